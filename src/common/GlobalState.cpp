@@ -1,0 +1,8 @@
+#include "GlobalState.h"
+
+GlobalState G;
+
+void resetGlobalState()
+{
+    G = GlobalState();
+}

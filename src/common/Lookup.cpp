@@ -1,0 +1,43 @@
+#include "Lookup.h"
+
+#include "GlobalState.h"
+#include "Tdm.h"
+
+namespace {
+// "LIKE" is replaced by the back end's case-insensitive operator.
+QString lookupSql(const QString& kind)
+{
+    static const QHash<QString, QString> sql = {
+        {"gys", "select * from wldw where (bh LIKE :code or mc LIKE :name) and coalesce(sx,'') <> '客户'"},
+        {"kh", "select * from wldw where (bh LIKE :code or mc LIKE :name) and coalesce(sx,'') <> '供应商'"},
+        {"wldw", "select * from wldw where (bh LIKE :code or mc LIKE :name)"},
+        {"bmda", "select * from bmda where bh LIKE :code or mc LIKE :name"},
+        {"zyda", "select bh,xm as mc,xb from zyda where bh LIKE :code or xm LIKE :name or xb LIKE :name"},
+        {"ckda", "select * from ckda where bh LIKE :code or mc LIKE :name"},
+        {"spda", "select *,spmc as mc from spda where bh LIKE :code or spmc LIKE :name or gg LIKE :name or txm LIKE :name"},
+        {"szxm", "select bm as bh,flmc as mc from szfl where bm LIKE :code or flmc LIKE :name"},
+        {"wxlx", "select bh,mc from wxlx where bh LIKE :code or mc LIKE :name"},
+        {"wxgz", "select bh,mc from wxgz where bh LIKE :code or mc LIKE :name"},
+        {"wxxm", "select * from wxxm where bh LIKE :code or mc LIKE :name"},
+        {"qtfy", "select * from qtfy where bh LIKE :code or mc LIKE :name"},
+        {"qclx", "select bh,mc from qclx where bh LIKE :code or mc LIKE :name"},
+    };
+    return sql.value(kind);
+}
+} // namespace
+
+bool QuickLookup(const QString& kind, const QString& codeText, const QString& nameText)
+{
+    QString sql = lookupSql(kind);
+    if (sql.isEmpty())
+        throw DbError(QStringLiteral("未知的查找类型：%1").arg(kind));
+    sql.replace(QLatin1String("LIKE"), dm->ADOConnection1->likeOperator());
+    Query* q = dm->ado_xmcx;
+    q->close();
+    q->open(sql, {{"code", QLatin1Char('%') + codeText.trimmed() + QLatin1Char('%')},
+                  {"name", QLatin1Char('%') + nameText.trimmed() + QLatin1Char('%')}});
+    G.LookupCount = q->recordCount();
+    G.LookupCode = q->isEmpty() ? QString() : q->str(QStringLiteral("bh"));
+    G.LookupName = q->isEmpty() ? QString() : q->str(QStringLiteral("mc"));
+    return true;
+}

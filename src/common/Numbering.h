@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+// Document numbers: prefix, year and month of the working date ("yyyyMM"), four-digit sequence;
+// the first free sequence within the kind and month is issued, so gaps are filled.
+
+// The first free number for the kind in the month of WorkDate; table is "ywhz" or "wxhz".
+// When all 9999 numbers are taken it shows "单据号超出范围！" and returns an empty text.
+QString NewDocumentNumber(const QString& prefix, const QString& table, const QString& kind);
+
+// True when another document of the kind already holds the number. A document that keeps the
+// number it was loaded or created with (previousNo) is never refused.
+bool IsDocumentNumberTaken(const QString& previousNo, const QString& number, const QString& kind);
+
+// The text by which a receipt or delivery line refers to an order line: the order's number
+// followed by the line's id.
+QString OrderLineReference(const QString& orderNo, qint64 lineId);
+// The same reference computed in SQL over a ywmx row, written as the index on it has it.
+QString OrderLineReferenceSql();

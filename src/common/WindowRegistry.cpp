@@ -1,0 +1,64 @@
+#include "WindowRegistry.h"
+
+#include "Form.h"
+
+#include <QDialog>
+
+namespace WindowRegistry {
+namespace {
+QHash<QString, Factory>& factories()
+{
+    static QHash<QString, Factory> map;
+    return map;
+}
+QHash<QString, QPointer<QWidget>>& instances()
+{
+    static QHash<QString, QPointer<QWidget>> map;
+    return map;
+}
+} // namespace
+
+QPointer<QWidget>& detail::slot(const QString& className)
+{
+    return instances()[className];
+}
+
+void registerWindow(const QString& className, Factory factory)
+{
+    factories().insert(className, std::move(factory));
+}
+
+bool isRegistered(const QString& className)
+{
+    return factories().contains(className);
+}
+
+QWidget* window(const QString& className)
+{
+    QPointer<QWidget>& w = instances()[className];
+    if (!w) {
+        const auto it = factories().constFind(className);
+        if (it == factories().constEnd())
+            return nullptr;
+        w = (*it)();
+    }
+    return w.data();
+}
+
+int open(const QString& className)
+{
+    QWidget* w = window(className);
+    auto* dialog = qobject_cast<QDialog*>(w);
+    if (!dialog)
+        return -1;
+    return Modal::exec(dialog);
+}
+
+void destroyAll()
+{
+    for (auto& w : instances())
+        delete w.data();
+    instances().clear();
+}
+
+} // namespace WindowRegistry

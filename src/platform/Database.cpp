@@ -1,0 +1,329 @@
+#include "Database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+namespace {
+QAtomicInt connectionCounter;
+
+QHash<QString, QString> parseKeyValues(const QString& text)
+{
+    QHash<QString, QString> values;
+    for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf('=');
+        if (eq > 0)
+            values.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+    }
+    return values;
+}
+} // namespace
+
+Database::Database(QObject* parent) : QObject(parent)
+{
+    m_connectionName = QStringLiteral("lanchuan_%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1);
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::open(const QString& connectionText, OpenMode mode)
+{
+    if (connectionText.startsWith(QLatin1String("sqlite:"))) {
+        openSqliteFile(connectionText.mid(7) + QStringLiteral(".db"), mode);
+        m_connectionText = connectionText;
+        return;
+    }
+    if (!connectionText.startsWith(QLatin1String("pg:")))
+        throw DbError(QStringLiteral("未知的数据库连接：%1").arg(connectionText));
+
+    close();
+    const auto values = parseKeyValues(connectionText.mid(3));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    if (values.contains("host"))
+        db.setHostName(values.value("host"));
+    if (values.contains("port"))
+        db.setPort(values.value("port").toInt());
+    if (values.contains("user"))
+        db.setUserName(values.value("user"));
+    db.setDatabaseName(values.value("dbname"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    m_dialect = Dialect::PostgreSQL;
+    m_connectionText = connectionText;
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        close();
+        fail(error, {});
+    }
+    exec(QStringLiteral("SET client_min_messages TO warning"));
+}
+
+void Database::openSqliteFile(const QString& path, OpenMode mode)
+{
+    close();
+    if (mode != OpenMode::Create && !QFileInfo::exists(path))
+        throw DbError(QStringLiteral("数据库文件不存在：%1").arg(path));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(mode == OpenMode::ReadOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    m_dialect = Dialect::SQLite;
+    m_connectionText = QStringLiteral("sqlite-file:") + path;
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        close();
+        fail(error, {});
+    }
+    configureSqlite(mode == OpenMode::ReadOnly);
+}
+
+void Database::configureSqlite(bool readOnly)
+{
+    // Write-ahead log: readers never block the writer; FULL: a committed save survives a power cut.
+    QSqlQuery q(handle());
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        if (readOnly)
+            break;
+        if (!q.exec(QString::fromLatin1(pragma)))
+            fail(q.lastError(), QString::fromLatin1(pragma));
+        q.finish();
+    }
+    // A file that is not a database fails here rather than at the first real statement.
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+        fail(q.lastError(), QStringLiteral("select count(*) from sqlite_master"));
+}
+
+void Database::close()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_depth = 0;
+    m_rollbackOnly = false;
+    m_undo.clear();
+    m_columns.clear();
+    m_keys.clear();
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QString Database::databaseName() const
+{
+    return handle().databaseName();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QStringList Database::placeholderNames(const QString& sql)
+{
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == ':' && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == '_')
+                   && (i == 0 || sql.at(i - 1) != ':')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == '_'))
+                ++j;
+            names << sql.mid(i + 1, j - i - 1);
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+QVariant Database::bindable(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    default:
+        return value;
+    }
+}
+
+void Database::bindAll(QSqlQuery& query, const QString& sql, const QVariantMap& params)
+{
+    const QStringList names = placeholderNames(sql);
+    QSet<QString> bound;
+    for (const QString& name : names) {
+        if (bound.contains(name))
+            continue;
+        auto it = params.constFind(name);
+        if (it == params.constEnd())
+            throw DbError(QStringLiteral("参数 %1 没有值").arg(name), {}, sql);
+        query.bindValue(QLatin1Char(':') + name, bindable(*it));
+        bound.insert(name);
+    }
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库没有连接"), {}, sql);
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (params.isEmpty() && placeholderNames(sql).isEmpty()) {
+        if (!query.exec(sql))
+            fail(query.lastError(), sql);
+        return query;
+    }
+    if (!query.prepare(sql))
+        fail(query.lastError(), sql);
+    bindAll(query, sql, params);
+    if (!query.exec())
+        fail(query.lastError(), sql);
+    return query;
+}
+
+int Database::exec(const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery query = run(sql, params);
+    const int affected = query.numRowsAffected();
+    query.finish();
+    return affected;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery query = run(sql, params);
+    QVariant value;
+    if (query.next())
+        value = query.value(0);
+    query.finish();
+    return value;
+}
+
+void Database::execAll(const QStringList& statements)
+{
+    for (const QString& statement : statements)
+        exec(statement);
+}
+
+void Database::begin()
+{
+    if (m_depth == 0) {
+        exec(m_dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        m_rollbackOnly = false;
+        m_undo.clear();
+    }
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth <= 0)
+        throw DbError(QStringLiteral("没有进行中的事务"));
+    if (--m_depth > 0)
+        return;
+    if (m_rollbackOnly) {
+        ++m_depth;
+        rollback();
+        throw DbError(QStringLiteral("事务已回滚"));
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        ++m_depth;
+        rollback();
+        throw;
+    }
+    m_undo.clear();
+}
+
+void Database::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    if (--m_depth > 0) {
+        m_rollbackOnly = true;
+        return;
+    }
+    m_rollbackOnly = false;
+    auto undo = std::move(m_undo);
+    m_undo.clear();
+    // Rows a failed statement left half-read must not keep the transaction open.
+    QSqlQuery query(handle());
+    query.exec(QStringLiteral("ROLLBACK"));
+    query.finish();
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+        (*it)();
+}
+
+void Database::onRollback(std::function<void()> undo)
+{
+    if (m_depth > 0)
+        m_undo.push_back(std::move(undo));
+}
+
+QString Database::likeOperator() const
+{
+    // SQLite's LIKE already ignores the case of letters; PostgreSQL needs ILIKE.
+    return m_dialect == Dialect::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+}
+
+QStringList Database::columnsOf(const QString& table)
+{
+    const QString key = table.toLower();
+    auto it = m_columns.constFind(key);
+    if (it != m_columns.constEnd())
+        return *it;
+    QStringList columns;
+    const QSqlRecord record = handle().record(key);
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i).toLower();
+    if (!columns.isEmpty())
+        m_columns.insert(key, columns);
+    return columns;
+}
+
+QString Database::primaryKeyOf(const QString& table)
+{
+    const QString key = table.toLower();
+    auto it = m_keys.constFind(key);
+    if (it != m_keys.constEnd())
+        return *it;
+    const QSqlIndex index = handle().primaryIndex(key);
+    const QString column = index.count() > 0 ? index.fieldName(0).toLower() : QString();
+    m_keys.insert(key, column);
+    return column;
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return !columnsOf(table).isEmpty();
+}
+
+void Database::fail(const QSqlError& error, const QString& sql) const
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    throw DbError(text, error.nativeErrorCode(), sql);
+}

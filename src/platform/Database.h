@@ -1,0 +1,110 @@
+#pragma once
+#include "DbError.h"
+#include "Dialect.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+// One connection to an account set or to the register of account sets.
+//
+// A connection text names the back end and the database:
+//   "sqlite:<folder>/<name>"                      the file <folder>/<name>.db
+//   "pg:host=<h>;port=<p>;user=<u>;dbname=<name>" a PostgreSQL database (password from the
+//                                                 user's pgpass file, never from the text)
+// Everything a user typed reaches SQL as a bound value: statements take ":name" placeholders
+// and a map of values.
+class Database : public QObject {
+    Q_OBJECT
+public:
+    enum class OpenMode { Existing, Create, ReadOnly };
+
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    // Opens the database named by a connection text; throws DbError on failure.
+    void open(const QString& connectionText, OpenMode mode = OpenMode::Existing);
+    // Opens one SQLite file by its exact path (template and backup files have no ".db").
+    void openSqliteFile(const QString& path, OpenMode mode = OpenMode::Existing);
+    void close();
+    bool isOpen() const;
+
+    QString connectionText() const { return m_connectionText; }
+    Dialect dialect() const { return m_dialect; }
+    // Name of the database: the SQLite file path, or the PostgreSQL database name.
+    QString databaseName() const;
+    QSqlDatabase handle() const;
+
+    // Runs one statement and returns the executed query (positioned before the first row).
+    QSqlQuery run(const QString& sql, const QVariantMap& params = {});
+    // Runs one statement and returns the number of rows it changed.
+    int exec(const QString& sql, const QVariantMap& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantMap& params = {});
+    // Runs several statements in order (no values bound).
+    void execAll(const QStringList& statements);
+
+    // Transactions. begin/commit nest: only the outermost pair reaches the database; a rollback at
+    // any depth undoes the whole transaction. Use Transaction for an exception-safe guard.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+    // Called once if the outermost transaction is rolled back (datasets restore their rows).
+    void onRollback(std::function<void()> undo);
+
+    // Dialect differences.
+    QString likeOperator() const;                 // case-insensitive LIKE
+    QStringList columnsOf(const QString& table);  // lower-case column names, cached
+    QString primaryKeyOf(const QString& table);   // first primary-key column, cached
+    bool tableExists(const QString& table);
+
+    // Names of the ":name" placeholders of a statement, in order, outside quoted text.
+    static QStringList placeholderNames(const QString& sql);
+    // Values are bound in the form both drivers read back the same way.
+    static QVariant bindable(const QVariant& value);
+
+private:
+    void configureSqlite(bool readOnly);
+    void bindAll(QSqlQuery& query, const QString& sql, const QVariantMap& params);
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+
+    QString m_connectionName;
+    QString m_connectionText;
+    Dialect m_dialect = Dialect::SQLite;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+    std::vector<std::function<void()>> m_undo;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, QString> m_keys;
+};
+
+// Exception-safe transaction: rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : m_db(db) { m_db.begin(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit()
+    {
+        m_done = true;
+        m_db.commit();
+    }
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};

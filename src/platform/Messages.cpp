@@ -1,0 +1,69 @@
+#include "Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Messages {
+namespace {
+Responder& currentResponder()
+{
+    static Responder responder;
+    return responder;
+}
+} // namespace
+
+Answer show(const Box& box)
+{
+    if (currentResponder())
+        return currentResponder()(box);
+
+    QMessageBox message(QApplication::activeWindow());
+    message.setWindowTitle(box.caption);
+    message.setText(box.text);
+    switch (box.icon) {
+    case Icon::Information: message.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: message.setIcon(QMessageBox::Warning); break;
+    case Icon::Question: message.setIcon(QMessageBox::Question); break;
+    case Icon::Error: message.setIcon(QMessageBox::Critical); break;
+    }
+    if (box.buttons == Buttons::Ok) {
+        message.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        message.exec();
+        return Answer::Ok;
+    }
+    QPushButton* yes = message.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+    QPushButton* no = message.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+    message.setDefaultButton(box.defaultAnswer == Answer::Yes ? yes : no);
+    message.setEscapeButton(no);
+    message.exec();
+    return message.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+Responder setResponder(Responder responder)
+{
+    Responder previous = std::move(currentResponder());
+    currentResponder() = std::move(responder);
+    return previous;
+}
+
+void information(const QString& text)
+{
+    show({QStringLiteral("信息"), text, Icon::Information, Buttons::Ok, Answer::Ok});
+}
+
+bool confirm(const QString& text)
+{
+    return show({QStringLiteral("警告"), text, Icon::Warning, Buttons::YesNo, Answer::No}) == Answer::Yes;
+}
+
+void error(const QString& text)
+{
+    show({QStringLiteral("错误"), text, Icon::Error, Buttons::Ok, Answer::Ok});
+}
+
+void box(const QString& caption, const QString& text)
+{
+    show({caption, text, Icon::Information, Buttons::Ok, Answer::Ok});
+}
+
+} // namespace Messages

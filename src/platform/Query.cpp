@@ -1,0 +1,589 @@
+#include "Query.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+// ---- Field ----
+
+QVariant Field::value() const
+{
+    m_query->requireRow();
+    return m_query->m_rows.at(m_query->m_current).values.at(m_column);
+}
+
+bool Field::isNull() const
+{
+    return m_query->isEmpty() || value().isNull();
+}
+
+QString Field::asString() const
+{
+    return m_query->isEmpty() ? QString() : Query::valueToString(value());
+}
+
+int Field::asInteger() const
+{
+    return int(asLargeInt());
+}
+
+qint64 Field::asLargeInt() const
+{
+    if (m_query->isEmpty())
+        return 0;
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::Double)
+        return qint64(v.toDouble());
+    if (v.typeId() == QMetaType::QString)
+        return qint64(v.toString().trimmed().toDouble());
+    return v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    return m_query->isEmpty() ? 0.0 : value().toString().trimmed().isEmpty() ? 0.0 : value().toDouble();
+}
+
+bool Field::asBoolean() const
+{
+    if (m_query->isEmpty())
+        return false;
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (s.toDouble() != 0.0);
+    }
+    return v.toDouble() != 0.0;
+}
+
+void Field::setValue(const QVariant& value) const
+{
+    m_query->setValueAt(m_query->m_current, m_column, value);
+}
+
+QString Field::name() const
+{
+    return m_query->m_fields.at(m_column);
+}
+
+// ---- Query ----
+
+Query::Query(Database* db, QObject* parent) : QObject(parent), m_db(db) {}
+
+void Query::setDatabase(Database* db)
+{
+    close();
+    m_db = db;
+}
+
+void Query::setSql(const QString& sql)
+{
+    m_sql = sql;
+    m_params.clear();
+}
+
+void Query::addSql(const QString& line)
+{
+    m_sql = m_sql.isEmpty() ? line : m_sql + QLatin1Char('\n') + line;
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.startsWith(':') ? name.mid(1) : name, value);
+}
+
+void Query::setParams(const QVariantMap& params)
+{
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        setParam(it.key(), it.value());
+}
+
+void Query::open()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("查询没有数据库连接"), {}, m_sql);
+    QSqlQuery q = m_db->run(m_sql, m_params);
+    const QSqlRecord record = q.record();
+    QStringList fields;
+    QHash<QString, int> index;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i).toLower();
+        fields << name;
+        if (!index.contains(name))
+            index.insert(name, i);
+    }
+    QVector<Row> rows;
+    const int n = int(fields.size());
+    while (q.next()) {
+        Row row;
+        row.values.resize(n);
+        for (int i = 0; i < n; ++i)
+            row.values[i] = q.value(i);
+        row.original = row.values;
+        rows.push_back(std::move(row));
+    }
+    q.finish();
+    emit aboutToReset();
+    m_fields = fields;
+    m_fieldIndex = index;
+    m_rows = std::move(rows);
+    m_deleted.clear();
+    m_beforeEdit.clear();
+    m_state = State::Browse;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+void Query::open(const QString& sql, const QVariantMap& params)
+{
+    setSql(sql);
+    setParams(params);
+    open();
+}
+
+int Query::execSql()
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("查询没有数据库连接"), {}, m_sql);
+    return m_db->exec(m_sql, m_params);
+}
+
+int Query::execSql(const QString& sql, const QVariantMap& params)
+{
+    setSql(sql);
+    setParams(params);
+    return execSql();
+}
+
+void Query::close()
+{
+    const bool wasActive = isActive();
+    if (wasActive)
+        emit aboutToReset();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_rows.clear();
+    m_deleted.clear();
+    m_beforeEdit.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_state = State::Inactive;
+    if (wasActive)
+        emit reset();
+}
+
+void Query::clear()
+{
+    close();
+    m_sql.clear();
+    m_params.clear();
+}
+
+QString Query::tableName() const
+{
+    if (!m_table.isEmpty())
+        return m_table;
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = from.match(m_sql);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString Query::keyField() const
+{
+    if (!m_keyField.isEmpty())
+        return m_keyField;
+    return m_db ? m_db->primaryKeyOf(tableName()) : QString();
+}
+
+// ---- navigation ----
+
+void Query::setCurrent(int row)
+{
+    if (row == m_current)
+        return;
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    m_current = row;
+    emit currentRowChanged(row);
+}
+
+bool Query::first()
+{
+    if (m_rows.isEmpty()) {
+        m_eof = m_bof = true;
+        return false;
+    }
+    setCurrent(0);
+    m_bof = true;
+    m_eof = false;
+    return true;
+}
+
+bool Query::last()
+{
+    if (m_rows.isEmpty()) {
+        m_eof = m_bof = true;
+        return false;
+    }
+    setCurrent(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.size() == 1;
+    return true;
+}
+
+bool Query::next()
+{
+    if (m_rows.isEmpty() || m_current >= int(m_rows.size()) - 1) {
+        m_eof = true;
+        return false;
+    }
+    setCurrent(m_current + 1);
+    m_bof = false;
+    m_eof = false;
+    return true;
+}
+
+bool Query::prior()
+{
+    if (m_rows.isEmpty() || m_current <= 0) {
+        m_bof = true;
+        return false;
+    }
+    setCurrent(m_current - 1);
+    m_eof = false;
+    m_bof = false;
+    return true;
+}
+
+void Query::setRow(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    setCurrent(row);
+    m_eof = m_bof = false;
+}
+
+static bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    const bool numA = a.typeId() != QMetaType::QString && a.canConvert<double>();
+    const bool numB = b.typeId() != QMetaType::QString && b.canConvert<double>();
+    if (numA && numB)
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+bool Query::locate(const QString& field, const QVariant& value)
+{
+    const int column = requireField(field);
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (sameValue(m_rows.at(i).values.at(column), value)) {
+            setRow(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- fields ----
+
+int Query::fieldIndex(const QString& name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
+}
+
+int Query::requireField(const QString& name) const
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("字段不存在：%1").arg(name), {}, m_sql);
+    return column;
+}
+
+void Query::requireRow() const
+{
+    if (m_current < 0 || m_current >= int(m_rows.size()))
+        throw DbError(QStringLiteral("数据集没有当前记录"), {}, m_sql);
+}
+
+Field Query::field(const QString& name)
+{
+    return Field(this, requireField(name));
+}
+
+QVariant Query::value(const QString& name) const
+{
+    const int column = requireField(name);
+    if (m_current < 0)
+        return {};
+    return m_rows.at(m_current).values.at(column);
+}
+
+void Query::setValue(const QString& name, const QVariant& value)
+{
+    setValueAt(m_current, requireField(name), value);
+}
+
+QVariant Query::valueAt(int row, int column) const
+{
+    return m_rows.at(row).values.at(column);
+}
+
+void Query::setValueAt(int row, int column, const QVariant& value)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        throw DbError(QStringLiteral("数据集没有当前记录"), {}, m_sql);
+    if (row != m_current)
+        setCurrent(row);
+    if (m_state == State::Browse)
+        edit();
+    m_rows[row].values[column] = value;
+    markModified(row);
+    emit rowChanged(row);
+}
+
+Query::RowStatus Query::rowStatus(int row) const
+{
+    return m_rows.at(row).status;
+}
+
+QString Query::valueToString(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+void Query::markModified(int row)
+{
+    Row& r = m_rows[row];
+    if (r.status == RowStatus::Unchanged)
+        r.status = RowStatus::Modified;
+}
+
+// ---- batch editing ----
+
+void Query::append()
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("数据集没有打开"), {}, m_sql);
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    Row row;
+    row.values.resize(m_fields.size());
+    row.original = row.values;
+    row.status = RowStatus::Inserted;
+    const int position = int(m_rows.size());
+    emit rowAboutToBeInserted(position);
+    m_rows.push_back(row);
+    emit rowInserted(position);
+    m_current = position;
+    m_eof = m_bof = false;
+    m_state = State::Insert;
+    emit currentRowChanged(position);
+}
+
+void Query::edit()
+{
+    requireRow();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    m_beforeEdit = m_rows.at(m_current).values;
+    m_state = State::Edit;
+}
+
+void Query::post()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        m_state = State::Browse;
+    m_beforeEdit.clear();
+}
+
+void Query::cancel()
+{
+    if (m_state == State::Insert) {
+        const int row = m_current;
+        m_state = State::Browse;
+        emit rowAboutToBeRemoved(row);
+        m_rows.removeAt(row);
+        emit rowRemoved(row);
+        m_current = std::min(row, int(m_rows.size()) - 1);
+        m_eof = m_rows.isEmpty();
+        emit currentRowChanged(m_current);
+    } else if (m_state == State::Edit) {
+        Row& r = m_rows[m_current];
+        r.values = m_beforeEdit;
+        if (r.status == RowStatus::Modified && r.values == r.original)
+            r.status = RowStatus::Unchanged;
+        m_state = State::Browse;
+        emit rowChanged(m_current);
+    }
+    m_beforeEdit.clear();
+}
+
+void Query::remove()
+{
+    requireRow();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    m_state = State::Browse;
+    m_beforeEdit.clear();
+    const int row = m_current;
+    if (m_rows.at(row).status != RowStatus::Inserted)
+        m_deleted.push_back({m_rows.at(row), row});
+    emit rowAboutToBeRemoved(row);
+    m_rows.removeAt(row);
+    emit rowRemoved(row);
+    m_current = std::min(row, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    emit currentRowChanged(m_current);
+}
+
+bool Query::hasPendingChanges() const
+{
+    if (!m_deleted.isEmpty() || m_state == State::Edit || m_state == State::Insert)
+        return true;
+    for (const Row& r : m_rows)
+        if (r.status != RowStatus::Unchanged)
+            return true;
+    return false;
+}
+
+static QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+void Query::applyBatch(const QString& table, const QString& key, const QStringList& columns)
+{
+    const int keyColumn = key.isEmpty() ? -1 : fieldIndex(key);
+    const auto requireKey = [&] {
+        if (keyColumn < 0)
+            throw DbError(QStringLiteral("数据集缺少关键字段，不能保存：%1").arg(table), {}, m_sql);
+    };
+
+    for (const Deleted& d : std::as_const(m_deleted)) {
+        requireKey();
+        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(table, quoted(key)),
+                   {{QStringLiteral("key"), d.row.original.at(keyColumn)}});
+    }
+
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        Row& row = m_rows[r];
+        if (row.status == RowStatus::Modified) {
+            requireKey();
+            QStringList sets;
+            QVariantMap params;
+            for (int c = 0; c < int(m_fields.size()); ++c) {
+                if (!columns.contains(m_fields.at(c)) || sameValue(row.values.at(c), row.original.at(c))
+                    || m_fieldIndex.value(m_fields.at(c)) != c)
+                    continue;
+                const QString p = QStringLiteral("v%1").arg(c);
+                sets << quoted(m_fields.at(c)) + QStringLiteral(" = :") + p;
+                params.insert(p, row.values.at(c));
+            }
+            if (sets.isEmpty())
+                continue;
+            params.insert(QStringLiteral("key"), row.original.at(keyColumn));
+            m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key").arg(table, sets.join(QStringLiteral(", ")), quoted(key)),
+                       params);
+        } else if (row.status == RowStatus::Inserted) {
+            QStringList names, holders;
+            QVariantMap params;
+            for (int c = 0; c < int(m_fields.size()); ++c) {
+                if (!columns.contains(m_fields.at(c)) || row.values.at(c).isNull() || m_fieldIndex.value(m_fields.at(c)) != c)
+                    continue;
+                const QString p = QStringLiteral("v%1").arg(c);
+                names << quoted(m_fields.at(c));
+                holders << QLatin1Char(':') + p;
+                params.insert(p, row.values.at(c));
+            }
+            QString sql = names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
+            if (!key.isEmpty())
+                sql += QStringLiteral(" RETURNING ") + quoted(key);
+            QSqlQuery q = m_db->run(sql, params);
+            if (q.next() && keyColumn >= 0 && row.values.at(keyColumn).isNull())
+                row.values[keyColumn] = q.value(0);
+            q.finish();
+        }
+    }
+}
+
+void Query::updateBatch()
+{
+    if (!isActive())
+        return;
+    post();
+    if (!hasPendingChanges())
+        return;
+    const QString table = tableName();
+    const QStringList columns = m_db ? m_db->columnsOf(table) : QStringList();
+    if (columns.isEmpty())
+        throw DbError(QStringLiteral("数据表不存在：%1").arg(table), {}, m_sql);
+    const QString key = keyField();
+
+    // If the surrounding transaction fails, the dataset returns to what it held before this write,
+    // so the user's input is still there to be saved again.
+    const QVector<Row> rowsBefore = m_rows;
+    const QVector<Deleted> deletedBefore = m_deleted;
+    const int currentBefore = m_current;
+
+    Transaction transaction(*m_db);
+    m_db->onRollback([self = QPointer<Query>(this), rowsBefore, deletedBefore, currentBefore] {
+        if (!self)
+            return;
+        emit self->aboutToReset();
+        self->m_rows = rowsBefore;
+        self->m_deleted = deletedBefore;
+        self->m_current = std::min(currentBefore, int(self->m_rows.size()) - 1);
+        self->m_state = State::Browse;
+        emit self->reset();
+        emit self->currentRowChanged(self->m_current);
+    });
+    applyBatch(table, key, columns);
+    for (Row& row : m_rows) {
+        row.original = row.values;
+        row.status = RowStatus::Unchanged;
+    }
+    m_deleted.clear();
+    transaction.commit();
+}
+
+void Query::cancelBatch()
+{
+    if (!isActive())
+        return;
+    emit aboutToReset();
+    m_state = State::Browse;
+    m_beforeEdit.clear();
+    for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
+        Row& row = m_rows[r];
+        if (row.status == RowStatus::Inserted) {
+            m_rows.removeAt(r);
+        } else {
+            row.values = row.original;
+            row.status = RowStatus::Unchanged;
+        }
+    }
+    for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
+        Row row = it->row;
+        row.values = row.original;
+        row.status = RowStatus::Unchanged;
+        m_rows.insert(std::min<qsizetype>(it->position, m_rows.size()), row);
+    }
+    m_deleted.clear();
+    m_current = m_rows.isEmpty() ? -1 : std::clamp(m_current, 0, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    emit reset();
+    emit currentRowChanged(m_current);
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include "Database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Query;
+
+// One column of the current row of a Query, read and written by name.
+class Field {
+public:
+    Field(Query* query, int column) : m_query(query), m_column(column) {}
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;  // null reads as ""
+    int asInteger() const;     // null reads as 0
+    qint64 asLargeInt() const;
+    double asFloat() const;    // null reads as 0
+    bool asBoolean() const;    // any non-zero number is true
+    void setValue(const QVariant& value) const;
+    QString name() const;
+
+private:
+    Query* m_query;
+    int m_column;
+};
+
+// The dataset of the program: SQL text with ":name" parameters, opened into memory, navigated by
+// a current row, read and written by field name. Edits stay in memory until updateBatch() writes
+// them (INSERT, UPDATE, DELETE by the table's key, in one transaction) or cancelBatch() drops them.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class RowStatus { Unchanged, Modified, Inserted };
+
+    explicit Query(Database* db = nullptr, QObject* parent = nullptr);
+
+    void setDatabase(Database* db);
+    Database* database() const { return m_db; }
+
+    // SQL text and parameters. Changing the text drops the parameters.
+    void setSql(const QString& sql);
+    void addSql(const QString& line);
+    QString sql() const { return m_sql; }
+    void setParam(const QString& name, const QVariant& value);
+    void setParams(const QVariantMap& params);
+    QVariantMap params() const { return m_params; }
+
+    // Runs the select and loads every row; the cursor stands on the first row.
+    void open();
+    void open(const QString& sql, const QVariantMap& params = {});
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    int execSql();
+    int execSql(const QString& sql, const QVariantMap& params = {});
+    void close();
+    // Closes, clears the SQL text and the parameters.
+    void clear();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // Table written by updateBatch; by default the first table after "from" in the SQL text.
+    void setTableName(const QString& table) { m_table = table.toLower(); }
+    QString tableName() const;
+    // Key column that identifies rows for UPDATE and DELETE; by default the table's primary key.
+    void setKeyField(const QString& field) { m_keyField = field.toLower(); }
+    QString keyField() const;
+
+    // Navigation.
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int row() const { return m_current; }  // 0-based, -1 when empty
+    void setRow(int row);
+    // Moves to the first row whose field equals the value; true when found.
+    bool locate(const QString& field, const QVariant& value);
+
+    // Fields of the current row.
+    QStringList fieldNames() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    int fieldIndex(const QString& name) const;  // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    Field field(const QString& name);
+    QVariant value(const QString& name) const;
+    QString str(const QString& name) const { return valueToString(value(name)); }
+    void setValue(const QString& name, const QVariant& value);
+
+    // Any row by position (for grids).
+    QVariant valueAt(int row, int column) const;
+    void setValueAt(int row, int column, const QVariant& value);
+    RowStatus rowStatus(int row) const;
+
+    // Batch editing in memory.
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    bool hasPendingChanges() const;
+    void updateBatch();
+    void cancelBatch();
+
+    static QString valueToString(const QVariant& value);
+
+signals:
+    void aboutToReset();
+    void reset();                 // opened, closed, batch cancelled
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+
+private:
+    friend class Field;
+    struct Row {
+        QVector<QVariant> values;
+        QVector<QVariant> original;
+        RowStatus status = RowStatus::Unchanged;
+    };
+    struct Deleted {
+        Row row;
+        int position;
+    };
+
+    int requireField(const QString& name) const;
+    void requireRow() const;
+    void setCurrent(int row);
+    void markModified(int row);
+    void applyBatch(const QString& table, const QString& key, const QStringList& columns);
+
+    QPointer<Database> m_db;
+    QString m_sql;
+    QVariantMap m_params;
+    QString m_table;
+    QString m_keyField;
+    QStringList m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QVector<Row> m_rows;
+    QVector<Deleted> m_deleted;
+    QVector<QVariant> m_beforeEdit;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// The schema of an account set as one definition: tables, indexes, views and the starting rows of
+// the template. It is rendered as SQL for either back end; nothing here knows the business rules.
+namespace schema {
+
+// Logical column types. Id is the identity key assigned by the database in insertion order;
+// Flag is a 0/1 integer; Date ('yyyy-MM-dd') and DateTime ('yyyy-MM-dd hh:mm') are ISO text on
+// both back ends, so text order is date order.
+enum class ColType { Id, Text, Int, SmallInt, Float, Flag, Date, DateTime, Blob };
+
+struct Column {
+    QString name;
+    ColType type;
+    QString defaultValue; // SQL literal or empty
+    bool notNull;
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+    QString key; // primary key column
+};
+
+// An index over one table. `columns` are SQL terms (column names or one expression);
+// `where` makes it a partial index.
+struct Index {
+    QString name;
+    QString table;
+    QStringList columns;
+    bool unique;
+    QString where;
+};
+
+struct View {
+    QString name;
+    QString select; // the SELECT statement that defines the view
+};
+
+struct SeedRow {
+    QString table;
+    QVariantMap values;
+};
+
+const QList<Table>& accountSetTables();  // the 33 tables of an account set
+const Table& registerTable();            // qxqp_ztmc, kept in the register database
+const Table* findTable(const QString& name);
+
+const QList<Index>& accountSetIndexes(); // in creation order; names are unique across the schema
+const QList<View>& accountSetViews();
+QStringList viewNames();                 // cgmxb, cgddmxb, xsmxb, xsddmxb
+
+QStringList createAccountSet(Dialect d); // CREATE TABLE / INDEX / VIEW statements, in order
+QStringList createRegister(Dialect d);   // the register table and its index
+
+// Starting rows of the template: xtpz (1), pospz (1) and the whole rights catalogue qxmx.
+QList<SeedRow> templateRows();
+
+// A column or table name as it must appear in SQL text: quoted when it is a keyword or does not
+// start with a letter (xsgs."check", the digit-named qczk columns).
+QString quoteIdentifier(const QString& name);
+
+// The order-line reference of a line (its document number followed by its id), written exactly as
+// the expression index on ywmx has it so that lookups by reference can use the index.
+QString orderLineReference();
+
+} // namespace schema

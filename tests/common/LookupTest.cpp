@@ -1,0 +1,72 @@
+#include "GlobalState.h"
+#include "Lookup.h"
+#include "Tdm.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+LC_BOTH_BACKENDS
+
+class LookupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { LC_REQUIRE_BACKEND(); }
+
+    void lookups_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("codes");  // codes found, in any order
+        QTest::newRow("goods code inside others") << "spda" << "10" << QStringList{"A10", "1003"};
+        QTest::newRow("goods exact") << "spda" << "A10" << QStringList{"A10"};
+        QTest::newRow("goods by barcode") << "spda" << "6901" << QStringList{"B7"};
+        QTest::newRow("letters in either case") << "spda" << "brake" << QStringList{"B7"};
+        QTest::newRow("a quote in the text") << "wldw" << "O'Brien" << QStringList{"K2"};
+        QTest::newRow("supplier lookup drops customers") << "gys" << "公司" << QStringList{"G1", "W1"};
+        QTest::newRow("customer lookup drops suppliers") << "kh" << "公司" << QStringList{"K1", "W1"};
+        QTest::newRow("all partners") << "wldw" << "公司" << QStringList{"G1", "K1", "W1"};
+        QTest::newRow("employee by xb") << "zyda" << "男" << QStringList{"Z1"};
+        QTest::newRow("nothing") << "ckda" << "没有" << QStringList{};
+        QTest::newRow("empty text matches all") << "ckda" << "" << QStringList{"C1", "C2"};
+    }
+    void lookups()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, codes);
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into spda (bh, spmc, gg, txm) values ('A10', '机油', '', ''), ('1003', '滤芯', '', ''),"
+                " ('B7', 'Brake Pad', '', '6901234')");
+        db.exec("insert into wldw (bh, mc, sx) values ('G1', '供货公司', '供应商'), ('K1', '客户公司', '客户'),"
+                " ('W1', '往来公司', '往来单位'), ('K2', 'O''Brien', '客户')");
+        db.exec("insert into zyda (bh, xm, xb) values ('Z1', '张三', '男'), ('Z2', '李四', '女')");
+        db.exec("insert into ckda (bh, mc) values ('C1', '一号库'), ('C2', '二号库')");
+
+        QVERIFY(QuickLookup(kind, typed, typed));
+        QStringList found;
+        Query* q = dm->ado_xmcx;
+        for (q->first(); !q->eof(); q->next())
+            found << q->str("bh");
+        found.sort();
+        codes.sort();
+        QCOMPARE(found, codes);
+        QCOMPARE(G.LookupCount, codes.size());
+        if (codes.size() == 1) {
+            QCOMPARE(G.LookupCode, codes.first());
+            QVERIFY(!G.LookupName.isEmpty());
+            q->first();
+            QCOMPARE(q->str("bh"), G.LookupCode);  // callers read further columns from here
+        }
+        if (codes.isEmpty())
+            QVERIFY(G.LookupCode.isEmpty() && G.LookupName.isEmpty());
+    }
+
+    void unknownKindFails()
+    {
+        TestAccountSet set;
+        QVERIFY_THROWS_EXCEPTION(DbError, QuickLookup("nosuch", "a", "a"));
+    }
+};
+
+LC_TEST(LookupTest)
+#include "LookupTest.moc"

@@ -1,0 +1,38 @@
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+
+std::map<QString, std::function<QObject*()>>& testRegistry()
+{
+    static std::map<QString, std::function<QObject*()>> registry;
+    return registry;
+}
+
+// Usage: tests_<folder> [<TestClass> [Qt Test arguments...]]; with no class, every class runs.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    QStringList classes;
+    if (args.size() > 1 && !args.at(1).startsWith('-')) {
+        classes << args.at(1);
+        args.removeAt(1);
+    } else {
+        for (const auto& [name, make] : testRegistry())
+            classes << name;
+    }
+    int failures = 0;
+    for (const QString& name : classes) {
+        auto it = testRegistry().find(name);
+        if (it == testRegistry().end()) {
+            std::fprintf(stderr, "unknown test class %s\n", qPrintable(name));
+            return 2;
+        }
+        std::unique_ptr<QObject> test(it->second());
+        failures += QTest::qExec(test.get(), args);
+    }
+    return failures == 0 ? 0 : 1;
+}
