@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "GlobalState.h"
 #include "Messages.h"
+#include "Modules.h"
 #include "Tdm.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int runApplication(int argc, char** argv)
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("澜川汽修汽配管理系统"));
     resetGlobalState();
+    registerAllModules();
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("澜川汽修汽配管理软件"));
     dm = new Tdm(&main);

@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "Schema.h"
 
+#include <map>
+
 namespace AccountSetData {
 
 void createSchema(Database& db)
@@ -13,6 +15,12 @@ void createSchema(Database& db)
 }
 
 namespace {
+std::multimap<int, std::pair<QString, TemplateStep>>& templateSteps()
+{
+    static std::multimap<int, std::pair<QString, TemplateStep>> steps;
+    return steps;
+}
+
 void insertRow(Database& db, const QString& table, const QVariantMap& values)
 {
     QStringList names, holders;
@@ -35,7 +43,14 @@ void seedTemplate(Database& db, const QString& adminPasswordHash)
     insertRow(db, QStringLiteral("users"),
               {{"bm", QStringLiteral("001")}, {"name", QStringLiteral("系统管理员")}, {"password", adminPasswordHash}});
     db.exec(QStringLiteral("INSERT INTO qxfp (id, xmid, qxmx, xz) SELECT bm, '001', qxmc, 1 FROM qxmx ORDER BY bm"));
+    for (auto& [rank, step] : templateSteps())
+        step.second(db);
     transaction.commit();
+}
+
+void registerTemplateStep(int rank, const QString& name, TemplateStep step)
+{
+    templateSteps().emplace(rank, std::make_pair(name, std::move(step)));
 }
 
 void copyRows(Database& from, Database& to)

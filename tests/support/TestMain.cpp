@@ -1,3 +1,4 @@
+#include "Modules.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    registerAllModules();
     QStringList args = app.arguments();
     QStringList classes;
     if (args.size() > 1 && !args.at(1).startsWith('-')) {

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "GlobalState.h"
+#include "Modules.h"
 #include "PasswordHash.h"
 #include "Tdm.h"
 
@@ -55,6 +56,7 @@ void writeDemo(const QString& templatePath, const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    registerAllModules();
     if (argc < 2) {
         std::fprintf(stderr, "usage: lanchuan-mkdata <data folder>\n");
         return 2;

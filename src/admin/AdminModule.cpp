@@ -1,0 +1,5 @@
+#include "AdminModule.h"
+
+void registerAdminModule()
+{
+}

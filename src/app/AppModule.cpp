@@ -1,0 +1,5 @@
+#include "AppModule.h"
+
+void registerAppModule()
+{
+}

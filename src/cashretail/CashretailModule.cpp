@@ -1,0 +1,5 @@
+#include "CashretailModule.h"
+
+void registerCashretailModule()
+{
+}

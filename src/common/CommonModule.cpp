@@ -1,0 +1,5 @@
+#include "CommonModule.h"
+
+void registerCommonModule()
+{
+}

@@ -1,0 +1,5 @@
+#include "MasterdataModule.h"
+
+void registerMasterdataModule()
+{
+}

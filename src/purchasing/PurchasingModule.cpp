@@ -1,0 +1,5 @@
+#include "PurchasingModule.h"
+
+void registerPurchasingModule()
+{
+}

@@ -1,0 +1,5 @@
+#include "RepairModule.h"
+
+void registerRepairModule()
+{
+}

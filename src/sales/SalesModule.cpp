@@ -1,0 +1,5 @@
+#include "SalesModule.h"
+
+void registerSalesModule()
+{
+}

@@ -1,0 +1,5 @@
+#include "StockModule.h"
+
+void registerStockModule()
+{
+}
