@@ -1,0 +1,184 @@
+#include "DBControls.h"
+
+#include "DataSource.h"
+#include "Query.h"
+
+// ---- FieldLink ----
+
+FieldLink::FieldLink(QWidget* editor, std::function<void(const QVariant&)> show, QObject* parent)
+    : QObject(parent), m_editor(editor), m_show(std::move(show))
+{
+}
+
+void FieldLink::setDataSource(DataSource* source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source)
+        connect(source, &DataSource::dataSetChanged, this, &FieldLink::bind);
+    bind();
+}
+
+void FieldLink::setDataField(const QString& field)
+{
+    m_field = field.toLower();
+    refresh();
+}
+
+Query* FieldLink::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+void FieldLink::bind()
+{
+    if (m_bound)
+        disconnect(m_bound, nullptr, this, nullptr);
+    m_bound = dataSet();
+    if (m_bound) {
+        connect(m_bound, &Query::currentRowChanged, this, &FieldLink::refresh);
+        connect(m_bound, &Query::reset, this, &FieldLink::refresh);
+        connect(m_bound, &Query::rowChanged, this, [this](int row) {
+            if (m_bound && row == m_bound->row())
+                refresh();
+        });
+    }
+    refresh();
+}
+
+QVariant FieldLink::fieldValue() const
+{
+    Query* q = dataSet();
+    if (!q || !q->isActive() || q->isEmpty() || m_field.isEmpty() || !q->hasField(m_field))
+        return {};
+    return q->value(m_field);
+}
+
+void FieldLink::write(const QVariant& value)
+{
+    Query* q = dataSet();
+    if (!q || !q->isActive() || q->isEmpty() || !q->hasField(m_field))
+        return;
+    const QVariant old = q->value(m_field);
+    if (Query::valueToString(old) == Query::valueToString(value) && old.isNull() == value.isNull())
+        return;
+    m_writing = true;
+    q->setValue(m_field, value);
+    m_writing = false;
+}
+
+void FieldLink::refresh()
+{
+    if (!m_writing)
+        m_show(fieldValue());
+}
+
+// ---- editors ----
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
+{
+    m_link = new FieldLink(this, [this](const QVariant& v) { setText(Query::valueToString(v)); }, this);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::commit);
+}
+
+void DBEdit::commit()
+{
+    if (!isReadOnly())
+        m_link->write(text());
+}
+
+DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_link = new FieldLink(this, [this](const QVariant& v) {
+        const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        setDate(d.isValid() ? d : QDate::currentDate());
+    }, this);
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!isReadOnly() && hasFocus())
+            m_link->write(d.toString(Qt::ISODate));
+    });
+    connect(this, &QDateEdit::editingFinished, this, [this] {
+        if (!isReadOnly())
+            m_link->write(date().toString(Qt::ISODate));
+    });
+}
+
+DBCheckBox::DBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    m_link = new FieldLink(this, [this](const QVariant& v) {
+        QSignalBlocker block(this);
+        setChecked(v.toString().trimmed() != QLatin1String("0") && !v.toString().trimmed().isEmpty()
+                   && v.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0);
+    }, this);
+    connect(this, &QCheckBox::toggled, this, [this](bool on) { m_link->write(on ? 1 : 0); });
+}
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent)
+{
+    m_link = new FieldLink(this, [this](const QVariant& v) {
+        QSignalBlocker block(this);
+        const QString text = Query::valueToString(v);
+        const int i = findText(text);
+        if (i >= 0)
+            setCurrentIndex(i);
+        else if (isEditable())
+            setEditText(text);
+        else
+            setCurrentIndex(-1);
+    }, this);
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) { m_link->write(text); });
+}
+
+DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent)
+{
+    m_link = new FieldLink(this, [this](const QVariant& v) {
+        QSignalBlocker block(this);
+        const int i = findData(Query::valueToString(v));
+        setCurrentIndex(i);
+    }, this);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_loading)
+            m_link->write(i >= 0 ? itemData(i).toString() : QString());
+    });
+}
+
+void DBLookupCombo::setList(Query* list, const QString& keyField, const QString& listField)
+{
+    m_list = list;
+    m_keyField = keyField;
+    m_listField = listField;
+    reloadList();
+}
+
+void DBLookupCombo::reloadList()
+{
+    m_loading = true;
+    clear();
+    if (m_list && m_list->isActive()) {
+        for (int r = 0; r < m_list->recordCount(); ++r)
+            addItem(Query::valueToString(m_list->valueAt(r, m_list->fieldIndex(m_listField))),
+                    Query::valueToString(m_list->valueAt(r, m_list->fieldIndex(m_keyField))));
+    }
+    m_loading = false;
+    m_link->refresh();
+}
+
+QString DBLookupCombo::currentKey() const
+{
+    return currentIndex() >= 0 ? itemData(currentIndex()).toString() : QString();
+}
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    m_link = new FieldLink(this, [this](const QVariant& v) { setPlainText(Query::valueToString(v)); }, this);
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* event)
+{
+    if (!isReadOnly())
+        m_link->write(toPlainText());
+    QPlainTextEdit::focusOutEvent(event);
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+class DataSource;
+class Query;
+
+// Links one editor to one field of a data source's current row: the editor shows the field's value
+// whenever the row or the dataset changes, and writes what the user typed back into the field.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    FieldLink(QWidget* editor, std::function<void(const QVariant&)> show, QObject* parent);
+    void setDataSource(DataSource* source);
+    void setDataField(const QString& field);
+    DataSource* dataSource() const { return m_source; }
+    QString dataField() const { return m_field; }
+    Query* dataSet() const;
+    // The field's value on the current row (invalid when there is none).
+    QVariant fieldValue() const;
+    // Writes a value into the field of the current row (no effect without a row).
+    void write(const QVariant& value);
+    void refresh();
+
+private:
+    void bind();
+    QWidget* m_editor;
+    std::function<void(const QVariant&)> m_show;
+    QPointer<DataSource> m_source;
+    QPointer<Query> m_bound;
+    QString m_field;
+    bool m_writing = false;
+};
+
+// A line edit bound to a text or number field; the text is written when editing finishes.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { m_link->setDataSource(source); }
+    void setDataField(const QString& field) { m_link->setDataField(field); }
+    FieldLink* link() const { return m_link; }
+    // Writes the current text into the field now (as leaving the edit does).
+    void commit();
+
+private:
+    FieldLink* m_link;
+};
+
+// A date edit bound to a date field held as "yyyy-MM-dd" text.
+class DBDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { m_link->setDataSource(source); }
+    void setDataField(const QString& field) { m_link->setDataField(field); }
+    FieldLink* link() const { return m_link; }
+
+private:
+    FieldLink* m_link;
+};
+
+// A check box bound to a 0/1 flag field.
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { m_link->setDataSource(source); }
+    void setDataField(const QString& field) { m_link->setDataField(field); }
+    FieldLink* link() const { return m_link; }
+
+private:
+    FieldLink* m_link;
+};
+
+// A combo box whose text is the field's value (a pick list of fixed texts, or free text when editable).
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { m_link->setDataSource(source); }
+    void setDataField(const QString& field) { m_link->setDataField(field); }
+    FieldLink* link() const { return m_link; }
+
+private:
+    FieldLink* m_link;
+};
+
+// A combo box that stores a key of a list dataset in the field and shows the list's name for it.
+class DBLookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBLookupCombo(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { m_link->setDataSource(source); }
+    void setDataField(const QString& field) { m_link->setDataField(field); }
+    // The list: rows of a dataset, their key field and shown field.
+    void setList(Query* list, const QString& keyField, const QString& listField);
+    // Fills the items again from the list dataset.
+    void reloadList();
+    FieldLink* link() const { return m_link; }
+    QString currentKey() const;
+
+private:
+    FieldLink* m_link;
+    QPointer<Query> m_list;
+    QString m_keyField;
+    QString m_listField;
+    bool m_loading = false;
+};
+
+// A multi-line text bound to a text field.
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { m_link->setDataSource(source); }
+    void setDataField(const QString& field) { m_link->setDataField(field); }
+    FieldLink* link() const { return m_link; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    FieldLink* m_link;
+};

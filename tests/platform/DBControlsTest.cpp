@@ -1,0 +1,68 @@
+#include "DBControls.h"
+#include "DataSource.h"
+#include "Query.h"
+#include "TestRegistry.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Bound editors follow the dataset's current row and write what the user typed.
+class DBControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void editorsFollowTheRowAndWriteBack()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, mc text, rq text, sh integer, yh text)");
+        db.exec("insert into t (mc, rq, sh, yh) values ('甲', '2026-12-01', 0, 'B1'), ('乙', '2026-12-02', 1, 'B2')");
+        Query q(&db);
+        q.open("select * from t order by id");
+        Query banks(&db);
+        banks.open("select 'B1' as bh, '现金' as mc union all select 'B2', '工商银行'");
+        DataSource ds(&q);
+
+        DBEdit name;
+        name.setDataSource(&ds);
+        name.setDataField("mc");
+        DBDateEdit date;
+        date.setDataSource(&ds);
+        date.setDataField("rq");
+        DBCheckBox audited;
+        audited.setDataSource(&ds);
+        audited.setDataField("sh");
+        DBLookupCombo bank;
+        bank.setDataSource(&ds);
+        bank.setDataField("yh");
+        bank.setList(&banks, "bh", "mc");
+
+        QCOMPARE(name.text(), QString("甲"));
+        QCOMPARE(date.date(), QDate(2026, 12, 1));
+        QVERIFY(!audited.isChecked());
+        QCOMPARE(bank.currentText(), QString("现金"));
+        q.next();
+        QCOMPARE(name.text(), QString("乙"));
+        QVERIFY(audited.isChecked());
+        QCOMPARE(bank.currentText(), QString("工商银行"));
+
+        name.setText("乙（改）");
+        name.commit();
+        bank.setCurrentIndex(0);
+        audited.setChecked(false);
+        QCOMPARE(q.str("mc"), QString("乙（改）"));
+        QCOMPARE(q.str("yh"), QString("B1"));
+        QCOMPARE(q.field("sh").asInteger(), 0);
+        q.updateBatch();
+        QCOMPARE(db.scalar("select mc || yh || sh from t where id = 2").toString(), QString("乙（改）B10"));
+
+        // A read-only editor never writes.
+        name.setReadOnly(true);
+        name.setText("不写");
+        name.commit();
+        QCOMPARE(q.str("mc"), QString("乙（改）"));
+    }
+};
+
+LC_TEST(DBControlsTest)
+#include "DBControlsTest.moc"
