@@ -8,7 +8,7 @@ namespace {
 const QString kNumberTaken = QStringLiteral("单号已存在，请重新输入！");
 }
 
-bool SaveDocument(Query& header, Query& lines, const QString& kind, const QString& previousNo,
+bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
                   const std::function<void()>& alsoWrite)
 {
     Database* db = header.database();
@@ -20,7 +20,8 @@ bool SaveDocument(Query& header, Query& lines, const QString& kind, const QStrin
             return false;
         }
         header.updateBatch();
-        lines.updateBatch();
+        if (lines)
+            lines->updateBatch();
         if (alsoWrite)
             alsoWrite();
         transaction.commit();

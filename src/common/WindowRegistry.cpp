@@ -45,6 +45,12 @@ QWidget* window(const QString& className)
     return w.data();
 }
 
+bool exists(const QString& className)
+{
+    const auto it = instances().constFind(className);
+    return it != instances().constEnd() && !it->isNull();
+}
+
 int open(const QString& className)
 {
     QWidget* w = window(className);

@@ -18,6 +18,8 @@ QWidget* window(const QString& className);
 // The instance of a class known at compile time, made on first use.
 template <class T>
 T* instance();
+// True when the instance of the class has been made (and not freed).
+bool exists(const QString& className);
 // Shows a registered window modally; returns its result, or -1 when the class is unknown.
 int open(const QString& className);
 // Frees every instance (end of the program; tests between cases).

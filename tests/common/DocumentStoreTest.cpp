@@ -43,7 +43,7 @@ private slots:
         Database& db = set.db();
         Query header, lines;
         newReceipt(db, header, lines, "CG2026120001");
-        QVERIFY(SaveDocument(header, lines, "06", "", [&] {
+        QVERIFY(SaveDocument(header, &lines, "06", "", [&] {
             db.exec("insert into sjlog (id, czy, title, rq) values (1, :czy, '保存采购单', '2026-12-15 10:00')",
                     {{"czy", G.LoginUserName}});
         }));
@@ -60,14 +60,14 @@ private slots:
         Query header, lines;
         newReceipt(db, header, lines, "CG2026120001");
         MessageRecorder messages;
-        const bool saved = SaveDocument(header, lines, "06", "", [] { throw DbError("进度更新失败"); });
+        const bool saved = SaveDocument(header, &lines, "06", "", [] { throw DbError("进度更新失败"); });
         QVERIFY(!saved);
         QCOMPARE(count(db, "ywhz"), 0);
         QCOMPARE(count(db, "ywmx"), 0);
         QCOMPARE(messages.texts(), QStringList{"保存失败：进度更新失败"});
         // The user's input is still there and saves on the next try.
         QVERIFY(header.hasPendingChanges() && lines.hasPendingChanges());
-        QVERIFY(SaveDocument(header, lines, "06", ""));
+        QVERIFY(SaveDocument(header, &lines, "06", ""));
         QCOMPARE(count(db, "ywhz"), 1);
         QCOMPARE(count(db, "ywmx"), 1);
     }
@@ -78,10 +78,10 @@ private slots:
         Database& db = set.db();
         Query first, firstLines, second, secondLines;
         newReceipt(db, first, firstLines, "CG2026120001");
-        QVERIFY(SaveDocument(first, firstLines, "06", ""));
+        QVERIFY(SaveDocument(first, &firstLines, "06", ""));
         newReceipt(db, second, secondLines, "CG2026120001");
         MessageRecorder messages;
-        QVERIFY(!SaveDocument(second, secondLines, "06", ""));
+        QVERIFY(!SaveDocument(second, &secondLines, "06", ""));
         QCOMPARE(messages.texts(), QStringList{"单号已存在，请重新输入！"});
         QCOMPARE(count(db, "ywhz"), 1);
         QCOMPARE(count(db, "ywmx"), 1);
@@ -97,8 +97,8 @@ private slots:
         newReceipt(set.db(), h1, l1, "CG2026120001");
         newReceipt(*other, h2, l2, "CG2026120001");
         MessageRecorder messages;
-        QVERIFY(SaveDocument(h1, l1, "06", "CG2026120001"));
-        QVERIFY(!SaveDocument(h2, l2, "06", "CG2026120001"));
+        QVERIFY(SaveDocument(h1, &l1, "06", "CG2026120001"));
+        QVERIFY(!SaveDocument(h2, &l2, "06", "CG2026120001"));
         QCOMPARE(messages.texts(), QStringList{"单号已存在，请重新输入！"});
         QCOMPARE(count(set.db(), "ywhz"), 1);
         QCOMPARE(count(set.db(), "ywmx"), 1);
@@ -116,7 +116,7 @@ private slots:
             header.setValue("dh", "");
             header.setValue("djlx", "04");
             header.setValue("rq", "2026-12-15");
-            QVERIFY(SaveDocument(header, lines, "04", ""));
+            QVERIFY(SaveDocument(header, &lines, "04", ""));
         }
         QCOMPARE(count(set.db(), "ywhz"), 2);
     }

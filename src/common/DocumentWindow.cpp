@@ -1,0 +1,827 @@
+#include "DocumentWindow.h"
+
+#include "DBControls.h"
+#include "DataSource.h"
+#include "DisplayFormats.h"
+#include "DocumentStore.h"
+#include "GlobalState.h"
+#include "Grid.h"
+#include "Lookup.h"
+#include "Messages.h"
+#include "Numbering.h"
+#include "OperationLog.h"
+#include "PrintService.h"
+#include "Query.h"
+#include "ReportRefresh.h"
+#include "Rights.h"
+#include "SharedChecks.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Keys an amount editor accepts; anything else is refused with a message.
+bool isNumberKey(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k == Qt::Key_Backspace || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Delete
+        || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Tab || k == Qt::Key_Home || k == Qt::Key_End)
+        return true;
+    const QString t = e->text();
+    return t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.'));
+}
+
+// Handles Enter and the amount keys of the header editors for the window.
+class HeaderKeyFilter : public QObject {
+public:
+    HeaderKeyFilter(DocumentWindow* window, QString field, bool money)
+        : QObject(window), m_window(window), m_field(std::move(field)), m_money(money)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_money && !isNumberKey(key)) {
+            Messages::information(QStringLiteral("请输入数字！"));
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                edit->clear();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto* edit = qobject_cast<DBEdit*>(watched))
+                m_window->commitField(m_field, edit->text());
+            m_window->enterPressedIn(m_field);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    DocumentWindow* m_window;
+    QString m_field;
+    bool m_money;
+};
+} // namespace
+
+DocumentWindow::DocumentWindow(QWidget* parent) : Form(parent) {}
+
+// ---- building ----
+
+void DocumentWindow::setupDocument(const DocumentConfig& config)
+{
+    m_config = config;
+    setWindowTitle(config.caption);
+    resize(980, 620);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto button = [&](QToolButton*& b, const char* name, const QString& text, void (DocumentWindow::*handler)()) {
+        b = new QToolButton(toolbar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        toolbar->addWidget(b);
+        connect(b, &QToolButton::clicked, this, handler);
+    };
+    button(ToolButton1, "ToolButton1", QStringLiteral("新增"), &DocumentWindow::ToolButton1Click);
+    button(ToolButton2, "ToolButton2", QStringLiteral("删除"), &DocumentWindow::ToolButton2Click);
+    button(ToolButton3, "ToolButton3", QStringLiteral("修改"), &DocumentWindow::ToolButton3Click);
+    button(ToolButton4, "ToolButton4", QStringLiteral("保存"), &DocumentWindow::ToolButton4Click);
+    toolbar->addSeparator();
+    button(ToolButton6, "ToolButton6", QStringLiteral("前单"), &DocumentWindow::ToolButton6Click);
+    button(ToolButton7, "ToolButton7", QStringLiteral("后单"), &DocumentWindow::ToolButton7Click);
+    button(ToolButton8, "ToolButton8", config.pickCaption, &DocumentWindow::ToolButton8Click);
+    ToolButton8->setVisible(!config.pickCaption.isEmpty());
+    button(ToolButton9, "ToolButton9", QStringLiteral("审核"), &DocumentWindow::ToolButton9Click);
+    toolbar->addSeparator();
+    button(ToolButton11, "ToolButton11", QStringLiteral("格式"), &DocumentWindow::ToolButton11Click);
+    button(ToolButton12, "ToolButton12", QStringLiteral("打印"), &DocumentWindow::ToolButton12Click);
+    button(ToolButton13, "ToolButton13", QStringLiteral("退出"), &DocumentWindow::ToolButton13Click);
+    layout->addWidget(toolbar);
+
+    m_title = new QLabel(config.caption, this);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 6);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_title);
+
+    const auto fieldGrid = [&](const QList<DocumentField>& fields) {
+        auto* panel = new QWidget(this);
+        auto* grid = new QGridLayout(panel);
+        grid->setContentsMargins(0, 0, 0, 0);
+        int i = 0;
+        for (const DocumentField& f : fields) {
+            const int row = i / 3, col = (i % 3) * 2;
+            grid->addWidget(new QLabel(f.label, panel), row, col, Qt::AlignRight);
+            grid->addWidget(makeEditor(f, panel), row, col + 1);
+            ++i;
+        }
+        return panel;
+    };
+    layout->addWidget(fieldGrid(config.headerFields));
+
+    DBGridEh1 = new Grid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    if (config.lineSource) {
+        DBGridEh1->setDataSource(config.lineSource);
+        for (const DocumentColumn& c : config.lineColumns) {
+            GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
+            gc.readOnly = c.readOnly;
+            gc.displayFormat = c.picture;
+        }
+        DBGridEh1->applyColumns();
+    } else {
+        DBGridEh1->hide();
+    }
+    PopupMenu1 = new QMenu(this);
+    N1 = PopupMenu1->addAction(QStringLiteral("新增"), this, &DocumentWindow::N1Click);
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = PopupMenu1->addAction(QStringLiteral("删除"), this, &DocumentWindow::N2Click);
+    N2->setObjectName(QStringLiteral("N2"));
+    DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
+    layout->addWidget(DBGridEh1, 1);
+    layout->addWidget(fieldGrid(config.footerFields));
+
+    setEditState(EditState::Browse);
+    ApplyEditState();
+}
+
+QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
+{
+    using T = DocumentField::Type;
+    QWidget* editor = nullptr;
+    if (f.type == T::Date) {
+        auto* date = new DBDateEdit(parent);
+        date->setDataSource(m_config.headerSource);
+        date->setDataField(f.field);
+        editor = date;
+    } else if (f.type == T::Account) {
+        auto* combo = new DBLookupCombo(parent);
+        combo->setDataSource(m_config.headerSource);
+        combo->setDataField(f.codeField);
+        // The name is kept beside the code; an emptied choice clears both.
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, f](int index) {
+            Query* h = m_config.header;
+            if (editState() == EditState::Browse || !h->isActive() || h->isEmpty())
+                return;
+            h->setValue(f.field, index >= 0 ? combo->currentText() : QString());
+            if (index < 0)
+                h->setValue(f.codeField, QString());
+        });
+        editor = combo;
+    } else {
+        auto* edit = new DBEdit(parent);
+        edit->setDataSource(m_config.headerSource);
+        edit->setDataField(f.field);
+        if (f.type == T::Lookup) {
+            // A typed name is looked up instead of being stored as it stands.
+            disconnect(edit, &QLineEdit::editingFinished, edit, &DBEdit::commit);
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit, f] {
+                if (!edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
+                    commitField(f.field, edit->text());
+            });
+        }
+        edit->installEventFilter(new HeaderKeyFilter(this, f.field, f.type == T::Money));
+        editor = edit;
+    }
+    editor->setObjectName(f.objectName);
+    m_editors << editor;
+
+    if (f.browseButton.isEmpty())
+        return editor;
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(editor, 1);
+    auto* browse = new QToolButton(box);
+    browse->setObjectName(f.browseButton);
+    browse->setText(QStringLiteral("…"));
+    row->addWidget(browse);
+    m_browseButtons << browse;
+    connect(browse, &QToolButton::clicked, this, [this, f] {
+        if (editState() == EditState::Browse || !WindowRegistry::isRegistered(f.browsePicker))
+            return;
+        QWidget* w = WindowRegistry::window(f.browsePicker);
+        // A master window opened as a browse picker shows its pick hint and writes the chosen
+        // record into this window's header through PickTarget.
+        int result = -1;
+        if (!QMetaObject::invokeMethod(w, "showAsPicker", Q_RETURN_ARG(int, result)))
+            WindowRegistry::open(f.browsePicker);
+        if (auto* edit = qobject_cast<DBEdit*>(findChild<QWidget*>(f.objectName)))
+            edit->link()->refresh();
+    });
+    return box;
+}
+
+QList<DocumentField> DocumentWindow::allFields() const
+{
+    return m_config.headerFields + m_config.footerFields;
+}
+
+const DocumentField* DocumentWindow::findField(const QString& field) const
+{
+    for (const DocumentField& f : m_config.headerFields)
+        if (f.field == field)
+            return &f;
+    for (const DocumentField& f : m_config.footerFields)
+        if (f.field == field)
+            return &f;
+    return nullptr;
+}
+
+DBEdit* DocumentWindow::editorOf(const QString& field) const
+{
+    const DocumentField* f = findField(field);
+    return f ? findChild<DBEdit*>(f->objectName) : nullptr;
+}
+
+QString DocumentWindow::fieldText(const QString& field) const
+{
+    if (DBEdit* edit = editorOf(field))
+        return edit->text();
+    const DocumentField* f = findField(field);
+    if (f && f->type == DocumentField::Type::Account)
+        if (auto* combo = findChild<QComboBox*>(f->objectName))
+            return combo->currentText();
+    Query* h = m_config.header;
+    return h && h->isActive() && !h->isEmpty() && h->hasField(field) ? h->str(field) : QString();
+}
+
+// ---- state ----
+
+DocumentWindow::EditState DocumentWindow::editState() const
+{
+    if (!ToolButton1->isEnabled())
+        return EditState::New;
+    if (!ToolButton3->isEnabled())
+        return EditState::Edit;
+    return EditState::Browse;
+}
+
+void DocumentWindow::setEditState(EditState state)
+{
+    ToolButton1->setEnabled(state != EditState::New);
+    ToolButton3->setEnabled(state != EditState::Edit);
+}
+
+void DocumentWindow::ApplyEditState()
+{
+    const bool editing = editState() != EditState::Browse;
+    const QList<DocumentField> fields = allFields();
+    for (int i = 0; i < fields.size() && i < m_editors.size(); ++i) {
+        const bool writable = editing && fields.at(i).type != DocumentField::Type::ReadOnly;
+        QWidget* e = m_editors.at(i);
+        if (auto* line = qobject_cast<QLineEdit*>(e))
+            line->setReadOnly(!writable);
+        else if (auto* date = qobject_cast<QDateEdit*>(e))
+            date->setReadOnly(!writable);
+        else
+            e->setEnabled(writable);
+    }
+    for (QToolButton* b : std::as_const(m_browseButtons))
+        b->setEnabled(editing);
+    ToolButton4->setEnabled(editing);
+    ToolButton8->setEnabled(editing);
+    ToolButton9->setEnabled(!editing);
+    N1->setEnabled(editing);
+    N2->setEnabled(editing);
+    DBGridEh1->setGridReadOnly(!editing);
+}
+
+void DocumentWindow::RefreshAuditCaption()
+{
+    Query* h = m_config.header;
+    const bool audited = h && h->isActive() && !h->isEmpty() && h->field(QStringLiteral("sh")).asBoolean();
+    ToolButton9->setText(audited ? QStringLiteral("反审") : QStringLiteral("审核"));
+}
+
+void DocumentWindow::loadLines()
+{
+    Query* lines = m_config.lines;
+    if (!lines)
+        return;
+    Query* h = m_config.header;
+    if (h && h->isActive() && !h->isEmpty())
+        lines->open(QStringLiteral("select * from ywmx where dh = :dh and djlx = :kind order by id"),
+                    {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
+    else
+        lines->open(QStringLiteral("select * from ywmx where 1 <> 1"));
+}
+
+void DocumentWindow::ReloadDocument()
+{
+    loadLines();
+    Query* h = m_config.header;
+    G.CurrentDocNo = h && h->isActive() && !h->isEmpty() ? h->str(QStringLiteral("dh")) : QString();
+    setEditState(EditState::Browse);
+    ApplyEditState();
+}
+
+void DocumentWindow::cancelPending()
+{
+    m_config.header->cancelBatch();
+    if (m_config.lines)
+        m_config.lines->cancelBatch();
+}
+
+bool DocumentWindow::hasRight(const QString& lastPair) const
+{
+    return HasRight(m_config.rightStem + lastPair, G.LoginUserId);
+}
+
+bool DocumentWindow::startNewDocument()
+{
+    const QString number = NewDocumentNumber(m_config.prefix, QStringLiteral("ywhz"), m_config.kind);
+    if (number.isEmpty())
+        return false;
+    Query* h = m_config.header;
+    if (!h->isActive())
+        h->open(QStringLiteral("select * from ywhz where djlx = :kind order by rq, id"), {{"kind", m_config.kind}});
+    h->append();
+    h->setValue(QStringLiteral("sh"), 0);
+    h->setValue(QStringLiteral("xz"), 0);
+    h->setValue(QStringLiteral("djlx"), m_config.kind);
+    h->setValue(QStringLiteral("rq"), G.WorkDate.left(10));
+    h->setValue(QStringLiteral("zdr"), G.LoginUserName);
+    h->setValue(QStringLiteral("zdrid"), G.LoginUserId);
+    newHeaderDefaults();
+    if (m_config.lines)
+        m_config.lines->open(QStringLiteral("select * from ywmx where 1 <> 1"));
+    h->setValue(QStringLiteral("dh"), number);
+    G.CurrentDocNo = number;
+    setEditState(EditState::New);
+    return true;
+}
+
+void DocumentWindow::showDocument(const QString& number)
+{
+    Query* h = m_config.header;
+    h->open(QStringLiteral("select * from ywhz where djlx = :kind order by rq, id"), {{"kind", m_config.kind}});
+    h->locate(QStringLiteral("dh"), number);
+    ReloadDocument();
+    RefreshAuditCaption();
+    showModal();
+}
+
+// ---- toolbar ----
+
+void DocumentWindow::ToolButton1Click()
+{
+    if (!hasRight(QStringLiteral("01")))
+        return;
+    if (editState() == EditState::Edit) {
+        if (!Messages::confirm(QStringLiteral("是否确认取消修改并新增！")))
+            return;
+        onAbandonEdit();
+        cancelPending();
+        setEditState(EditState::Browse);
+    }
+    if (!startNewDocument()) {
+        ApplyEditState();
+        return;
+    }
+    ApplyEditState();
+    if (!m_editors.isEmpty())
+        m_editors.first()->setFocus();
+    RefreshAuditCaption();
+}
+
+void DocumentWindow::ToolButton3Click()
+{
+    Query* h = m_config.header;
+    if (!hasRight(QStringLiteral("03")) || !h->isActive() || h->isEmpty())
+        return;
+    if (editState() == EditState::New) {
+        if (!Messages::confirm(QStringLiteral("是否中止当前新增操作！")))
+            return;
+        setEditState(EditState::Browse);
+        cancelPending();
+        if (h->isEmpty()) {
+            ReloadDocument();
+            return;
+        }
+    }
+    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
+        Messages::information(QStringLiteral("不能修改别人填制的单据！"));
+        return;
+    }
+    if (IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
+        Messages::information(referencedChangeMessage());
+        return;
+    }
+    if (h->field(QStringLiteral("sh")).asBoolean()) {
+        Messages::information(QStringLiteral("请先进行反审核！"));
+        return;
+    }
+    G.CurrentDocNo = h->str(QStringLiteral("dh"));
+    setEditState(EditState::Edit);
+    loadLines();
+    RefreshAuditCaption();
+    h->edit();
+    if (!m_editors.isEmpty())
+        m_editors.first()->setFocus();
+    ApplyEditState();
+}
+
+bool DocumentWindow::requiredFieldsFilled()
+{
+    using R = DocumentField::Required;
+    for (const DocumentField& f : m_config.headerFields) {
+        const bool required = f.required == R::Always || (f.required == R::IfDepartmentRequired && G.DepartmentRequired)
+            || (f.required == R::IfHandlerRequired && G.HandlerRequired);
+        if (required && fieldText(f.field).trimmed().isEmpty()) {
+            Messages::information(f.requiredMessage);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DocumentWindow::lineComplete() const
+{
+    Query* l = m_config.lines;
+    return !l->str(QStringLiteral("bh")).trimmed().isEmpty() && !l->str(QStringLiteral("mc")).trimmed().isEmpty()
+        && l->field(QStringLiteral("sl")).asInteger() >= 1;
+}
+
+bool DocumentWindow::stampLines()
+{
+    Query* l = m_config.lines;
+    if (!l)
+        return true;
+    const QString number = fieldText(QStringLiteral("dh")).trimmed();
+    for (l->first(); !l->eof(); l->next()) {
+        l->setValue(QStringLiteral("dh"), number);
+        l->setValue(QStringLiteral("djlx"), m_config.kind);
+        l->setValue(QStringLiteral("djlxmc"), m_config.kindName);
+        if (!lineComplete()) {
+            Messages::information(QStringLiteral("单据体资料不完整，请确认！"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void DocumentWindow::ToolButton4Click()
+{
+    if (!hasRight(QStringLiteral("04")))
+        return;
+    Query* h = m_config.header;
+    if (!h->isActive() || h->isEmpty())
+        return;
+    // What the user typed reaches the record before it is checked.
+    for (const DocumentField& f : allFields()) {
+        DBEdit* edit = editorOf(f.field);
+        if (edit && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
+            commitField(f.field, edit->text());
+    }
+    if (h->field(QStringLiteral("sh")).asBoolean()) {
+        Messages::information(QStringLiteral("请先进行反审核！"));
+        return;
+    }
+    if (!G.OpeningDate.isEmpty() && h->str(QStringLiteral("rq")).left(10) < G.OpeningDate.left(10)) {
+        Messages::information(QStringLiteral("单据日期不能小于开帐日期！"));
+        return;
+    }
+    const QString number = fieldText(QStringLiteral("dh")).trimmed();
+    if (number.isEmpty()) {
+        Messages::information(QStringLiteral("单号不能为空，请输入！"));
+        return;
+    }
+    if (!requiredFieldsFilled() || !checkHeader())
+        return;
+    if (m_config.lines && m_config.lines->isEmpty()) {
+        Messages::information(QStringLiteral("单据体不能为空，请输入！"));
+        return;
+    }
+    if (IsDocumentNumberTaken(G.CurrentDocNo, number, m_config.kind)) {
+        Messages::information(QStringLiteral("单号已存在，请重新输入！"));
+        return;
+    }
+    if (!stampLines())
+        return;
+    if (editState() == EditState::Browse)
+        return;
+
+    h->setValue(QStringLiteral("dh"), number);
+    computeTotals();
+    if (!SaveDocument(*h, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { afterWrite(); }))
+        return;
+    Messages::information(QStringLiteral("存盘完成！"));
+    setEditState(EditState::Browse);
+    ApplyEditState();
+    G.CurrentDocNo = h->str(QStringLiteral("dh"));
+}
+
+void DocumentWindow::ToolButton2Click()
+{
+    Query* h = m_config.header;
+    if (!hasRight(QStringLiteral("02")) || !h->isActive() || h->isEmpty())
+        return;
+    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
+        Messages::information(QStringLiteral("不能删除别人填制的单据！"));
+        return;
+    }
+    if (IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
+        Messages::information(referencedDeleteMessage());
+        return;
+    }
+    if (h->field(QStringLiteral("sh")).asBoolean()) {
+        Messages::information(QStringLiteral("请先进行反审核！"));
+        return;
+    }
+    if (editState() == EditState::New) {
+        Messages::information(QStringLiteral("请完成新增操作后再继续！"));
+        return;
+    }
+    if (editState() == EditState::Edit) {
+        Messages::information(QStringLiteral("请完成修改操作后再继续！"));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("是否确认删除！")))
+        return;
+    cancelPending();
+    if (!checkDelete())
+        return;
+    try {
+        Transaction transaction(*h->database());
+        beforeDeleteWrite();
+        if (m_config.lines)
+            h->database()->exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = :kind"),
+                                {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
+        h->remove();
+        h->updateBatch();
+        transaction.commit();
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
+        return;
+    }
+    loadLines();
+    RefreshAuditCaption();
+    G.CurrentDocNo = h->isEmpty() ? QString() : h->str(QStringLiteral("dh"));
+}
+
+void DocumentWindow::ToolButton9Click()
+{
+    Query* h = m_config.header;
+    if (!hasRight(QStringLiteral("05")) || !h->isActive() || h->isEmpty())
+        return;
+    if (editState() != EditState::Browse) {
+        Messages::information(QStringLiteral("请先进行存盘操作！"));
+        return;
+    }
+    const bool audited = h->field(QStringLiteral("sh")).asBoolean();
+    h->setValue(QStringLiteral("shr"), audited ? QString() : G.LoginUserName);
+    h->setValue(QStringLiteral("shrid"), audited ? QString() : G.LoginUserId);
+    h->setValue(QStringLiteral("sh"), audited ? 0 : 1);
+    try {
+        h->updateBatch();
+    } catch (const DbError& e) {
+        h->cancelBatch();
+        Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        return;
+    }
+    Messages::information(audited ? QStringLiteral("反审核完成！") : QStringLiteral("审核完成！"));
+    RefreshAuditCaption();
+}
+
+void DocumentWindow::moveDocument(int step)
+{
+    Query* h = m_config.header;
+    const EditState state = editState();
+    if (state != EditState::Browse) {
+        if (!Messages::confirm(step < 0 ? QStringLiteral("是否中止当前操作并上移一张！")
+                                        : QStringLiteral("是否中止当前操作并下移一张！")))
+            return;
+        if (state == EditState::Edit)
+            onAbandonEdit();
+        setEditState(EditState::Browse);
+        cancelPending();
+    }
+    if (state != EditState::New && h->isActive()) {
+        if (step < 0)
+            h->prior();
+        else
+            h->next();
+    }
+    ReloadDocument();
+    RefreshAuditCaption();
+}
+
+void DocumentWindow::ToolButton6Click()
+{
+    moveDocument(-1);
+}
+
+void DocumentWindow::ToolButton7Click()
+{
+    moveDocument(1);
+}
+
+void DocumentWindow::ToolButton11Click()
+{
+    G.GridFormatKey = m_config.key;
+    WindowRegistry::open(QStringLiteral("Tfrm_xsgs"));
+    ApplyDisplayFormat(m_config.key, DBGridEh1);
+}
+
+QList<Query*> DocumentWindow::printDataSets()
+{
+    return {m_config.lines ? m_config.lines : m_config.header};
+}
+
+void DocumentWindow::ToolButton12Click()
+{
+    const QList<QPair<QString, QString>> vars = printVariables();
+    G.PrintReportKey = m_config.key;
+    G.PrintVarCount = std::min<int>(int(vars.size()), int(G.PrintVarNames.size()));
+    for (int i = 0; i < G.PrintVarCount; ++i) {
+        G.PrintVarNames[i] = vars.at(i).first;
+        G.PrintVarValues[i] = vars.at(i).second;
+    }
+    const QList<Query*> sets = printDataSets();
+    OpenPrintForm(sets.value(0), sets.value(1), sets.value(2), sets.value(3));
+}
+
+QList<QPair<QString, QString>> DocumentWindow::partnerPrintBlock()
+{
+    Query partner(dm->ADOConnection1);
+    partner.open(QStringLiteral("select coalesce(bh,' ') as dwbh, coalesce(mc,' ') as dwmc, coalesce(lxr,' ') as lxr,"
+                                " coalesce(dz,' ') as dz, coalesce(tel,' ') as dh, coalesce(email,' ') as email"
+                                " from wldw where bh = :bh"),
+                 {{"bh", m_config.header->str(QStringLiteral("wlid"))}});
+    const auto v = [&](const char* f) { return partner.isEmpty() ? QString() : partner.str(QLatin1String(f)); };
+    return {{QStringLiteral("单位编号"), v("dwbh")}, {QStringLiteral("单位名称"), v("dwmc")},
+            {QStringLiteral("联系人"), v("lxr")},    {QStringLiteral("单位地址"), v("dz")},
+            {QStringLiteral("单位电话"), v("dh")},   {QStringLiteral("单位邮箱"), v("email")}};
+}
+
+void DocumentWindow::ToolButton13Click()
+{
+    close();
+}
+
+void DocumentWindow::resetPickerProtocol()
+{
+    G.PickTarget.clear();
+    G.PartnerKind = 3;
+}
+
+bool DocumentWindow::FormCloseQuery()
+{
+    bool allow = true;
+    switch (editState()) {
+    case EditState::Browse:
+        resetPickerProtocol();
+        break;
+    case EditState::New:
+        allow = Messages::confirm(QStringLiteral("是否中止新增并退出！"));
+        if (allow) {
+            setEditState(EditState::Browse);
+            cancelPending();
+            resetPickerProtocol();
+        }
+        break;
+    case EditState::Edit:
+        allow = Messages::confirm(QStringLiteral("是否中止修改并退出！"));
+        if (allow) {
+            onAbandonEdit();
+            setEditState(EditState::Browse);
+            cancelPending();
+            resetPickerProtocol();
+        }
+        break;
+    }
+    if (allow)
+        ApplyEditState();
+    ReportRefresh::rerunVisible(m_config.relatedReports);
+    return allow;
+}
+
+void DocumentWindow::FormShow()
+{
+    G.PickTarget = m_config.key;
+    G.PartnerKind = m_config.partnerKind;
+    if (!m_editors.isEmpty())
+        m_editors.first()->setFocus();
+    RefreshAuditCaption();
+    onShow();
+    ApplyDisplayFormat(m_config.key, DBGridEh1);
+    for (const char* price : {"dj", "hsdj"})
+        if (GridColumn* c = DBGridEh1->column(QLatin1String(price)))
+            c->displayFormat = G.MoneyFormat;
+    DBGridEh1->applyColumns();
+    ApplyEditState();
+}
+
+// ---- header editors ----
+
+void DocumentWindow::commitField(const QString& field, const QString& text)
+{
+    const DocumentField* f = findField(field);
+    Query* h = m_config.header;
+    if (!f || !h->isActive() || h->isEmpty())
+        return;
+    if (f->type != DocumentField::Type::Lookup) {
+        if (DBEdit* edit = editorOf(field)) {
+            edit->setText(text);
+            edit->commit();
+        }
+        return;
+    }
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        h->setValue(f->codeField, QString());
+        h->setValue(f->field, QString());
+        return;
+    }
+    QuickLookup(f->lookupKind, typed, typed);
+    if (G.LookupCount == 1) {
+        h->setValue(f->codeField, G.LookupCode);
+        h->setValue(f->field, G.LookupName);
+    } else {
+        openPicker(*f, typed);
+    }
+    if (DBEdit* edit = editorOf(field))
+        edit->link()->refresh();
+}
+
+void DocumentWindow::openPicker(const DocumentField& f, const QString& text)
+{
+    Query* h = m_config.header;
+    const QString oldCode = h->str(f.codeField);
+    const QString oldName = h->str(f.field);
+    DBEdit* edit = editorOf(f.field);
+    if (edit)
+        edit->setText(text);  // the picker starts from the text in the caller's box
+    if (WindowRegistry::isRegistered(f.quickPicker))
+        WindowRegistry::open(f.quickPicker);
+    // Nothing chosen: the box shows the record it named before, never a name without its code.
+    if (h->str(f.codeField) == oldCode && h->str(f.field) != oldName)
+        h->setValue(f.field, oldName);
+    if (edit)
+        edit->link()->refresh();
+}
+
+void DocumentWindow::enterPressedIn(const QString& field)
+{
+    if (!ToolButton4->isEnabled())
+        return;
+    const QList<DocumentField>& fields = m_config.headerFields;
+    int i = 0;
+    while (i < fields.size() && fields.at(i).field != field)
+        ++i;
+    if (i == fields.size())
+        return;
+    const DocumentField& f = fields.at(i);
+    if (f.type == DocumentField::Type::Lookup && fieldText(field).trimmed().isEmpty()) {
+        openPicker(f, QString());
+        return;
+    }
+    for (int j = i + 1; j < fields.size(); ++j) {
+        if (fields.at(j).type != DocumentField::Type::ReadOnly) {
+            if (QWidget* next = findChild<QWidget*>(fields.at(j).objectName))
+                next->setFocus();
+            return;
+        }
+    }
+    DBGridEh1->setFocus();
+}
+
+// ---- lines ----
+
+void DocumentWindow::N1Click()
+{
+    Query* l = m_config.lines;
+    if (!l || editState() == EditState::Browse)
+        return;
+    l->append();
+    l->setValue(QStringLiteral("zk"), 100);
+}
+
+void DocumentWindow::N2Click()
+{
+    Query* l = m_config.lines;
+    if (!l || editState() == EditState::Browse || l->isEmpty())
+        return;
+    if (editState() == EditState::Edit)
+        onLineRemoved();
+    l->remove();
+}

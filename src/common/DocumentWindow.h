@@ -1,0 +1,195 @@
+#pragma once
+#include "Form.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+class DataSource;
+class DBEdit;
+class Grid;
+class QLabel;
+class QMenu;
+class QAction;
+class QToolButton;
+class QWidget;
+class Query;
+
+// One editor of a document header (or of its footer: remark, maker, auditor).
+struct DocumentField {
+    enum class Type {
+        Text,     // a typed text
+        Date,     // the document date
+        Money,    // an amount: digits and "." only
+        Lookup,   // a master record: typed text looked up, quick picker, browse picker
+        Account,  // a cash or bank account chosen from the account list
+        ReadOnly, // shown only (maker, auditor)
+    };
+    enum class Required { No, Always, IfDepartmentRequired, IfHandlerRequired };
+
+    QString objectName;  // the editor's name ("DBEditEh2"): pickers find the caller's box by it
+    QString label;       // "供应商："
+    QString field;       // the header field shown ("wldw")
+    Type type = Type::Text;
+    QString codeField;   // the code stored beside the name ("wlid")
+    QString lookupKind;  // QuickLookup kind ("gys", "bmda", "zyda", "ckda")
+    QString quickPicker; // quick-search window ("Tfrm_wldwcx")
+    QString browseButton;  // the browse button's name ("BitBtn1")
+    QString browsePicker;  // the master window opened as a browse picker ("Tfrm_wldwzl")
+    Required required = Required::No;
+    QString requiredMessage;  // "供应商不能为空，请选择！"
+};
+
+// One column of the line grid.
+struct DocumentColumn {
+    QString field;
+    QString title;
+    int width = 80;
+    bool readOnly = false;
+    bool sum = false;       // summed in the footer
+    QString picture;        // number picture ("#,##0.00")
+};
+
+// What makes one kind's document window: its kind, numbering, rights, key, datasets, fields and
+// the reports it refreshes when it closes.
+struct DocumentConfig {
+    QString kind;         // "06"
+    QString kindName;     // "采购入库单": the lines' djlxmc
+    QString prefix;       // "CG"
+    QString rightStem;    // "0102": new 01, delete 02, change 03, save 04, audit 05
+    QString key;          // "cgd": picker target, display-format key and print key
+    QString caption;      // window caption and title label
+    Query* header = nullptr;
+    Query* lines = nullptr;  // nullptr for a header-only document
+    DataSource* headerSource = nullptr;
+    DataSource* lineSource = nullptr;
+    int partnerKind = 0;     // PartnerKind while the window is shown
+    QList<DocumentField> headerFields;  // in the order of the Enter chain and of the save checks
+    QList<DocumentField> footerFields;  // remark, maker, auditor
+    QList<DocumentColumn> lineColumns;
+    QString pickCaption;     // caption of the extra toolbar button (选单); empty: none
+    QStringList relatedReports;  // report windows re-run when the window closes
+};
+
+// The document window of every kind kept in ywhz/ywmx: browse, new and edit states carried by the
+// enabled state of 新增 and 修改, the toolbar and its checks, the header editors with lookups and
+// pickers, the line grid, and the save and delete written in one transaction. A kind's window is
+// its configuration plus the few hooks that are its own.
+class DocumentWindow : public Form {
+    Q_OBJECT
+public:
+    enum class EditState { Browse, New, Edit };
+
+    explicit DocumentWindow(QWidget* parent = nullptr);
+
+    const DocumentConfig& config() const { return m_config; }
+    EditState editState() const;
+    // Sets the state the way openers do: by enabling or disabling 新增 and 修改.
+    void setEditState(EditState state);
+
+    // Operations the lists and report drill-downs call before showing the window.
+    void ApplyEditState();
+    void RefreshAuditCaption();
+    void ReloadDocument();
+    // Appends a new header with the defaults of the kind, empty lines and a new number; the window
+    // is then in the new state. False when no number could be given.
+    bool startNewDocument();
+    // Loads the lines of the current header (or opens them empty when there is none).
+    void loadLines();
+    // Drill-down: opens the kind's headers, stands on the number and shows it for browsing.
+    void showDocument(const QString& number);
+
+    // Toolbar handlers.
+    void ToolButton1Click();   // 新增
+    void ToolButton2Click();   // 删除
+    void ToolButton3Click();   // 修改
+    void ToolButton4Click();   // 保存
+    void ToolButton6Click();   // 前单
+    void ToolButton7Click();   // 后单
+    virtual void ToolButton8Click() {}  // 选单
+    void ToolButton9Click();   // 审核 / 反审
+    void ToolButton11Click();  // 格式
+    void ToolButton12Click();  // 打印
+    void ToolButton13Click();  // 退出
+    void N1Click();            // line popup: 新增
+    void N2Click();            // line popup: 删除
+
+    // Header editors: the editor of a field, and committing a typed text as leaving the editor does.
+    DBEdit* editorOf(const QString& field) const;
+    void commitField(const QString& field, const QString& text);
+    // Enter in a header editor: to the next editor, or the quick picker for an empty lookup.
+    void enterPressedIn(const QString& field);
+
+    QToolButton* ToolButton1 = nullptr;
+    QToolButton* ToolButton2 = nullptr;
+    QToolButton* ToolButton3 = nullptr;
+    QToolButton* ToolButton4 = nullptr;
+    QToolButton* ToolButton6 = nullptr;
+    QToolButton* ToolButton7 = nullptr;
+    QToolButton* ToolButton8 = nullptr;
+    QToolButton* ToolButton9 = nullptr;
+    QToolButton* ToolButton11 = nullptr;
+    QToolButton* ToolButton12 = nullptr;
+    QToolButton* ToolButton13 = nullptr;
+    Grid* DBGridEh1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N2 = nullptr;
+
+protected:
+    // Builds the window from the configuration; kinds call it at the end of their constructor.
+    void setupDocument(const DocumentConfig& config);
+
+    void FormShow() override;
+    bool FormCloseQuery() override;
+
+    // Hooks of a kind.
+    // Columns of a new header beyond the common ones (kind, date, maker, flags).
+    virtual void newHeaderDefaults() {}
+    // Checks after the required fields, in order; shows the message and returns false on failure.
+    virtual bool checkHeader() { return true; }
+    // True when the current line may be saved (default: goods code and name, quantity at least 1).
+    virtual bool lineComplete() const;
+    // Header totals computed just before writing (the amount from the lines).
+    virtual void computeTotals() {}
+    // More writes of the same save, inside its transaction (progress of referenced documents).
+    virtual void afterWrite() {}
+    // A check before a delete is confirmed; shows its message and returns false to refuse.
+    virtual bool checkDelete() { return true; }
+    // More writes of the same delete, inside its transaction, before the document's rows go.
+    virtual void beforeDeleteWrite() {}
+    // A change of a saved document is being abandoned (progress that line removals lowered).
+    virtual void onAbandonEdit() {}
+    // A line is being removed from a document in the edit state.
+    virtual void onLineRemoved() {}
+    // Messages when follow-up documents exist (IsDocumentReferenced with the window's kind).
+    virtual QString referencedChangeMessage() const { return QStringLiteral("单据已被结算，不能修改！"); }
+    virtual QString referencedDeleteMessage() const { return QStringLiteral("单据已被结算，不能删除！"); }
+    // Print variables (name, value) in order, and the datasets handed to the printing window.
+    virtual QList<QPair<QString, QString>> printVariables() { return {}; }
+    virtual QList<Query*> printDataSets();
+    // Extra work when the window is shown (combo lists).
+    virtual void onShow() {}
+
+    bool hasRight(const QString& lastPair) const;
+    QString fieldText(const QString& field) const;  // the editor's text, or the field's value
+    // The partner print block: 单位编号 … 单位邮箱 of the header's partner.
+    QList<QPair<QString, QString>> partnerPrintBlock();
+    // Drops the pending changes of both datasets.
+    void cancelPending();
+
+private:
+    QWidget* makeEditor(const DocumentField& f, QWidget* parent);
+    bool requiredFieldsFilled();
+    bool stampLines();
+    void moveDocument(int step);
+    void resetPickerProtocol();
+    void openPicker(const DocumentField& f, const QString& text);
+    const DocumentField* findField(const QString& field) const;
+    QList<DocumentField> allFields() const;
+
+    DocumentConfig m_config;
+    QLabel* m_title = nullptr;
+    QList<QWidget*> m_editors;       // header and footer editors, in field order
+    QList<QToolButton*> m_browseButtons;
+};
