@@ -11,6 +11,7 @@
 #include "Numbering.h"
 #include "OperationLog.h"
 #include "PrintService.h"
+#include "PrintVariables.h"
 #include "Query.h"
 #include "ReportRefresh.h"
 #include "Rights.h"
@@ -649,28 +650,10 @@ QList<Query*> DocumentWindow::printDataSets()
 
 void DocumentWindow::ToolButton12Click()
 {
-    const QList<QPair<QString, QString>> vars = printVariables();
     G.PrintReportKey = m_config.key;
-    G.PrintVarCount = std::min<int>(int(vars.size()), int(G.PrintVarNames.size()));
-    for (int i = 0; i < G.PrintVarCount; ++i) {
-        G.PrintVarNames[i] = vars.at(i).first;
-        G.PrintVarValues[i] = vars.at(i).second;
-    }
+    SetPrintVariables(printVariables());
     const QList<Query*> sets = printDataSets();
     OpenPrintForm(sets.value(0), sets.value(1), sets.value(2), sets.value(3));
-}
-
-QList<QPair<QString, QString>> DocumentWindow::partnerPrintBlock()
-{
-    Query partner(dm->ADOConnection1);
-    partner.open(QStringLiteral("select coalesce(bh,' ') as dwbh, coalesce(mc,' ') as dwmc, coalesce(lxr,' ') as lxr,"
-                                " coalesce(dz,' ') as dz, coalesce(tel,' ') as dh, coalesce(email,' ') as email"
-                                " from wldw where bh = :bh"),
-                 {{"bh", m_config.header->str(QStringLiteral("wlid"))}});
-    const auto v = [&](const char* f) { return partner.isEmpty() ? QString() : partner.str(QLatin1String(f)); };
-    return {{QStringLiteral("单位编号"), v("dwbh")}, {QStringLiteral("单位名称"), v("dwmc")},
-            {QStringLiteral("联系人"), v("lxr")},    {QStringLiteral("单位地址"), v("dz")},
-            {QStringLiteral("单位电话"), v("dh")},   {QStringLiteral("单位邮箱"), v("email")}};
 }
 
 void DocumentWindow::ToolButton13Click()

@@ -1,5 +1,6 @@
 #pragma once
 #include "Form.h"
+#include "PrintVariables.h"
 
 #include <QList>
 #include <QPair>
@@ -166,15 +167,13 @@ protected:
     virtual QString referencedChangeMessage() const { return QStringLiteral("单据已被结算，不能修改！"); }
     virtual QString referencedDeleteMessage() const { return QStringLiteral("单据已被结算，不能删除！"); }
     // Print variables (name, value) in order, and the datasets handed to the printing window.
-    virtual QList<QPair<QString, QString>> printVariables() { return {}; }
+    virtual PrintVariableList printVariables() { return {}; }
     virtual QList<Query*> printDataSets();
     // Extra work when the window is shown (combo lists).
     virtual void onShow() {}
 
     bool hasRight(const QString& lastPair) const;
     QString fieldText(const QString& field) const;  // the editor's text, or the field's value
-    // The partner print block: 单位编号 … 单位邮箱 of the header's partner.
-    QList<QPair<QString, QString>> partnerPrintBlock();
     // Drops the pending changes of both datasets.
     void cancelPending();
 

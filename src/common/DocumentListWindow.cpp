@@ -1,0 +1,276 @@
+#include "DocumentListWindow.h"
+
+#include "DataSource.h"
+#include "DisplayFormats.h"
+#include "DocumentWindow.h"
+#include "GlobalState.h"
+#include "Grid.h"
+#include "Messages.h"
+#include "OperationLog.h"
+#include "PrintService.h"
+#include "PrintVariables.h"
+#include "Query.h"
+#include "RightTargets.h"
+#include "SharedChecks.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+DocumentListWindow::DocumentListWindow(QWidget* parent) : Form(parent) {}
+
+void DocumentListWindow::setupList(const DocumentListConfig& config)
+{
+    m_config = config;
+    setWindowTitle(config.caption);
+    resize(980, 560);
+    auto* layout = new QVBoxLayout(this);
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("ToolBar2"));
+    const auto button = [&](QToolButton*& b, const char* name, const QString& text, void (DocumentListWindow::*handler)()) {
+        b = new QToolButton(toolbar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        toolbar->addWidget(b);
+        connect(b, &QToolButton::clicked, this, handler);
+    };
+    button(ToolButton1, "ToolButton1", QStringLiteral("新增"), &DocumentListWindow::ToolButton1Click);
+    button(ToolButton2, "ToolButton2", QStringLiteral("删除"), &DocumentListWindow::ToolButton2Click);
+    button(ToolButton3, "ToolButton3", QStringLiteral("修改"), &DocumentListWindow::ToolButton3Click);
+    button(ToolButton4, "ToolButton4", QStringLiteral("查询"), &DocumentListWindow::ToolButton4Click);
+    toolbar->addSeparator();
+    button(ToolButton6, "ToolButton6", QStringLiteral("全选"), &DocumentListWindow::ToolButton6Click);
+    button(ToolButton7, "ToolButton7", QStringLiteral("不选"), &DocumentListWindow::ToolButton7Click);
+    button(ToolButton8, "ToolButton8", QStringLiteral("审核"), &DocumentListWindow::ToolButton8Click);
+    button(ToolButton9, "ToolButton9", QStringLiteral("反审"), &DocumentListWindow::ToolButton9Click);
+    toolbar->addSeparator();
+    button(ToolButton11, "ToolButton11", QStringLiteral("打印"), &DocumentListWindow::ToolButton11Click);
+    button(ToolButton12, "ToolButton12", QStringLiteral("格式"), &DocumentListWindow::ToolButton12Click);
+    button(ToolButton13, "ToolButton13", QStringLiteral("退出"), &DocumentListWindow::ToolButton13Click);
+    layout->addWidget(toolbar);
+
+    // The rights applied at login govern the list's buttons.
+    RightTargets::add(config.rightStem + QStringLiteral("01"), ToolButton1);
+    RightTargets::add(config.rightStem + QStringLiteral("02"), ToolButton2);
+    RightTargets::add(config.rightStem + QStringLiteral("03"), ToolButton3);
+    RightTargets::add(config.rightStem + QStringLiteral("05"), ToolButton8);
+    RightTargets::add(config.rightStem + QStringLiteral("05"), ToolButton9);
+    RightTargets::add(config.rightStem + QStringLiteral("06"), ToolButton4);
+
+    DBGridEh1 = new Grid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setDataSource(config.headerSource);
+    GridColumn& tick = DBGridEh1->addColumn(QStringLiteral("xz"), QStringLiteral("选择"), 40);
+    tick.readOnly = false;
+    for (const ListColumn& c : config.columns) {
+        GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
+        gc.readOnly = true;
+        gc.displayFormat = c.picture;
+    }
+    DBGridEh1->applyColumns();
+    connect(DBGridEh1, &Grid::rowDoubleClicked, this, [this](int) { DBGridEh1DblClick(); });
+    layout->addWidget(DBGridEh1, 1);
+}
+
+DocumentWindow* DocumentListWindow::documentWindow() const
+{
+    return qobject_cast<DocumentWindow*>(WindowRegistry::window(m_config.documentWindow));
+}
+
+bool DocumentListWindow::currentRow() const
+{
+    Query* h = m_config.header;
+    return h->isActive() && !h->isEmpty() && h->row() >= 0;
+}
+
+void DocumentListWindow::reload()
+{
+    m_config.header->open(QStringLiteral("select * from ywhz where djlx = :kind order by %1").arg(m_config.order),
+                          {{"kind", m_config.kind}});
+}
+
+void DocumentListWindow::FormShow()
+{
+    reload();
+    ApplyDisplayFormat(m_config.key, DBGridEh1);
+}
+
+void DocumentListWindow::ToolButton1Click()
+{
+    DocumentWindow* doc = documentWindow();
+    if (!doc || !doc->startNewDocument())
+        return;
+    WriteOperationLog(m_config.logTitle);
+    doc->ApplyEditState();
+    doc->RefreshAuditCaption();
+    doc->showModal();
+}
+
+void DocumentListWindow::ToolButton3Click()
+{
+    Query* h = m_config.header;
+    DocumentWindow* doc = documentWindow();
+    if (!doc || !currentRow())
+        return;
+    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
+        Messages::information(QStringLiteral("不能修改别人填制的单据！"));
+        return;
+    }
+    if (!m_config.referencedChangeMessage.isEmpty()
+        && IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
+        Messages::information(m_config.referencedChangeMessage);
+        return;
+    }
+    if (h->field(QStringLiteral("sh")).asBoolean()) {
+        Messages::information(QStringLiteral("单据已审核不能修改，请先取消审核！"));
+    } else {
+        G.CurrentDocNo = h->str(QStringLiteral("dh"));
+        doc->setEditState(DocumentWindow::EditState::Edit);
+    }
+    doc->ApplyEditState();
+    doc->loadLines();
+    doc->RefreshAuditCaption();
+    if (doc->editState() == DocumentWindow::EditState::Edit)
+        h->edit();
+    doc->showModal();
+}
+
+void DocumentListWindow::DBGridEh1DblClick()
+{
+    DocumentWindow* doc = documentWindow();
+    if (!doc || !currentRow())
+        return;
+    G.CurrentDocNo = m_config.header->str(QStringLiteral("dh"));
+    doc->ApplyEditState();
+    doc->loadLines();
+    doc->RefreshAuditCaption();
+    doc->showModal();
+}
+
+void DocumentListWindow::ToolButton2Click()
+{
+    Query* h = m_config.header;
+    if (!currentRow())
+        return;
+    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
+        Messages::information(QStringLiteral("不能删除别人填制的单据！"));
+        return;
+    }
+    if (!m_config.referencedDeleteMessage.isEmpty()
+        && IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
+        Messages::information(m_config.referencedDeleteMessage);
+        return;
+    }
+    if (h->field(QStringLiteral("sh")).asBoolean()) {
+        Messages::information(QStringLiteral("单据已审核，不能删除！"));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("是否确认删除！")))
+        return;
+    if (!checkDelete())
+        return;
+    try {
+        Transaction transaction(*h->database());
+        if (m_config.hasLines)
+            h->database()->exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = :kind"),
+                                {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
+        h->remove();
+        h->updateBatch();
+        transaction.commit();
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
+    }
+}
+
+void DocumentListWindow::ToolButton4Click()
+{
+    WindowRegistry::open(m_config.queryDialog);
+}
+
+void DocumentListWindow::ToolButton6Click()
+{
+    Query* h = m_config.header;
+    for (int r = 0; r < h->recordCount(); ++r)
+        h->setValueAt(r, h->fieldIndex(QStringLiteral("xz")), 1);
+    h->post();
+}
+
+void DocumentListWindow::ToolButton7Click()
+{
+    Query* h = m_config.header;
+    for (int r = 0; r < h->recordCount(); ++r)
+        h->setValueAt(r, h->fieldIndex(QStringLiteral("xz")), 0);
+    h->post();
+}
+
+void DocumentListWindow::batchAudit(bool audit)
+{
+    Query* h = m_config.header;
+    if (!Messages::confirm(audit ? QStringLiteral("是否确定对选中单据进行审核！")
+                                 : QStringLiteral("是否确定对选中单据进行反审核！")))
+        return;
+    const int xz = h->fieldIndex(QStringLiteral("xz"));
+    const int sh = h->fieldIndex(QStringLiteral("sh"));
+    QList<int> ticked;
+    for (int r = 0; r < h->recordCount(); ++r)
+        if (h->valueAt(r, xz).toInt() != 0)
+            ticked << r;
+    if (ticked.isEmpty()) {
+        Messages::information(QStringLiteral("请先选中单据！"));
+        return;
+    }
+    for (int r : std::as_const(ticked)) {
+        if ((h->valueAt(r, sh).toInt() != 0) == audit) {
+            Messages::information(audit ? QStringLiteral("所选记录中包括已审核单据，请先过滤！")
+                                        : QStringLiteral("所选记录中包括未审核单据，请先过滤！"));
+            return;
+        }
+    }
+    for (int r : std::as_const(ticked)) {
+        h->setValueAt(r, sh, audit ? 1 : 0);
+        h->setValueAt(r, h->fieldIndex(QStringLiteral("shr")), audit ? G.LoginUserName : QString());
+        h->setValueAt(r, h->fieldIndex(QStringLiteral("shrid")), audit ? G.LoginUserId : QString());
+        h->setValueAt(r, xz, 0);
+    }
+    h->post();
+    try {
+        h->updateBatch();
+    } catch (const DbError& e) {
+        h->cancelBatch();
+        Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        return;
+    }
+    Messages::information(audit ? QStringLiteral("审核完成！") : QStringLiteral("反审核完成！"));
+}
+
+void DocumentListWindow::ToolButton8Click()
+{
+    batchAudit(true);
+}
+
+void DocumentListWindow::ToolButton9Click()
+{
+    batchAudit(false);
+}
+
+void DocumentListWindow::ToolButton11Click()
+{
+    Query* h = m_config.header;
+    G.PrintReportKey = m_config.key;
+    SetPrintVariables(PartnerPrintVariables(currentRow() ? h->str(QStringLiteral("wlid")) : QString()));
+    OpenPrintForm(h);
+}
+
+void DocumentListWindow::ToolButton12Click()
+{
+    G.GridFormatKey = m_config.key;
+    WindowRegistry::open(QStringLiteral("Tfrm_xsgs"));
+    ApplyDisplayFormat(m_config.key, DBGridEh1);
+}
+
+void DocumentListWindow::ToolButton13Click()
+{
+    close();
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include "Form.h"
+
+#include <QList>
+#include <functional>
+
+class DataSource;
+class DocumentWindow;
+class Grid;
+class QToolButton;
+class Query;
+
+// One column of a document list (after the tick column 选择).
+struct ListColumn {
+    QString field;
+    QString title;
+    int width = 80;
+    bool sum = false;
+    QString picture;  // "#,##0.00" for amounts
+};
+
+// What makes one kind's document list.
+struct DocumentListConfig {
+    QString kind;          // "07"
+    QString caption;       // "采购退货单列表"
+    QString key;           // grid and print key, "cgthdlb"
+    QString rightStem;     // "0103": 01 新增, 02 删除, 03 修改, 05 审核/反审, 06 查询 (applied at login)
+    QString order;         // "rq, dh" or "rq, id"
+    QString logTitle;      // written when a new document is started, "进入采购退货单列表"
+    QString documentWindow;  // class name of the document window ("Tfrm_cgthd")
+    QString queryDialog;     // class name of the query dialog ("Tfrm_cgthdcx")
+    Query* header = nullptr;  // shared with the document window
+    DataSource* headerSource = nullptr;
+    bool hasLines = true;
+    QList<ListColumn> columns;
+    // Follow-up messages (IsDocumentReferenced with the kind); empty when the kind has no such test.
+    QString referencedChangeMessage;
+    QString referencedDeleteMessage;
+};
+
+// A document list: the headers of one kind, the way into its document window (new, change, view),
+// delete, batch audit and un-audit of the ticked rows, its query dialog, print and display format.
+// Its buttons are governed by the rights applied at login; its handlers check no right themselves.
+class DocumentListWindow : public Form {
+    Q_OBJECT
+public:
+    explicit DocumentListWindow(QWidget* parent = nullptr);
+    const DocumentListConfig& config() const { return m_config; }
+    DocumentWindow* documentWindow() const;
+
+    void ToolButton1Click();   // 新增
+    void ToolButton2Click();   // 删除
+    void ToolButton3Click();   // 修改
+    void ToolButton4Click();   // 查询
+    void ToolButton6Click();   // 全选
+    void ToolButton7Click();   // 不选
+    void ToolButton8Click();   // 审核
+    void ToolButton9Click();   // 反审
+    void ToolButton11Click();  // 打印
+    void ToolButton12Click();  // 格式
+    void ToolButton13Click();  // 退出
+    void DBGridEh1DblClick();  // view
+
+    // Reopens the list with every document of the kind.
+    void reload();
+
+    QToolButton* ToolButton1 = nullptr;
+    QToolButton* ToolButton2 = nullptr;
+    QToolButton* ToolButton3 = nullptr;
+    QToolButton* ToolButton4 = nullptr;
+    QToolButton* ToolButton6 = nullptr;
+    QToolButton* ToolButton7 = nullptr;
+    QToolButton* ToolButton8 = nullptr;
+    QToolButton* ToolButton9 = nullptr;
+    QToolButton* ToolButton11 = nullptr;
+    QToolButton* ToolButton12 = nullptr;
+    QToolButton* ToolButton13 = nullptr;
+    Grid* DBGridEh1 = nullptr;
+
+protected:
+    void setupList(const DocumentListConfig& config);
+    void FormShow() override;
+    // A check of the kind after the delete question; shows its message and returns false to refuse.
+    virtual bool checkDelete() { return true; }
+
+private:
+    void batchAudit(bool audit);
+    bool currentRow() const;
+
+    DocumentListConfig m_config;
+};

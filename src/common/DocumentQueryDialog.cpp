@@ -1,0 +1,162 @@
+#include "DocumentQueryDialog.h"
+
+#include "GlobalState.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+DocumentQueryDialog::DocumentQueryDialog(QWidget* parent) : Form(parent) {}
+
+void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
+{
+    m_config = config;
+    setWindowTitle(QStringLiteral("查询"));
+    auto* grid = new QGridLayout(this);
+    const auto dateEdit = [this](const char* name) {
+        auto* d = new QDateEdit(this);
+        d->setObjectName(QLatin1String(name));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        return d;
+    };
+    const auto combo = [this](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        return c;
+    };
+    DBDateTimeEditEh1 = dateEdit("DBDateTimeEditEh1");
+    DBDateTimeEditEh2 = dateEdit("DBDateTimeEditEh2");
+    ComboBox1 = combo("ComboBox1");
+    ComboBox2 = combo("ComboBox2");
+    ComboBox3 = combo("ComboBox3");
+    numberEdit = new QLineEdit(this);
+    numberEdit->setObjectName(config.numberEditName);
+    partnerEdit = new QLineEdit(this);
+    partnerEdit->setObjectName(config.partnerEditName);
+
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("日期："), this), row, 0);
+    grid->addWidget(DBDateTimeEditEh1, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("至："), this), row, 2);
+    grid->addWidget(DBDateTimeEditEh2, row++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("部门："), this), row, 0);
+    grid->addWidget(ComboBox1, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("单号："), this), row, 2);
+    grid->addWidget(numberEdit, row++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("经办人："), this), row, 0);
+    grid->addWidget(ComboBox2, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("制单人："), this), row, 2);
+    grid->addWidget(ComboBox3, row++, 3);
+    if (config.hasAuditState) {
+        ComboBox4 = new QComboBox(this);
+        ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+        ComboBox4->addItems({QStringLiteral("已审核"), QStringLiteral("未审核"), QStringLiteral("全部")});
+        connect(ComboBox4, &QComboBox::activated, this, &DocumentQueryDialog::ComboBox4Change);
+        grid->addWidget(new QLabel(QStringLiteral("单据状态："), this), row, 0);
+        grid->addWidget(ComboBox4, row, 1);
+    }
+    grid->addWidget(new QLabel(config.partnerLabel, this), row, 2);
+    auto* partnerBox = new QHBoxLayout;
+    partnerBox->addWidget(partnerEdit);
+    auto* pick = new QToolButton(this);
+    pick->setObjectName(QStringLiteral("BitBtn8"));
+    pick->setText(QStringLiteral("…"));
+    connect(pick, &QToolButton::clicked, this, &DocumentQueryDialog::BitBtn8Click);
+    partnerBox->addWidget(pick);
+    grid->addLayout(partnerBox, row++, 3);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    connect(ok, &QPushButton::clicked, this, &DocumentQueryDialog::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &DocumentQueryDialog::BitBtn2Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, row, 0, 1, 4);
+}
+
+void DocumentQueryDialog::FormShow()
+{
+    DBDateTimeEditEh1->setDate(G.PeriodStart);
+    DBDateTimeEditEh2->setDate(G.PeriodEnd);
+    const auto fill = [](QComboBox* box, const QString& sql, const QString& field) {
+        box->clear();
+        Query q(dm->ADOConnection1);
+        q.open(sql);
+        for (q.first(); !q.eof(); q.next())
+            box->addItem(q.str(field));
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    };
+    fill(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
+    fill(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
+    fill(ComboBox3, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
+    numberEdit->clear();
+    partnerEdit->clear();
+    if (ComboBox4)
+        ComboBox4->setCurrentIndex(-1);
+}
+
+void DocumentQueryDialog::ComboBox4Change()
+{
+    const QString state = ComboBox4->currentText();
+    G.AuditFilter = state == QStringLiteral("已审核") ? QStringLiteral("1")
+        : state == QStringLiteral("未审核")           ? QStringLiteral("0")
+                                                      : QString();
+}
+
+void DocumentQueryDialog::BitBtn8Click()
+{
+    G.PartnerKind = m_config.partnerKind;
+    WindowRegistry::open(QStringLiteral("Tfrm_wldwcx"));
+}
+
+void DocumentQueryDialog::BitBtn1Click()
+{
+    const QString opening = G.OpeningDate.trimmed();
+    if (m_config.raiseFromDate && !opening.isEmpty()
+        && DBDateTimeEditEh1->date().toString(Qt::ISODate) < opening)
+        DBDateTimeEditEh1->setDate(QDate::fromString(opening, Qt::ISODate));
+
+    const QString like = dm->ADOConnection1->likeOperator();
+    QString sql = QStringLiteral("select * from ywhz where rq >= :from and rq <= :to");
+    QVariantMap params{{"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
+                       {"to", DBDateTimeEditEh2->date().toString(Qt::ISODate)},
+                       {"kind", m_config.kind}};
+    const auto contains = [&](const char* column, const QString& text, const char* param) {
+        if (text.trimmed().isEmpty())
+            return;
+        sql += QStringLiteral(" and %1 %2 :%3").arg(QLatin1String(column), like, QLatin1String(param));
+        params.insert(QLatin1String(param), QLatin1Char('%') + text.trimmed() + QLatin1Char('%'));
+    };
+    contains("dh", numberEdit->text(), "dh");
+    contains("bm", ComboBox1->currentText(), "bm");
+    contains("jbr", ComboBox2->currentText(), "jbr");
+    contains("zdr", ComboBox3->currentText(), "zdr");
+    if (m_config.hasAuditState && !G.AuditFilter.isEmpty()) {
+        sql += QStringLiteral(" and sh = :sh");
+        params.insert(QStringLiteral("sh"), G.AuditFilter.toInt());
+    }
+    contains("wldw", partnerEdit->text(), "wldw");
+    sql += QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order);
+    m_config.header->open(sql, params);
+    G.AuditFilter.clear();
+    accept();
+}
+
+void DocumentQueryDialog::BitBtn2Click()
+{
+    reject();
+}

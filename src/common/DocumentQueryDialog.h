@@ -1,0 +1,50 @@
+#pragma once
+#include "Form.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class Query;
+
+// What makes one kind's list query dialog.
+struct DocumentQueryConfig {
+    QString kind;                  // "07"
+    Query* header = nullptr;       // the list's (and document window's) header dataset
+    QString order = QStringLiteral("rq, dh");
+    bool raiseFromDate = true;     // a from-date before the opening date becomes the opening date
+    bool hasAuditState = false;    // 单据状态: 已审核 / 未审核 / 全部
+    int partnerKind = 0;           // PartnerKind for the partner picker
+    QString partnerLabel = QStringLiteral("供应商：");
+    QString numberEditName = QStringLiteral("dh");
+    QString partnerEditName = QStringLiteral("gys");
+};
+
+// The query dialog of a document list: period, department, number, handler, maker, audit state and
+// partner; "确定" reopens the list's header dataset on the documents that match.
+class DocumentQueryDialog : public Form {
+    Q_OBJECT
+public:
+    explicit DocumentQueryDialog(QWidget* parent = nullptr);
+    const DocumentQueryConfig& config() const { return m_config; }
+
+    void BitBtn1Click();  // 确定
+    void BitBtn2Click();  // 取消
+    void BitBtn8Click();  // partner picker
+    void ComboBox4Change();
+
+    QDateEdit* DBDateTimeEditEh1 = nullptr;
+    QDateEdit* DBDateTimeEditEh2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // department
+    QComboBox* ComboBox2 = nullptr;  // handler
+    QComboBox* ComboBox3 = nullptr;  // maker
+    QComboBox* ComboBox4 = nullptr;  // audit state
+    QLineEdit* numberEdit = nullptr;
+    QLineEdit* partnerEdit = nullptr;
+
+protected:
+    void setupQuery(const DocumentQueryConfig& config);
+    void FormShow() override;
+
+private:
+    DocumentQueryConfig m_config;
+};

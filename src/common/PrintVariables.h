@@ -1,0 +1,13 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+
+using PrintVariableList = QList<QPair<QString, QString>>;
+
+// Hands the variable pairs of the next print to the printing window (at most 31).
+void SetPrintVariables(const PrintVariableList& variables);
+
+// The partner block of a print: 单位编号, 单位名称, 联系人, 单位地址, 单位电话, 单位邮箱 of the
+// partner with the code (empty values when there is none).
+PrintVariableList PartnerPrintVariables(const QString& partnerCode);
