@@ -1,0 +1,83 @@
+#include "MaintenanceModule.h"
+
+#include "AppPaths.h"
+#include "Backup.h"
+#include "GlobalState.h"
+#include "Messages.h"
+#include "Rights.h"
+#include "Tdm.h"
+#include "Tfrm_bf.h"
+#include "Tfrm_sjql.h"
+#include "Tfrm_ztqk.h"
+#include "WindowRegistry.h"
+
+#include <QDir>
+
+namespace {
+
+bool askQuestion(const QString& text)
+{
+    return Messages::show({QStringLiteral("信息"), text, Messages::Icon::Question, Messages::Buttons::YesNo,
+                           Messages::Answer::No})
+           == Messages::Answer::Yes;
+}
+
+// Runs the work while the wait box is shown; the box is freed whatever happens.
+template <class Work>
+BackupResult withWaitBox(Work work)
+{
+    Tfrm_bf wait;
+    wait.showNow();
+    return work();
+}
+
+} // namespace
+
+void registerMaintenanceWindows()
+{
+    WindowRegistry::registerWindow(QStringLiteral("Tfrm_ztqk"), [] { return new Tfrm_ztqk; });
+    WindowRegistry::registerWindow(QStringLiteral("Tfrm_sjql"), [] { return new Tfrm_sjql; });
+}
+
+void RunBackup(QWidget* parent)
+{
+    if (!HasRight(QStringLiteral("0805"), G.LoginUserId))
+        return;
+    if (!askQuestion(QStringLiteral("确认进行帐套备份吗？")))
+        return;
+    QDir().mkpath(AppPaths::bakDir());
+    const QString file = BackupFileDialog::choose(parent, BackupFileDialog::Mode::Save, AppPaths::bakDir(),
+                                                  SuggestedBackupName(QDate::currentDate()));
+    if (file.isEmpty())
+        return;
+    const BackupResult result = withWaitBox([&] { return BackupAccountSet(*dm->ado_bf->database(), file); });
+    if (!result.ok()) {
+        qWarning("backup failed: %s", qPrintable(result.detail));
+        Messages::box(QStringLiteral("提示"), QStringLiteral("备份出错  ！"));
+        return;
+    }
+    Messages::box(QStringLiteral("提示"), QStringLiteral("备份完成  ！"));
+}
+
+bool RunRestore(QWidget* parent)
+{
+    if (!HasRight(QStringLiteral("0806"), G.LoginUserId))
+        return false;
+    if (!askQuestion(QStringLiteral("确认进行帐套恢复吗？")))
+        return false;
+    const QString file = BackupFileDialog::choose(parent, BackupFileDialog::Mode::Open, AppPaths::bakDir());
+    if (file.isEmpty())
+        return false;
+    const BackupResult result = withWaitBox([&] { return RestoreAccountSet(*dm->ado_bf->database(), file); });
+    if (result.outcome == BackupOutcome::InUse) {
+        Messages::box(QStringLiteral("提示"), QStringLiteral("帐套正在被其他工作站使用，请其他工作站退出后再恢复！"));
+        return false;
+    }
+    if (!result.ok()) {
+        qWarning("restore failed: %s", qPrintable(result.detail));
+        Messages::box(QStringLiteral("提示"), QStringLiteral("恢复出错  ！"));
+        return false;
+    }
+    Messages::box(QStringLiteral("提示"), QStringLiteral("恢复完成  ！"));
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+class QWidget;
+
+// Registers the maintenance windows "帐套清空" (Tfrm_ztqk) and "数据清理" (Tfrm_sjql).
+void registerMaintenanceWindows();
+
+// "数据备份" of the main window: asks, lets the user choose the file (in bak/, today's suggested
+// name), shows the wait box while the backup runs and reports the result.
+void RunBackup(QWidget* parent);
+
+// "数据恢复" of the main window: asks, lets the user choose the file (in bak/), shows the wait box
+// while the restore runs and reports the result. True when the account set has been replaced:
+// its users and rights may differ, so the operator must log in to it again.
+bool RunRestore(QWidget* parent);

@@ -1,0 +1,404 @@
+#include "AccountSetData.h"
+#include "AppPaths.h"
+#include "Backup.h"
+#include "GlobalState.h"
+#include "MaintenanceModule.h"
+#include "Schema.h"
+#include "Tdm.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+LC_BOTH_BACKENDS
+
+namespace {
+
+QMap<QString, qint64> rowCounts(Database& db)
+{
+    QMap<QString, qint64> counts;
+    for (const schema::Table& table : schema::accountSetTables())
+        counts.insert(table.name, db.scalar(QString("select count(*) from %1").arg(table.name)).toLongLong());
+    return counts;
+}
+
+void addReceipt(Database& db, const QString& number)
+{
+    db.exec("insert into ywhz (dh, djlx, rq) values (:dh, '06', '2026-12-01')", {{"dh", number}});
+    db.exec("insert into ywmx (dh, djlx, bh, sl) values (:dh, '06', 'SP001', 3)", {{"dh", number}});
+}
+
+QStringList receipts(Database& db)
+{
+    QStringList numbers;
+    QSqlQuery q = db.run("select dh from ywhz where djlx = '06' order by dh");
+    while (q.next())
+        numbers << q.value(0).toString();
+    return numbers;
+}
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString bakFile(const QString& name)
+{
+    QDir().mkpath(AppPaths::bakDir());
+    return AppPaths::bakDir() + '/' + name;
+}
+
+// Files and databases that a restore makes for itself must be gone afterwards, whatever happened.
+QStringList restoreLeftovers(Database& db)
+{
+    if (db.dialect() == Dialect::PostgreSQL) {
+        QStringList names;
+        QSqlQuery q = db.run("select datname from pg_database where datname like 'lc\\_restore\\_%' "
+                             "or datname like 'lc\\_replaced\\_%'");
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+    return QDir(AppPaths::dataDir()).entryList({".*.db.*"}, QDir::Files | QDir::Hidden);
+}
+
+int otherSessions(Database& db)
+{
+    if (db.dialect() != Dialect::PostgreSQL)
+        return 0;
+    return db.scalar("select count(*) from pg_stat_activity where datname = current_database() "
+                     "and pid <> pg_backend_pid()").toInt();
+}
+
+// A database other than an account set, filled by the caller and written to file by the
+// backup of its back end.
+void backupOfOtherDatabase(const std::function<void(Database&)>& fill, const QString& file)
+{
+    auto other = std::make_unique<Database>();
+    QString pgName;
+    std::unique_ptr<Database> server;
+    if (TestAccountSet::onPostgres()) {
+        pgName = QString("lc_other_%1").arg(QCoreApplication::applicationPid());
+        server = std::make_unique<Database>();
+        server->open(TestAccountSet::postgresPrefix() + "postgres");
+        server->exec(QString("DROP DATABASE IF EXISTS %1").arg(pgName));
+        server->exec(QString("CREATE DATABASE %1").arg(pgName));
+        other->open(TestAccountSet::postgresPrefix() + pgName);
+    } else {
+        other->openSqliteFile(AppPaths::home() + "/other.sqlite", Database::OpenMode::Create);
+    }
+    fill(*other);
+    const BackupResult result = BackupAccountSet(*other, file);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    other.reset();
+    if (server)
+        server->exec(QString("DROP DATABASE %1").arg(pgName));
+}
+
+// Counts the showings of the wait box (it is shown without being modal).
+class WaitBoxWatch : public QObject {
+public:
+    WaitBoxWatch() { qApp->installEventFilter(this); }
+    ~WaitBoxWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    static bool alive()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->inherits("Tfrm_bf"))
+                return true;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("Tfrm_bf"))
+            ++shown;
+        return false;
+    }
+};
+
+// Answers the file dialogs with a fixed path (empty: cancel) and records what they were given.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(const QString& answer)
+    {
+        m_previous = BackupFileDialog::setHook([this, answer](BackupFileDialog::Mode mode, const QString& folder,
+                                                              const QString& name) {
+            asked << QString("%1|%2|%3").arg(mode == BackupFileDialog::Mode::Save ? "save" : "open", folder, name);
+            return answer;
+        });
+    }
+    ~FileDialogAnswer() { BackupFileDialog::setHook(std::move(m_previous)); }
+    QStringList asked;
+
+private:
+    BackupFileDialog::Hook m_previous;
+};
+
+} // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { LC_REQUIRE_BACKEND(); }
+
+    void backUpChangeRestore()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addReceipt(db, "CG2026120001");
+        const QString file = bakFile("a.bak");
+
+        // A first backup is replaced by a second one to the same file.
+        QVERIFY(BackupAccountSet(db, file).ok());
+        addReceipt(db, "CG2026120002");
+        const BackupResult backup = BackupAccountSet(db, file);
+        QVERIFY2(backup.ok(), qPrintable(backup.detail));
+        const auto before = rowCounts(db);
+
+        db.exec("delete from ywhz where dh = 'CG2026120001'");
+        addReceipt(db, "CG2026120003");
+        db.exec("update xtpz set dwmc = '改过的名称'");
+        db.exec("delete from users where bm <> '001'");
+        db.exec("insert into users (bm, name) values ('009', '新人')");
+        dm->ado_gy->open("select * from ywhz");
+
+        const BackupResult restore = RestoreAccountSet(db, file);
+        QVERIFY2(restore.ok(), qPrintable(restore.detail));
+        QCOMPARE(receipts(db), QStringList({"CG2026120001", "CG2026120002"}));
+        QCOMPARE(db.scalar("select dwmc from xtpz").toString(), QString("测试汽修厂"));
+        QCOMPARE(rowCounts(db), before);
+        QVERIFY(!dm->ado_gy->isActive());
+        QVERIFY(restoreLeftovers(db).isEmpty());
+
+        // The restored set takes new rows (identities continue after the restored ones).
+        addReceipt(db, "CG2026120004");
+        QCOMPARE(db.scalar("select count(distinct id) from ywmx").toInt(), before.value("ywmx") + 1);
+    }
+
+    void refusesWhatIsNotABackup_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("database of another program") << "other";
+        QTest::newRow("account set without a column") << "column";
+    }
+    void refusesWhatIsNotABackup()
+    {
+        QFETCH(QString, kind);
+        TestAccountSet set;
+        Database& db = set.db();
+        addReceipt(db, "CG2026120001");
+        const QString file = bakFile("x.bak");
+        if (kind == "text") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("这不是备份文件\nSQLite format 3\n");
+        } else if (kind == "empty") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == "other") {
+            backupOfOtherDatabase([](Database& other) {
+                other.exec("create table kh (bh text, mc text)");
+                other.exec("insert into kh values ('1', '某客户')");
+            }, file);
+        } else if (kind == "column") {
+            backupOfOtherDatabase([](Database& other) {
+                AccountSetData::createSchema(other);
+                other.exec("alter table wxfymx drop column je");
+            }, file);
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        const BackupResult result = RestoreAccountSet(db, file);
+        QCOMPARE(result.outcome, BackupOutcome::NotABackup);
+        QCOMPARE(receipts(db), QStringList{"CG2026120001"});
+        addReceipt(db, "CG2026120002");
+        QCOMPARE(receipts(db).size(), 2);
+        QCOMPARE(restoreLeftovers(db), QStringList());
+    }
+
+    void refusedWhileAnotherWorkstationIsConnected()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        const QString file = bakFile("a.bak");
+        QVERIFY(BackupAccountSet(db, file).ok());
+        addReceipt(db, "CG2026120001");
+
+        auto second = set.openSecondConnection();
+        QCOMPARE(RestoreAccountSet(db, file).outcome, BackupOutcome::InUse);
+        QCOMPARE(receipts(db), QStringList{"CG2026120001"});
+        QCOMPARE(receipts(*second), QStringList{"CG2026120001"});
+        QCOMPARE(restoreLeftovers(db), QStringList());
+
+        // The server ends a session a moment after its client has gone.
+        second.reset();
+        QTRY_COMPARE(otherSessions(db), 0);
+        QVERIFY(RestoreAccountSet(db, file).ok());
+        QCOMPARE(receipts(db), QStringList());
+    }
+
+    void suggestedName() { QCOMPARE(SuggestedBackupName(QDate(2024, 5, 7)), QString("澜川汽修汽配管理软件2024-5-7.bak")); }
+
+    // The commands of the main window: "No" and a cancelled dialog do nothing and show no wait box.
+    void commandsStopOnNoOrCancel_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("backup, No") << false << false << 0;
+        QTest::newRow("backup, cancelled") << false << true << 1;
+        QTest::newRow("restore, No") << true << false << 0;
+        QTest::newRow("restore, cancelled") << true << true << 1;
+    }
+    void commandsStopOnNoOrCancel()
+    {
+        QFETCH(bool, restore);
+        QFETCH(bool, answerYes);
+        QFETCH(int, dialogs);
+        TestAccountSet set;
+        addReceipt(set.db(), "CG2026120001");
+        MessageRecorder messages;
+        messages.queue(answerYes ? Messages::Answer::Yes : Messages::Answer::No);
+        FileDialogAnswer dialog({});
+        WaitBoxWatch wait;
+        if (restore)
+            QVERIFY(!RunRestore(nullptr));
+        else
+            RunBackup(nullptr);
+        QCOMPARE(messages.texts(), QStringList{restore ? "确认进行帐套恢复吗？" : "确认进行帐套备份吗？"});
+        QCOMPARE(messages.boxes().first().caption, QString("信息"));
+        QCOMPARE(messages.boxes().first().icon, Messages::Icon::Question);
+        QCOMPARE(messages.boxes().first().defaultAnswer, Messages::Answer::No);
+        QCOMPARE(dialog.asked.size(), dialogs);
+        QCOMPARE(wait.shown, 0);
+        QCOMPARE(receipts(set.db()), QStringList{"CG2026120001"});
+    }
+
+    void backupAndRestoreCommands()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addReceipt(db, "CG2026120001");
+        const QString file = bakFile("菜单备份.bak");
+        WaitBoxWatch wait;
+        {
+            MessageRecorder messages;
+            messages.queue(Messages::Answer::Yes);
+            FileDialogAnswer dialog(file);
+            RunBackup(nullptr);
+            QCOMPARE(dialog.asked,
+                     QStringList{"save|" + AppPaths::bakDir() + "|" + SuggestedBackupName(QDate::currentDate())});
+            QCOMPARE(messages.texts(), QStringList({"确认进行帐套备份吗？", "备份完成  ！"}));
+            QCOMPARE(messages.boxes().last().caption, QString("提示"));
+            QCOMPARE(messages.boxes().last().icon, Messages::Icon::Information);
+        }
+        QCOMPARE(wait.shown, 1);
+        QVERIFY(!WaitBoxWatch::alive());
+
+        db.exec("delete from ywhz");
+        {
+            MessageRecorder messages;
+            messages.queue(Messages::Answer::Yes);
+            FileDialogAnswer dialog(file);
+            QVERIFY(RunRestore(nullptr));
+            QCOMPARE(dialog.asked, QStringList{"open|" + AppPaths::bakDir() + "|"});
+            QCOMPARE(messages.texts(), QStringList({"确认进行帐套恢复吗？", "恢复完成  ！"}));
+            QCOMPARE(messages.boxes().last().caption, QString("提示"));
+        }
+        QCOMPARE(wait.shown, 2);
+        QVERIFY(!WaitBoxWatch::alive());
+        QCOMPARE(receipts(db), QStringList{"CG2026120001"});
+    }
+
+    void commandFailures_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup into a missing folder") << false << "missing folder" << "备份出错  ！";
+        QTest::newRow("backup over the template in data/") << false << "data folder" << "备份出错  ！";
+        QTest::newRow("restore of a text file") << true << "text file" << "恢复出错  ！";
+        QTest::newRow("restore while another workstation is connected")
+            << true << "second workstation" << "帐套正在被其他工作站使用，请其他工作站退出后再恢复！";
+    }
+    void commandFailures()
+    {
+        QFETCH(bool, restore);
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        TestAccountSet set;
+        Database& db = set.db();
+        QString file = bakFile("a.bak");
+        QVERIFY(BackupAccountSet(db, file).ok());
+        addReceipt(db, "CG2026120001");
+        std::unique_ptr<Database> second;
+        const QString templateFile = AppPaths::dataDir() + "/first.bak";
+        const QByteArray templateBefore = fileDigest(templateFile);
+        if (situation == "missing folder") {
+            file = AppPaths::home() + "/没有的文件夹/a.bak";
+        } else if (situation == "data folder") {
+            file = templateFile;
+        } else if (situation == "text file") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("hello");
+        } else {
+            second = set.openSecondConnection();
+        }
+        MessageRecorder messages;
+        messages.queue(Messages::Answer::Yes);
+        FileDialogAnswer dialog(file);
+        WaitBoxWatch wait;
+        if (restore)
+            QVERIFY(!RunRestore(nullptr));
+        else
+            RunBackup(nullptr);
+        QCOMPARE(messages.last(), message);
+        QCOMPARE(messages.boxes().last().caption, QString("提示"));
+        QCOMPARE(wait.shown, 1);
+        QVERIFY(!WaitBoxWatch::alive());
+        QVERIFY(!QFileInfo::exists(AppPaths::home() + "/没有的文件夹"));
+        QCOMPARE(fileDigest(templateFile), templateBefore);
+        QCOMPARE(receipts(db), QStringList{"CG2026120001"});
+    }
+
+    void commandsNeedTheirRight_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup 0805") << false;
+        QTest::newRow("restore 0806") << true;
+    }
+    void commandsNeedTheirRight()
+    {
+        QFETCH(bool, restore);
+        TestAccountSet set;
+        set.db().exec("update qxfp set xz = 0 where xmid = '001' and id = :code", {{"code", restore ? "0806" : "0805"}});
+        MessageRecorder messages;
+        messages.queue(Messages::Answer::Yes);
+        FileDialogAnswer dialog(bakFile("a.bak"));
+        if (restore)
+            QVERIFY(!RunRestore(nullptr));
+        else
+            RunBackup(nullptr);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(dialog.asked, QStringList());
+        QVERIFY(!QFileInfo::exists(bakFile("a.bak")));
+    }
+};
+
+LC_TEST(BackupTest)
+#include "BackupTest.moc"
