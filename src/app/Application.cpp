@@ -4,10 +4,14 @@
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Modules.h"
+#include "ServerConnection.h"
 #include "Tdm.h"
+#include "Tfrm_flash.h"
+#include "Tfrm_main.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QScreen>
 
 namespace {
 // Errors that reach the event loop are shown, as the original shows an unhandled error, instead of
@@ -33,11 +37,31 @@ int runApplication(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("澜川汽修汽配管理系统"));
+    QApplication::setApplicationDisplayName(QStringLiteral("澜川汽修汽配管理系统"));
     resetGlobalState();
-    registerAllModules();
-    QMainWindow main;
-    main.setWindowTitle(QStringLiteral("澜川汽修汽配管理软件"));
-    dm = new Tdm(&main);
-    main.showMaximized();
-    return app.exec();
+
+    // The main window first, then the data module; the splash shows while the rest is made.
+    Tfrm_main* main = WindowRegistry::instance<Tfrm_main>();
+    dm = new Tdm;
+    {
+        Tfrm_flash flash;
+        flash.show();
+        flash.repaint();
+        QApplication::processEvents();
+        registerAllModules();
+        ServerConnection::usePasswordFile();
+    }
+
+    QObject::connect(main, &Tfrm_main::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    // Maximized; the geometry is set as well for desktops without a window manager.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
+    main->startLoginTimer();
+    const int result = app.exec();
+
+    WindowRegistry::destroyAll();
+    delete dm;
+    dm = nullptr;
+    return result;
 }

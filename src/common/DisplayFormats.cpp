@@ -1,5 +1,108 @@
 #include "DisplayFormats.h"
 
-void ApplyDisplayFormat(const QString&, Grid*) {}
+#include "Database.h"
+#include "Grid.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
 
-void RegisterDisplayFormat(const QString&, const QList<DisplayFormatColumn>&) {}
+#include <QHash>
+#include <QSqlQuery>
+#include <map>
+
+namespace {
+// The group each column of the two book-stock windows belongs to, drawn over its title.
+QString groupOf(const QString& key, const QString& field)
+{
+    static const QHash<QString, QString> summary{
+        {QStringLiteral("qcsl"), QStringLiteral("期初结余")},   {QStringLiteral("qcje"), QStringLiteral("期初结余")},
+        {QStringLiteral("bqsrsl"), QStringLiteral("本期收入")}, {QStringLiteral("bqsrje"), QStringLiteral("本期收入")},
+        {QStringLiteral("bqfcsl"), QStringLiteral("本期发出")}, {QStringLiteral("bqfcje"), QStringLiteral("本期发出")},
+        {QStringLiteral("qmjcsl"), QStringLiteral("期末结存")}, {QStringLiteral("qmjcje"), QStringLiteral("期末结存")}};
+    static const QHash<QString, QString> ledger{
+        {QStringLiteral("srsl"), QStringLiteral("收入")}, {QStringLiteral("srdj"), QStringLiteral("收入")},
+        {QStringLiteral("srje"), QStringLiteral("收入")}, {QStringLiteral("fcsl"), QStringLiteral("发出")},
+        {QStringLiteral("fcdj"), QStringLiteral("发出")}, {QStringLiteral("fcje"), QStringLiteral("发出")},
+        {QStringLiteral("jcsl"), QStringLiteral("结存")}, {QStringLiteral("jcdj"), QStringLiteral("结存")},
+        {QStringLiteral("jcje"), QStringLiteral("结存")}};
+    if (key == QLatin1String("zmkchzb"))
+        return summary.value(field.toLower());
+    if (key == QLatin1String("zmkcmxb"))
+        return ledger.value(field.toLower());
+    return {};
+}
+
+std::map<QString, QList<DisplayFormatColumn>>& registered()
+{
+    static std::map<QString, QList<DisplayFormatColumn>> formats;
+    return formats;
+}
+} // namespace
+
+QString DisplayFormatTitle(const QString& key, const QString& field, const QString& caption, bool shown)
+{
+    const QString group = shown ? groupOf(key, field.trimmed()) : QString();
+    return group.isEmpty() ? caption : group + QLatin1Char('|') + caption;
+}
+
+bool ApplyDisplayFormatRow(const QString& key, Grid* grid, const QString& field, const QString& caption, bool shown)
+{
+    GridColumn* column = grid ? grid->column(field.trimmed()) : nullptr;
+    if (!column)
+        return false;
+    column->visible = shown;
+    column->title = DisplayFormatTitle(key, field, caption, shown);
+    return true;
+}
+
+void ApplyDisplayFormat(const QString& key, Grid* grid)
+{
+    if (!grid || !dm || !dm->ADOConnection1->isOpen())
+        return;
+    QSqlQuery rows = dm->ADOConnection1->run(
+        QStringLiteral("select bh, caption, \"check\" from xsgs where tbname = :key order by id"), {{"key", key}});
+    while (rows.next()) {
+        const QVariant check = rows.value(2);
+        const bool shown = check.typeId() == QMetaType::QString
+            ? (check.toString().trimmed().toDouble() != 0 || check.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            : check.toDouble() != 0;
+        // A row naming no column of the grid is passed over; the rest of the key still applies.
+        ApplyDisplayFormatRow(key, grid, rows.value(0).toString(), rows.value(1).toString(), shown);
+    }
+    rows.finish();
+    grid->applyColumns();
+}
+
+QString DisplayFormatWindowClass(const QString& key)
+{
+    static const QHash<QString, QString> exceptions{{QStringLiteral("kcqcd"), QStringLiteral("Tfrm_kcqc")},
+                                                    {QStringLiteral("kcqcdlb"), QStringLiteral("Tfrm_kcqclb")},
+                                                    {QStringLiteral("ysqcdlb"), QStringLiteral("Tfrm_ysqclb")},
+                                                    {QStringLiteral("yfqcdlb"), QStringLiteral("Tfrm_yfqclb")}};
+    return exceptions.value(key, QStringLiteral("Tfrm_") + key);
+}
+
+Grid* DisplayFormatGrid(const QString& key)
+{
+    if (key.isEmpty())
+        return nullptr;
+    // Only a window that exists: the dialog never makes one.
+    QWidget* window = WindowRegistry::detail::slot(DisplayFormatWindowClass(key)).data();
+    return window ? window->findChild<Grid*>(QStringLiteral("DBGridEh1")) : nullptr;
+}
+
+void RegisterDisplayFormat(const QString& key, const QList<DisplayFormatColumn>& columns)
+{
+    registered()[key] = columns;
+}
+
+void WriteRegisteredDisplayFormats(Database& db)
+{
+    for (const auto& [key, columns] : registered()) {
+        db.exec(QStringLiteral("delete from xsgs where tbname = :key"), {{"key", key}});
+        int id = 0;
+        for (const DisplayFormatColumn& c : columns)
+            db.exec(QStringLiteral("insert into xsgs (tbname, id, bh, name, caption, \"check\") "
+                                   "values (:key, :id, :bh, :name, :caption, 1)"),
+                    {{"key", key}, {"id", ++id}, {"bh", c.field}, {"name", c.title}, {"caption", c.title}});
+    }
+}

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 
+class Database;
 class Grid;
 
 // Grid display formats: per window key, one stored row per column of the window's main grid
@@ -11,10 +12,28 @@ struct DisplayFormatColumn {
     QString title;
 };
 
-// Applies the stored layout of the key to the grid: titles and visibility of the columns it names.
-// Every window with a format key calls it when it is shown.
+// Applies the stored layout of the key to the grid: titles and visibility of the columns it names,
+// in the rows' order. A row naming a field the grid does not have is skipped and the rest still
+// apply. Every window with a format key calls it when it is shown.
 void ApplyDisplayFormat(const QString& key, Grid* grid);
 
+// Applies one row: the column of the field (blanks around it ignored) is shown or hidden and takes
+// the title as stored; the book-stock keys put their group in front of a shown column's title.
+// False when the grid has no such column. The caller shows the change with grid->applyColumns().
+bool ApplyDisplayFormatRow(const QString& key, Grid* grid, const QString& field, const QString& caption, bool shown);
+
+// The title a column of a key shows: the caption, with the group prefix of the book-stock
+// summary and ledger ("期初结余|数量") when the column is shown.
+QString DisplayFormatTitle(const QString& key, const QString& field, const QString& caption, bool shown);
+
+// The window class whose main grid a key governs ("cgdlb" -> "Tfrm_cgdlb", "kcqcd" -> "Tfrm_kcqc").
+QString DisplayFormatWindowClass(const QString& key);
+// The main grid (DBGridEh1) of the key's window when that window exists; nullptr otherwise.
+Grid* DisplayFormatGrid(const QString& key);
+
 // Registers the starting rows of a key (written into the template account set): one row per
-// column, in grid order, every column shown. Called from a folder's module function.
+// column, in grid order, every column shown. Called from a folder's module function; a key
+// registered again takes the later columns.
 void RegisterDisplayFormat(const QString& key, const QList<DisplayFormatColumn>& columns);
+// The template step that writes the registered rows (CommonModule registers it).
+void WriteRegisteredDisplayFormats(Database& db);

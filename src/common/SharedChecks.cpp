@@ -29,21 +29,37 @@ bool IsRecordInUse(const QString& kind, const QString& code)
         const char* table;
         const char* column;
     };
-    static const QHash<QString, Use> uses = {
-        {"spda", {"ywmx", "bh"}},     {"wldw", {"ywhz", "wlid"}},   {"yhzl", {"ywhz", "zdrid"}},
-        {"qclx", {"clda", "qclxid"}}, {"wxgy", {"wxxm", "wxgyid"}}, {"wxlx", {"wxhz", "wxlxid"}},
-        {"wxxm", {"wxxmmx", "bh"}},   {"wxgz", {"wxgzmx", "bh"}},   {"qtfy", {"wxfymx", "bh"}},
-        {"clda", {"wxhz", "bh"}},
+    static const QHash<QString, QList<Use>> uses = {
+        {"spda", {{"ywmx", "bh"}}},
+        {"wldw", {{"ywhz", "wlid"}}},
+        {"yhzl", {{"ywhz", "zdrid"}}},
+        {"qclx", {{"clda", "qclxid"}}},
+        {"wxgy", {{"wxxm", "wxgyid"}}},
+        {"wxlx", {{"wxhz", "wxlxid"}}},
+        {"wxxm", {{"wxxmmx", "bh"}}},
+        {"wxgz", {{"wxgzmx", "bh"}}},
+        {"qtfy", {{"wxfymx", "bh"}}},
+        {"clda", {{"wxhz", "bh"}}},
+        // Warehouses, departments, employees and accounts named by documents are kept too, so
+        // that no document is left naming a record that no longer exists.
+        {"ckda", {{"ywhz", "ckid"}, {"ywhz", "ckid1"}, {"ywmx", "ckid"}}},
+        {"bmda", {{"ywhz", "bmid"}, {"wxhz", "bmid"}, {"wxxmmx", "bmid"}}},
+        {"zyda", {{"ywhz", "jbrid"}, {"wxhz", "jbrid"}, {"wxhz", "gcsid"}, {"wxxmmx", "wxrid"}, {"wxxmmx", "jyyid"}}},
+        {"yhzh", {{"ywhz", "yhzhid"}, {"ywhz", "yhzhid1"}}},
     };
     const auto it = uses.constFind(kind);
     if (it == uses.constEnd())
         throw DbError(QStringLiteral("未知的档案类型：%1").arg(kind));
     Query* q = dm->ado_xmlxcx;
-    q->close();
-    q->open(QStringLiteral("select * from %1 where %2 = :code limit 1")
-                .arg(QLatin1String(it->table), QLatin1String(it->column)),
-            {{"code", code.trimmed()}});
-    return !q->isEmpty();
+    for (const Use& use : *it) {
+        q->close();
+        q->open(QStringLiteral("select * from %1 where %2 = :code limit 1")
+                    .arg(QLatin1String(use.table), QLatin1String(use.column)),
+                {{"code", code.trimmed()}});
+        if (!q->isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void CascadeRename(const QString& kind, const QString& extra1, const QString& extra2, const QString& newValue,

@@ -13,7 +13,7 @@ bool StrDiffers(const QString& a, const QString& b);
 bool IsDocumentReferenced(Query* query, const QString& number, const QString& kind);
 
 // True when a master record is still named by a document or another record, so it may not be
-// deleted. Kinds: spda, wldw, yhzl, qclx, wxgy, wxlx, wxxm, wxgz, qtfy, clda.
+// deleted. Kinds: spda, wldw, yhzl, qclx, wxgy, wxlx, wxxm, wxgz, qtfy, clda, ckda, bmda, zyda, yhzh.
 bool IsRecordInUse(const QString& kind, const QString& code);
 
 // Writes a master record's new name (or barcode, specification, unit, category) into every stored

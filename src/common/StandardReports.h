@@ -1,23 +1,51 @@
 #pragma once
+#include "ReportTemplate.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class Database;
 
 // The standard templates ("系统提供模板") of the print keys, written into the template account set.
-// A window registers the template of its print key from its module function.
+// A window registers the template of its print key from its module function; a key registered
+// again takes the later template.
 
 struct ReportField {
-    QString field;    // dataset field
-    QString title;    // column title or label
+    QString field;    // dataset field; for a document's header fields, a variable of the caller or a field of dataset 1
+    QString title;    // column title or label; "A|B" puts a group title A over the column
     int width = 80;   // relative width of a column
     bool sum = false; // summed in the footer
     QString picture;  // number picture ("#,##0.00"), empty for text
 };
 
-// A list or report: title, the period when the caller passes one, the table of the dataset with
-// footer sums.
+// A list or report: company name, title, the period (the caller's variable "期间", when it passes
+// one), the table of dataset 1 with its column titles repeated on every page, the footer sums and
+// the count of rows, page numbers.
 void RegisterListReport(const QString& key, const QString& title, const QList<ReportField>& columns);
 
-// A document: company name, title, header fields (label and field of dataset 1), the lines
-// (dataset 2) with their sums, maker and auditor.
+// A document: company name, title, header fields (label and the caller's variable or a field of
+// dataset 1), the lines (dataset `lineDataSet`; the document windows hand their lines over as
+// dataset 1) with their sums, maker and auditor (the caller's variables "制单人", "审核人").
 void RegisterDocumentReport(const QString& key, const QString& title, const QList<ReportField>& headerFields,
-                            const QList<ReportField>& lineColumns);
+                            const QList<ReportField>& lineColumns, int lineDataSet = 1);
+
+// A template of the caller's own making (a layout the two standard forms do not cover).
+void RegisterReportTemplate(const QString& key, const ReportTemplate& templ);
+
+// The standard layouts themselves.
+ReportTemplate MakeListReport(const QString& title, const QList<ReportField>& columns);
+ReportTemplate MakeDocumentReport(const QString& title, const QList<ReportField>& headerFields,
+                                  const QList<ReportField>& lineColumns, int lineDataSet = 1);
+
+// The print keys that have a registered template, and the template step that writes them
+// (CommonModule registers it).
+QStringList RegisteredReportKeys();
+void WriteRegisteredReports(Database& db);
+
+// The 106 print keys of the system.
+QStringList PrintKeys();
+
+// Templates of the keys whose print dataset this folder knows: the operation log, and the lists
+// and reports whose dataset holds the columns of their grid.
+void RegisterCommonReports();

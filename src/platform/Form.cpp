@@ -46,14 +46,18 @@ void Form::showEvent(QShowEvent* event)
 
 void Form::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
-        QDialog::closeEvent(event);
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    // A visible dialog closes through reject(), which must not ask again.
+    m_closeApproved = true;
+    QDialog::closeEvent(event);
+    m_closeApproved = false;
 }
 
 void Form::reject()
 {
-    if (FormCloseQuery())
+    if (m_closeApproved || FormCloseQuery())
         QDialog::reject();
 }

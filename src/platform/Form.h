@@ -20,6 +20,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+
+private:
+    bool m_closeApproved = false;  // the close query has already been answered for this close
 };
 
 namespace Modal {

@@ -1,10 +1,54 @@
 #include "Grid.h"
 
 #include "DataSource.h"
+#include "GridDelegate.h"
+#include "GridFooter.h"
+#include "GridHeader.h"
 #include "NumberFormat.h"
 #include "Query.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool truthy(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.toDouble() != 0.0;
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    return v.toDouble() != 0.0;
+}
+
+double numberOf(const QVariant& v)
+{
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    return v.toDouble();
+}
+} // namespace
 
 // ---- QueryModel ----
 
@@ -45,6 +89,7 @@ void QueryModel::setColumns(const QVector<GridColumn>* columns)
 void QueryModel::columnsChanged()
 {
     m_fieldIndex.clear();
+    m_lookupCache.clear();
     if (!m_columns)
         return;
     for (const GridColumn& c : *m_columns)
@@ -66,13 +111,45 @@ int QueryModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() || !m_columns ? 0 : int(m_columns->size());
 }
 
+QString QueryModel::lookupText(int column, const QVariant& key) const
+{
+    const GridColumn& c = m_columns->at(column);
+    Query* list = c.lookupDataSet;
+    if (!list || key.isNull())
+        return {};
+    auto it = m_lookupCache.find(column);
+    if (it == m_lookupCache.end()) {
+        // The list is read once per change of the grid's columns or data; a list that changes
+        // afterwards is read again by applyColumns().
+        QHash<QString, QString> names;
+        const int k = list->fieldIndex(c.lookupKeyField);
+        const int n = list->fieldIndex(c.lookupResultField);
+        if (k >= 0 && n >= 0)
+            for (int r = list->recordCount() - 1; r >= 0; --r)  // the first row of a key wins
+                names.insert(Query::valueToString(list->valueAt(r, k)), Query::valueToString(list->valueAt(r, n)));
+        it = m_lookupCache.insert(column, names);
+    }
+    return it->value(Query::valueToString(key));
+}
+
+bool QueryModel::isChecked(int row, int column) const
+{
+    const int field = fieldOf(column);
+    return field >= 0 && truthy(m_query->valueAt(row, field));
+}
+
 QString QueryModel::displayText(int row, int column) const
 {
     const int field = fieldOf(column);
     if (field < 0 || !m_query || row < 0 || row >= m_query->recordCount())
         return {};
     const QVariant value = m_query->valueAt(row, field);
-    const QString& picture = m_columns->at(column).displayFormat;
+    const GridColumn& c = m_columns->at(column);
+    if (c.kind == GridColumnKind::CheckBox)
+        return {};
+    if (c.kind == GridColumnKind::Lookup)
+        return lookupText(column, value);
+    const QString& picture = c.displayFormat;
     if (!picture.isEmpty() && !value.isNull() && value.toString().trimmed().size() > 0) {
         bool ok = false;
         const double number = value.toDouble(&ok);
@@ -84,25 +161,76 @@ QString QueryModel::displayText(int row, int column) const
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !m_columns)
         return {};
-    if (role == Qt::DisplayRole)
+    const GridColumn& c = m_columns->at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
         return displayText(index.row(), index.column());
-    if (role == Qt::EditRole) {
+    case Qt::EditRole: {
         const int field = fieldOf(index.column());
         return field < 0 ? QVariant() : m_query->valueAt(index.row(), field);
     }
-    if (role == Qt::BackgroundRole)  // odd record numbers in light blue, the others white
+    case Qt::CheckStateRole:
+        if (c.kind != GridColumnKind::CheckBox)
+            return {};
+        return isChecked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment a = c.alignment;
+        if (!(a & Qt::AlignHorizontal_Mask))
+            a |= c.displayFormat.isEmpty() ? Qt::AlignLeft : Qt::AlignRight;
+        if (!(a & Qt::AlignVertical_Mask))
+            a |= Qt::AlignVCenter;
+        return int(a);
+    }
+    case Qt::BackgroundRole:  // odd record numbers in light blue, the others white
         return index.row() % 2 == 0 ? QColor(0xF6, 0xF6, 0xFF) : QColor(Qt::white);
-    return {};
+    default:
+        return {};
+    }
+}
+
+bool QueryModel::editable(int column) const
+{
+    return !m_readOnly && m_columns && column >= 0 && column < m_columns->size() && !m_columns->at(column).readOnly
+        && fieldOf(column) >= 0;
 }
 
 bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const int field = fieldOf(index.column());
-    if (role != Qt::EditRole || field < 0)
+    if (field < 0 || !index.isValid() || !editable(index.column()))
         return false;
-    m_query->setValueAt(index.row(), field, value);
+    const GridColumn& c = m_columns->at(index.column());
+    QVariant stored;
+    if (role == Qt::CheckStateRole && c.kind == GridColumnKind::CheckBox) {
+        stored = value.toInt() == Qt::Checked ? c.checkedValue : c.uncheckedValue;
+    } else if (role == Qt::EditRole) {
+        const QVariant old = m_query->valueAt(index.row(), field);
+        stored = value;
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            if (text == Query::valueToString(old) && (old.isNull() == text.isEmpty() || !old.isNull()))
+                return true;  // left as it was: the row stays unchanged
+            if (isNumber(old)) {
+                // A number field keeps holding a number; text that is none is refused.
+                if (text.trimmed().isEmpty()) {
+                    stored = QVariant();
+                } else {
+                    bool ok = false;
+                    const double number = text.trimmed().toDouble(&ok);
+                    if (!ok)
+                        return false;
+                    const bool whole = old.typeId() != QMetaType::Double && old.typeId() != QMetaType::Float;
+                    stored = whole && number == double(qint64(number)) ? QVariant(qint64(number)) : QVariant(number);
+                }
+            }
+        }
+    } else {
+        return false;
+    }
+    m_query->setValueAt(index.row(), field, stored);
+    emit cellEdited(index.row(), index.column());
     return true;
 }
 
@@ -116,22 +244,43 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
 Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && m_columns && !m_columns->at(index.column()).readOnly && fieldOf(index.column()) >= 0)
-        f |= Qt::ItemIsEditable;
-    return f;
+    if (!index.isValid() || !editable(index.column()))
+        return f;
+    if (m_columns->at(index.column()).kind == GridColumnKind::CheckBox)
+        return f | Qt::ItemIsUserCheckable;
+    return f | Qt::ItemIsEditable;
 }
 
 // ---- Grid ----
 
-Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new QueryModel(this))
+Grid::Grid(QWidget* parent)
+    : QTableView(parent), m_model(new QueryModel(this)), m_header(new GridHeader(this)), m_footer(new GridFooter(this))
 {
+    setHorizontalHeader(m_header);
     m_model->setColumns(&m_columns);
     setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setMinimumWidth(12);
+    m_footer->hide();
+    setGridReadOnly(false);
+
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
+    connect(m_model, &QueryModel::cellEdited, this, [this](int row, int column) {
+        footerChanged();
+        emit cellEdited(row, m_columns.at(column).fieldName);
+    });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        // A width the user drags stays when the columns are applied again.
+        if (logical >= 0 && logical < m_columns.size() && size > 0 && !m_header->isSectionHidden(logical))
+            m_columns[logical].width = size;
+        m_footer->update();
+    });
+    connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
 }
 
 void Grid::setDataSource(DataSource* source)
@@ -158,8 +307,13 @@ void Grid::bindDataSet()
     if (q) {
         connect(q, &Query::currentRowChanged, this, &Grid::followDataSet);
         connect(q, &Query::reset, this, [this] { applyColumns(); });
+        connect(q, &Query::rowInserted, this, &Grid::footerChanged);
+        connect(q, &Query::rowRemoved, this, &Grid::footerChanged);
+        connect(q, &Query::rowChanged, this, &Grid::footerChanged);
     }
     applyColumns();
+    if (q && q->row() >= 0)
+        followDataSet(q->row());
 }
 
 void Grid::followDataSet(int row)
@@ -200,14 +354,23 @@ void Grid::clearColumns()
 {
     m_columns.clear();
     m_model->setColumns(&m_columns);
+    footerChanged();
+    placeFooter();
 }
 
 GridColumn* Grid::column(const QString& fieldName)
 {
-    for (GridColumn& c : m_columns)
-        if (c.fieldName.compare(fieldName.trimmed(), Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const int i = columnIndex(fieldName);
+    return i < 0 ? nullptr : &m_columns[i];
+}
+
+int Grid::columnIndex(const QString& fieldName) const
+{
+    const QString name = fieldName.trimmed();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).fieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 void Grid::applyColumns()
@@ -215,16 +378,225 @@ void Grid::applyColumns()
     m_model->columnsChanged();
     emit m_model->headerDataChanged(Qt::Horizontal, 0, std::max(0, int(m_columns.size()) - 1));
     for (int i = 0; i < m_columns.size(); ++i) {
-        setColumnHidden(i, !m_columns.at(i).visible);
-        setColumnWidth(i, m_columns.at(i).width);
+        const GridColumn c = m_columns.at(i);  // resizing below writes the width back
+        setColumnHidden(i, !c.visible);
+        if (c.visible)
+            setColumnWidth(i, c.width);
     }
+    footerChanged();
+    updateGeometries();
     viewport()->update();
 }
 
 void Grid::setGridReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
+    m_model->setReadOnly(readOnly);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);
+}
+
+// ---- footer ----
+
+bool Grid::hasFooter() const
+{
+    for (const GridColumn& c : m_columns)
+        if (c.footer != GridFooterKind::None)
+            return true;
+    return false;
+}
+
+void Grid::footerChanged()
+{
+    m_footerDirty = true;
+    m_footer->update();
+}
+
+QString Grid::footerValue(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const GridColumn& c = m_columns.at(column);
+    switch (c.footer) {
+    case GridFooterKind::None:
+        return {};
+    case GridFooterKind::Text:
+        return c.footerText;
+    case GridFooterKind::Count:
+        return QString::number(dataSet() ? dataSet()->recordCount() : 0);
+    case GridFooterKind::Sum:
+        break;
+    }
+    if (m_footerDirty) {
+        // One pass over the rows for every summed column; recomputed only after a change.
+        m_sums = QVector<double>(m_columns.size(), 0.0);
+        Query* q = dataSet();
+        QVector<QPair<int, int>> summed;  // grid column, query field
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns.at(i).footer == GridFooterKind::Sum && m_model->fieldOf(i) >= 0)
+                summed.append({i, m_model->fieldOf(i)});
+        const int rows = q ? q->recordCount() : 0;
+        for (int r = 0; r < rows; ++r)
+            for (const auto& [i, f] : std::as_const(summed))
+                m_sums[i] += numberOf(q->valueAt(r, f));
+        m_footerDirty = false;
+    }
+    const QString picture = c.footerFormat.isEmpty() ? c.displayFormat : c.footerFormat;
+    const double sum = m_sums.value(column);
+    return picture.isEmpty() ? QString::number(roundHalfAway(sum, 10), 'g', 15) : formatFloat(picture, sum);
+}
+
+QString Grid::footerValue(const QString& fieldName) const
+{
+    return footerValue(columnIndex(fieldName));
+}
+
+double Grid::fieldSum(const QString& fieldName) const
+{
+    Query* q = dataSet();
+    const int f = q ? q->fieldIndex(fieldName) : -1;
+    double sum = 0.0;
+    for (int r = 0; f >= 0 && r < q->recordCount(); ++r)
+        sum += numberOf(q->valueAt(r, f));
+    return sum;
+}
+
+void Grid::placeFooter()
+{
+    // The table sets the left and top margins for its headers; the footer takes the bottom one.
+    const int height = hasFooter() ? verticalHeader()->defaultSectionSize() + 2 : 0;
+    QMargins margins = viewportMargins();
+    margins.setBottom(height);
+    if (viewportMargins() != margins)
+        setViewportMargins(margins);
+    if (height == 0) {
+        m_footer->hide();
+        return;
+    }
+    const QRect vp = viewport()->geometry();
+    m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), height);
+    m_footer->show();
+    m_footer->update();
+}
+
+void Grid::updateGeometries()
+{
+    // The header's height follows one- or two-level titles.
+    m_header->setFixedHeight(m_header->sizeHint().height());
+    QTableView::updateGeometries();
+    placeFooter();
+}
+
+void Grid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        m_footer->update();
+}
+
+// ---- keys and hooks ----
+
+int Grid::nextVisibleColumn(int from) const
+{
+    for (int visual = m_header->visualIndex(from) + 1; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (!m_header->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+int Grid::firstVisibleColumn() const
+{
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (!m_header->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+void Grid::enterPressed()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = current.row();
+    const QString field = m_columns.value(current.column()).fieldName;
+    if (m_enterHook && m_enterHook(row, field))
+        return;
+    const int next = nextVisibleColumn(current.column());
+    if (next >= 0) {
+        setCurrentIndex(m_model->index(row, next));
+        return;
+    }
+    const int before = m_model->rowCount();
+    emit newLineRequested(row);
+    if (m_model->rowCount() > before) {
+        const int newRow = dataSet() && dataSet()->row() >= 0 ? dataSet()->row() : m_model->rowCount() - 1;
+        const int first = firstVisibleColumn();
+        if (first >= 0)
+            setCurrentIndex(m_model->index(newRow, first));
+    }
+}
+
+void Grid::pressEllipsis(int row, int column)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    emit ellipsisClicked(row, m_columns.at(column).fieldName);
+}
+
+QList<QWidget*> Grid::openEditors() const
+{
+    QList<QWidget*> editors;
+    if (state() != EditingState)
+        return editors;
+    // Cell editors are the visible children of the viewport.
+    for (QObject* child : viewport()->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible())
+            editors << w;
+    return editors;
+}
+
+void Grid::commitEdit()
+{
+    for (QWidget* editor : openEditors()) {
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void Grid::cancelEdit()
+{
+    for (QWidget* editor : openEditors())
+        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        // A grid that is only looked at leaves Enter to its window (the default button, a picker's
+        // choice), unless the window hooks it.
+        if (m_readOnly && !m_enterHook) {
+            event->ignore();
+            return;
+        }
+        enterPressed();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Enter in an editor writes the cell and then acts as Enter on the grid.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        enterPressed();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }

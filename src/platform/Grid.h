@@ -1,20 +1,51 @@
 #pragma once
+#include "DataSource.h"
+#include "Query.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
-class DataSource;
-class Query;
+class GridFooter;
+class GridHeader;
+
+// How a column shows and edits its field.
+enum class GridColumnKind {
+    Text,      // the value as text (with the display format for numbers)
+    CheckBox,  // a check box over a 0/1 flag; a click toggles it
+    PickList,  // a drop-down of fixed texts; typing other text is allowed
+    Lookup,    // stores a key of a list dataset and shows the list's name for it
+};
+
+// What the footer row shows under a column.
+enum class GridFooterKind { None, Text, Count, Sum };
 
 // One column of a grid: the field it shows and how.
 struct GridColumn {
     QString fieldName;
-    QString title;
+    QString title;          // "A|B" draws A over B; neighbours with the same A share it
     int width = 80;
     bool visible = true;
     bool readOnly = false;
     QString displayFormat;  // number picture ("#,##0.00", "0.00"); empty shows the value as it is
+    Qt::Alignment alignment = {};  // empty: numbers with a display format right, the rest left
+
+    GridColumnKind kind = GridColumnKind::Text;
+    bool ellipsis = false;  // the cell editor carries a "…" button (Grid::ellipsisClicked)
+    QStringList pickList;   // items of a PickList column
+    QPointer<Query> lookupDataSet;  // Lookup: the list, its key field and the field shown
+    QString lookupKeyField;
+    QString lookupResultField;
+    QVariant checkedValue = 1;  // CheckBox: values written when ticked and cleared
+    QVariant uncheckedValue = 0;
+
+    GridFooterKind footer = GridFooterKind::None;
+    QString footerText;    // Text footer ("合计：")
+    QString footerFormat;  // Sum footer picture; empty uses the column's display format
 };
 
 // The rows of a Query as a table model; the columns are the grid's columns.
@@ -26,6 +57,8 @@ public:
     Query* query() const { return m_query; }
     void setColumns(const QVector<GridColumn>* columns);
     void columnsChanged();
+    // The grid refuses every edit while it is read-only.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,18 +69,32 @@ public:
 
     // The text a cell shows.
     QString displayText(int row, int column) const;
+    // Field index in the query of a grid column, -1 when the query has no such field.
+    int fieldOf(int column) const;
+    bool isChecked(int row, int column) const;
+    // The name a lookup column shows for a key.
+    QString lookupText(int column, const QVariant& key) const;
+
+signals:
+    // A cell was changed through the grid (typed, picked or ticked).
+    void cellEdited(int row, int column);
 
 private:
-    int fieldOf(int column) const;
+    bool editable(int column) const;
 
     QPointer<Query> m_query;
     const QVector<GridColumn>* m_columns = nullptr;
     QVector<int> m_fieldIndex;  // query field per grid column, -1 when the field is absent
     QMetaObject::Connection m_connections[8];
+    mutable QHash<int, QHash<QString, QString>> m_lookupCache;  // per column: key -> name
+    bool m_readOnly = false;
 };
 
 // The data grid of the program's windows: a table bound to a data source, whose current row
-// follows the dataset's current row and back.
+// follows the dataset's current row and back. It draws a footer row of sums, counts and texts,
+// two-level titles, check-box, pick-list, lookup and ellipsis columns, and hands the document
+// windows their hooks: a cell edited, Enter (moves to the next column; at the last column it asks
+// for a new line), the ellipsis button, a double click.
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -61,28 +108,71 @@ public:
     GridColumn& addColumn(const QString& fieldName, const QString& title, int width = 80);
     void clearColumns();
     GridColumn* column(const QString& fieldName);  // nullptr when the grid has no such column
+    int columnIndex(const QString& fieldName) const;  // -1 when the grid has no such column
     int gridColumnCount() const { return int(m_columns.size()); }
     GridColumn& columnAt(int i) { return m_columns[i]; }
-    // Shows changed column properties (titles, visibility, widths, formats).
+    // Shows changed column properties (titles, visibility, widths, formats, footers).
     void applyColumns();
 
     void setGridReadOnly(bool readOnly);
     bool isGridReadOnly() const { return m_readOnly; }
     QueryModel* queryModel() const { return m_model; }
 
+    // Footer: the text shown under a column ("" when it has none) and the plain sum of a field
+    // over every row of the dataset.
+    QString footerValue(int column) const;
+    QString footerValue(const QString& fieldName) const;
+    double fieldSum(const QString& fieldName) const;
+    bool hasFooter() const;
+
+    // Enter on a cell: the hook runs first and may take the key (return true); otherwise the
+    // cursor moves to the next visible column, and from the last one newLineRequested is emitted
+    // (a window that appends a line there gets its first column focused). A read-only grid
+    // without a hook leaves Enter to its window.
+    using EnterHook = std::function<bool(int row, const QString& fieldName)>;
+    void setEnterHook(EnterHook hook) { m_enterHook = std::move(hook); }
+    // What Enter does on the current cell; the key handler and the editors call it.
+    void enterPressed();
+    // Presses the ellipsis button of a cell (the editor's button calls it).
+    void pressEllipsis(int row, int column);
+    // An open cell editor writes its text into the field (commitEdit) or is dropped (cancelEdit);
+    // a button of the window that does not take the focus calls these before it acts.
+    void commitEdit();
+    void cancelEdit();
+
 signals:
     void rowDoubleClicked(int row);
+    void cellEdited(int row, const QString& fieldName);
+    void ellipsisClicked(int row, const QString& fieldName);
+    void newLineRequested(int row);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void bindDataSet();
     void followDataSet(int row);
+    void footerChanged();
+    void placeFooter();
+    int nextVisibleColumn(int from) const;
+    QList<QWidget*> openEditors() const;
+    int firstVisibleColumn() const;
 
     QueryModel* m_model;
+    GridHeader* m_header;
+    GridFooter* m_footer;
     QPointer<DataSource> m_source;
     QVector<GridColumn> m_columns;
+    EnterHook m_enterHook;
     bool m_readOnly = false;
     bool m_syncing = false;
+    mutable bool m_footerDirty = true;
+    mutable QVector<double> m_sums;  // per column, valid while not dirty
+    mutable int m_sumRows = 0;
+
+    friend class GridFooter;
 };

@@ -270,6 +270,8 @@ static bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
     const bool numA = a.typeId() != QMetaType::QString && a.canConvert<double>();
     const bool numB = b.typeId() != QMetaType::QString && b.canConvert<double>();
     if (numA && numB)

@@ -41,6 +41,11 @@ private slots:
         QVERIFY(IsRecordInUse("wldw", "G1"));
         QVERIFY(IsRecordInUse("yhzl", "002"));
         QVERIFY(!IsRecordInUse("yhzl", "001"));
+        // A warehouse counts on either side of a transfer.
+        db.exec("insert into ywhz (dh, djlx, rq, ckid, ckid1) values ('DB2026120001', '16', '2026-12-01', 'C1', 'C2')");
+        QVERIFY(IsRecordInUse("ckda", "C1"));
+        QVERIFY(IsRecordInUse("ckda", "C2"));
+        QVERIFY(!IsRecordInUse("ckda", "C3"));
         QVERIFY_THROWS_EXCEPTION(DbError, IsRecordInUse("nosuch", "x"));
     }
 

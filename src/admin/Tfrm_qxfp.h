@@ -1,0 +1,33 @@
+#pragma once
+#include "Form.h"
+
+class CheckTree;
+class Grid;
+class QPushButton;
+class QTreeWidgetItem;
+
+// "权限分配": the operators on the left, the rights catalogue as a check-box tree on the right.
+// The tree shows the rights of the grid's current operator; "保存" writes the tree into that
+// operator's existing rights rows (a partially checked node counts as granted).
+class Tfrm_qxfp : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrm_qxfp(QWidget* parent = nullptr);
+
+    void FormShow() override;
+    // Shows the rights of the grid's current operator.
+    void DBGridEh1CellClick();
+    void BitBtn1Click();  // 保存
+    void BitBtn2Click();  // 退出
+
+    // The tree: the root "权限分配", then the catalogue in the shape of its codes.
+    void buildTree();
+
+    Grid* DBGridEh1;
+    CheckTree* RzCheckTree1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+private:
+    QString currentUser() const;
+};

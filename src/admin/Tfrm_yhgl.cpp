@@ -1,0 +1,101 @@
+#include "Tfrm_yhgl.h"
+
+#include "GlobalState.h"
+#include "Grid.h"
+#include "Messages.h"
+#include "SharedChecks.h"
+#include "Tdm.h"
+#include "Tfrm_yhglmx.h"
+#include "WindowRegistry.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tfrm_yhgl::Tfrm_yhgl(QWidget* parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("frm_yhgl"));
+    setWindowTitle(QStringLiteral("用户管理"));
+
+    DBGridEh1 = new Grid(this);
+    DBGridEh1->addColumn(QStringLiteral("bm"), QStringLiteral("编号"), 100);
+    DBGridEh1->addColumn(QStringLiteral("name"), QStringLiteral("用户名"), 180);
+    DBGridEh1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Users are changed through the editor only: a code typed over in the list would part the
+    // user from their rights.
+    DBGridEh1->setGridReadOnly(true);
+    DBGridEh1->setDataSource(new DataSource(dm->ado_yhgl, this));
+
+    BitBtn1 = new QPushButton(QStringLiteral("新增"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("修改"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("删除"), this);
+    BitBtn4 = new QPushButton(QStringLiteral("关闭"), this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGridEh1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    resize(420, 360);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_yhgl::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_yhgl::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &Tfrm_yhgl::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &Tfrm_yhgl::BitBtn4Click);
+}
+
+void Tfrm_yhgl::FormShow()
+{
+    dm->ado_yhgl->close();
+    dm->ado_yhgl->open(QStringLiteral("select * from users order by bm"));
+}
+
+void Tfrm_yhgl::BitBtn1Click()
+{
+    BitBtn1->setEnabled(false);
+    dm->ado_yhgl->append();
+    WindowRegistry::instance<Tfrm_yhglmx>()->showModal();
+}
+
+void Tfrm_yhgl::BitBtn2Click()
+{
+    if (!dm->ado_yhgl->isActive() || dm->ado_yhgl->isEmpty())
+        return;
+    BitBtn2->setEnabled(false);
+    WindowRegistry::instance<Tfrm_yhglmx>()->showModal();
+}
+
+void Tfrm_yhgl::BitBtn3Click()
+{
+    Query* users = dm->ado_yhgl;
+    if (!users->isActive() || users->isEmpty())
+        return;
+    const QString code = users->field(QStringLiteral("bm")).asString().trimmed();
+    if (code == G.LoginUserId) {
+        Messages::information(QStringLiteral("当前登陆用户，不能删除！"));
+        return;
+    }
+    if (Messages::show({QStringLiteral("信息"), QStringLiteral("确实要删除吗？"), Messages::Icon::Information,
+                        Messages::Buttons::YesNo, Messages::Answer::No})
+        != Messages::Answer::Yes)
+        return;
+    if (IsRecordInUse(QStringLiteral("yhzl"), code)) {
+        Messages::information(QStringLiteral("该用户已被使用，不能删除！"));
+        return;
+    }
+    // The user and their rights go together or not at all.
+    Database& db = *dm->ADOConnection1;
+    Transaction transaction(db);
+    dm->ado_gy->execSql(QStringLiteral("delete from qxfp where xmid = :xmid"), {{"xmid", code}});
+    users->remove();
+    users->updateBatch();
+    transaction.commit();
+}
+
+void Tfrm_yhgl::BitBtn4Click()
+{
+    accept();
+}

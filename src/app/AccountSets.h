@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+class Database;
+
+// Making, registering and dropping account sets, on the register's connection.
+//
+// An account-set code names a file (SQLite: data/<code>.db) or a database (PostgreSQL), so it is
+// checked before it reaches either: ASCII letters, digits and "_", not starting with a digit, at
+// most 20 characters. Every routine refuses a code that fails the check before it touches anything.
+namespace AccountSets {
+
+inline constexpr const char* DemoCode = "quarn_qxqp";
+inline constexpr int MaxCodeLength = 20;
+inline constexpr int MaxNameLength = 50;
+
+bool isValidCode(const QString& code);
+// Names the program or the server keeps for themselves (the register, PostgreSQL's own databases).
+bool isReservedCode(const QString& code);
+
+// The register table qxqp_ztmc.
+bool registerExists(Database& reg);
+void createRegister(Database& reg);
+bool isRegistered(Database& reg, const QString& code);
+// Registers the set under the highest number plus one (1 in an empty register); returns it.
+int addToRegister(Database& reg, const QString& code, const QString& name);
+void addToRegister(Database& reg, int id, const QString& code, const QString& name);
+void removeFromRegister(Database& reg, int id);
+
+// Makes the account set `code` from a template or backup file (an SQLite account-set file):
+// SQLite copies the file into place, replacing files of the same name left from an earlier set;
+// PostgreSQL creates the database, its schema and copies the rows (an existing database of that
+// name is never replaced). On failure nothing of the new set is left. Throws DbError.
+void createFromFile(Database& reg, const QString& prefix, const QString& code, const QString& sourceFile);
+// Drops the account set (its file, or its database). The caller has closed its own connections to
+// it; on PostgreSQL a set in use elsewhere is refused by the server. Throws DbError.
+void drop(Database& reg, const QString& prefix, const QString& code);
+
+} // namespace AccountSets

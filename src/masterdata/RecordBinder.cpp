@@ -1,0 +1,162 @@
+#include "RecordBinder.h"
+
+#include "NumberFormat.h"
+#include "Query.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+RecordBinder::RecordBinder(QObject* parent) : QObject(parent) {}
+
+void RecordBinder::setDataSet(Query* dataSet)
+{
+    m_dataSet = dataSet;
+}
+
+Query* RecordBinder::dataSet() const
+{
+    return m_dataSet;
+}
+
+void RecordBinder::add(QWidget* widget, const QString& field, Kind kind, const QString& nameField)
+{
+    m_bindings.append({widget, field, nameField, kind});
+}
+
+void RecordBinder::bindText(QLineEdit* edit, const QString& field)
+{
+    add(edit, field, Kind::Text);
+}
+
+void RecordBinder::bindInteger(QLineEdit* edit, const QString& field)
+{
+    add(edit, field, Kind::Integer);
+}
+
+void RecordBinder::bindNumber(QLineEdit* edit, const QString& field)
+{
+    add(edit, field, Kind::Number);
+}
+
+void RecordBinder::bindComboText(QComboBox* box, const QString& field)
+{
+    add(box, field, Kind::ComboText);
+}
+
+void RecordBinder::bindLookup(QComboBox* box, const QString& field, const QString& nameField)
+{
+    add(box, field, Kind::Lookup, nameField);
+}
+
+void RecordBinder::fillLookup(QComboBox* box, Query* list, const QString& codeField, const QString& nameField)
+{
+    box->clear();
+    box->addItem(QString(), QString());
+    if (!list->isActive())
+        return;
+    for (int r = 0; r < list->recordCount(); ++r) {
+        const QString code = Query::valueToString(list->valueAt(r, list->fieldIndex(codeField))).trimmed();
+        const QString name = Query::valueToString(list->valueAt(r, list->fieldIndex(nameField)));
+        box->addItem(name, code);
+    }
+}
+
+QString RecordBinder::lookupCode(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? QString() : box->currentData().toString();
+}
+
+void RecordBinder::setLookupCode(QComboBox* box, const QString& code)
+{
+    const int index = box->findData(code.trimmed());
+    box->setCurrentIndex(index >= 0 ? index : (code.trimmed().isEmpty() ? 0 : -1));
+    if (index < 0 && !code.trimmed().isEmpty() && box->isEditable())
+        box->setEditText(QString());
+}
+
+static QString numberText(const QVariant& value)
+{
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+        return QString();
+    return Query::valueToString(value);
+}
+
+void RecordBinder::load()
+{
+    if (!m_dataSet || !m_dataSet->isActive() || m_dataSet->row() < 0)
+        return;
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (!b.widget)
+            continue;
+        const QVariant value = m_dataSet->value(b.field);
+        switch (b.kind) {
+        case Kind::Text:
+            static_cast<QLineEdit*>(b.widget.data())->setText(Query::valueToString(value));
+            break;
+        case Kind::Integer:
+        case Kind::Number:
+            static_cast<QLineEdit*>(b.widget.data())->setText(numberText(value));
+            break;
+        case Kind::ComboText: {
+            auto* box = static_cast<QComboBox*>(b.widget.data());
+            const QString text = Query::valueToString(value);
+            if (box->isEditable()) {
+                box->setCurrentText(text);
+            } else {
+                int index = box->findText(text);
+                if (index < 0 && !text.isEmpty()) {
+                    box->addItem(text);
+                    index = box->count() - 1;
+                }
+                box->setCurrentIndex(index);
+            }
+            break;
+        }
+        case Kind::Lookup:
+            setLookupCode(static_cast<QComboBox*>(b.widget.data()), Query::valueToString(value));
+            break;
+        }
+    }
+}
+
+void RecordBinder::write(const QString& field, const QVariant& value)
+{
+    const QVariant old = m_dataSet->value(field);
+    if (old.isNull() != value.isNull() || Query::valueToString(old) != Query::valueToString(value))
+        m_dataSet->setValue(field, value);
+}
+
+void RecordBinder::store()
+{
+    if (!m_dataSet || !m_dataSet->isActive() || m_dataSet->row() < 0)
+        return;
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (!b.widget)
+            continue;
+        switch (b.kind) {
+        case Kind::Text:
+            write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed());
+            break;
+        case Kind::Integer:
+            write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed().toInt());
+            break;
+        case Kind::Number:
+            write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed().toDouble());
+            break;
+        case Kind::ComboText:
+            write(b.field, static_cast<QComboBox*>(b.widget.data())->currentText().trimmed());
+            break;
+        case Kind::Lookup: {
+            // A value that is not in the list (a category that has become a parent, a unit that was
+            // deleted) shows as nothing and stays as it is unless the user chooses another item.
+            auto* box = static_cast<QComboBox*>(b.widget.data());
+            if (box->currentIndex() < 0)
+                break;
+            write(b.field, lookupCode(box));
+            if (!b.nameField.isEmpty())
+                write(b.nameField, lookupCode(box).isEmpty() ? QString() : box->currentText().trimmed());
+            break;
+        }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+class Query;
+
+// Binds the edit controls of a record editor to the current row of a dataset: load() fills the
+// controls from the row, store() writes what they hold back into the row (texts trimmed, an empty
+// number as 0). Lookup boxes list rows of another dataset by name and store the chosen code, and
+// beside it the chosen name where the record keeps a copy.
+class RecordBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordBinder(QObject* parent = nullptr);
+
+    void setDataSet(Query* dataSet);
+    Query* dataSet() const;
+
+    void bindText(QLineEdit* edit, const QString& field);
+    void bindInteger(QLineEdit* edit, const QString& field);
+    void bindNumber(QLineEdit* edit, const QString& field);
+    // A combo box whose text is the value (a fixed list offered, other text may be typed).
+    void bindComboText(QComboBox* box, const QString& field);
+    // A lookup box: its items carry the code as data; the field gets the code, nameField (when
+    // given) the item's text.
+    void bindLookup(QComboBox* box, const QString& field, const QString& nameField = {});
+
+    // Fills a lookup box with an empty first item and one item per row of the list.
+    static void fillLookup(QComboBox* box, Query* list, const QString& codeField, const QString& nameField);
+    // The code a lookup box holds ("" for none).
+    static QString lookupCode(const QComboBox* box);
+    static void setLookupCode(QComboBox* box, const QString& code);
+
+    void load();
+    void store();
+
+private:
+    enum class Kind { Text, Integer, Number, ComboText, Lookup };
+    struct Binding {
+        QPointer<QWidget> widget;
+        QString field;
+        QString nameField;
+        Kind kind;
+    };
+    void add(QWidget* widget, const QString& field, Kind kind, const QString& nameField = {});
+    void write(const QString& field, const QVariant& value);
+
+    QPointer<Query> m_dataSet;
+    QList<Binding> m_bindings;
+};

@@ -1,0 +1,143 @@
+#include "SimpleMasterEditor.h"
+
+#include "DbError.h"
+#include "EnterKeyFilter.h"
+#include "FormWidgets.h"
+#include "Messages.h"
+#include "RecordBinder.h"
+#include "SharedChecks.h"
+#include "SimpleMasterList.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace FormWidgets;
+
+SimpleMasterEditor::SimpleMasterEditor(const QString& caption, const QString& listClass, const QString& nameLabel,
+                                       const QString& nameColumn, QWidget* parent)
+    : Form(parent), m_listClass(listClass)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    codeEdit = new QLineEdit;
+    nameEdit = new QLineEdit;
+    remarkEdit = new QLineEdit;
+    m_form = new QFormLayout;
+    m_form->addRow(QStringLiteral("编号："), codeEdit);
+    m_form->addRow(nameLabel, nameEdit);
+    m_form->addRow(QStringLiteral("备注："), remarkEdit);
+    BitBtn1 = makeButton("BitBtn1", QStringLiteral("保存"));
+    BitBtn1->setAutoDefault(true);  // Enter on 保存, where Enter in 备注 leads, saves
+    BitBtn2 = makeButton("BitBtn2", QStringLiteral("关闭"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_form);
+    layout->addLayout(buttons);
+
+    m_binder = new RecordBinder(this);
+    m_binder->bindText(codeEdit, QStringLiteral("bh"));
+    m_binder->bindText(nameEdit, nameColumn);
+    m_binder->bindText(remarkEdit, QStringLiteral("bz"));
+    m_keys = new EnterKeyFilter(this);
+    m_keys->chain({codeEdit, nameEdit, remarkEdit, BitBtn1});
+
+    connect(BitBtn1, &QPushButton::clicked, this, &SimpleMasterEditor::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &SimpleMasterEditor::BitBtn2Click);
+}
+
+SimpleMasterList* SimpleMasterEditor::list() const
+{
+    return qobject_cast<SimpleMasterList*>(WindowRegistry::window(m_listClass));
+}
+
+void SimpleMasterEditor::FormShow()
+{
+    SimpleMasterList* l = list();
+    m_binder->setDataSet(l->dataSet);
+    m_binder->load();
+    if (l->adding())
+        codeEdit->setFocus();
+    else
+        nameEdit->setFocus();
+}
+
+void SimpleMasterEditor::BitBtn1Click()
+{
+    SimpleMasterList* l = list();
+    const bool isNew = l->adding();
+    if (!isNew && !l->changing())
+        return;
+    const SimpleMasterInfo& info = l->info();
+    m_binder->setDataSet(l->dataSet);
+    m_binder->store();
+    const QString code = l->dataSet->str(QStringLiteral("bh")).trimmed();
+    const QString name = l->dataSet->str(info.nameColumn).trimmed();
+    if (code.isEmpty()) {
+        Messages::information(QStringLiteral("编号不能为空,请重输！"));
+        return;
+    }
+    if (name.isEmpty()) {
+        Messages::information(info.emptyNameMessage);
+        return;
+    }
+    const QString duplicate = QStringLiteral("select 1 from %1 where bh = :code").arg(info.table);
+    if (isNew && dm->ado_gy->database()->scalar(duplicate, {{"code", code}}).isValid()) {
+        Messages::information(QStringLiteral("编号不能重复！"));
+        return;
+    }
+    // The record and the copies of its name in documents and other records together.
+    try {
+        Transaction transaction(*dm->ADOConnection1);
+        l->dataSet->updateBatch();
+        CascadeRename(info.table, QString(), QString(), name, code);
+        transaction.commit();
+    } catch (const DbError& e) {
+        if (isNew && e.isUniqueViolation())
+            Messages::information(QStringLiteral("编号不能重复！"));
+        else
+            Messages::error(e.message());
+        return;
+    }
+    l->ToolButton1->setEnabled(true);
+    l->ToolButton3->setEnabled(true);
+    close();
+}
+
+void SimpleMasterEditor::BitBtn2Click()
+{
+    close();
+}
+
+void SimpleMasterEditor::discard()
+{
+    SimpleMasterList* l = list();
+    l->dataSet->cancelBatch();
+    l->ToolButton1->setEnabled(true);
+    l->ToolButton3->setEnabled(true);
+}
+
+bool SimpleMasterEditor::FormCloseQuery()
+{
+    SimpleMasterList* l = list();
+    QString question;
+    if (l->adding())
+        question = QStringLiteral("是否停止新增并退出！");
+    else if (l->changing())
+        question = QStringLiteral("是否停止修改并退出！");
+    else
+        return true;
+    const Messages::Box box{QStringLiteral("提示"), question, Messages::Icon::Information, Messages::Buttons::YesNo,
+                            Messages::Answer::No};
+    if (Messages::show(box) != Messages::Answer::Yes)
+        return false;
+    discard();
+    return true;
+}

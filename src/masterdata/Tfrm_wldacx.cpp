@@ -1,0 +1,96 @@
+#include "Tfrm_wldacx.h"
+
+#include "FormWidgets.h"
+#include "Tdm.h"
+#include "Tfrm_wldwzl.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace FormWidgets;
+
+Tfrm_wldacx::Tfrm_wldacx(QWidget* parent) : Form(parent)
+{
+    setWindowTitle(QStringLiteral("查询"));
+    Edit1 = new QLineEdit;
+    Edit2 = new QLineEdit;
+    Edit3 = new QLineEdit;
+    Edit4 = new QLineEdit;
+    ComboBox1 = new QComboBox;
+    ComboBox1->setEditable(true);
+    ComboBox2 = new QComboBox;
+    ComboBox2->setEditable(true);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("单位编号："), Edit1);
+    form->addRow(QStringLiteral("单位名称："), Edit2);
+    form->addRow(QStringLiteral("联系人："), Edit3);
+    form->addRow(QStringLiteral("地址："), Edit4);
+    form->addRow(QStringLiteral("分类："), ComboBox1);
+    form->addRow(QStringLiteral("地区："), ComboBox2);
+    BitBtn1 = makeButton("BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = makeButton("BitBtn2", QStringLiteral("取消"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_wldacx::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_wldacx::BitBtn2Click);
+}
+
+void Tfrm_wldacx::FormShow()
+{
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4})
+        edit->clear();
+    const auto names = [](const QString& sql) {
+        QStringList list;
+        Query q(dm->ADOConnection1);
+        q.open(sql);
+        for (bool more = q.first(); more; more = q.next())
+            list << q.str(QStringLiteral("flmc"));
+        return list;
+    };
+    ComboBox1->clear();
+    ComboBox1->addItems(names(QStringLiteral("select * from wlfl where bm not in (select sjbm from wlfl)")));
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+    ComboBox2->clear();
+    ComboBox2->addItems(names(QStringLiteral("select * from dxfl where bm not in (select sjbm from dxfl)")));
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox2->setEditText(QString());
+}
+
+void Tfrm_wldacx::BitBtn1Click()
+{
+    QString sql = QStringLiteral("select * from wldw where 1 = 1");
+    QVariantMap params;
+    const QString like = dm->ADOConnection1->likeOperator();
+    const auto contains = [&](const char* column, const QString& text) {
+        const QString value = text.trimmed();
+        if (value.isEmpty())
+            return;
+        const QString name = QString::fromLatin1(column);
+        sql += QStringLiteral(" and %1 %2 :%1").arg(name, like);
+        params.insert(name, QLatin1Char('%') + value + QLatin1Char('%'));
+    };
+    contains("bh", Edit1->text());
+    contains("mc", Edit2->text());
+    contains("lxr", Edit3->text());
+    contains("dz", Edit4->text());
+    contains("lxmc", ComboBox1->currentText());
+    contains("dxfl", ComboBox2->currentText());
+    sql += Tfrm_wldwzl::kindCondition(params);
+    sql += QStringLiteral(" order by bh");
+    dm->query(QStringLiteral("ado_wldw"))->open(sql, params);
+    close();
+}
+
+void Tfrm_wldacx::BitBtn2Click()
+{
+    close();
+}

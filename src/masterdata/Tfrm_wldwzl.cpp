@@ -1,0 +1,375 @@
+#include "Tfrm_wldwzl.h"
+
+#include "CategoryTree.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "FormWidgets.h"
+#include "GlobalState.h"
+#include "Grid.h"
+#include "Messages.h"
+#include "PickTargets.h"
+#include "PrintService.h"
+#include "Rights.h"
+#include "SharedChecks.h"
+#include "Tdm.h"
+#include "Tfrm_wldacx.h"
+#include "Tfrm_wlzl.h"
+#include "WindowRegistry.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace FormWidgets;
+
+Tfrm_wldwzl::Tfrm_wldwzl(QWidget* parent) : Form(parent)
+{
+    setWindowTitle(QStringLiteral("往来单位资料"));
+    resize(980, 600);
+
+    auto* bar = makeToolBar(this);
+    ToolButton1 = addToolButton(bar, "ToolButton1", QStringLiteral("新 增"));
+    ToolButton2 = addToolButton(bar, "ToolButton2", QStringLiteral("删 除"));
+    ToolButton3 = addToolButton(bar, "ToolButton3", QStringLiteral("修 改"));
+    ToolButton4 = addToolButton(bar, "ToolButton4", QStringLiteral("保 存"));
+    ToolButton5 = addToolButton(bar, "ToolButton5", QStringLiteral("查 询"));
+    ToolButton6 = addToolButton(bar, "ToolButton6", QStringLiteral("打 印"));
+    ToolButton7 = addToolButton(bar, "ToolButton7", QStringLiteral("退 出"));
+
+    CategoryTreeConfig categories;
+    categories.table = QStringLiteral("wlfl");
+    categories.rootText = QStringLiteral("往来单位分类");
+    categories.dataSetName = QStringLiteral("ado_fl");
+    categories.codeTitle = QStringLiteral("编号");
+    categories.nameTitle = QStringLiteral("分类名称");
+    categories.rightNew = QStringLiteral("070201");
+    categories.rightDelete = QStringLiteral("070202");
+    categories.rightChange = QStringLiteral("070203");
+    categories.useTable = QStringLiteral("wldw");
+    categories.renameKind = QStringLiteral("wlfl");
+    categories.reloadAfterClickAbandon = false;
+
+    PageControl1 = new QTabWidget;
+    TabSheet1 = new CategoryTree(categories, ToolButton1, ToolButton3);
+    TreeView1 = TabSheet1->TreeView1;
+    DBGridEh1 = TabSheet1->DBGridEh1;
+
+    ado_wldw = dm->query(QStringLiteral("ado_wldw"));
+    ds_wldw = new DataSource(ado_wldw, this);
+    TabSheet2 = new QWidget;
+    TreeView2 = new QTreeWidget;
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setHeaderHidden(true);
+    DBGridEh2 = new Grid;
+    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+    GridColumn& code = DBGridEh2->addColumn(QStringLiteral("bh"), QStringLiteral("编号"), 70);
+    code.footer = GridFooterKind::Text;
+    code.footerText = QStringLiteral("合计：");
+    DBGridEh2->addColumn(QStringLiteral("mc"), QStringLiteral("名称"), 200).footer = GridFooterKind::Count;
+    DBGridEh2->addColumn(QStringLiteral("lxmc"), QStringLiteral("所属分类"), 90);
+    DBGridEh2->addColumn(QStringLiteral("jbr"), QStringLiteral("经办人"), 60);
+    DBGridEh2->addColumn(QStringLiteral("fax"), QStringLiteral("传真"), 100);
+    DBGridEh2->addColumn(QStringLiteral("tel"), QStringLiteral("电话"), 100);
+    DBGridEh2->addColumn(QStringLiteral("lxr"), QStringLiteral("联系人"), 60);
+    DBGridEh2->addColumn(QStringLiteral("dz"), QStringLiteral("地址"), 180);
+    DBGridEh2->addColumn(QStringLiteral("bz"), QStringLiteral("备注"), 100);
+    DBGridEh2->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DBGridEh2->applyColumns();
+    DBGridEh2->setDataSource(ds_wldw);
+    DBGridEh2->setGridReadOnly(true);
+    auto* splitter = new QSplitter;
+    splitter->addWidget(TreeView2);
+    splitter->addWidget(DBGridEh2);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({170, 810});
+    auto* partnerLayout = new QVBoxLayout(TabSheet2);
+    partnerLayout->setContentsMargins(0, 0, 0, 0);
+    partnerLayout->addWidget(splitter);
+
+    PageControl1->addTab(TabSheet1, QStringLiteral("往来单位分类"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("往来单位资料"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(bar);
+    layout->addWidget(PageControl1);
+
+    connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton1Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton2Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton3Click);
+    connect(ToolButton4, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton4Click);
+    connect(ToolButton5, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton5Click);
+    connect(ToolButton6, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton6Click);
+    connect(ToolButton7, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton7Click);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(TreeView2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
+        if (node)
+            TreeView2Change();
+    });
+    connect(DBGridEh2, &Grid::rowDoubleClicked, this, [this] { sys_gysxz(); });
+    DBGridEh2->setEnterHook([this](int, const QString&) {
+        sys_gysxz();
+        return true;
+    });
+}
+
+QString Tfrm_wldwzl::kindCondition(QVariantMap& params)
+{
+    // Kind 0 lists everyone but customers, kind 1 everyone but suppliers; 2 (and the value 3 that a
+    // closed document leaves) lists every partner.
+    switch (G.PartnerKind) {
+    case 0:
+        params.insert(QStringLiteral("sx"), QStringLiteral("客户"));
+        return QStringLiteral(" and sx <> :sx");
+    case 1:
+        params.insert(QStringLiteral("sx"), QStringLiteral("供应商"));
+        return QStringLiteral(" and sx <> :sx");
+    default:
+        return QString();
+    }
+}
+
+void Tfrm_wldwzl::AddTreeItem(QTreeWidget* view)
+{
+    TabSheet1->AddTreeItem(view);
+}
+
+void Tfrm_wldwzl::selectPage(QWidget* page)
+{
+    const QSignalBlocker blocker(PageControl1);
+    PageControl1->setCurrentWidget(page);
+}
+
+bool Tfrm_wldwzl::onPartnerPage() const
+{
+    return PageControl1->currentWidget() == TabSheet2;
+}
+
+void Tfrm_wldwzl::setPickHint(bool on)
+{
+    DBGridEh2->setToolTip(on ? QStringLiteral("双击或回车选择") : QString());
+}
+
+int Tfrm_wldwzl::showAsPicker()
+{
+    setPickHint(true);
+    selectPage(TabSheet2);
+    const int result = showModal();
+    setPickHint(false);
+    return result;
+}
+
+void Tfrm_wldwzl::wlzlsx()
+{
+    ado_wldw->close();
+    QVariantMap params;
+    const QString condition = kindCondition(params);
+    ado_wldw->open(QStringLiteral("select * from wldw where 1 = 1%1 order by bh").arg(condition), params);
+    DBGridEh2->setFocus();
+}
+
+void Tfrm_wldwzl::FormShow()
+{
+    if (onPartnerPage()) {
+        AddTreeItem(TreeView2);
+        wlzlsx();
+    } else {
+        AddTreeItem(TreeView1);
+        TabSheet1->loadAll();
+    }
+}
+
+void Tfrm_wldwzl::abandon()
+{
+    TabSheet1->abandon();
+    if (ado_wldw->isActive() && ado_wldw->hasPendingChanges())
+        ado_wldw->cancelBatch();
+}
+
+bool Tfrm_wldwzl::FormCloseQuery()
+{
+    abandon();
+    return true;
+}
+
+void Tfrm_wldwzl::PageControl1Change()
+{
+    if (m_switching)
+        return;
+    if (onPartnerPage()) {
+        if (TabSheet1->editing()) {
+            if (!Messages::confirm(QStringLiteral("是否中止当前操作！"))) {
+                m_switching = true;
+                PageControl1->setCurrentWidget(TabSheet1);
+                m_switching = false;
+                return;
+            }
+            TabSheet1->abandon();
+            AddTreeItem(TreeView2);  // the list is not reloaded
+            return;
+        }
+        AddTreeItem(TreeView2);
+        wlzlsx();
+    } else if (!TabSheet1->editing()) {
+        AddTreeItem(TreeView1);
+    }
+}
+
+void Tfrm_wldwzl::TreeView2Change()
+{
+    QTreeWidgetItem* node = TreeView2->currentItem();
+    if (!node || !ToolButton3->isEnabled())
+        return;
+    if (CategoryTree::isRoot(node)) {
+        wlzlsx();
+        return;
+    }
+    QVariantMap params{{"prefix", CategoryTree::prefixPattern(CategoryTree::codeOf(node))}};
+    const QString condition = kindCondition(params);
+    ado_wldw->open(QStringLiteral("select * from wldw where lxbm %1 :prefix%2 order by bh")
+                       .arg(dm->ADOConnection1->likeOperator(), condition),
+                   params);
+}
+
+void Tfrm_wldwzl::ToolButton1Click()
+{
+    if (onPartnerPage())
+        addPartner();
+    else
+        TabSheet1->add();
+}
+
+void Tfrm_wldwzl::ToolButton2Click()
+{
+    if (onPartnerPage())
+        deletePartner();
+    else
+        TabSheet1->remove();
+}
+
+void Tfrm_wldwzl::ToolButton3Click()
+{
+    if (onPartnerPage())
+        changePartner();
+    else
+        TabSheet1->change();
+}
+
+void Tfrm_wldwzl::ToolButton4Click()
+{
+    if (!onPartnerPage())
+        TabSheet1->save();
+}
+
+void Tfrm_wldwzl::ToolButton5Click()
+{
+    if (onPartnerPage())
+        WindowRegistry::instance<Tfrm_wldacx>()->showModal();
+}
+
+void Tfrm_wldwzl::ToolButton6Click()
+{
+    if (!onPartnerPage())
+        return;
+    G.PrintReportKey = QStringLiteral("wldw");
+    OpenPrintForm(ado_wldw);
+}
+
+void Tfrm_wldwzl::ToolButton7Click()
+{
+    if (TabSheet1->editing()) {
+        if (!Messages::confirm(QStringLiteral("是否中止当前操作,并关闭！")))
+            return;
+        abandon();
+    }
+    close();
+}
+
+void Tfrm_wldwzl::addPartner()
+{
+    if (!HasRight(QStringLiteral("070201"), G.LoginUserId))
+        return;
+    if (!ToolButton1->isEnabled())
+        return;
+    if (!ToolButton3->isEnabled()) {
+        if (!Messages::confirm(QStringLiteral("是否停止修改,并新增！")))
+            return;
+        abandon();
+    }
+    ToolButton1->setEnabled(false);
+    if (!ado_wldw->isActive())
+        wlzlsx();
+    ado_wldw->append();
+    QTreeWidgetItem* node = TreeView2->currentItem();
+    if (node && !CategoryTree::isRoot(node) && node->childCount() == 0)
+        ado_wldw->setValue(QStringLiteral("lxbm"), CategoryTree::codeOf(node));
+    auto* editor = WindowRegistry::instance<Tfrm_wlzl>();
+    editor->DBEditEh1->setEnabled(true);
+    editor->DBEditEh1->setReadOnly(false);
+    editor->showModal();
+}
+
+void Tfrm_wldwzl::changePartner()
+{
+    if (!HasRight(QStringLiteral("070203"), G.LoginUserId))
+        return;
+    if (!ToolButton3->isEnabled())
+        return;
+    if (!ToolButton1->isEnabled()) {
+        if (Messages::confirm(QStringLiteral("是否停止新增,并选择要修改分类！")))
+            abandon();
+        return;
+    }
+    ToolButton3->setEnabled(false);
+    if (!ado_wldw->isActive() || ado_wldw->isEmpty()) {
+        ToolButton3->setEnabled(true);
+        return;
+    }
+    ado_wldw->edit();
+    auto* editor = WindowRegistry::instance<Tfrm_wlzl>();
+    editor->BitBtn1->setEnabled(true);
+    editor->BitBtn2->setEnabled(true);
+    editor->DBEditEh1->setEnabled(false);
+    editor->showModal();
+}
+
+void Tfrm_wldwzl::deletePartner()
+{
+    // The delete has a right of its own, as in every other master file.
+    if (!HasRight(QStringLiteral("070202"), G.LoginUserId))
+        return;
+    if (TabSheet1->editing()) {
+        if (Messages::confirm(QStringLiteral("是否中止当前操作！")))
+            abandon();
+        return;
+    }
+    if (!ado_wldw->isActive() || ado_wldw->isEmpty())
+        return;
+    if (!Messages::confirm(QStringLiteral("您确定要删除吗？删除后不可恢复！")))
+        return;
+    if (IsRecordInUse(QStringLiteral("wldw"), ado_wldw->str(QStringLiteral("bh")))) {
+        Messages::information(QStringLiteral("该单位已被使用，不能删除！"));
+        return;
+    }
+    try {
+        ado_wldw->remove();
+        ado_wldw->updateBatch();
+    } catch (const DbError& e) {
+        ado_wldw->cancelBatch();
+        Messages::error(e.message());
+    }
+}
+
+void Tfrm_wldwzl::sys_gysxz()
+{
+    if (!ado_wldw->isActive() || ado_wldw->isEmpty())
+        return;
+    if (!PickTargets::writeHeader(QStringLiteral("wldw"), G.PickTarget, ado_wldw->str(QStringLiteral("bh")),
+                                  ado_wldw->str(QStringLiteral("mc"))))
+        return;
+    close();
+}

@@ -1,0 +1,87 @@
+#include "Tfrm_zydacx.h"
+
+#include "FormWidgets.h"
+#include "Tdm.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace FormWidgets;
+
+Tfrm_zydacx::Tfrm_zydacx(QWidget* parent) : Form(parent)
+{
+    setWindowTitle(QStringLiteral("查询"));
+    Edit1 = new QLineEdit;
+    Edit2 = new QLineEdit;
+    ComboBox1 = new QComboBox;
+    ComboBox1->setEditable(true);
+    ComboBox2 = new QComboBox;
+    ComboBox2->setEditable(true);
+    Edit3 = new QLineEdit;
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("编号："), Edit1);
+    form->addRow(QStringLiteral("名称："), Edit2);
+    form->addRow(QStringLiteral("性别："), ComboBox1);
+    form->addRow(QStringLiteral("所属部门："), ComboBox2);
+    form->addRow(QStringLiteral("备注："), Edit3);
+    BitBtn1 = makeButton("BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = makeButton("BitBtn2", QStringLiteral("取消"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_zydacx::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_zydacx::BitBtn2Click);
+}
+
+void Tfrm_zydacx::FormShow()
+{
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    ComboBox1->clear();
+    ComboBox1->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+    ComboBox2->clear();
+    Query q(dm->ADOConnection1);
+    q.open(QStringLiteral("select * from bmda"));
+    for (bool more = q.first(); more; more = q.next())
+        ComboBox2->addItem(q.str(QStringLiteral("mc")));
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox2->setEditText(QString());
+}
+
+void Tfrm_zydacx::BitBtn1Click()
+{
+    QString sql = QStringLiteral("select * from zyda where 1 = 1");
+    QVariantMap params;
+    const QString like = dm->ADOConnection1->likeOperator();
+    const auto contains = [&](const char* column, const QString& text) {
+        const QString value = text.trimmed();
+        if (value.isEmpty())
+            return;
+        const QString name = QString::fromLatin1(column);
+        sql += QStringLiteral(" and %1 %2 :%1").arg(name, like);
+        params.insert(name, QLatin1Char('%') + value + QLatin1Char('%'));
+    };
+    contains("bh", Edit1->text());
+    contains("xm", Edit2->text());
+    contains("xb", ComboBox1->currentText());
+    contains("bz", Edit3->text());
+    contains("bmmc", ComboBox2->currentText());
+    sql += QStringLiteral(" order by bh");
+    dm->query(QStringLiteral("ado_zyda"))->open(sql, params);
+    close();
+}
+
+void Tfrm_zydacx::BitBtn2Click()
+{
+    close();
+}

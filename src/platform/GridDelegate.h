@@ -1,0 +1,26 @@
+#pragma once
+#include <QStyledItemDelegate>
+
+class Grid;
+
+// Paints and edits the cells of a grid by the kind of their column: a centred check box toggled by
+// a click or the space bar, a drop-down for pick-list and lookup columns, a line edit with a "…"
+// button for ellipsis columns, a plain line edit for the rest.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(Grid* grid);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    Grid* m_grid;
+};

@@ -1,0 +1,118 @@
+#include "Report.h"
+
+#include "Form.h"
+#include "Messages.h"
+#include "PrintDialogs.h"
+#include "ReportDesigner.h"
+#include "ReportPreview.h"
+#include "ReportRenderer.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QSaveFile>
+
+Report::Report(QObject* parent) : QObject(parent) {}
+
+void Report::clear()
+{
+    m_template.clear();
+}
+
+bool Report::loadFromBlob(const QByteArray& blob)
+{
+    QString error;
+    ReportTemplate t;
+    if (!t.load(blob, &error)) {
+        Messages::error(QStringLiteral("无法读取报表模板：%1").arg(error));
+        return false;
+    }
+    m_template = t;
+    return true;
+}
+
+QByteArray Report::saveToBlob() const
+{
+    return m_template.save();
+}
+
+bool Report::loadFromFile(const QString& path)
+{
+    QFile file(path);
+    // A template is a small text; anything much larger is not one of ours.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 32 * 1024 * 1024) {
+        Messages::error(QStringLiteral("无法读取报表文件：%1").arg(path));
+        return false;
+    }
+    QString error;
+    ReportTemplate t;
+    if (!t.load(file.readAll(), &error)) {
+        Messages::error(QStringLiteral("无法读取报表文件：%1\n%2").arg(path, error));
+        return false;
+    }
+    m_template = t;
+    return true;
+}
+
+bool Report::saveToFile(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_template.save()) < 0 || !file.commit()) {
+        Messages::error(QStringLiteral("无法写入报表文件：%1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+void Report::setDataSet(int n, Query* dataSet)
+{
+    if (n >= 1 && n <= 4)
+        m_data.dataSets[n - 1] = dataSet;
+}
+
+PreparedReport Report::prepare() const
+{
+    return ReportRenderer::prepare(m_template, m_data);
+}
+
+bool Report::showPreview(QWidget* parent)
+{
+    ReportPreview preview(this, parent);
+    if (preview.prepared().isEmpty())
+        return false;
+    Modal::exec(&preview);
+    return true;
+}
+
+bool Report::print(QWidget* parent)
+{
+    const PreparedReport pages = prepare();
+    if (pages.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pages.layout);
+    if (!PrintDialogs::choosePrinter(&printer, parent))
+        return false;
+    if (!pages.print(printer)) {
+        Messages::error(QStringLiteral("打印失败。"));
+        return false;
+    }
+    return true;
+}
+
+bool Report::exportPdf(const QString& path)
+{
+    const PreparedReport pages = prepare();
+    if (pages.isEmpty())
+        return false;
+    if (!pages.exportPdf(path)) {
+        Messages::error(QStringLiteral("无法写入文件：%1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+void Report::design(QWidget* parent)
+{
+    ReportDesigner designer(this, parent);
+    Modal::exec(&designer);
+}

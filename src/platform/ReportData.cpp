@@ -1,0 +1,60 @@
+#include "ReportData.h"
+
+void ReportData::setVariable(const QString& name, const QString& value)
+{
+    for (auto& v : variables) {
+        if (v.first == name) {
+            v.second = value;
+            return;
+        }
+    }
+    variables.append({name, value});
+}
+
+bool ReportData::hasVariable(const QString& name) const
+{
+    for (const auto& v : variables)
+        if (v.first == name)
+            return true;
+    return false;
+}
+
+QString ReportData::variable(const QString& name) const
+{
+    for (const auto& v : variables)
+        if (v.first == name)
+            return v.second;
+    return {};
+}
+
+void ReportData::setFieldAlias(int dataSet, const QString& field, const QString& alias)
+{
+    const QString f = field.toLower();
+    for (Alias& a : aliases) {
+        if (a.dataSet == dataSet && a.field == f) {
+            a.alias = alias;
+            return;
+        }
+    }
+    aliases.append({dataSet, f, alias});
+}
+
+bool ReportData::resolveAlias(const QString& alias, int& dataSet, QString& field) const
+{
+    for (const Alias& a : aliases) {
+        if (a.alias == alias) {
+            dataSet = a.dataSet;
+            field = a.field;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ReportData::aliasOf(int dataSet, const QString& field) const
+{
+    for (const Alias& a : aliases)
+        if (a.dataSet == dataSet && a.field == field.toLower())
+            return a.alias;
+    return {};
+}

@@ -1,0 +1,321 @@
+#include "AccountSets.h"
+#include "AppPaths.h"
+#include "GlobalState.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "TestOperators.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "Tfrm_login1.h"
+#include "Tfrm_login3.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <memory>
+
+LC_BOTH_BACKENDS
+
+namespace {
+int serial = 0;
+
+// The register and the server of one test: on SQLite the files in data/, on PostgreSQL a register
+// database of the test's own (with the register table made) and account-set codes of its own.
+class Server {
+public:
+    explicit Server(bool makeRegisterTable = true)
+    {
+        Database& reg = *dm->ADOConnection2;
+        if (TestAccountSet::onPostgres()) {
+            m_tag = QString("t%1x%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+            maintenance()->exec(QString("CREATE DATABASE %1reg").arg(m_tag));
+            reg.open(G.ConnectionPrefix + m_tag + "reg");
+        } else {
+            reg.open(G.ConnectionPrefix + "master", Database::OpenMode::Create);
+        }
+        if (makeRegisterTable)
+            AccountSets::createRegister(reg);
+    }
+    ~Server()
+    {
+        dm->ADOConnection2->close();
+        if (m_tag.isEmpty())
+            return;
+        dm->ADOConnection1->close();
+        auto m = maintenance();
+        QSqlQuery q = m->run("select datname from pg_database where datname like :tag", {{"tag", m_tag + "%"}});
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        q.finish();
+        for (const QString& n : names)
+            m->exec(QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(n));
+    }
+    // A code of this test: unique on a shared PostgreSQL server.
+    QString code(const QString& stem) const { return m_tag.isEmpty() ? stem : m_tag + stem; }
+    bool setExists(const QString& code) const
+    {
+        if (m_tag.isEmpty())
+            return QFile::exists(AppPaths::dataDir() + "/" + code + ".db");
+        return maintenance()->scalar("select 1 from pg_database where datname = :n", {{"n", code}}).isValid();
+    }
+    // The files of the data folder; on the shared server the databases of this test and any
+    // database of the given name.
+    int databaseCount(const QString& name) const
+    {
+        if (m_tag.isEmpty())
+            return int(QDir(AppPaths::dataDir()).entryList(QDir::Files).size());
+        return maintenance()
+            ->scalar("select count(*) from pg_database where datname like :tag or datname = :name",
+                     {{"tag", m_tag + "%"}, {"name", name}})
+            .toInt();
+    }
+    static std::unique_ptr<Database> maintenance()
+    {
+        auto db = std::make_unique<Database>();
+        db->open(TestAccountSet::postgresPrefix() + "postgres");
+        return db;
+    }
+
+private:
+    QString m_tag;
+};
+
+QStringList registerRows()
+{
+    Query q(dm->ADOConnection2);
+    q.open("select * from qxqp_ztmc order by id");
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next())
+        rows << q.str("id") + ":" + q.str("code") + ":" + q.str("ztmc");
+    return rows;
+}
+
+// "新建帐套" from the manager with the given code, name and opening date.
+QStringList createSet(Tfrm_login1& manager, const QString& code, const QString& name, const QDate& opening)
+{
+    MessageRecorder messages;
+    ModalDriver driver([&](QDialog* d) {
+        auto* w = qobject_cast<Tfrm_login3*>(d);
+        w->Edit1->setText(code);
+        w->Edit2->setText(name);
+        w->DateTimePicker1->setDate(opening);
+        w->BitBtn1Click();
+        return w->result();
+    });
+    manager.BitBtn3Click();
+    return messages.texts();
+}
+} // namespace
+
+class AccountSetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { LC_REQUIRE_BACKEND(); }
+
+    void createOpenAndDelete()
+    {
+        TestAccountSet set;
+        Server server;
+        Database& reg = *dm->ADOConnection2;
+        // Numbers may have gaps: a new set takes the highest plus one.
+        AccountSets::addToRegister(reg, 1, server.code("old1"), "旧帐套一");
+        AccountSets::addToRegister(reg, 3, server.code("old3"), "旧帐套三");
+        Tfrm_login1 manager;
+        manager.FormShow();
+        QCOMPARE(manager.registerQuery()->recordCount(), 2);
+
+        const QString a = server.code("ab_1");
+        QCOMPARE(createSet(manager, a, "新公司's帐套", QDate(2026, 3, 1)), QStringList{"成功完成！   "});
+        QVERIFY(server.setExists(a));
+        QCOMPARE(registerRows().last(), QString("4:%1:新公司's帐套").arg(a));
+        QCOMPARE(manager.registerQuery()->recordCount(), 3);  // the manager lists it at once
+        QCOMPARE(dm->ADOConnection1->scalar("select kzrq from xtpz").toString(), QString("2026-03-01"));
+        QCOMPARE(dm->ADOConnection1->scalar("select name from users where bm = '001'").toString(), QString("系统管理员"));
+
+        // Open it: the login runs on it and the set becomes the open one.
+        QVERIFY(manager.registerQuery()->locate("code", a));
+        {
+            ModalDriver driver([](QDialog* d) { return TestOperators::answerLogin(d, "系统管理员", "", QDate(2026, 3, 5)); });
+            manager.BitBtn1Click();
+        }
+        QCOMPARE(G.LoginResult, QString("1"));
+        QCOMPARE(G.AccountSetCode, a);
+        QCOMPARE(G.AccountSetName, QString("新公司's帐套"));
+        QCOMPARE(G.OpeningDate, QString("2026-03-01"));
+        QCOMPARE(manager.result(), int(QDialog::Accepted));
+
+        // The open set cannot be deleted here.
+        {
+            MessageRecorder messages;
+            manager.BitBtn4Click();
+            QCOMPARE(messages.texts(), QStringList{"正在打开的帐套不能在这里删除！    "});
+        }
+        QVERIFY(server.setExists(a));
+
+        // Another set is deleted after its operator has confirmed, without touching the session.
+        const QString b = server.code("second");
+        QCOMPARE(createSet(manager, b, "第二帐套", QDate(2026, 1, 1)), QStringList{"成功完成！   "});
+        TestOperators::add(*dm->ADOConnection1, "009", "主管", "pw");
+        const QString sessionUser = G.LoginUserName;
+        QVERIFY(manager.registerQuery()->locate("code", b));
+        {
+            MessageRecorder messages;
+            messages.queue(Messages::Answer::Yes);
+            ModalDriver driver([](QDialog* d) { return TestOperators::answerLogin(d, "主管", "pw", QDate(2020, 1, 1)); });
+            manager.BitBtn4Click();
+            QCOMPARE(messages.texts(), QStringList{"确实要删除吗?    "});
+            QCOMPARE(messages.boxes().first().caption, QString("操作确认"));
+        }
+        QVERIFY(!server.setExists(b));
+        QVERIFY(!registerRows().join(' ').contains(b));
+        QCOMPARE(manager.registerQuery()->recordCount(), 3);
+        QCOMPARE(G.LoginUserName, sessionUser);
+        QCOMPARE(G.AccountSetCode, a);
+    }
+
+    void deletionNeedsTheOperatorsLogin()
+    {
+        TestAccountSet set;
+        Server server;
+        Tfrm_login1 manager;
+        manager.FormShow();
+        const QString code = server.code("keep");
+        QCOMPARE(createSet(manager, code, "保留", QDate(2026, 1, 1)), QStringList{"成功完成！   "});
+        QVERIFY(manager.registerQuery()->locate("code", code));
+        {
+            MessageRecorder messages;
+            messages.queue(Messages::Answer::Yes);
+            ModalDriver driver([](QDialog* d) {
+                // A wrong password is refused; then the login is cancelled.
+                TestOperators::answerLogin(d, "系统管理员", "wrong", QDate(2026, 1, 1));
+                return 0;
+            });
+            manager.BitBtn4Click();
+            QCOMPARE(messages.texts(), (QStringList{"确实要删除吗?    ", "密码错误!"}));
+        }
+        {
+            MessageRecorder messages;  // No to the question: not even the login is asked
+            ModalDriver driver([](QDialog*) { return 0; });
+            manager.BitBtn4Click();
+            QVERIFY(driver.shown().isEmpty());
+        }
+        QVERIFY(server.setExists(code));
+        QCOMPARE(registerRows().size(), 1);
+    }
+
+    void codeIsCheckedBeforeAnythingIsTouched_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote") << "ab'c" << "注意：帐套代码不能用汉字  ";
+        QTest::newRow("dot") << "ab.c" << "注意：帐套代码不能用汉字  ";
+        QTest::newRow("slash") << "../ab" << "注意：帐套代码不能用汉字  ";
+        QTest::newRow("space") << "ab c" << "注意：帐套代码不能用汉字  ";
+        QTest::newRow("minus at the end") << "abc-" << "注意：帐套代码不能用汉字  ";
+        QTest::newRow("chinese") << "ab中" << "注意：帐套代码不能用汉字  ";
+        QTest::newRow("first a digit") << "1abc" << "帐套代号第一位不能用数字";
+        QTest::newRow("the register's own name") << "master" << "帐套代码已经使用。   ";
+    }
+    void codeIsCheckedBeforeAnythingIsTouched()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        TestAccountSet set;
+        Server server;
+        Tfrm_login1 manager;
+        manager.FormShow();
+        const int databases = server.databaseCount(code);
+        const QString connected = dm->ADOConnection1->connectionText();
+        const QStringList texts = createSet(manager, code, "名称", QDate(2026, 1, 1));
+        QVERIFY(!texts.isEmpty());
+        QCOMPARE(texts.first(), message);
+        QCOMPARE(server.databaseCount(code), databases);
+        QVERIFY(registerRows().isEmpty());
+        QCOMPARE(dm->ADOConnection1->connectionText(), connected);
+        // The service refuses such a code as well, whoever calls it.
+        QVERIFY(!AccountSets::isValidCode(code) || AccountSets::isReservedCode(code));
+        QVERIFY_THROWS_EXCEPTION(DbError, AccountSets::createFromFile(*dm->ADOConnection2, G.ConnectionPrefix, code,
+                                                                      AppPaths::dataDir() + "/first.bak"));
+        QCOMPARE(server.databaseCount(code), databases);
+    }
+
+    void existingCodeAndEmptyBoxesAreRefused()
+    {
+        TestAccountSet set;
+        Server server;
+        Tfrm_login1 manager;
+        manager.FormShow();
+        const QString code = server.code("dup");
+        QCOMPARE(createSet(manager, code, "第一个", QDate(2026, 1, 1)), QStringList{"成功完成！   "});
+        dm->ADOConnection1->exec("insert into dw (mc) values ('台')");
+        QCOMPARE(createSet(manager, code, "第二个", QDate(2026, 1, 1)), QStringList{"帐套代码已经使用。   "});
+        QCOMPARE(createSet(manager, "", "名称", QDate(2026, 1, 1)), QStringList{"请输入帐套代号。   "});
+        QCOMPARE(createSet(manager, server.code("x"), "  ", QDate(2026, 1, 1)), QStringList{"请输入帐套名称。   "});
+        // The first set was not replaced.
+        Database first;
+        first.open(G.ConnectionPrefix + code);
+        QCOMPARE(first.scalar("select count(*) from dw where mc = '台'").toInt(), 1);
+        QCOMPARE(registerRows().size(), 1);
+    }
+
+    void demoSetFromItsBackup()
+    {
+        TestAccountSet set;
+        Server server;
+        const QString code = server.code("demo");
+        AccountSets::createFromFile(*dm->ADOConnection2, G.ConnectionPrefix, code, AppPaths::dataDir() + "/quarn_qxqp");
+        Database demo;
+        demo.open(G.ConnectionPrefix + code);
+        Database source;
+        source.openSqliteFile(AppPaths::dataDir() + "/quarn_qxqp", Database::OpenMode::ReadOnly);
+        for (const char* table : {"ywhz", "ywmx", "users", "qxfp", "qxmx", "spda"})
+            QCOMPARE(demo.scalar(QString("select count(*) from %1").arg(table)).toInt(),
+                     source.scalar(QString("select count(*) from %1").arg(table)).toInt());
+        QCOMPARE(demo.scalar("select kzrq from xtpz").toString(), QString("2026-01-01"));
+    }
+
+    void firstUseMakesTheRegisterAndTheDemoSet()
+    {
+        if (TestAccountSet::onPostgres())
+            QSKIP("the demo set's fixed name is made only on the embedded server here");
+        TestAccountSet set;
+        Server server(false);
+        {
+            Tfrm_login1 manager;
+            manager.FormShow();
+            QCOMPARE(registerRows(), QStringList{"1:quarn_qxqp:演示帐套"});
+            QCOMPARE(manager.registerQuery()->row(), 0);
+        }
+        QVERIFY(server.setExists("quarn_qxqp"));
+    }
+
+    void failedFirstUseIsNotRepeated()
+    {
+        if (TestAccountSet::onPostgres())
+            QSKIP("the demo set's fixed name is made only on the embedded server here");
+        TestAccountSet set;
+        Server server(false);
+        QFile::remove(AppPaths::dataDir() + "/quarn_qxqp");
+        MessageRecorder messages;
+        {
+            Tfrm_login1 manager;
+            manager.FormShow();
+            manager.BitBtn1Click();  // an empty register: nothing happens
+            manager.BitBtn4Click();
+        }
+        QCOMPARE(messages.texts(), QStringList{"初始化帐套出现错误。   "});
+        QVERIFY(AccountSets::registerExists(*dm->ADOConnection2));
+        QVERIFY(registerRows().isEmpty());
+        QVERIFY(!server.setExists("quarn_qxqp"));
+        messages.clear();
+        Tfrm_login1 again;
+        again.FormShow();
+        QVERIFY(messages.texts().isEmpty());
+    }
+};
+
+LC_TEST(AccountSetsTest)
+#include "AccountSetsTest.moc"

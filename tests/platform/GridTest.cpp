@@ -1,0 +1,371 @@
+#include "DataSource.h"
+#include "Grid.h"
+#include "GridFooter.h"
+#include "GridHeader.h"
+#include "Query.h"
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+// Lines of a document in a small table, a grid over them like a document window's.
+struct Lines {
+    Lines()
+    {
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, xz integer, bh text, mc text, dw text, sl integer, je real, ck text)");
+        db.exec("create table ck (bh text, mc text)");
+        db.exec("insert into ck values ('C1', '一号库'), ('C2', '二号库')");
+        db.exec("insert into t (xz, bh, mc, dw, sl, je, ck) values (0, 'A1', '机油', '桶', 2, 100.5, 'C1'),"
+                " (1, 'B2', '滤芯', '个', 3, 1234.25, 'C2'), (0, 'C3', '刹车片', '副', 1, 0.25, 'C1')");
+        q.setDatabase(&db);
+        q.open("select * from t order by id");
+        stores.setDatabase(&db);
+        stores.open("select * from ck order by bh");
+        source.setDataSet(&q);
+        grid.resize(700, 300);
+        GridColumn& xz = grid.addColumn("xz", "选择", 40);
+        xz.kind = GridColumnKind::CheckBox;
+        xz.footer = GridFooterKind::Text;
+        xz.footerText = "合计：";
+        GridColumn& bh = grid.addColumn("bh", "编号", 80);
+        bh.ellipsis = true;
+        bh.footer = GridFooterKind::Count;
+        grid.addColumn("mc", "商品名称", 120).readOnly = true;
+        GridColumn& dw = grid.addColumn("dw", "单位", 50);
+        dw.kind = GridColumnKind::PickList;
+        dw.pickList = QStringList{"个", "桶", "副", "箱"};
+        GridColumn& sl = grid.addColumn("sl", "数量|基本", 60);
+        sl.footer = GridFooterKind::Sum;
+        GridColumn& je = grid.addColumn("je", "数量|金额", 90);
+        je.displayFormat = "#,##0.00";
+        je.footer = GridFooterKind::Sum;
+        GridColumn& ck = grid.addColumn("ck", "仓库", 80);
+        ck.kind = GridColumnKind::Lookup;
+        ck.lookupDataSet = &stores;
+        ck.lookupKeyField = "bh";
+        ck.lookupResultField = "mc";
+        grid.setDataSource(&source);
+        grid.applyColumns();
+    }
+    QModelIndex index(int row, const QString& field) { return grid.model()->index(row, grid.columnIndex(field)); }
+
+    QTemporaryDir dir;
+    Database db;
+    Query q;
+    Query stores;
+    DataSource source;
+    Grid grid;
+};
+
+// The editor the grid has open (a closed one may linger until it is deleted).
+template <class T>
+T* openEditor(Grid& grid)
+{
+    for (T* w : grid.viewport()->findChildren<T*>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QColor pixel(QWidget* w, const QPoint& p)
+{
+    return w->grab().toImage().pixelColor(p * w->devicePixelRatioF());
+}
+} // namespace
+
+class GridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void footerShowsTextCountAndSumsAndFollowsChanges()
+    {
+        Lines l;
+        QCOMPARE(l.grid.footerValue("xz"), QString("合计："));
+        QCOMPARE(l.grid.footerValue("bh"), QString("3"));
+        QCOMPARE(l.grid.footerValue("sl"), QString("6"));
+        QCOMPARE(l.grid.footerValue("je"), QString("1,335.00"));
+        QCOMPARE(l.grid.footerValue("mc"), QString());
+
+        l.q.setRow(1);
+        l.q.setValue("je", 1000.0);
+        QCOMPARE(l.grid.footerValue("je"), QString("1,100.75"));
+        l.q.append();
+        l.q.setValue("je", "9.9");  // typed text counts as its number
+        QCOMPARE(l.grid.footerValue("bh"), QString("4"));
+        QCOMPARE(l.grid.footerValue("je"), QString("1,110.65"));
+        l.q.remove();
+        l.q.first();
+        l.q.remove();
+        QCOMPARE(l.grid.footerValue("bh"), QString("2"));
+        QCOMPARE(l.grid.footerValue("je"), QString("1,000.25"));
+        QCOMPARE(l.grid.fieldSum("sl"), 4.0);
+    }
+
+    void coloursOfRowsAndFooter()
+    {
+        Lines l;
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+        QAbstractItemModel* m = l.grid.model();
+        QCOMPARE(m->data(m->index(0, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xF6, 0xF6, 0xFF));  // record 1
+        QCOMPARE(m->data(m->index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+        auto* footer = l.grid.findChild<GridFooter*>();
+        QVERIFY(footer && footer->isVisible());
+        QVERIFY(footer->geometry().top() >= l.grid.viewport()->geometry().bottom());
+        // The titles keep their place above the rows.
+        QHeaderView* header = l.grid.horizontalHeader();
+        QVERIFY(header->isVisible() && header->height() > 0);
+        QVERIFY(header->geometry().top() >= 0);
+        QCOMPARE(l.grid.viewport()->geometry().top(), header->geometry().bottom() + 1);
+        QCOMPARE(header->height(), header->sizeHint().height());
+        const int x = l.grid.horizontalHeader()->sectionViewportPosition(2) + 10;
+        QCOMPARE(pixel(footer, QPoint(x, footer->height() / 2)), QColor(0xFD, 0xEE, 0xD0));
+    }
+
+    void twoLevelTitlesShareTheirUpperPart()
+    {
+        Lines l;
+        auto* header = qobject_cast<GridHeader*>(l.grid.horizontalHeader());
+        QVERIFY(header);
+        QCOMPARE(header->spanOf(l.grid.columnIndex("sl")), qMakePair(4, 5));
+        QCOMPARE(header->spanOf(l.grid.columnIndex("je")), qMakePair(4, 5));
+        QCOMPARE(header->spanOf(l.grid.columnIndex("mc")), qMakePair(2, 2));
+        QCOMPARE(GridHeader::upperTitle("数量|金额"), QString("数量"));
+        QCOMPARE(GridHeader::lowerTitle("数量|金额"), QString("金额"));
+        const int twoLevels = header->sizeHint().height();
+        l.grid.column("sl")->title = "数量";
+        l.grid.column("je")->title = "金额";
+        l.grid.applyColumns();
+        QVERIFY(header->sizeHint().height() < twoLevels);
+        // A hidden column in the middle of a group does not split it.
+        l.grid.column("sl")->title = "期末|数量";
+        l.grid.column("je")->title = "期末|金额";
+        l.grid.column("dw")->title = "期末|单位";
+        l.grid.column("sl")->visible = false;
+        l.grid.applyColumns();
+        QCOMPARE(header->spanOf(l.grid.columnIndex("je")), qMakePair(3, 5));
+    }
+
+    void editsWriteTheFieldAndReport()
+    {
+        Lines l;
+        QSignalSpy edited(&l.grid, &Grid::cellEdited);
+        QAbstractItemModel* m = l.grid.model();
+        QVERIFY(m->setData(l.index(1, "sl"), "7", Qt::EditRole));
+        QCOMPARE(l.q.valueAt(1, l.q.fieldIndex("sl")), QVariant(qint64(7)));
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(0).toInt(), 1);
+        QCOMPARE(edited.at(0).at(1).toString(), QString("sl"));
+        QCOMPARE(l.grid.footerValue("sl"), QString("10"));
+
+        QVERIFY(!m->setData(l.index(1, "sl"), "七", Qt::EditRole));   // not a number
+        QVERIFY(!m->setData(l.index(1, "mc"), "改名", Qt::EditRole));  // read-only column
+        QVERIFY(!(m->flags(l.index(1, "mc")) & Qt::ItemIsEditable));
+        QCOMPARE(l.q.str("mc"), QString("滤芯"));
+
+        // Leaving a cell as it was does not change the row.
+        l.q.cancelBatch();
+        QVERIFY(m->setData(l.index(0, "bh"), "A1", Qt::EditRole));
+        QVERIFY(!l.q.hasPendingChanges());
+
+        l.grid.setGridReadOnly(true);
+        QVERIFY(!m->setData(l.index(0, "bh"), "X", Qt::EditRole));
+        QVERIFY(!m->setData(l.index(0, "xz"), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(!(m->flags(l.index(0, "xz")) & Qt::ItemIsUserCheckable));
+    }
+
+    void checkBoxToggledByClickAndSpace()
+    {
+        Lines l;
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+        const QRect cell = l.grid.visualRect(l.index(0, "xz"));
+        QTest::mouseClick(l.grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(l.q.valueAt(0, l.q.fieldIndex("xz")), QVariant(1));
+        QCOMPARE(l.grid.model()->data(l.index(0, "xz"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(l.grid.model()->data(l.index(0, "xz"), Qt::DisplayRole).toString(), QString());
+        l.grid.setCurrentIndex(l.index(1, "xz"));
+        QTest::keyClick(&l.grid, Qt::Key_Space);
+        QCOMPARE(l.q.valueAt(1, l.q.fieldIndex("xz")), QVariant(0));
+    }
+
+    void lookupAndPickListColumns()
+    {
+        Lines l;
+        QCOMPARE(l.grid.model()->data(l.index(1, "ck")).toString(), QString("二号库"));
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+
+        l.grid.setCurrentIndex(l.index(1, "ck"));
+        l.grid.edit(l.index(1, "ck"));
+        auto* combo = openEditor<QComboBox>(l.grid);
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QString("二号库"));
+        combo->setCurrentIndex(combo->findText("一号库"));
+        l.grid.commitEdit();
+        QCOMPARE(l.q.valueAt(1, l.q.fieldIndex("ck")).toString(), QString("C1"));  // the key is stored
+        QCOMPARE(l.grid.model()->data(l.index(1, "ck")).toString(), QString("一号库"));
+        // A renamed store shows its new name once the columns are applied again.
+        l.stores.setRow(0);
+        l.stores.setValue("mc", "总库");
+        l.grid.applyColumns();
+        QCOMPARE(l.grid.model()->data(l.index(1, "ck")).toString(), QString("总库"));
+
+        l.grid.setCurrentIndex(l.index(0, "dw"));
+        l.grid.edit(l.index(0, "dw"));
+        combo = openEditor<QComboBox>(l.grid);
+        QVERIFY(combo && combo->isEditable());
+        QCOMPARE(combo->count(), 4);
+        combo->setCurrentText("瓶");  // a text outside the list is allowed
+        l.grid.commitEdit();
+        QCOMPARE(l.q.valueAt(0, l.q.fieldIndex("dw")).toString(), QString("瓶"));
+    }
+
+    void enterMovesRightAndAsksForANewLine()
+    {
+        Lines l;
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+        l.grid.column("dw")->visible = false;
+        l.grid.applyColumns();
+        QSignalSpy newLine(&l.grid, &Grid::newLineRequested);
+        l.grid.setCurrentIndex(l.index(0, "mc"));
+        QTest::keyClick(&l.grid, Qt::Key_Return);
+        QCOMPARE(l.grid.currentIndex().column(), l.grid.columnIndex("sl"));  // past the hidden column
+
+        // Enter in an editor writes the cell, then moves on.
+        l.grid.edit(l.index(0, "sl"));
+        auto* editor = openEditor<QLineEdit>(l.grid);
+        QVERIFY(editor);
+        editor->setText("5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(l.grid.currentIndex().column(), l.grid.columnIndex("je"));
+        QCOMPARE(l.q.valueAt(0, l.q.fieldIndex("sl")), QVariant(qint64(5)));
+
+        // The last column asks for a new line; the window appends one and the first column gets the cursor.
+        connect(&l.grid, &Grid::newLineRequested, &l.q, [&l] { l.q.append(); });
+        l.grid.setCurrentIndex(l.index(0, "ck"));
+        QTest::keyClick(&l.grid, Qt::Key_Enter);
+        QCOMPARE(newLine.count(), 1);
+        QCOMPARE(newLine.at(0).at(0).toInt(), 0);
+        QCOMPARE(l.q.recordCount(), 4);
+        QCOMPARE(l.grid.currentIndex(), l.index(3, "xz"));
+
+        // A hook that takes the key stops the move.
+        QStringList seen;
+        l.grid.setEnterHook([&](int row, const QString& field) {
+            seen << QString("%1:%2").arg(row).arg(field);
+            return field == "bh";
+        });
+        l.grid.setCurrentIndex(l.index(2, "bh"));
+        QTest::keyClick(&l.grid, Qt::Key_Return);
+        QCOMPARE(l.grid.currentIndex(), l.index(2, "bh"));
+        QCOMPARE(seen, QStringList{"2:bh"});
+    }
+
+    // A grid that is only looked at leaves Enter to its window's default button.
+    void readOnlyGridLeavesEnterToTheWindow()
+    {
+        QDialog dialog;  // made first: the grid leaves it before it goes
+        Lines l;
+        auto* print = new QPushButton("打印", &dialog);
+        print->setDefault(true);
+        l.grid.setParent(&dialog);
+        l.grid.setGridReadOnly(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy clicked(print, &QPushButton::clicked);
+        QSignalSpy newLine(&l.grid, &Grid::newLineRequested);
+        l.grid.setCurrentIndex(l.index(0, "ck"));
+        QTest::keyClick(&l.grid, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(newLine.count(), 0);
+        QCOMPARE(l.grid.currentIndex(), l.index(0, "ck"));
+    }
+
+    void ellipsisButtonWritesTheTextAndReports()
+    {
+        Lines l;
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+        QSignalSpy pressed(&l.grid, &Grid::ellipsisClicked);
+        l.grid.setCurrentIndex(l.index(2, "bh"));
+        l.grid.edit(l.index(2, "bh"));
+        auto* edit = openEditor<QLineEdit>(l.grid);
+        auto* button = openEditor<QToolButton>(l.grid);
+        QVERIFY(edit && button);
+        edit->setText("C9");
+        button->click();
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.at(0).at(0).toInt(), 2);
+        QCOMPARE(pressed.at(0).at(1).toString(), QString("bh"));
+        QCOMPARE(l.q.valueAt(2, l.q.fieldIndex("bh")).toString(), QString("C9"));
+    }
+
+    void gridAndDataSetKeepOneCurrentRow()
+    {
+        Lines l;
+        l.q.setRow(2);
+        QCOMPARE(l.grid.currentIndex().row(), 2);
+        l.grid.setCurrentIndex(l.index(1, "bh"));
+        QCOMPARE(l.q.row(), 1);
+        QSignalSpy clicked(&l.grid, &Grid::rowDoubleClicked);
+        emit l.grid.doubleClicked(l.index(2, "mc"));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.at(0).at(0).toInt(), 2);
+        // Reopening keeps the columns' widths and visibility as set.
+        l.grid.column("mc")->visible = false;
+        l.grid.applyColumns();
+        l.grid.horizontalHeader()->resizeSection(1, 133);
+        l.q.open("select * from t order by id");
+        QVERIFY(l.grid.isColumnHidden(2));
+        QCOMPARE(l.grid.columnWidth(1), 133);
+    }
+
+    // A list of 100,000 rows opens, sums its footer and paints at once.
+    void fastOnALargeList()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/big.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, dh text, je real)");
+        db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)"
+                " insert into t (dh, je) select 'D' || i, i * 0.5 from n");
+        Query q(&db);
+        q.open("select * from t order by id");
+        DataSource source(&q);
+        Grid grid;
+        grid.resize(800, 600);
+        grid.addColumn("dh", "单号").footer = GridFooterKind::Count;
+        GridColumn& je = grid.addColumn("je", "金额");
+        je.displayFormat = "#,##0.00";
+        je.footer = GridFooterKind::Sum;
+
+        QElapsedTimer timer;
+        timer.start();
+        grid.setDataSource(&source);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.grab();
+        QCOMPARE(grid.footerValue("je"), QString("2,500,025,000.00"));
+        q.last();
+        QCOMPARE(grid.currentIndex().row(), 99999);
+        grid.grab();
+        for (int i = 0; i < 1000; ++i)
+            q.setValueAt(i, 2, 0.0);  // a thousand edits, then one footer
+        QCOMPARE(grid.footerValue("je"), QString("2,499,774,750.00"));
+        const qint64 ms = timer.elapsed();
+        QVERIFY2(ms < 3000, qPrintable(QString("%1 ms").arg(ms)));
+    }
+};
+
+LC_TEST(GridTest)
+#include "GridTest.moc"
