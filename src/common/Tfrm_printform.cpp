@@ -97,7 +97,6 @@ void Tfrm_printform::FormShow()
     ADOQuery1->close();
     ADOQuery1->setParam(QStringLiteral("form"), G.PrintReportKey);
     ADOQuery1->open();
-    m_designed.clear();
     m_listOpen = true;
     BitBtn3->setFocus();
 }
@@ -177,9 +176,6 @@ void Tfrm_printform::DesignBtnClick()
             ADOQuery1->edit();
             ADOQuery1->setValue(QStringLiteral("report"), blob);
             ADOQuery1->post();
-            const QVariant rid = ADOQuery1->value(QStringLiteral("rid"));
-            if (!rid.isNull())
-                m_designed.insert(rid.toLongLong(), blob);
         }
     }
     focusList();
@@ -266,20 +262,14 @@ bool Tfrm_printform::FormCloseQuery()
             if (ADOQuery1->value(QStringLiteral("id")).toInt() != id || ADOQuery1->value(QStringLiteral("id")).isNull())
                 ADOQuery1->setValue(QStringLiteral("id"), id);
         }
-        Database& db = *ADOQuery1->database();
-        Transaction transaction(db);
+        // New, changed, removed and renumbered templates are written in one transaction.
         ADOQuery1->updateBatch();
-        for (auto it = m_designed.cbegin(); it != m_designed.cend(); ++it)
-            db.exec(QStringLiteral("update report set report = :report where rid = :rid"),
-                    {{"report", it.value()}, {"rid", it.key()}});
-        transaction.commit();
     } catch (const DbError& e) {
         // Nothing was written; the list keeps the changes so that closing can be tried again.
         Messages::error(QStringLiteral("保存报表模板失败：%1").arg(e.message()));
         return false;
     }
     ADOQuery1->close();
-    m_designed.clear();
     m_listOpen = false;
     return true;
 }

@@ -62,5 +62,4 @@ private:
     bool m_listOpen = false;
     // Templates designed on rows already stored (by rid), written with the list on closing: the
     // dataset compares blob values as numbers and would take a changed template for an unchanged one.
-    QHash<qint64, QByteArray> m_designed;
 };

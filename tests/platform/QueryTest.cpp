@@ -115,6 +115,22 @@ private slots:
         QCOMPARE(q.str("t"), QString("a:b"));
     }
 
+    void changedBlobIsWritten()
+    {
+        TestAccountSet set;
+        Query q(&set.db());
+        q.open("select * from report where 1 = 0");
+        q.append();
+        q.setValue("form", "k");
+        q.setValue("id", 1);
+        q.setValue("report", QByteArray("first"));
+        q.updateBatch();
+        q.setValue("report", QByteArray("second"));
+        QVERIFY(q.hasPendingChanges());
+        q.updateBatch();
+        QCOMPARE(set.db().scalar("select report from report where form = 'k'").toByteArray(), QByteArray("second"));
+    }
+
     void navigationFollowsTheDatasetRules()
     {
         TestAccountSet set;
