@@ -1,0 +1,342 @@
+#include "LargeSet.h"
+
+#include "AccountSetData.h"
+#include "Arithmetic.h"
+#include "Database.h"
+#include "DocumentKinds.h"
+#include "PasswordHash.h"
+#include "Schema.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace LargeSet {
+namespace {
+
+struct Doc {
+    QString kind;
+    QDate date;
+    int lines = 0;
+};
+
+struct Goods {
+    QString code;
+    QString name;
+    QString barcode;
+    double cost = 0;
+};
+
+const char* const kWarehouses[] = {"01", "02", "03"};
+const char* const kWarehouseNames[] = {"主仓库", "配件库", "门店仓"};
+
+class Generator {
+public:
+    explicit Generator(Database& db) : m_db(db), m_rng(20261215) {}
+
+    void run()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        masters();
+        planDocuments();
+        dropDocumentIndexes();
+        writeDocuments();
+        createDocumentIndexes();
+        m_db.exec(QStringLiteral("ANALYZE"));
+        std::fprintf(stderr, "large set: %d documents, %d lines in %.0f s\n", m_docCount, m_lineCount,
+                     clock.elapsed() / 1000.0);
+    }
+
+private:
+    double uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_rng); }
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+
+    // Popular goods move far more often than the rest.
+    int pickGoods() { return std::min(kGoods - 1, int(kGoods * std::pow(uniform(), 2.2))); }
+    int pickWarehouse()
+    {
+        const double u = uniform();
+        return u < 0.65 ? 0 : (u < 0.9 ? 1 : 2);
+    }
+
+    void masters()
+    {
+        Transaction t(m_db);
+        for (int w = 0; w < 3; ++w)
+            m_db.exec(QStringLiteral("insert into ckda (bh, mc) values (:bh, :mc)"),
+                      {{"bh", kWarehouses[w]}, {"mc", QString::fromUtf8(kWarehouseNames[w])}});
+        for (int c = 1; c <= 10; ++c)
+            m_db.exec(QStringLiteral("insert into spfl (bm, bjbm, sjbm, flmc) values (:bm, :bm, '0', :mc)"),
+                      {{"bm", QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'))},
+                       {"mc", QStringLiteral("配件类%1").arg(c)}});
+        QSqlQuery goods(m_db.handle());
+        goods.prepare(QStringLiteral("insert into spda (bh, spmc, gg, dw, sdw, sbz, bdw, bbz, cbdj, xsdj, lxbm, lxmc, txm,"
+                                     " maxkc, minkc) values (?, ?, ?, '个', '盒', ?, '箱', ?, ?, ?, ?, ?, ?, 1000, 0)"));
+        for (int g = 0; g < kGoods; ++g) {
+            Goods item;
+            item.code = QStringLiteral("G%1").arg(g + 1, 5, 10, QLatin1Char('0'));
+            item.name = QStringLiteral("配件%1").arg(g + 1);
+            item.barcode = QStringLiteral("69%1").arg(g + 1, 11, 10, QLatin1Char('0'));
+            item.cost = 5 + (qint64(g) * 7919 % 49500) / 100.0;
+            const int category = g % 10 + 1;
+            const QString categoryCode = QStringLiteral("%1").arg(category, 2, 10, QLatin1Char('0'));
+            goods.bindValue(0, item.code);
+            goods.bindValue(1, item.name);
+            goods.bindValue(2, QStringLiteral("型号%1").arg(g % 97));
+            goods.bindValue(3, g % 3 == 0 ? 0 : 5);
+            goods.bindValue(4, g % 3 == 0 ? 0 : 20);
+            goods.bindValue(5, item.cost);
+            goods.bindValue(6, roundMoney(item.cost * 1.35));
+            goods.bindValue(7, categoryCode);
+            goods.bindValue(8, QStringLiteral("配件类%1").arg(category));
+            goods.bindValue(9, item.barcode);
+            if (!goods.exec())
+                throw DbError(goods.lastError().text());
+            m_goods.push_back(item);
+        }
+        QSqlQuery partner(m_db.handle());
+        partner.prepare(QStringLiteral("insert into wldw (bh, mc, sx) values (?, ?, ?)"));
+        for (int p = 0; p < kPartners; ++p) {
+            const bool supplier = p < kPartners * 3 / 10;
+            const QString code = supplier ? QStringLiteral("S%1").arg(p + 1, 4, 10, QLatin1Char('0'))
+                                          : QStringLiteral("C%1").arg(p + 1, 4, 10, QLatin1Char('0'));
+            partner.bindValue(0, code);
+            partner.bindValue(1, (supplier ? QStringLiteral("供应商") : QStringLiteral("客户")) + code);
+            partner.bindValue(2, supplier ? QStringLiteral("供应商") : QStringLiteral("客户"));
+            if (!partner.exec())
+                throw DbError(partner.lastError().text());
+            (supplier ? m_suppliers : m_customers).push_back(code);
+        }
+        m_db.exec(QStringLiteral("update xtpz set kzrq = :d, dwmc = '澜川汽修汽配压力测试'"),
+                  {{"d", QString::fromLatin1(kOpeningDate)}});
+        t.commit();
+    }
+
+    // Kinds, dates and line counts of every document, in the order they are stored.
+    void planDocuments()
+    {
+        const QDate first = QDate::fromString(QString::fromLatin1(kOpeningDate), Qt::ISODate);
+        const QDate last = QDate::fromString(QString::fromLatin1(kLastDate), Qt::ISODate);
+        const int days = int(first.daysTo(last));
+
+        // Opening stock: every goods item once, 500 lines a document, in the first days.
+        const int openingDocs = kGoods / 500;
+        for (int i = 0; i < openingDocs; ++i)
+            m_docs.push_back({QStringLiteral("01"), first, 500});
+
+        struct Share {
+            const char* kind;
+            double weight;
+            int minLines, maxLines;
+        };
+        static const Share shares[] = {
+            {"06", 24, 2, 16}, {"07", 1.5, 1, 4},  {"10", 30, 2, 14}, {"11", 1.5, 1, 4},  {"13", 22, 1, 6},
+            {"14", 2, 1, 10},  {"15", 2, 1, 10},   {"16", 4, 2, 14},  {"18", 0.7, 1, 8},  {"19", 0.7, 1, 8},
+            {"23", 1.5, 1, 3}, {"24", 7, 1, 8},    {"25", 1.6, 1, 3}, {"05", 4, 2, 10},   {"09", 4, 2, 10},
+            {"17", 0.2, 20, 40}, {"08", 3, 0, 0},  {"12", 3, 0, 0},   {"20", 0.5, 0, 0},  {"21", 0.5, 0, 0},
+            {"26", 0.5, 0, 0},   {"27", 0.5, 0, 0},
+        };
+        double total = 0;
+        for (const Share& s : shares)
+            total += s.weight;
+        const int rest = kDocuments - openingDocs;
+        std::vector<Doc> docs;
+        docs.reserve(size_t(rest));
+        for (int i = 0; i < rest; ++i) {
+            double u = uniform() * total;
+            const Share* s = &shares[0];
+            for (const Share& candidate : shares) {
+                s = &candidate;
+                if ((u -= candidate.weight) < 0)
+                    break;
+            }
+            docs.push_back({QString::fromLatin1(s->kind), first.addDays(1 + between(0, days - 1)),
+                            s->maxLines ? between(s->minLines, s->maxLines) : 0});
+        }
+        std::sort(docs.begin(), docs.end(), [](const Doc& a, const Doc& b) { return a.date < b.date; });
+
+        // Bring the line total to exactly kLines by taking from or adding to random documents.
+        qint64 lines = qint64(openingDocs) * 500;
+        for (const Doc& d : docs)
+            lines += d.lines;
+        while (lines != kLines) {
+            Doc& d = docs[size_t(between(0, rest - 1))];
+            if (d.lines == 0 || d.kind == QLatin1String("17"))
+                continue;
+            if (lines > kLines && d.lines > 1) {
+                --d.lines;
+                --lines;
+            } else if (lines < kLines && d.lines < 30) {
+                ++d.lines;
+                ++lines;
+            }
+        }
+        // One document in fifty is entered some days after its date.
+        for (Doc& d : docs) {
+            if (uniform() < 0.02)
+                d.date = std::max(first.addDays(1), d.date.addDays(-between(1, 40)));
+        }
+        m_docs.insert(m_docs.end(), docs.begin(), docs.end());
+    }
+
+    void dropDocumentIndexes()
+    {
+        for (const schema::Index& ix : schema::accountSetIndexes())
+            if (ix.table == QLatin1String("ywhz") || ix.table == QLatin1String("ywmx"))
+                m_db.exec(QStringLiteral("drop index if exists %1").arg(ix.name));
+    }
+
+    void createDocumentIndexes()
+    {
+        QStringList names;
+        for (const schema::Index& ix : schema::accountSetIndexes())
+            if (ix.table == QLatin1String("ywhz") || ix.table == QLatin1String("ywmx"))
+                names << ix.name;
+        for (const QString& statement : schema::createAccountSet(Dialect::SQLite)) {
+            if (!statement.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) || !statement.contains(QLatin1String("INDEX")))
+                continue;
+            for (const QString& name : names) {
+                if (statement.contains(QLatin1Char(' ') + name + QLatin1Char(' '))) {
+                    m_db.exec(statement);
+                    break;
+                }
+            }
+        }
+    }
+
+    void writeDocuments()
+    {
+        QSqlQuery header(m_db.handle());
+        header.prepare(QStringLiteral("insert into ywhz (dh, djlx, rq, wlid, wldw, ckid, ck, ckid1, ck1, zdrid, zdr, sh, je)"
+                                      " values (?, ?, ?, ?, ?, ?, ?, ?, ?, '001', '系统管理员', ?, ?)"));
+        QSqlQuery line(m_db.handle());
+        line.prepare(QStringLiteral("insert into ywmx (dh, djlx, djlxmc, bh, mc, txm, dw, sl, dj, hsdj, zk, spsl, je,"
+                                    " hsje, se) values (?, ?, ?, ?, ?, ?, '个', ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QHash<QString, int> sequence;  // kind + yyyymm -> last number
+        int openingGoods = 0;
+        m_db.begin();
+        for (const Doc& d : m_docs) {
+            const DocumentKind* kind = documentKind(d.kind);
+            const QString month = d.date.toString(QStringLiteral("yyyyMM"));
+            const int seq = ++sequence[d.kind + month];
+            const QString number = QStringLiteral("%1%2%3").arg(kind->prefix, month).arg(seq, 4, 10, QLatin1Char('0'));
+            const bool purchase = d.kind == QLatin1String("05") || d.kind == QLatin1String("06")
+                                  || d.kind == QLatin1String("07") || d.kind == QLatin1String("08");
+            const bool sales = d.kind == QLatin1String("09") || d.kind == QLatin1String("10")
+                               || d.kind == QLatin1String("11") || d.kind == QLatin1String("12");
+            const bool retail = d.kind == QLatin1String("13") || d.kind == QLatin1String("23");
+            QString partner;
+            if (purchase)
+                partner = m_suppliers[size_t(between(0, int(m_suppliers.size()) - 1))];
+            else if (sales)
+                partner = m_customers[size_t(between(0, int(m_customers.size()) - 1))];
+            else if (retail)
+                partner = m_customers.front();
+            const int w = pickWarehouse();
+            const bool transfer = d.kind == QLatin1String("16");
+            const int w1 = transfer ? (w + between(1, 2)) % 3 : -1;
+            const bool inbound = kind->stock == StockEffect::In || d.kind == QLatin1String("05");
+            const int tax = (purchase || sales) ? 13 : 0;
+
+            double total = 0;
+            for (int i = 0; i < d.lines; ++i) {
+                const Goods& g = d.kind == QLatin1String("01") ? m_goods[size_t(openingGoods++)] : m_goods[size_t(pickGoods())];
+                LineMoney money;
+                money.spsl = tax;
+                money.zk = uniform() < 0.1 ? 95 : 100;
+                if (d.kind == QLatin1String("01")) {
+                    money.sl = between(10, 60);
+                    money.dj = roundMoney(g.cost);
+                    money.zk = 100;
+                } else if (inbound || transfer || d.kind == QLatin1String("17")) {
+                    money.sl = d.kind == QLatin1String("17") ? between(-3, 3) : between(1, 40);
+                    money.dj = roundMoney(g.cost * (0.85 + 0.3 * uniform()));
+                } else {
+                    money.sl = retail ? between(1, 3) : between(1, 8);
+                    money.dj = roundMoney(g.cost * 1.35);
+                }
+                calcLineAmounts(money, 2);
+                total += tax ? money.hsje : money.je;
+                line.bindValue(0, number);
+                line.bindValue(1, d.kind);
+                line.bindValue(2, kind->lineName);
+                line.bindValue(3, g.code);
+                line.bindValue(4, g.name);
+                line.bindValue(5, g.barcode);
+                line.bindValue(6, money.sl);
+                line.bindValue(7, money.dj);
+                line.bindValue(8, money.hsdj);
+                line.bindValue(9, money.zk);
+                line.bindValue(10, money.spsl);
+                line.bindValue(11, money.je);
+                line.bindValue(12, money.hsje);
+                line.bindValue(13, money.se);
+                if (!line.exec())
+                    throw DbError(line.lastError().text());
+                ++m_lineCount;
+            }
+            header.bindValue(0, number);
+            header.bindValue(1, d.kind);
+            header.bindValue(2, d.date.toString(Qt::ISODate));
+            header.bindValue(3, partner);
+            header.bindValue(4, partner);
+            const bool hasWarehouse = d.lines > 0 || d.kind == QLatin1String("05") || d.kind == QLatin1String("09");
+            header.bindValue(5, hasWarehouse ? QString::fromLatin1(kWarehouses[w]) : QString());
+            header.bindValue(6, hasWarehouse ? QString::fromUtf8(kWarehouseNames[w]) : QString());
+            header.bindValue(7, transfer ? QString::fromLatin1(kWarehouses[w1]) : QString());
+            header.bindValue(8, transfer ? QString::fromUtf8(kWarehouseNames[w1]) : QString());
+            header.bindValue(9, uniform() < 0.8 ? 1 : 0);
+            header.bindValue(10, roundMoney(total));
+            if (!header.exec())
+                throw DbError(header.lastError().text());
+            ++m_docCount;
+            if (m_docCount % 10000 == 0) {
+                m_db.commit();
+                m_db.begin();
+                std::fprintf(stderr, "\r  %d documents", m_docCount);
+            }
+        }
+        m_db.commit();
+        std::fprintf(stderr, "\n");
+    }
+
+    Database& m_db;
+    std::mt19937_64 m_rng;
+    std::vector<Goods> m_goods;
+    std::vector<QString> m_suppliers, m_customers;
+    std::vector<Doc> m_docs;
+    int m_docCount = 0;
+    int m_lineCount = 0;
+};
+
+} // namespace
+
+void generate(const QString& path)
+{
+    const QString work = path + QStringLiteral(".part");
+    QFile::remove(work);
+    {
+        Database db;
+        db.openSqliteFile(work, Database::OpenMode::Create);
+        db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        db.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+        AccountSetData::createSchema(db);
+        AccountSetData::seedTemplate(db, PasswordHash::hash(QString()));
+        Generator(db).run();
+        db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        db.close();
+    }
+    QFile::remove(path);
+    if (!QFile::rename(work, path))
+        throw DbError(QStringLiteral("cannot write %1").arg(path));
+}
+
+} // namespace LargeSet

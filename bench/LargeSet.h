@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// The large account set of the benchmarks: an SQLite account set with 20,000 goods, 3 warehouses,
+// 2,000 partners and 150,000 documents with 1.1 million lines dated over ten years (2017 to 2026).
+// The same seed always gives the same data. Documents are stored mostly in date order; about one
+// in fifty is entered later than its date (a backdated document), as in a real workshop.
+namespace LargeSet {
+
+constexpr int kGoods = 20000;
+constexpr int kPartners = 2000;
+constexpr int kDocuments = 150000;
+constexpr int kLines = 1100000;
+// Changes whenever the generator writes different data; part of the cached file's name.
+constexpr int kVersion = 1;
+
+const char* const kOpeningDate = "2017-01-01";
+const char* const kLastDate = "2026-12-31";
+
+// Writes the set into `path` (through a temporary file, so an interrupted run leaves nothing that
+// looks finished). Prints progress to stderr.
+void generate(const QString& path);
+
+} // namespace LargeSet

@@ -1,0 +1,253 @@
+// Benchmarks of the stock and costing routines on the large account set.
+//
+//   lanchuan-bench generate <file>   writes the large set (LargeSet.h)
+//   lanchuan-bench run <file>        times each routine beside its plain-SQL lower bound
+//
+// "run" prints one line per routine: name, its time in ms (per call where a routine is called for
+// one goods item, else for the whole pass), the time of the plain aggregate statement that any
+// implementation must at least run for the same answer (one scan over the same rows), and their
+// ratio. Each figure is the fastest of three runs.
+#include "Costing.h"
+#include "Database.h"
+#include "GlobalState.h"
+#include "LargeSet.h"
+#include "Modules.h"
+#include "Query.h"
+#include "Stock.h"
+#include "Tdm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kReceiptKinds = QStringLiteral("'01','06','11','14','18','25'");
+const QString kMovementKinds = QStringLiteral("'01','06','07','10','11','13','14','15','16','18','19','23','24','25'");
+
+// The fastest of a few runs after one to warm the caches: the machine is shared, and other work
+// only ever makes a run slower.
+double elapsedMs(const std::function<void()>& work, int runs = 3)
+{
+    work();
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        best = i == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+void report(const char* name, double ms, double floorMs)
+{
+    std::printf("%-44s %10.3f %10.3f %8.2f\n", name, ms, floorMs, floorMs > 0 ? ms / floorMs : 0.0);
+    std::fflush(stdout);
+}
+
+QString goodsCode(int index)
+{
+    return QStringLiteral("G%1").arg(index + 1, 5, 10, QLatin1Char('0'));
+}
+
+// Goods spread over the whole range of popularity (low numbers move most).
+std::vector<QString> sampleGoods()
+{
+    std::vector<QString> codes;
+    for (int i = 0; i < 400; ++i)
+        codes.push_back(goodsCode(int((qint64(i) * 7919) % LargeSet::kGoods)));
+    return codes;
+}
+
+// Sum of the plain statement over the sample, per call.
+double floorPerGoods(Database& db, const QString& sql, const std::vector<QString>& goods)
+{
+    return elapsedMs([&] {
+               for (const QString& g : goods)
+                   db.scalar(sql, {{"bh", g}});
+           })
+           / double(goods.size());
+}
+
+double perGoods(const std::function<void(const QString&)>& routine, const std::vector<QString>& goods)
+{
+    return elapsedMs([&] {
+               for (const QString& g : goods)
+                   routine(g);
+           })
+           / double(goods.size());
+}
+
+void run(const QString& path)
+{
+    dm = new Tdm;
+    Database& db = *dm->ADOConnection1;
+    db.openSqliteFile(path, Database::OpenMode::ReadOnly);
+    G.PriceDecimals = 2;
+    G.PriceFormat = QStringLiteral("0.##");
+    G.OpeningDate = QString::fromLatin1(LargeSet::kOpeningDate);
+    G.CostMethod = CostMethodMoving;
+
+    const std::vector<QString> goods = sampleGoods();
+    const std::vector<QString> hottest{goodsCode(0)};
+    const QString goodsLines = QStringLiteral("select coalesce(sum(b.sl), 0) from ywmx b join ywhz a on a.dh = b.dh"
+                                              " where b.bh = :bh");
+    const QString goodsReceipts = QStringLiteral("select coalesce(sum(b.je), 0) / coalesce(sum(b.sl), 1) from ywmx b"
+                                                 " join ywhz a on a.dh = b.dh where b.bh = :bh and a.djlx in (%1)")
+                                      .arg(kReceiptKinds);
+    const QString goodsMovements = QStringLiteral("select coalesce(sum(b.je), 0) from ywmx b join ywhz a on a.dh = b.dh"
+                                                  " where b.bh = :bh and a.djlx in (%1)")
+                                       .arg(kMovementKinds);
+
+    std::printf("%-44s %10s %10s %8s\n", "name", "ms", "floor_ms", "ratio");
+    std::printf("%-44s %10s %10s %8s\n", "(per goods item: mean of 400 goods)", "", "", "");
+    const double linesFloor = floorPerGoods(db, goodsLines, goods);
+    report("CurrentStock", perGoods([](const QString& g) { CurrentStock("bh", g, "01"); }, goods), linesFloor);
+    report("CurrentStock (most moved goods)",
+           perGoods([](const QString& g) { CurrentStock("bh", g, "01"); }, hottest),
+           floorPerGoods(db, goodsLines, hottest));
+    report("CurrentStock by barcode",
+           perGoods([](const QString& g) { CurrentStock("txm", QStringLiteral("69") + g.mid(1).rightJustified(11, '0'), "01"); },
+                    goods),
+           linesFloor);
+    Query* slcx = dm->query(QStringLiteral("ado_slcx"));
+    report("StockByWarehouse", perGoods([&](const QString& g) { StockByWarehouse(slcx, g, "01"); }, goods),
+           linesFloor);
+
+    {
+        std::vector<QString> suppliers;
+        for (int i = 0; i < 200; ++i)
+            suppliers.push_back(QStringLiteral("S%1").arg(i * 3 % 600 + 1, 4, 10, QLatin1Char('0')));
+        const double ms = elapsedMs([&] {
+                              for (size_t i = 0; i < suppliers.size(); ++i)
+                                  LastUnitPrice(dm->ado_cx, dm->ado_cx1, suppliers[i], goods[i], QString(), "06", "01");
+                          })
+                          / double(suppliers.size());
+        const double floorMs = elapsedMs([&] {
+                                   for (const QString& s : suppliers)
+                                       db.scalar(QStringLiteral("select max(id) from ywhz where wlid = :w and ckid = '01'"
+                                                                " and djlx = '06'"),
+                                                 {{"w", s}});
+                               })
+                               / double(suppliers.size());
+        report("LastUnitPrice", ms, floorMs);
+        const double stockMs = elapsedMs([&] {
+                                   for (size_t i = 0; i < 200; ++i)
+                                       LastUnitPrice(dm->ado_cx, dm->ado_cx1, QString(), goods[i], QString(), "14", "01");
+                               })
+                               / 200.0;
+        const double stockFloor =
+            elapsedMs([&] {
+                for (size_t i = 0; i < 200; ++i)
+                    db.scalar(QStringLiteral("select max(id) from ywhz where ckid = '01' and djlx = '14'"));
+            })
+            / 200.0;
+        report("LastUnitPrice (stock document)", stockMs, stockFloor);
+    }
+
+    const double receiptsFloor = floorPerGoods(db, goodsReceipts, goods);
+    const double movementsFloor = floorPerGoods(db, goodsMovements, goods);
+    report("MonthlyAverageCost", perGoods([](const QString& g) { MonthlyAverageCost("2026-06-01", "2026-06-30", g, ""); }, goods),
+           receiptsFloor);
+    report("MonthlyAverageCost (one warehouse)",
+           perGoods([](const QString& g) { MonthlyAverageCost("2026-06-01", "2026-06-30", g, "02"); }, goods), receiptsFloor);
+    report("MovingAverageCost",
+           perGoods([](const QString& g) { MovingAverageCost(dm->ado_xscbdj, "2026-06-01", "2026-06-15", 1LL << 40, "", g); },
+                    goods),
+           movementsFloor);
+    report("MovingAverageCost (most moved goods)",
+           perGoods([](const QString& g) { MovingAverageCost(dm->ado_xscbdj, "2026-06-01", "2026-06-15", 1LL << 40, "", g); },
+                    hottest),
+           floorPerGoods(db, goodsMovements, hottest));
+    report("ValueItemByMonth", perGoods([](const QString& g) { ValueItemByMonth(dm->ado_gy, "2026-06-01", g, ""); }, goods),
+           movementsFloor);
+
+    std::printf("%-44s %10s %10s %8s\n", "(every goods item in one pass)", "", "", "");
+    // Any pass over every movement reads every line at least once.
+    const double allFloor = elapsedMs([&] { db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx")); });
+    report("CostBook load", elapsedMs([] {
+               CostBook book;
+               book.load();
+           }),
+           allFloor);
+    report("moving average, every goods", elapsedMs([] {
+               CostBook book;
+               book.load();
+               for (const QString& g : book.itemCodes())
+                   book.movingAverageOpening("2027-01-01", g, "");
+           }),
+           allFloor);
+    report("moving average, every goods and warehouse", elapsedMs([] {
+               CostBook book;
+               book.load();
+               for (const QString& g : book.itemCodes())
+                   for (const char* w : {"01", "02", "03"})
+                       book.movingAverageOpening("2027-01-01", g, w);
+           }),
+           allFloor);
+    report("monthly average, every goods", elapsedMs([] {
+               CostBook book;
+               book.load();
+               for (const QString& g : book.itemCodes())
+                   book.monthlyAverageCost("2026-06-01", "2026-06-30", g, "");
+           }),
+           allFloor);
+    report("monthly valuation, every goods", elapsedMs([] {
+               CostBook book;
+               book.load();
+               for (const QString& g : book.itemCodes())
+                   book.valueItemByMonth("2026-06-01", g, "");
+           }),
+           allFloor);
+
+    // A margin report of a year: the cost of every sale and retail line, moving method.
+    const QString yearLines = QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywmx b join ywhz a on a.dh = b.dh"
+                                             " where a.djlx in ('10','13') and a.rq >= '2026-01-01' and a.rq <= '2026-12-31'");
+    const double linesScan = elapsedMs([&] {
+        QSqlQuery q = db.run(yearLines);
+        while (q.next()) {
+        }
+    });
+    report("moving cost of a year's sale lines", elapsedMs([&] {
+               CostBook book;
+               book.load();
+               QSqlQuery q = db.run(yearLines);
+               double total = 0;
+               while (q.next())
+                   total += q.value(3).toInt()
+                            * book.movingAverageCost("2026-01-01", q.value(1).toString(), q.value(0).toLongLong(), "",
+                                                     q.value(2).toString());
+           }),
+           allFloor + linesScan);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerAllModules();
+    const QStringList args = app.arguments();
+    if (args.size() != 3 || (args.at(1) != QLatin1String("generate") && args.at(1) != QLatin1String("run"))) {
+        std::fprintf(stderr, "usage: lanchuan-bench generate|run <file>\n");
+        return 2;
+    }
+    try {
+        if (args.at(1) == QLatin1String("generate"))
+            LargeSet::generate(args.at(2));
+        else
+            run(args.at(2));
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
+        return 1;
+    }
+    return 0;
+}

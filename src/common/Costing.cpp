@@ -1,0 +1,481 @@
+#include "Costing.h"
+
+#include "Arithmetic.h"
+#include "Database.h"
+#include "GlobalState.h"
+#include "Query.h"
+#include "Tdm.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <limits>
+
+using namespace costing;
+
+const QString CostMethodMonthly = QStringLiteral("全月一次加权平均法");
+const QString CostMethodMoving = QStringLiteral("移动加权平均法");
+
+namespace {
+
+// Every kind that any of the rules reads; each rule picks its own rows in memory.
+const QString kMovementKinds = QStringLiteral("'01','06','07','10','11','13','14','15','16','18','19','23','24','25'");
+
+// A kind code as its number, computed by the database: numbers cost far less than texts to read.
+QString kindNumberSql(const QString& column)
+{
+    QString sql = QStringLiteral("case %1").arg(column);
+    for (const QString& kind : kMovementKinds.split(QLatin1Char(','))) {
+        const QString code = kind.mid(1, 2);
+        sql += QStringLiteral(" when '%1' then %2").arg(code).arg(code.toInt());
+    }
+    return sql + QStringLiteral(" else 0 end");
+}
+
+QString movementSql(const QString& condition)
+{
+    return QStringLiteral("select b.bh, a.rq, a.id as hid, b.id as lid, a.djlx as hkind, b.djlx as lkind,"
+                          " a.ckid, a.ckid1, b.sl, b.dj, b.je"
+                          " from ywmx b join ywhz a on a.dh = b.dh"
+                          " where a.djlx in (%1) and %2"
+                          " order by b.bh, a.rq, b.id")
+        .arg(kMovementKinds, condition);
+}
+
+void sortByDateAndLine(Movements& rows)
+{
+    const auto before = [](const Movement& x, const Movement& y) {
+        return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
+    };
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), before))
+        std::sort(rows.begin(), rows.end(), before);
+}
+
+int warehouseKey(WarehouseKeys& keys, const QVariant& value)
+{
+    return value.isNull() ? WarehouseKeys::kNull : keys.keyOf(value.toString());
+}
+
+// The movements of one goods item, read into the query as the free routines do.
+Movements readItem(Query* query, const QString& itemCode, WarehouseKeys& keys)
+{
+    query->close();
+    query->open(movementSql(QStringLiteral("b.bh = :bh")), {{QStringLiteral("bh"), itemCode.trimmed()}});
+    Movements rows;
+    rows.reserve(size_t(query->recordCount()));
+    int column[10];
+    const char* names[10] = {"rq", "hid", "lid", "hkind", "lkind", "ckid", "ckid1", "sl", "dj", "je"};
+    for (int c = 0; c < 10; ++c)
+        column[c] = query->fieldIndex(QLatin1String(names[c]));
+    for (int r = 0; r < query->recordCount(); ++r) {
+        const auto value = [&](int c) { return query->valueAt(r, column[c]); };
+        Movement m;
+        m.date = dateKey(value(0).toString());
+        m.headerId = value(1).toLongLong();
+        m.lineId = value(2).toLongLong();
+        m.headerKind = kindNumber(value(3).toString());
+        m.lineKind = kindNumber(value(4).toString());
+        m.warehouse = warehouseKey(keys, value(5));
+        m.warehouse1 = warehouseKey(keys, value(6));
+        m.qty = value(7).toInt();
+        m.price = value(8).toDouble();
+        m.amount = value(9).toDouble();
+        rows.push_back(m);
+    }
+    if (!query->isEmpty())
+        query->first();
+    sortByDateAndLine(rows);
+    return rows;
+}
+
+QDate openingDate()
+{
+    const int key = dateKey(G.OpeningDate);
+    return key ? dateOf(key) : QDate();
+}
+
+} // namespace
+
+// ---- the routines on one goods item ----
+
+double MonthlyAverageCost(const QString& dateFrom, const QString& dateTo, const QString& itemCode,
+                          const QString& warehouseId)
+{
+    WarehouseKeys keys;
+    const Movements rows = readItem(dm->ado_gy, itemCode, keys);
+    return monthlyCost(rows, dateKey(dateFrom), dateKey(dateTo), warehouseFor(keys, warehouseId),
+                       currentPriceDecimals());
+}
+
+double MovingAverageCost(Query* query, const QString& dateFrom, const QString& rowDate, qint64 headerId,
+                         const QString& warehouseId, const QString& itemCode)
+{
+    WarehouseKeys keys;
+    const Movements rows = readItem(query, itemCode, keys);
+    const Warehouse w = warehouseFor(keys, warehouseId);
+    const int from = dateKey(dateFrom);
+    const int decimals = currentPriceDecimals();
+    return movingCost(rows, movingOpening(rows, from, w, decimals), from, dateKey(rowDate), headerId, w, decimals);
+}
+
+CostPosition MovingAverageOpening(Query* query, const QString& dateFrom, const QString& itemCode,
+                                  const QString& warehouseId)
+{
+    WarehouseKeys keys;
+    const Movements rows = readItem(query, itemCode, keys);
+    return movingOpening(rows, dateKey(dateFrom), warehouseFor(keys, warehouseId), currentPriceDecimals());
+}
+
+double ApplyMovement(Query* row, double qty, double amount, double average, const QString& warehouseId)
+{
+    static const QStringList receipts{"06", "11", "14", "18", "23", "25"};
+    const QString kind = row->field(QStringLiteral("djlx")).asString().trimmed();
+    const bool receipt = receipts.contains(kind)
+                         || (kind == QLatin1String("16")
+                             && row->field(QStringLiteral("ckid1")).asString().trimmed() == warehouseId.trimmed());
+    if (!receipt || row->field(QStringLiteral("dj")).asFloat() == average)
+        return average;
+    return averageOf(qty + row->field(QStringLiteral("sl")).asInteger(),
+                     amount + row->field(QStringLiteral("je")).asFloat(), currentPriceDecimals());
+}
+
+CostPosition ValueItemByMonth(Query* query, const QString& dateTo, const QString& itemCode,
+                              const QString& warehouseId)
+{
+    WarehouseKeys keys;
+    const Movements rows = readItem(query, itemCode, keys);
+    return monthValue(rows, dateKey(dateTo), warehouseFor(keys, warehouseId), openingDate(),
+                      currentPriceDecimals());
+}
+
+double InboundInPeriod(const QString& monthStart, const QString& monthEnd, const QString& itemCode, double qty,
+                       double amount, const QString& warehouseId)
+{
+    WarehouseKeys keys;
+    const Movements rows = readItem(dm->ado_gy, itemCode, keys);
+    return inboundAverage(rows, dateKey(monthStart), dateKey(monthEnd), qty, amount, warehouseFor(keys, warehouseId),
+                          currentPriceDecimals());
+}
+
+int MonthCount(const QString& first, const QString& second)
+{
+    const int a = dateKey(first);
+    const int b = dateKey(second);
+    return a && b ? monthCount(dateOf(a), dateOf(b)) : 0;
+}
+
+// ---- CostBook ----
+
+// The movements of the moving walk inside one period, with the position after each of them.
+struct CostBook::MovingPeriod {
+    Position opening;
+    std::vector<const Movement*> rows;
+    std::vector<int> dates;
+    std::vector<qint64> maxHeaderId;  // highest header id up to each row
+    std::vector<Position> after;      // position after each row, every row applied
+};
+
+size_t qHash(const CostBook::Key& key, size_t seed)
+{
+    return qHashMulti(seed, key.item, key.from, key.to, key.warehouse, key.given, key.decimals);
+}
+
+CostBook::CostBook(Database* db) : m_db(db ? db : dm->ADOConnection1) {}
+
+CostBook::~CostBook() = default;
+
+void CostBook::clear()
+{
+    m_warehouses = WarehouseKeys();
+    m_codes.clear();
+    m_codeHashes.clear();
+    m_codeTable.clear();
+    m_all.clear();
+    m_start.clear();
+    m_moving.clear();
+    m_monthly.clear();
+}
+
+void CostBook::load()
+{
+    clear();
+    // The headers once, then the lines joined to them with the header's id only: texts cost far
+    // more than numbers to read, and the date, kind and warehouses of a document repeat on each of
+    // its lines. The line's own kind is read only where it differs from the header's.
+    struct Header {
+        int date;
+        qint8 kind;
+        int warehouse;
+        int warehouse1;
+    };
+    QHash<qint64, Header> headers;
+    {
+        QSqlQuery q = m_db->run(QStringLiteral("select id, rq, %1, ckid, ckid1 from ywhz where djlx in (%2)")
+                                    .arg(kindNumberSql(QStringLiteral("djlx")), kMovementKinds));
+        while (q.next())
+            headers.insert(q.value(0).toLongLong(),
+                           {dateKey(q.value(1).toString()), qint8(q.value(2).toInt()),
+                            warehouseKey(m_warehouses, q.value(3)), warehouseKey(m_warehouses, q.value(4))});
+    }
+    Movements raw;
+    std::vector<int> goodsOf;
+    // "(a.djlx || '')" keeps SQLite from walking the headers by kind: in the order of the table the
+    // lines of consecutive documents lie together on disk.
+    QSqlQuery q = m_db->run(QStringLiteral("select a.id, b.bh, b.id,"
+                                           " case when b.djlx = a.djlx then null else coalesce(b.djlx, '') end,"
+                                           " b.sl, b.dj, b.je from ywhz a join ywmx b on b.dh = a.dh"
+                                           " where (a.djlx || '') in (%1)")
+                                .arg(kMovementKinds));
+    qint64 lastHeader = -1;
+    Header header{};
+    while (q.next()) {
+        const QVariant code = q.value(1);
+        if (code.isNull())
+            continue;
+        const qint64 headerId = q.value(0).toLongLong();
+        if (headerId != lastHeader) {
+            lastHeader = headerId;
+            header = headers.value(headerId);
+        }
+        Movement m;
+        m.date = header.date;
+        m.headerId = headerId;
+        m.lineId = q.value(2).toLongLong();
+        m.headerKind = header.kind;
+        const QVariant lineKind = q.value(3);
+        m.lineKind = lineKind.isNull() ? header.kind : kindNumber(lineKind.toString());
+        m.warehouse = header.warehouse;
+        m.warehouse1 = header.warehouse1;
+        m.qty = q.value(4).toInt();
+        m.price = q.value(5).toDouble();
+        m.amount = q.value(6).toDouble();
+        raw.push_back(m);
+        goodsOf.push_back(itemSlot(code.toString()));
+    }
+    q.finish();
+    store(raw, goodsOf);
+}
+
+void CostBook::load(const QStringList& itemCodes)
+{
+    clear();
+    QStringList codes;
+    for (const QString& c : itemCodes)
+        codes << c.trimmed();
+    codes.sort();
+    codes.removeDuplicates();
+    Movements raw;
+    std::vector<int> goodsOf;
+    constexpr int chunk = 500;
+    for (qsizetype i = 0; i < codes.size(); i += chunk) {
+        QStringList names;
+        QVariantMap params;
+        for (qsizetype j = i; j < std::min(codes.size(), i + chunk); ++j) {
+            const QString name = QStringLiteral("g%1").arg(j - i);
+            names << QLatin1Char(':') + name;
+            params.insert(name, codes.at(j));
+        }
+        QSqlQuery q = m_db->run(movementSql(QStringLiteral("b.bh in (%1)").arg(names.join(QLatin1Char(',')))), params);
+        while (q.next()) {
+            Movement m;
+            m.date = dateKey(q.value(1).toString());
+            m.headerId = q.value(2).toLongLong();
+            m.lineId = q.value(3).toLongLong();
+            m.headerKind = kindNumber(q.value(4).toString());
+            m.lineKind = kindNumber(q.value(5).toString());
+            m.warehouse = warehouseKey(m_warehouses, q.value(6));
+            m.warehouse1 = warehouseKey(m_warehouses, q.value(7));
+            m.qty = q.value(8).toInt();
+            m.price = q.value(9).toDouble();
+            m.amount = q.value(10).toDouble();
+            raw.push_back(m);
+            goodsOf.push_back(itemSlot(q.value(0).toString()));
+        }
+    }
+    store(raw, goodsOf);
+}
+
+void CostBook::store(Movements& raw, const std::vector<int>& goodsOf)
+{
+    // Counting sort by goods, then each goods' movements in date and line order.
+    m_start.assign(m_codes.size() + 1, 0);
+    for (int slot : goodsOf)
+        ++m_start[size_t(slot) + 1];
+    for (size_t i = 1; i < m_start.size(); ++i)
+        m_start[i] += m_start[i - 1];
+    std::vector<size_t> fill(m_start.begin(), m_start.end() - 1);
+    m_all.resize(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        m_all[fill[size_t(goodsOf[i])]++] = raw[i];
+    raw.clear();
+    raw.shrink_to_fit();
+    for (size_t item = 0; item + 1 < m_start.size(); ++item) {
+        const auto begin = m_all.begin() + qsizetype(m_start[item]);
+        const auto end = m_all.begin() + qsizetype(m_start[item + 1]);
+        const auto before = [](const Movement& x, const Movement& y) {
+            return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
+        };
+        if (!std::is_sorted(begin, end, before))
+            std::sort(begin, end, before);
+    }
+}
+
+namespace {
+quint64 codeHash(QStringView code)
+{
+    // FNV-1a over the UTF-16 units.
+    quint64 h = 14695981039346656037ull;
+    for (QChar c : code) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+} // namespace
+
+int CostBook::itemIndex(const QString& itemCode) const
+{
+    if (m_codeTable.empty())
+        return -1;
+    const QStringView code = QStringView(itemCode).trimmed();
+    const quint64 h = codeHash(code);
+    const size_t mask = m_codeTable.size() - 1;
+    for (size_t i = size_t(h) & mask; m_codeTable[i] != 0; i = (i + 1) & mask) {
+        const int slot = m_codeTable[i] - 1;
+        if (m_codeHashes[size_t(slot)] == h && m_codes[size_t(slot)] == code)
+            return slot;
+    }
+    return -1;
+}
+
+int CostBook::itemSlot(const QString& itemCode)
+{
+    const int found = itemIndex(itemCode);
+    if (found >= 0)
+        return found;
+    if (2 * (m_codes.size() + 1) > m_codeTable.size()) {
+        m_codeTable.assign(std::max<size_t>(1024, m_codeTable.size() * 2), 0);
+        for (size_t slot = 0; slot < m_codes.size(); ++slot) {
+            size_t i = size_t(m_codeHashes[slot]) & (m_codeTable.size() - 1);
+            while (m_codeTable[i] != 0)
+                i = (i + 1) & (m_codeTable.size() - 1);
+            m_codeTable[i] = int(slot) + 1;
+        }
+    }
+    const QString code = itemCode.trimmed();
+    const quint64 h = codeHash(code);
+    size_t i = size_t(h) & (m_codeTable.size() - 1);
+    while (m_codeTable[i] != 0)
+        i = (i + 1) & (m_codeTable.size() - 1);
+    m_codeTable[i] = int(m_codes.size()) + 1;
+    m_codes.push_back(code);
+    m_codeHashes.push_back(h);
+    return int(m_codes.size()) - 1;
+}
+
+MovementSpan CostBook::rowsOf(int item) const
+{
+    if (item < 0 || size_t(item) + 1 >= m_start.size())
+        return {};
+    return MovementSpan(m_all.data() + m_start[size_t(item)], m_start[size_t(item) + 1] - m_start[size_t(item)]);
+}
+
+QStringList CostBook::itemCodes() const
+{
+    QStringList codes(m_codes.cbegin(), m_codes.cend());
+    codes.sort();
+    return codes;
+}
+
+MovementSpan CostBook::movements(const QString& itemCode) const
+{
+    return rowsOf(itemIndex(itemCode));
+}
+
+const CostBook::MovingPeriod& CostBook::movingPeriod(int item, int from, Warehouse w, int decimals) const
+{
+    const Key key{item, from, 0, w.key, w.given, decimals};
+    auto it = m_moving.constFind(key);
+    if (it != m_moving.constEnd())
+        return **it;
+    auto period = std::make_shared<MovingPeriod>();
+    const MovementSpan rows = rowsOf(item);
+    period->opening = movingOpening(rows, from, w, decimals);
+    Position p = period->opening;
+    qint64 maxId = std::numeric_limits<qint64>::min();
+    for (const Movement& m : rows) {
+        if (!inMovingPeriod(m, from, w))
+            continue;
+        applyMoving(p, m, w, decimals);
+        maxId = std::max(maxId, m.headerId);
+        period->rows.push_back(&m);
+        period->dates.push_back(m.date);
+        period->maxHeaderId.push_back(maxId);
+        period->after.push_back(p);
+    }
+    return **m_moving.insert(key, std::move(period));
+}
+
+double CostBook::movingAverageCost(const QString& dateFrom, const QString& rowDate, qint64 headerId,
+                                   const QString& warehouseId, const QString& itemCode) const
+{
+    const int item = itemIndex(itemCode);
+    if (item < 0)
+        return 0;
+    const Warehouse w = warehouseFor(m_warehouses, warehouseId);
+    const int decimals = currentPriceDecimals();
+    const MovingPeriod& period = movingPeriod(item, dateKey(dateFrom), w, decimals);
+    // The rows dated up to rowDate form a prefix; up to the first row whose header is not lower
+    // than headerId every row counts, so the walk starts from the position stored before it.
+    const auto dateEnd = std::upper_bound(period.dates.cbegin(), period.dates.cend(), dateKey(rowDate));
+    const size_t end = size_t(dateEnd - period.dates.cbegin());
+    const size_t start = size_t(std::lower_bound(period.maxHeaderId.cbegin(),
+                                                 period.maxHeaderId.cbegin() + qsizetype(end), headerId)
+                                - period.maxHeaderId.cbegin());
+    Position p = start == 0 ? period.opening : period.after[start - 1];
+    for (size_t i = start; i < end; ++i) {
+        if (period.rows[i]->headerId < headerId)
+            applyMoving(p, *period.rows[i], w, decimals);
+    }
+    return p.average;
+}
+
+CostPosition CostBook::movingAverageOpening(const QString& dateFrom, const QString& itemCode,
+                                            const QString& warehouseId) const
+{
+    const int item = itemIndex(itemCode);
+    if (item < 0)
+        return {};
+    return movingOpening(rowsOf(item), dateKey(dateFrom), warehouseFor(m_warehouses, warehouseId),
+                         currentPriceDecimals());
+}
+
+double CostBook::monthlyAverageCost(const QString& dateFrom, const QString& dateTo, const QString& itemCode,
+                                    const QString& warehouseId) const
+{
+    const int item = itemIndex(itemCode);
+    if (item < 0)
+        return 0;
+    const Warehouse w = warehouseFor(m_warehouses, warehouseId);
+    const int decimals = currentPriceDecimals();
+    const Key key{item, dateKey(dateFrom), dateKey(dateTo), w.key, w.given, decimals};
+    auto it = m_monthly.constFind(key);
+    if (it != m_monthly.constEnd())
+        return *it;
+    const double cost = monthlyCost(rowsOf(item), key.from, key.to, w, decimals);
+    m_monthly.insert(key, cost);
+    return cost;
+}
+
+CostPosition CostBook::valueItemByMonth(const QString& dateTo, const QString& itemCode,
+                                        const QString& warehouseId) const
+{
+    return monthValue(rowsOf(itemIndex(itemCode)), dateKey(dateTo), warehouseFor(m_warehouses, warehouseId),
+                      openingDate(), currentPriceDecimals());
+}
+
+double CostBook::inboundInPeriod(const QString& monthStart, const QString& monthEnd, const QString& itemCode,
+                                 double qty, double amount, const QString& warehouseId) const
+{
+    return inboundAverage(rowsOf(itemIndex(itemCode)), dateKey(monthStart), dateKey(monthEnd), qty, amount,
+                          warehouseFor(m_warehouses, warehouseId), currentPriceDecimals());
+}

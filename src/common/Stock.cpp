@@ -1,0 +1,157 @@
+#include "Stock.h"
+
+#include "DbError.h"
+#include "Query.h"
+#include "Tdm.h"
+
+namespace {
+
+// "'01','06',…" for an IN list; the kinds are fixed codes of this file, never user input.
+QString inList(const QStringList& kinds)
+{
+    return QLatin1Char('\'') + kinds.join(QStringLiteral("','")) + QLatin1Char('\'');
+}
+
+// The old server ignored trailing blanks when it compared texts; stored codes carry none.
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+// The header with the highest id among those that match any of the conditions.
+QString newestOf(std::initializer_list<const char*> conditions)
+{
+    QStringList parts;
+    for (const char* c : conditions)
+        parts << QStringLiteral("select max(id) as id from ywhz where %1").arg(QLatin1String(c));
+    return QStringLiteral("select * from ywhz where id = (select max(n.id) from (%1) n)")
+        .arg(parts.join(QStringLiteral(" union all ")));
+}
+
+bool isOneOf(const QString& kind, std::initializer_list<const char*> kinds)
+{
+    for (const char* k : kinds)
+        if (kind == QLatin1String(k))
+            return true;
+    return false;
+}
+
+} // namespace
+
+namespace StockKinds {
+const QStringList& fullIn()
+{
+    static const QStringList kinds{"01", "06", "11", "14", "18", "23", "25"};
+    return kinds;
+}
+const QStringList& fullOut()
+{
+    static const QStringList kinds{"07", "10", "13", "15", "16", "19", "24"};
+    return kinds;
+}
+const QStringList& bookIn()
+{
+    static const QStringList kinds{"01", "06", "11", "14", "18"};
+    return kinds;
+}
+const QStringList& bookOut()
+{
+    static const QStringList kinds{"07", "10", "15", "19"};
+    return kinds;
+}
+} // namespace StockKinds
+
+int CurrentStock(const QString& fieldName, const QString& code, const QString& warehouseId)
+{
+    QString column;
+    if (fieldName == QLatin1String("bh"))
+        column = QStringLiteral("b.bh");
+    else if (fieldName == QLatin1String("txm"))
+        column = QStringLiteral("b.txm");
+    else
+        throw DbError(QStringLiteral("库存查询的字段名无效：%1").arg(fieldName));
+    static const QString sqlTemplate = QStringLiteral(
+        "select coalesce(sum(case when (a.djlx in (%1) and a.ckid = :ck) or (a.djlx = '16' and a.ckid1 = :ck)"
+        " then b.sl else 0 end), 0)"
+        " - coalesce(sum(case when a.djlx in (%2) and a.ckid = :ck then b.sl else 0 end), 0) as sl"
+        " from ywmx b join ywhz a on a.dh = b.dh"
+        " where %3 = :code and (a.ckid = :ck or a.ckid1 = :ck)");
+    Query* q = dm->ado_gy;
+    q->close();
+    q->open(sqlTemplate.arg(inList(StockKinds::fullIn()), inList(StockKinds::fullOut()), column),
+            {{QStringLiteral("ck"), warehouseId.trimmed()}, {QStringLiteral("code"), code.trimmed()}});
+    return q->isEmpty() ? 0 : q->field(QStringLiteral("sl")).asInteger();
+}
+
+int StockByWarehouse(Query* query, const QString& code, const QString& warehouseId)
+{
+    static const QString sql = QStringLiteral(
+        "select coalesce(sum(case when a.djlx in (%1) and a.ckid = :ck then b.sl end), 0) as rk,"
+        " coalesce(sum(case when a.djlx in (%2) and a.ckid = :ck then b.sl end), 0) as ck,"
+        " coalesce(sum(case when a.djlx = '16' and a.ckid = :ck then b.sl end), 0) as dc,"
+        " coalesce(sum(case when a.djlx = '16' and a.ckid1 = :ck then b.sl end), 0) as dr"
+        " from ywmx b join ywhz a on a.dh = b.dh"
+        " where b.bh = :code and (a.ckid = :ck or a.ckid1 = :ck)")
+                                  .arg(inList(StockKinds::bookIn()), inList(StockKinds::bookOut()));
+    query->close();
+    query->open(sql, {{QStringLiteral("ck"), withoutTrailingBlanks(warehouseId)},
+                      {QStringLiteral("code"), withoutTrailingBlanks(code)}});
+    if (query->isEmpty())
+        return 0;
+    return query->field(QStringLiteral("rk")).asInteger() - query->field(QStringLiteral("ck")).asInteger()
+           - query->field(QStringLiteral("dc")).asInteger() + query->field(QStringLiteral("dr")).asInteger();
+}
+
+bool IsWarehouseEmpty(Query* header)
+{
+    return header->field(QStringLiteral("ckid")).asString().trimmed().isEmpty();
+}
+
+double LastUnitPrice(Query* headers, Query* lines, const QString& partnerId, const QString& itemCode,
+                     const QString& overrideKind, const QString& kind, const QString& warehouseId)
+{
+    headers->close();
+    lines->close();
+    const QString partner = withoutTrailingBlanks(partnerId);
+    const QString warehouse = withoutTrailingBlanks(warehouseId);
+    const bool withPartner = !partner.trimmed().isEmpty();
+    const QString usedKind = overrideKind.trimmed().isEmpty() ? kind.trimmed() : overrideKind.trimmed();
+
+    if (withPartner) {
+        headers->open(QStringLiteral("select * from ywhz where wlid = :wl and ckid = :ck and djlx = :kind"
+                                     " order by id desc limit 1"),
+                      {{QStringLiteral("wl"), partner},
+                       {QStringLiteral("ck"), warehouse},
+                       {QStringLiteral("kind"), usedKind}});
+    } else if (isOneOf(kind.trimmed(), {"01", "14", "17", "18"})) {
+        // The newest document that brought stock into the warehouse without a partner. The newest
+        // of each kind comes from its index; one statement that asks for all of them at once
+        // sorts every such document of the warehouse.
+        headers->open(newestOf({"(djlx = '01' and ckid = :ck)", "(djlx = '14' and ckid = :ck)",
+                                "(djlx = '18' and ckid = :ck)", "(djlx = '16' and ckid1 = :ck)"}),
+                      {{QStringLiteral("ck"), warehouse}});
+    } else if (isOneOf(kind.trimmed(), {"15", "16", "19"})) {
+        // The newest issue, transfer or loss out of the warehouse; a transfer looks here.
+        headers->open(newestOf({"(djlx = '15' and ckid = :ck)", "(djlx = '16' and ckid = :ck)",
+                                "(djlx = '19' and ckid = :ck)"}),
+                      {{QStringLiteral("ck"), warehouse}});
+    } else {
+        headers->open(QStringLiteral("select * from ywhz where 1 = 2"));
+    }
+    if (headers->isEmpty())
+        return 0;
+
+    const QString number = headers->field(QStringLiteral("dh")).asString();
+    if (withPartner)
+        lines->open(QStringLiteral("select * from ywmx where dh = :dh and djlx = :kind and bh = :bh"
+                                   " order by id desc limit 1"),
+                    {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), usedKind},
+                     {QStringLiteral("bh"), withoutTrailingBlanks(itemCode)}});
+    else
+        lines->open(QStringLiteral("select * from ywmx where dh = :dh and bh = :bh order by id desc limit 1"),
+                    {{QStringLiteral("dh"), number}, {QStringLiteral("bh"), withoutTrailingBlanks(itemCode)}});
+    return lines->isEmpty() ? 0 : lines->field(QStringLiteral("dj")).asFloat();
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Query;
+
+// Stock quantities and default prices, summed from the stored documents on every call (there is
+// no stored balance and nothing is cached). Lines join their headers on the number `dh`; the
+// audit flag is never looked at, so documents count as soon as they are stored. Each routine runs
+// one statement with bound values that starts from the goods' lines (index ywmx(bh) or ywmx(txm)).
+
+// Kind sets of the two stock rules.
+//   full rule (CurrentStock):      in  01 06 11 14 18 23 25 by ckid, 16 by ckid1
+//                                  out 07 10 13 15 16 19 24 by ckid
+//   book rule (StockByWarehouse):  the same without retail (13, 23) and requisitions (24, 25)
+namespace StockKinds {
+const QStringList& fullIn();     // by ckid; transfers (16) come in by ckid1
+const QStringList& fullOut();    // by ckid, transfers included
+const QStringList& bookIn();
+const QStringList& bookOut();    // without transfers, which count on their own
+} // namespace StockKinds
+
+// Quantity of a goods item in a warehouse under the full rule. `fieldName` "bh" matches the
+// lines' goods code, "txm" their stored barcode (any other name fails with a DbError). Code and
+// warehouse are trimmed. Runs on dm->ado_gy and leaves it open on its one row (column `sl`).
+int CurrentStock(const QString& fieldName, const QString& code, const QString& warehouseId);
+
+// Book quantity of the stock-taking sheet (book rule): receipts and transfers in minus issues and
+// transfers out. Runs on the given query (dm->ado_slcx by the callers) and leaves it open.
+int StockByWarehouse(Query* query, const QString& code, const QString& warehouseId);
+
+// True when the current header row names no warehouse (ckid empty once trimmed).
+bool IsWarehouseEmpty(Query* header);
+
+// Default unit price of a new line: the `dj` of the goods on the single newest header (highest id)
+// that matches, else 0. Older documents are never searched.
+//   with a partner:    the partner's newest header of `kind` in the warehouse, or of
+//                      `overrideKind` when one is given ("05" for purchase orders, "09" for
+//                      sales orders), and on it the newest line of that kind with the goods;
+//   without a partner: kinds 01, 14, 17, 18 take the newest of 01, 14, 18 into the warehouse or
+//                      16 into it by ckid1; kinds 15, 16, 19 the newest of 15, 16, 19 out of it;
+//                      any other kind finds nothing; then the newest line with the goods.
+// `headers` (dm->ado_cx) and `lines` (dm->ado_cx1) are closed first and left on their selections.
+double LastUnitPrice(Query* headers, Query* lines, const QString& partnerId, const QString& itemCode,
+                     const QString& overrideKind, const QString& kind, const QString& warehouseId);
