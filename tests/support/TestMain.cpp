@@ -1,3 +1,5 @@
+#include "Form.h"
+#include "Messages.h"
 #include "Modules.h"
 #include "TestRegistry.h"
 
@@ -17,6 +19,16 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     registerAllModules();
+    // No test may wait for a person: a window or box that no driver or recorder expects is
+    // answered at once (cancelled, or its preselected button) and reported as a warning.
+    Modal::setHook([](QDialog* dialog) {
+        qWarning("unexpected modal window %s", dialog->metaObject()->className());
+        return 0;
+    });
+    Messages::setResponder([](const Messages::Box& box) {
+        qWarning("unexpected message box: %s", qPrintable(box.text));
+        return box.defaultAnswer;
+    });
     QStringList args = app.arguments();
     QStringList classes;
     if (args.size() > 1 && !args.at(1).startsWith('-')) {

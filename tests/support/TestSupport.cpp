@@ -192,7 +192,7 @@ QStringList MessageRecorder::texts() const
 
 ModalDriver::ModalDriver(std::function<int(QDialog*)> onShow)
 {
-    Modal::setHook([this, onShow](QDialog* dialog) {
+    m_previous = Modal::setHook([this, onShow](QDialog* dialog) {
         m_shown << QString::fromLatin1(dialog->metaObject()->className());
         dialog->setResult(0);
         dialog->show();
@@ -204,5 +204,5 @@ ModalDriver::ModalDriver(std::function<int(QDialog*)> onShow)
 
 ModalDriver::~ModalDriver()
 {
-    Modal::setHook({});
+    Modal::setHook(std::move(m_previous));
 }

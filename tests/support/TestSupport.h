@@ -1,5 +1,6 @@
 #pragma once
 #include "Database.h"
+#include "Form.h"
 #include "Messages.h"
 
 #include <QList>
@@ -74,4 +75,5 @@ public:
 
 private:
     QStringList m_shown;
+    Modal::Hook m_previous;
 };
