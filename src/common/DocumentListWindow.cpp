@@ -64,10 +64,24 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     DBGridEh1->setDataSource(config.headerSource);
     GridColumn& tick = DBGridEh1->addColumn(QStringLiteral("xz"), QStringLiteral("选择"), 40);
     tick.readOnly = false;
+    if (config.checkBoxes) {
+        tick.kind = GridColumnKind::CheckBox;
+        tick.footer = GridFooterKind::Text;
+        tick.footerText = QStringLiteral("合计：");
+    }
     for (const ListColumn& c : config.columns) {
         GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
         gc.readOnly = true;
         gc.displayFormat = c.picture;
+        // A count of the numbers and the sums of the amounts in the footer.
+        if (c.sum) {
+            gc.footer = GridFooterKind::Sum;
+            gc.footerFormat = c.picture;
+        } else if (c.field == QLatin1String("dh")) {
+            gc.footer = GridFooterKind::Count;
+        }
+        if (config.checkBoxes && c.field == QLatin1String("sh"))
+            gc.kind = GridColumnKind::CheckBox;
     }
     DBGridEh1->applyColumns();
     connect(DBGridEh1, &Grid::rowDoubleClicked, this, [this](int) { DBGridEh1DblClick(); });
@@ -173,6 +187,7 @@ void DocumentListWindow::ToolButton2Click()
         return;
     try {
         Transaction transaction(*h->database());
+        beforeDeleteWrite();
         if (m_config.hasLines)
             h->database()->exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = :kind"),
                                 {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
@@ -180,6 +195,7 @@ void DocumentListWindow::ToolButton2Click()
         h->updateBatch();
         transaction.commit();
     } catch (const DbError& e) {
+        h->cancelBatch();  // the document stays in the list as it is stored
         Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
     }
 }

@@ -36,6 +36,8 @@ struct DocumentListConfig {
     // Follow-up messages (IsDocumentReferenced with the kind); empty when the kind has no such test.
     QString referencedChangeMessage;
     QString referencedDeleteMessage;
+    // 选择 and 审核 drawn as check boxes, with "合计：" under 选择; otherwise plain values.
+    bool checkBoxes = false;
 };
 
 // A document list: the headers of one kind, the way into its document window (new, change, view),
@@ -82,6 +84,8 @@ protected:
     void FormShow() override;
     // A check of the kind after the delete question; shows its message and returns false to refuse.
     virtual bool checkDelete() { return true; }
+    // More writes of the same delete, inside its transaction, before the document's rows go.
+    virtual void beforeDeleteWrite() {}
 
 private:
     void batchAudit(bool audit);

@@ -152,7 +152,8 @@ void DocumentQueryDialog::BitBtn1Click()
     contains("wldw", partnerEdit->text(), "wldw");
     sql += QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order);
     m_config.header->open(sql, params);
-    G.AuditFilter.clear();
+    if (m_config.clearsAuditFilter)
+        G.AuditFilter.clear();
     accept();
 }
 

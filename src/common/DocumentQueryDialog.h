@@ -13,6 +13,7 @@ struct DocumentQueryConfig {
     QString order = QStringLiteral("rq, dh");
     bool raiseFromDate = true;     // a from-date before the opening date becomes the opening date
     bool hasAuditState = false;    // 单据状态: 已审核 / 未审核 / 全部
+    bool clearsAuditFilter = true; // "确定" empties AuditFilter after the query
     int partnerKind = 0;           // PartnerKind for the partner picker
     QString partnerLabel = QStringLiteral("供应商：");
     QString numberEditName = QStringLiteral("dh");

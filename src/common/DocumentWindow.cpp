@@ -1,5 +1,6 @@
 #include "DocumentWindow.h"
 
+#include "Arithmetic.h"
 #include "DBControls.h"
 #include "DataSource.h"
 #include "DisplayFormats.h"
@@ -8,6 +9,7 @@
 #include "Grid.h"
 #include "Lookup.h"
 #include "Messages.h"
+#include "NumberFormat.h"
 #include "Numbering.h"
 #include "OperationLog.h"
 #include "PrintService.h"
@@ -16,9 +18,11 @@
 #include "ReportRefresh.h"
 #include "Rights.h"
 #include "SharedChecks.h"
+#include "Stock.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +112,7 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
     button(ToolButton9, "ToolButton9", QStringLiteral("审核"), &DocumentWindow::ToolButton9Click);
     toolbar->addSeparator();
     button(ToolButton11, "ToolButton11", QStringLiteral("格式"), &DocumentWindow::ToolButton11Click);
+    ToolButton11->setVisible(config.formatButton);
     button(ToolButton12, "ToolButton12", QStringLiteral("打印"), &DocumentWindow::ToolButton12Click);
     button(ToolButton13, "ToolButton13", QStringLiteral("退出"), &DocumentWindow::ToolButton13Click);
     layout->addWidget(toolbar);
@@ -143,8 +148,18 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
             GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
             gc.readOnly = c.readOnly;
             gc.displayFormat = c.picture;
+            if (c.sum) {
+                gc.footer = GridFooterKind::Sum;
+                gc.footerFormat = c.picture;
+            }
+        }
+        // "合计：" under the first column when it carries no sum of its own.
+        if (DBGridEh1->gridColumnCount() > 0 && DBGridEh1->columnAt(0).footer == GridFooterKind::None) {
+            DBGridEh1->columnAt(0).footer = GridFooterKind::Text;
+            DBGridEh1->columnAt(0).footerText = QStringLiteral("合计：");
         }
         DBGridEh1->applyColumns();
+        connectLineGrid();
     } else {
         DBGridEh1->hide();
     }
@@ -201,6 +216,8 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
         edit->installEventFilter(new HeaderKeyFilter(this, f.field, f.type == T::Money));
         editor = edit;
     }
+    if (f.type == T::Account)
+        editor->installEventFilter(new HeaderKeyFilter(this, f.field, false));
     editor->setObjectName(f.objectName);
     m_editors << editor;
 
@@ -257,12 +274,29 @@ QString DocumentWindow::fieldText(const QString& field) const
 {
     if (DBEdit* edit = editorOf(field))
         return edit->text();
-    const DocumentField* f = findField(field);
-    if (f && f->type == DocumentField::Type::Account)
-        if (auto* combo = findChild<QComboBox*>(f->objectName))
-            return combo->currentText();
+    // An account combo keeps the chosen account's name in its field, as its text shows it.
     Query* h = m_config.header;
     return h && h->isActive() && !h->isEmpty() && h->hasField(field) ? h->str(field) : QString();
+}
+
+void DocumentWindow::loadAccountList()
+{
+    Query* accounts = dm->query(QStringLiteral("ado_yhzh2"));
+    accounts->open(QStringLiteral("select * from yhzh order by bh"));
+    for (const DocumentField& f : allFields()) {
+        if (f.type != DocumentField::Type::Account)
+            continue;
+        auto* combo = findChild<DBLookupCombo*>(f.objectName);
+        if (!combo)
+            continue;
+        {
+            // Filling the list is no choice of the user's.
+            QSignalBlocker quiet(combo);
+            combo->setList(accounts, QStringLiteral("bh"), QStringLiteral("mc"));
+            combo->insertItem(0, QString(), QString());
+        }
+        combo->link()->refresh();
+    }
 }
 
 // ---- state ----
@@ -304,6 +338,21 @@ void DocumentWindow::ApplyEditState()
     N1->setEnabled(editing);
     N2->setEnabled(editing);
     DBGridEh1->setGridReadOnly(!editing);
+    // The code and quantity cells carry their picker buttons while the document is entered.
+    if (m_config.lines && m_config.lineRules.goods) {
+        for (const char* f : {"bh", "sl"})
+            if (GridColumn* c = DBGridEh1->column(QLatin1String(f)))
+                c->ellipsis = editing;
+        DBGridEh1->applyColumns();
+    }
+}
+
+void DocumentWindow::focusFirstEditor()
+{
+    const DocumentField* f = m_config.focusField.isEmpty() ? nullptr : findField(m_config.focusField);
+    QWidget* editor = f ? findChild<QWidget*>(f->objectName) : m_editors.value(0);
+    if (editor)
+        editor->setFocus();
 }
 
 void DocumentWindow::RefreshAuditCaption()
@@ -399,8 +448,7 @@ void DocumentWindow::ToolButton1Click()
         return;
     }
     ApplyEditState();
-    if (!m_editors.isEmpty())
-        m_editors.first()->setFocus();
+    focusFirstEditor();
     RefreshAuditCaption();
 }
 
@@ -436,8 +484,7 @@ void DocumentWindow::ToolButton3Click()
     loadLines();
     RefreshAuditCaption();
     h->edit();
-    if (!m_editors.isEmpty())
-        m_editors.first()->setFocus();
+    focusFirstEditor();
     ApplyEditState();
 }
 
@@ -472,6 +519,7 @@ bool DocumentWindow::stampLines()
         l->setValue(QStringLiteral("dh"), number);
         l->setValue(QStringLiteral("djlx"), m_config.kind);
         l->setValue(QStringLiteral("djlxmc"), m_config.kindName);
+        stampLine();
         if (!lineComplete()) {
             Messages::information(QStringLiteral("单据体资料不完整，请确认！"));
             return false;
@@ -488,6 +536,8 @@ void DocumentWindow::ToolButton4Click()
     if (!h->isActive() || h->isEmpty())
         return;
     // What the user typed reaches the record before it is checked.
+    if (m_config.lines)
+        DBGridEh1->commitEdit();
     for (const DocumentField& f : allFields()) {
         DBEdit* edit = editorOf(f.field);
         if (edit && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
@@ -497,11 +547,17 @@ void DocumentWindow::ToolButton4Click()
         Messages::information(QStringLiteral("请先进行反审核！"));
         return;
     }
-    if (!G.OpeningDate.isEmpty() && h->str(QStringLiteral("rq")).left(10) < G.OpeningDate.left(10)) {
-        Messages::information(QStringLiteral("单据日期不能小于开帐日期！"));
+    if (!m_config.saveInBrowseMessage.isEmpty() && editState() == EditState::Browse) {
+        Messages::information(m_config.saveInBrowseMessage);
         return;
     }
+    if (!checkDocumentDate())
+        return;
     const QString number = fieldText(QStringLiteral("dh")).trimmed();
+    if (m_config.numberCheckFirst && IsDocumentNumberTaken(G.CurrentDocNo, number, m_config.kind)) {
+        Messages::information(QStringLiteral("单号已存在，请重新输入！"));
+        return;
+    }
     if (number.isEmpty()) {
         Messages::information(QStringLiteral("单号不能为空，请输入！"));
         return;
@@ -512,7 +568,7 @@ void DocumentWindow::ToolButton4Click()
         Messages::information(QStringLiteral("单据体不能为空，请输入！"));
         return;
     }
-    if (IsDocumentNumberTaken(G.CurrentDocNo, number, m_config.kind)) {
+    if (!m_config.numberCheckFirst && IsDocumentNumberTaken(G.CurrentDocNo, number, m_config.kind)) {
         Messages::information(QStringLiteral("单号已存在，请重新输入！"));
         return;
     }
@@ -525,10 +581,20 @@ void DocumentWindow::ToolButton4Click()
     computeTotals();
     if (!SaveDocument(*h, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { afterWrite(); }))
         return;
-    Messages::information(QStringLiteral("存盘完成！"));
+    Messages::information(m_config.savedMessage);
     setEditState(EditState::Browse);
     ApplyEditState();
     G.CurrentDocNo = h->str(QStringLiteral("dh"));
+}
+
+bool DocumentWindow::checkDocumentDate()
+{
+    Query* h = m_config.header;
+    if (!G.OpeningDate.isEmpty() && h->str(QStringLiteral("rq")).left(10) < G.OpeningDate.left(10)) {
+        Messages::information(QStringLiteral("单据日期不能小于开帐日期！"));
+        return false;
+    }
+    return true;
 }
 
 void DocumentWindow::ToolButton2Click()
@@ -571,6 +637,7 @@ void DocumentWindow::ToolButton2Click()
         h->updateBatch();
         transaction.commit();
     } catch (const DbError& e) {
+        h->cancelBatch();  // the document stays in the list as it is stored
         Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
         return;
     }
@@ -702,8 +769,7 @@ void DocumentWindow::FormShow()
 {
     G.PickTarget = m_config.key;
     G.PartnerKind = m_config.partnerKind;
-    if (!m_editors.isEmpty())
-        m_editors.first()->setFocus();
+    focusFirstEditor();
     RefreshAuditCaption();
     onShow();
     ApplyDisplayFormat(m_config.key, DBGridEh1);
@@ -807,4 +873,299 @@ void DocumentWindow::N2Click()
     if (editState() == EditState::Edit)
         onLineRemoved();
     l->remove();
+}
+
+// ---- line entry ----
+
+bool DocumentWindow::lineGate(bool ellipsis)
+{
+    if (editState() == EditState::Browse || !m_config.lines)
+        return false;
+    const bool needWarehouse = (G.WarnSafeStock && m_config.lineRules.warehouseGate)
+        || (ellipsis && m_config.lineRules.ellipsisNeedsWarehouse);
+    if (needWarehouse && IsWarehouseEmpty(m_config.header)) {
+        Messages::information(QStringLiteral("请先选择仓库！"));
+        DBGridEh1->setGridReadOnly(true);
+        return false;
+    }
+    DBGridEh1->setGridReadOnly(false);
+    return true;
+}
+
+double DocumentWindow::defaultLinePrice(const QString& code)
+{
+    Query* h = m_config.header;
+    return LastUnitPrice(dm->ado_cx, dm->ado_cx1, h->str(QStringLiteral("wlid")), code, QString(), m_config.kind,
+                         h->str(QStringLiteral("ckid")));
+}
+
+void DocumentWindow::fillGoodsLine()
+{
+    Query* goods = dm->ado_xmcx;
+    Query* l = m_config.lines;
+    if (l->isEmpty())
+        l->append();
+    const QString code = goods->str(QStringLiteral("bh"));
+    l->setValue(QStringLiteral("bh"), code);
+    l->setValue(QStringLiteral("mc"), goods->str(QStringLiteral("mc")));
+    for (const char* f : {"txm", "gg", "dw", "lxbm", "lxmc", "bdw", "sdw"})
+        l->setValue(QLatin1String(f), goods->str(QLatin1String(f)));
+    l->setValue(QStringLiteral("js"), QString());
+    for (const char* f : {"bbz", "sbz", "sjs", "sl", "gb"})
+        l->setValue(QLatin1String(f), 0);
+    l->setValue(QStringLiteral("bbz1"), goods->field(QStringLiteral("bbz")).asInteger());
+    l->setValue(QStringLiteral("sbz1"), goods->field(QStringLiteral("sbz")).asInteger());
+    G.ItemMaxStock = goods->field(QStringLiteral("maxkc")).asInteger();
+    G.ItemMinStock = goods->field(QStringLiteral("minkc")).asInteger();
+    l->setValue(QStringLiteral("zk"), 100);
+    l->setValue(QStringLiteral("spsl"), m_config.lineRules.settingsTaxRate ? int(G.DefaultTaxRate) : 0);
+    l->setValue(QStringLiteral("dj"), defaultLinePrice(code));
+    PriceFromNet(l);
+    CalcLineAmounts(l);
+    m_lineCode = code;
+}
+
+void DocumentWindow::lineCodeTyped(const QString& previousCode)
+{
+    G.CodeBeforeEdit = previousCode;
+    G.CodeEdited = true;
+}
+
+void DocumentWindow::lineEnterPressed()
+{
+    beforeLineEntry();
+    if (!lineGate(false))
+        return;
+    Query* l = m_config.lines;
+    if (l->isEmpty())
+        l->append();
+    if (!lineClosed() && m_config.lineRules.goods && (G.CodeEdited || l->str(QStringLiteral("bh")).trimmed().isEmpty())) {
+        lookUpLineCode();
+        G.CodeEdited = false;
+        G.CodeBeforeEdit.clear();
+        rememberLineCode();
+    }
+    if (m_config.lineRules.goods && l->str(QStringLiteral("bh")).trimmed().isEmpty()) {
+        Messages::information(QStringLiteral("商品编号不能为空，请重选！"));
+        DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), 0));
+        return;
+    }
+    const QModelIndex current = DBGridEh1->currentIndex();
+    int next = current.column() + 1;
+    while (next < DBGridEh1->gridColumnCount() && (DBGridEh1->isColumnHidden(next) || DBGridEh1->columnAt(next).readOnly))
+        ++next;
+    if (next < DBGridEh1->gridColumnCount()) {
+        if (lineClosed() || l->field(QStringLiteral("sl")).asInteger() >= 0)
+            DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), next));
+        return;
+    }
+    N1Click();
+    DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), 0));
+}
+
+void DocumentWindow::lookUpLineCode()
+{
+    Query* l = m_config.lines;
+    const QString typed = l->str(QStringLiteral("bh"));
+    const QString name = l->str(QStringLiteral("mc"));
+    QuickLookup(QStringLiteral("spda"), typed, typed);
+    if (G.LookupCount == 1) {
+        fillGoodsLine();
+        return;
+    }
+    if (WindowRegistry::isRegistered(QStringLiteral("Tfrm_spcx")))
+        WindowRegistry::open(QStringLiteral("Tfrm_spcx"));
+    // Nothing chosen: the cell shows the code it held before it was typed over.
+    if (G.CodeEdited && l->str(QStringLiteral("bh")) == typed && l->str(QStringLiteral("mc")) == name)
+        l->setValue(QStringLiteral("bh"), G.CodeBeforeEdit);
+}
+
+void DocumentWindow::lineCellClicked()
+{
+    beforeLineEntry();
+    if (!lineGate(false))
+        return;
+    Query* l = m_config.lines;
+    if (l->isEmpty() || !m_config.lineRules.goods || lineClosed())
+        return;
+    if (!G.CodeEdited && !l->str(QStringLiteral("bh")).trimmed().isEmpty())
+        return;
+    lookUpLineCode();
+    G.CodeEdited = false;
+    G.CodeBeforeEdit.clear();
+    rememberLineCode();
+}
+
+bool DocumentWindow::stockLimitAccepts()
+{
+    using S = DocumentLineRules::StockCheck;
+    Query* l = m_config.lines;
+    const S check = m_config.lineRules.stockCheck;
+    if (check == S::None)
+        return true;
+    const QString code = l->str(QStringLiteral("bh"));
+    const QString warehouse = m_config.header->str(QStringLiteral("ckid"));
+    const int qty = l->field(QStringLiteral("sl")).asInteger();
+    // The limits of the goods on this line, whatever was put on another line since.
+    Query goods(dm->ADOConnection1);
+    goods.open(QStringLiteral("select maxkc, minkc from spda where bh = :bh"), {{"bh", code.trimmed()}});
+    const int maxStock = goods.isEmpty() ? 0 : goods.field(QStringLiteral("maxkc")).asInteger();
+    const int minStock = goods.isEmpty() ? 0 : goods.field(QStringLiteral("minkc")).asInteger();
+    const auto ask = [](const QString& text) {
+        return Messages::show({QStringLiteral("警告"), text, Messages::Icon::Warning, Messages::Buttons::YesNo,
+                               Messages::Answer::Yes}) == Messages::Answer::Yes;
+    };
+    if (G.WarnSafeStock) {
+        const int stock = CurrentStock(QStringLiteral("bh"), code, warehouse);
+        if (check == S::Inbound && maxStock > 0 && stock + qty > maxStock
+            && !ask(QStringLiteral("%1大于最大库存：%2是否继续？").arg(stock + qty).arg(maxStock)))
+            return false;
+        if (check == S::Outbound && minStock > 0 && stock - qty < minStock
+            && !ask(QStringLiteral("%1小于最小库存：%2是否继续？").arg(stock - qty).arg(minStock)))
+            return false;
+    }
+    if (check == S::Outbound && !G.AllowNegativeStock && qty > CurrentStock(QStringLiteral("bh"), code, warehouse)) {
+        Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
+        return false;
+    }
+    return true;
+}
+
+void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
+{
+    Query* l = m_config.lines;
+    if (!l || l->isEmpty())
+        return;
+    const bool hasCode = !l->str(QStringLiteral("bh")).trimmed().isEmpty();
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (field == QLatin1String("sl")) {
+        if (!hasCode) {
+            l->setValue(field, 0);
+            return;
+        }
+        l->setValue(field, ok ? qint64(roundHalfAway(number, 0)) : 0);
+        if (!stockLimitAccepts())
+            l->setValue(field, 0);
+        CalcLineAmounts(l);
+        PackBreakdownText(l);
+    } else if (field == QLatin1String("dj") || field == QLatin1String("hsdj")) {
+        if (!hasCode) {
+            l->setValue(field, 0);
+            return;
+        }
+        l->setValue(field, ok ? roundPrice(number, currentPriceDecimals()) : 0.0);
+        if (field == QLatin1String("dj"))
+            PriceFromNet(l);
+        else
+            PriceFromGross(l);
+        CalcLineAmounts(l);
+    } else if (field == QLatin1String("spsl")) {
+        if (!hasCode || !ok || number < 0) {
+            l->setValue(field, 0);
+            if (!hasCode)
+                return;
+        } else {
+            l->setValue(field, int(roundHalfAway(number, 0)));
+        }
+        CalcLineAmounts(l);
+    } else if (field == QLatin1String("zk")) {
+        if (!hasCode || !ok || number < 0 || number > 100) {
+            l->setValue(field, 100);
+            if (!hasCode)
+                return;
+        } else {
+            l->setValue(field, int(roundHalfAway(number, 0)));
+        }
+        CalcLineAmounts(l);
+    }
+}
+
+void DocumentWindow::lineEllipsis(const QString& field)
+{
+    Query* l = m_config.lines;
+    if (!l || lineClosed())
+        return;
+    if (field == QLatin1String("bh")) {
+        if (!lineGate(true))
+            return;
+        if (l->isEmpty())
+            l->append();
+        QWidget* picker = WindowRegistry::window(QStringLiteral("Tfrm_spda"));
+        int result = -1;
+        if (picker && !QMetaObject::invokeMethod(picker, "showAsPicker", Q_RETURN_ARG(int, result)))
+            WindowRegistry::open(QStringLiteral("Tfrm_spda"));
+    } else if (field == QLatin1String("sl")) {
+        if (editState() == EditState::Browse || l->isEmpty() || l->str(QStringLiteral("bh")).trimmed().isEmpty())
+            return;
+        G.QtyEntryDataSet = l;
+        WindowRegistry::open(QStringLiteral("Tfrm_spslfzll"));
+    }
+}
+
+// ---- the line grid ----
+
+void DocumentWindow::connectLineGrid()
+{
+    Grid* grid = DBGridEh1;
+    connect(grid, &Grid::cellEdited, this, &DocumentWindow::gridCellEdited);
+    connect(grid, &Grid::ellipsisClicked, this, [this](int row, const QString& field) {
+        setLineRow(row);
+        lineEllipsis(field);
+        rememberLineCode();
+    });
+    connect(grid, &Grid::newLineRequested, this, [this](int) { N1Click(); });
+    connect(grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        setLineRow(index.row());
+        lineCellClicked();
+    });
+    // Enter on a cell of a document being entered is the window's: lookup, next column, new line.
+    grid->setEnterHook([this](int row, const QString&) {
+        if (editState() == EditState::Browse)
+            return false;
+        setLineRow(row);
+        lineEnterPressed();
+        return true;
+    });
+    connect(m_config.lines, &Query::currentRowChanged, this, [this](int) { rememberLineCode(); });
+    // A line written by a picker keeps its new code as the one to restore; a code the user is
+    // typing into the cell is not remembered before it is looked up.
+    connect(m_config.lines, &Query::rowChanged, this, [this](int row) {
+        const QModelIndex cell = DBGridEh1->currentIndex();
+        const QWidget* focus = QApplication::focusWidget();
+        const bool typingCode = focus && DBGridEh1->viewport()->isAncestorOf(focus) && cell.isValid()
+            && DBGridEh1->columnAt(cell.column()).fieldName == QLatin1String("bh");
+        if (row == m_config.lines->row() && !typingCode)
+            rememberLineCode();
+    });
+    connect(m_config.lines, &Query::reset, this, [this] { rememberLineCode(); });
+}
+
+void DocumentWindow::setLineRow(int row)
+{
+    Query* l = m_config.lines;
+    if (l && row >= 0 && row < l->recordCount() && l->row() != row)
+        l->setRow(row);
+}
+
+void DocumentWindow::rememberLineCode()
+{
+    Query* l = m_config.lines;
+    m_lineCode = l && l->isActive() && !l->isEmpty() && l->row() >= 0 ? l->str(QStringLiteral("bh")) : QString();
+}
+
+void DocumentWindow::gridCellEdited(int row, const QString& field)
+{
+    setLineRow(row);
+    Query* l = m_config.lines;
+    if (field == QLatin1String("bh")) {
+        // The code typed over: looked up by Enter or a click, the code before it restored when
+        // the quick picker is cancelled.
+        lineCodeTyped(m_lineCode);
+        return;
+    }
+    static const QStringList numeric{QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("hsdj"),
+                                     QStringLiteral("spsl"), QStringLiteral("zk")};
+    if (numeric.contains(field))
+        lineCellEdited(field, l->str(field));
 }

@@ -51,6 +51,20 @@ struct DocumentColumn {
     QString picture;        // number picture ("#,##0.00")
 };
 
+// How goods are entered on the lines of a kind.
+struct DocumentLineRules {
+    enum class StockCheck {
+        None,
+        Inbound,   // warn when stock plus the quantity passes the goods' maximum stock
+        Outbound,  // warn below the minimum stock; refuse more than the stock unless negative stock is allowed
+    };
+    bool goods = true;                    // lines carry goods looked up by code
+    StockCheck stockCheck = StockCheck::None;
+    bool warehouseGate = true;            // with the stock warning on, lines wait for the header's warehouse
+    bool ellipsisNeedsWarehouse = true;   // the code ellipsis needs a warehouse even without the stock warning
+    bool settingsTaxRate = true;          // a new line takes DefaultTaxRate, else 0
+};
+
 // What makes one kind's document window: its kind, numbering, rights, key, datasets, fields and
 // the reports it refreshes when it closes.
 struct DocumentConfig {
@@ -68,8 +82,14 @@ struct DocumentConfig {
     QList<DocumentField> headerFields;  // in the order of the Enter chain and of the save checks
     QList<DocumentField> footerFields;  // remark, maker, auditor
     QList<DocumentColumn> lineColumns;
+    DocumentLineRules lineRules;
     QString pickCaption;     // caption of the extra toolbar button (选单); empty: none
     QStringList relatedReports;  // report windows re-run when the window closes
+    QString focusField;      // the editor focused when a document is begun or shown; empty: the first
+    QString saveInBrowseMessage;  // 保存 in browse refused with this text after the audit check; empty: silent
+    bool numberCheckFirst = false;  // a taken number is refused right after the date, before the fields
+    QString savedMessage = QStringLiteral("存盘完成！");
+    bool formatButton = true;  // 格式 (kinds without a grid have none)
 };
 
 // The document window of every kind kept in ywhz/ywmx: browse, new and edit states carried by the
@@ -114,6 +134,20 @@ public:
     void ToolButton13Click();  // 退出
     void N1Click();            // line popup: 新增
     void N2Click();            // line popup: 删除
+
+    // Line entry on the grid.
+    // The code cell was typed over; previousCode is what it held before.
+    void lineCodeTyped(const QString& previousCode);
+    // Enter in the grid: the typed code is looked up, then on to the next column or a new line.
+    void lineEnterPressed();
+    // A click on a cell: a line without goods looks up its code.
+    void lineCellClicked();
+    // The text typed into a quantity, price, tax or discount cell.
+    void lineCellEdited(const QString& field, const QString& text);
+    // The ellipsis of the code cell (goods browse picker) or of the quantity cell (pack dialog).
+    void lineEllipsis(const QString& field);
+    // Writes the goods on which dm->ado_xmcx stands into the current line, with its default price.
+    void fillGoodsLine();
 
     // Header editors: the editor of a field, and committing a typed text as leaving the editor does.
     DBEdit* editorOf(const QString& field) const;
@@ -171,6 +205,21 @@ protected:
     virtual QList<Query*> printDataSets();
     // Extra work when the window is shown (combo lists).
     virtual void onShow() {}
+    // Default unit price of goods put on a line: the price of the goods on the newest document of
+    // the kind from the same partner into the same warehouse.
+    virtual double defaultLinePrice(const QString& code);
+    // The date check of 保存 (default: not before the opening date); shows its message on failure.
+    virtual bool checkDocumentDate();
+    // More columns stamped on each line by 保存, after its number and kind.
+    virtual void stampLine() {}
+    // Runs first on every Enter and cell click in the line grid (a kind's line lock).
+    virtual void beforeLineEntry() {}
+    // True when the current line takes no entry (a closed order line).
+    virtual bool lineClosed() const { return false; }
+
+    // Reloads the cash and bank account list (dm ado_yhzh2, every account) into the account
+    // editors, with a blank choice first that clears the account.
+    void loadAccountList();
 
     bool hasRight(const QString& lastPair) const;
     QString fieldText(const QString& field) const;  // the editor's text, or the field's value
@@ -185,10 +234,19 @@ private:
     void resetPickerProtocol();
     void openPicker(const DocumentField& f, const QString& text);
     const DocumentField* findField(const QString& field) const;
+    bool lineGate(bool ellipsis);
+    void lookUpLineCode();
+    bool stockLimitAccepts();
     QList<DocumentField> allFields() const;
+    void connectLineGrid();
+    void gridCellEdited(int row, const QString& field);
+    void setLineRow(int row);
+    void rememberLineCode();
+    void focusFirstEditor();
 
     DocumentConfig m_config;
     QLabel* m_title = nullptr;
     QList<QWidget*> m_editors;       // header and footer editors, in field order
     QList<QToolButton*> m_browseButtons;
+    QString m_lineCode;  // the current line's code before the user types over it
 };

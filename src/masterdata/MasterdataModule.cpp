@@ -3,21 +3,30 @@
 #include "DemoData.h"
 #include "MasterDemoData.h"
 #include "StandardReports.h"
+#include "Tfrm_bmcx.h"
 #include "Tfrm_bmda.h"
 #include "Tfrm_bmzl.h"
+#include "Tfrm_ckcx.h"
 #include "Tfrm_ckda.h"
 #include "Tfrm_ckzl.h"
 #include "Tfrm_dw.h"
 #include "Tfrm_dw1.h"
 #include "Tfrm_dxsz.h"
+#include "Tfrm_spcx.h"
 #include "Tfrm_spda.h"
+#include "Tfrm_spdacx.h"
+#include "Tfrm_spdagycx.h"
+#include "Tfrm_spflcx.h"
+#include "Tfrm_spslfzll.h"
 #include "Tfrm_spzl.h"
 #include "Tfrm_wldacx.h"
+#include "Tfrm_wldwcx.h"
 #include "Tfrm_wldwzl.h"
 #include "Tfrm_wlzl.h"
 #include "Tfrm_yhzh.h"
 #include "Tfrm_yhzl.h"
 #include "Tfrm_zyda.h"
+#include "Tfrm_zycx.h"
 #include "Tfrm_zydacx.h"
 #include "Tfrm_zyzl.h"
 #include "WindowRegistry.h"
@@ -80,6 +89,17 @@ void registerMasterdataModule()
     registerWindow<Tfrm_yhzl>();
     registerWindow<Tfrm_dw>();
     registerWindow<Tfrm_dw1>();
+
+    // Pickers and the quantity entry.
+    registerWindow<Tfrm_spcx>();
+    registerWindow<Tfrm_spslfzll>();
+    registerWindow<Tfrm_wldwcx>();
+    registerWindow<Tfrm_ckcx>();
+    registerWindow<Tfrm_bmcx>();
+    registerWindow<Tfrm_zycx>();
+    registerWindow<Tfrm_spdacx>();
+    registerWindow<Tfrm_spdagycx>();
+    registerWindow<Tfrm_spflcx>();
 
     registerReports();
     // Masters come first: the documents of the demo set name them.

@@ -48,7 +48,7 @@ public:
     bool changing() const;
 
     // Shown by a document as its picker: hint on, modal.
-    int showAsPicker();
+    Q_INVOKABLE int showAsPicker();
     void setPickHint(bool on);
     // True when a document names the record's code (the delete is then refused).
     bool isInUse(const QString& code) const;

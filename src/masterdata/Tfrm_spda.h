@@ -39,7 +39,7 @@ public:
     void selectPage(QWidget* page);
     bool onGoodsPage() const;
     // Shown by a document as its goods picker: hint on, goods page, modal.
-    int showAsPicker();
+    Q_INVOKABLE int showAsPicker();
     void setPickHint(bool on);
 
     void PageControl1Change();

@@ -42,7 +42,7 @@ public:
     void selectPage(QWidget* page);
     bool onPartnerPage() const;
     // Shown by a document as its partner picker: hint on, partner page, modal.
-    int showAsPicker();
+    Q_INVOKABLE int showAsPicker();
     void setPickHint(bool on);
 
     // Reloads the partner list by PartnerKind.

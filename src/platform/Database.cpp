@@ -157,6 +157,10 @@ QStringList Database::placeholderNames(const QString& sql)
 QVariant Database::bindable(const QVariant& value)
 {
     switch (value.typeId()) {
+    case QMetaType::QString:
+        // A null text is an empty text: the drivers would bind it as SQL NULL, and "x <> :p" or
+        // "x = :p" would then match nothing.
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QDate:

@@ -1,5 +1,139 @@
 #include "PurchasingModule.h"
 
+#include "DemoData.h"
+#include "DisplayFormats.h"
+#include "PurchasingDemoData.h"
+#include "StandardReports.h"
+#include "Tfrm_cgd.h"
+#include "Tfrm_cgdcx.h"
+#include "Tfrm_cgdd.h"
+#include "Tfrm_cgddcx.h"
+#include "Tfrm_cgddlb.h"
+#include "Tfrm_cgddxz.h"
+#include "Tfrm_cgdlb.h"
+#include "Tfrm_cgthd.h"
+#include "Tfrm_cgthdcx.h"
+#include "Tfrm_cgthdlb.h"
+#include "Tfrm_qtfkd.h"
+#include "Tfrm_qtfkdcx.h"
+#include "Tfrm_qtfkdlb.h"
+#include "Tfrm_yfqccx.h"
+#include "Tfrm_yfqcd.h"
+#include "Tfrm_yfqclb.h"
+#include "WindowRegistry.h"
+
+namespace {
+template <class T>
+void registerWindow()
+{
+    WindowRegistry::registerWindow(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
+}
+
+// "field 标题, field 标题, ...": the grid's columns in order.
+QList<DisplayFormatColumn> formatColumns(const QString& spec)
+{
+    QList<DisplayFormatColumn> columns;
+    for (const QString& part : spec.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        columns << DisplayFormatColumn{part.section(QLatin1Char(' '), 0, 0), part.section(QLatin1Char(' '), 1)};
+    return columns;
+}
+
+const QString goodsColumns = QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl 数量, js 件数, dj 不含税单价, "
+                                 "hsdj 含税单价, spsl 税率%, zk 扣率%, je 不含税金额, hsje 含税金额, se 税额, bz 备注");
+
+void registerDisplayFormats()
+{
+    RegisterDisplayFormat(QStringLiteral("cgd"), formatColumns(goodsColumns));
+    RegisterDisplayFormat(QStringLiteral("cgthd"), formatColumns(goodsColumns));
+    RegisterDisplayFormat(QStringLiteral("cgdd"), formatColumns(goodsColumns + QStringLiteral(", gb 关闭")));
+    const QString goodsList = QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, ck 仓库, yhzh %1, "
+                                             "fkje %2, je 金额, sh 审核, shr 审核人, zdr 制单人, bz 备注");
+    RegisterDisplayFormat(QStringLiteral("cgddlb"), formatColumns(goodsList.arg(QStringLiteral("付款帐户"), QStringLiteral("预付金额"))));
+    RegisterDisplayFormat(QStringLiteral("cgdlb"), formatColumns(goodsList.arg(QStringLiteral("付款帐户"), QStringLiteral("付款金额"))));
+    RegisterDisplayFormat(QStringLiteral("cgthdlb"), formatColumns(goodsList.arg(QStringLiteral("收款帐户"), QStringLiteral("收款金额"))));
+    RegisterDisplayFormat(QStringLiteral("qtfkdlb"),
+                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, yhzh 付款帐户, "
+                                        "je 付款金额, sh 审核, shr 审核人, zdr 制单人, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("yfqcdlb"),
+                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, je 金额, "
+                                                       "sh 审核, shr 审核人, zdr 制单人, bz 备注")));
+}
+
+// The standard templates of the documents; the lists' templates come with the common ones.
+void registerReports()
+{
+    const QString money = QStringLiteral("#,##0.00");
+    const QList<ReportField> lines{{"bh", "编号", 60},
+                                   {"mc", "商品名称", 130},
+                                   {"gg", "规格", 80},
+                                   {"dw", "单位", 35},
+                                   {"sl", "数量", 45, true, QStringLiteral("0")},
+                                   {"js", "件数", 55},
+                                   {"dj", "单价", 60, false, money},
+                                   {"zk", "扣率%", 40, false, QStringLiteral("0")},
+                                   {"spsl", "税率%", 40, false, QStringLiteral("0")},
+                                   {"je", "不含税金额", 75, true, money},
+                                   {"hsje", "含税金额", 75, true, money},
+                                   {"se", "税额", 65, true, money}};
+    const auto document = [&](const char* key, const char* title, const char* accountLabel, const char* amountLabel) {
+        RegisterDocumentReport(QString::fromLatin1(key), QString::fromUtf8(title),
+                               {{"单据编号", "单号"},
+                                {"单据日期", "日期"},
+                                {"单位名称", "供应商"},
+                                {"仓库", "仓库"},
+                                {"部门", "部门"},
+                                {"经办人", "经办人"},
+                                {QString::fromUtf8(accountLabel), QString::fromUtf8(accountLabel)},
+                                {QString::fromUtf8(amountLabel), QString::fromUtf8(amountLabel)},
+                                {"备注", "备注"}},
+                               lines);
+    };
+    document("cgdd", "采购订单", "付款帐户", "预付金额");
+    document("cgd", "采购入库单", "付款帐户", "付款金额");
+    document("cgthd", "采购退货单", "收款帐户", "收款金额");
+    RegisterDocumentReport(QStringLiteral("qtfkd"), QStringLiteral("其他付款单"),
+                           {{"单据编号", "单号"},
+                            {"单据日期", "日期"},
+                            {"供应商", "供应商"},
+                            {"部门", "部门"},
+                            {"经办人", "经办人"},
+                            {"付款帐户", "付款帐户"},
+                            {"付款金额", "付款金额"},
+                            {"备注", "备注"}},
+                           {});
+    RegisterDocumentReport(QStringLiteral("yfqcd"), QStringLiteral("应付期初单"),
+                           {{"单据编号", "单号"},
+                            {"单据日期", "日期"},
+                            {"供应商", "供应商"},
+                            {"部门", "部门"},
+                            {"经办人", "经办人"},
+                            {"应付金额", "应付金额"},
+                            {"备注", "备注"}},
+                           {});
+}
+} // namespace
+
 void registerPurchasingModule()
 {
+    registerWindow<Tfrm_cgdd>();
+    registerWindow<Tfrm_cgddlb>();
+    registerWindow<Tfrm_cgddcx>();
+    registerWindow<Tfrm_cgd>();
+    registerWindow<Tfrm_cgdlb>();
+    registerWindow<Tfrm_cgdcx>();
+    registerWindow<Tfrm_cgddxz>();
+    registerWindow<Tfrm_cgthd>();
+    registerWindow<Tfrm_cgthdlb>();
+    registerWindow<Tfrm_cgthdcx>();
+    registerWindow<Tfrm_qtfkd>();
+    registerWindow<Tfrm_qtfkdlb>();
+    registerWindow<Tfrm_qtfkdcx>();
+    registerWindow<Tfrm_yfqcd>();
+    registerWindow<Tfrm_yfqclb>();
+    registerWindow<Tfrm_yfqccx>();
+
+    registerDisplayFormats();
+    registerReports();
+    // After the master data: the documents name its goods, suppliers and warehouses.
+    DemoData::registerStep(200, QStringLiteral("采购单据"), [](Database& db) { PurchasingDemoData::fill(db); });
 }

@@ -1,4 +1,5 @@
 #include "DBControls.h"
+#include "Grid.h"
 #include "SampleDocument.h"
 #include "DocumentWindow.h"
 #include "GlobalState.h"
@@ -129,6 +130,7 @@ private slots:
         SampleDocument w;
         QVERIFY(w.startNewDocument());
         Query* h = w.config().header;
+        ModalDriver cancelPickers([](QDialog*) { return 0; });
         w.commitField("wldw", "公司");
         QCOMPARE(h->str("wlid"), QString("G1"));
         QCOMPARE(h->str("wldw"), QString("供货公司"));
@@ -245,6 +247,64 @@ private slots:
         QCOMPARE(w.config().header->recordCount(), editing ? 1 : 0);
         if (editing)
             QCOMPARE(w.config().header->str("bz"), QString());
+    }
+
+    void goodsLineEntry()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into spda (bh, spmc, gg, txm, dw, bdw, bbz, maxkc) values"
+                " ('A10', '机油', '5L', '690001', '桶', '箱', 4, 10), ('1003', '滤芯', '', '', '个', '', 0, 0)");
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, ckid) values ('CG2026110001', '06', '2026-11-01', 'G1', 'C1')");
+        db.exec("insert into ywmx (dh, djlx, bh, sl, dj) values ('CG2026110001', '06', 'A10', 8, 12.5)");
+        SampleDocument w;
+        fillNew(w);
+        Query* l = w.config().lines;
+        l->first();
+        l->remove();
+        l->remove();
+        G.WarnSafeStock = true;
+        MessageRecorder messages;
+        ModalDriver cancelPickers([](QDialog*) { return 0; });
+
+        l->append();
+        l->setValue("bh", "a10");
+        w.lineCodeTyped("");
+        w.lineEnterPressed();
+        QCOMPARE(l->str("bh"), QString("A10"));
+        QCOMPARE(l->str("mc"), QString("机油"));
+        QCOMPARE(l->str("bdw") + l->str("bbz1"), QString("箱4"));
+        QCOMPARE(l->field("dj").asFloat(), 12.5);  // the supplier's newest receipt into the warehouse
+        QCOMPARE(l->field("spsl").asInteger(), 13);
+        QCOMPARE(l->field("zk").asInteger(), 100);
+
+        // 8 in stock, maximum 10: a quantity of 3 asks, and No sets it to 0.
+        messages.queue(Messages::Answer::No);
+        w.lineCellEdited("sl", "3");
+        QCOMPARE(messages.texts(), QStringList{"11大于最大库存：10是否继续？"});
+        QCOMPARE(l->field("sl").asInteger(), 0);
+        w.lineCellEdited("sl", "2");
+        QCOMPARE(l->field("sl").asInteger(), 2);
+        QCOMPARE(l->field("je").asFloat(), 25.0);
+        QCOMPARE(l->str("js"), QString("2桶"));
+        w.lineCellEdited("zk", "150");
+        QCOMPARE(l->field("zk").asInteger(), 100);
+        w.lineCellEdited("spsl", "");
+        QCOMPARE(l->field("spsl").asInteger(), 0);
+        QCOMPARE(l->field("hsje").asFloat(), 25.0);
+
+        // A code matching several goods and the picker cancelled: the previous code comes back.
+        l->setValue("bh", "10");
+        w.lineCodeTyped("A10");
+        w.lineEnterPressed();
+        QCOMPARE(l->str("bh"), QString("A10"));
+
+        // Without a warehouse, the stock warning keeps lines from being entered.
+        w.config().header->setValue("ckid", "");
+        messages.clear();
+        w.lineEnterPressed();
+        QCOMPARE(messages.texts(), QStringList{"请先选择仓库！"});
+        QVERIFY(w.DBGridEh1->isGridReadOnly());
     }
 
     void previousAndNextStayAtTheEnds()

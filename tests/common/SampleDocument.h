@@ -38,6 +38,7 @@ public:
             {"DBEditEh8", "制单人：", "zdr", F::Type::ReadOnly},
             {"DBEditEh9", "审核人：", "shr", F::Type::ReadOnly},
         };
+        c.lineRules.stockCheck = DocumentLineRules::StockCheck::Inbound;
         c.lineColumns = {{"bh", "编号"}, {"mc", "商品名称"}, {"sl", "数量"}, {"hsje", "含税金额", 80, true, true}};
         setupDocument(c);
     }

@@ -113,6 +113,8 @@ private slots:
         QCOMPARE(q.recordCount(), 1);
         QCOMPARE(q.str("mc"), name);
         QCOMPARE(q.str("t"), QString("a:b"));
+        // An empty text read from a field is bound as an empty text, not as NULL.
+        QCOMPARE(db.scalar("select count(*) from ckda where coalesce(bz, '') = :e", {{"e", QString()}}).toInt(), 1);
     }
 
     void changedBlobIsWritten()

@@ -1,0 +1,218 @@
+#include "Tfrm_spslfzll.h"
+
+#include "Arithmetic.h"
+#include "EnterKeyFilter.h"
+#include "FormWidgets.h"
+#include "GlobalState.h"
+#include "Messages.h"
+#include "PickTargets.h"
+#include "Query.h"
+#include "Stock.h"
+#include "Tdm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace FormWidgets;
+
+namespace {
+QLineEdit* box(const char* name, bool readOnly)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QLabel* label(const char* name)
+{
+    auto* l = new QLabel;
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// A whole number typed into a box; false (after saying so) when the text is none.
+bool wholeNumber(const QLineEdit* edit, int& value)
+{
+    const QString text = edit->text().trimmed();
+    bool ok = false;
+    value = text.toInt(&ok);
+    if (!ok)
+        Messages::error(QStringLiteral("'%1'不是有效的整数！").arg(text));
+    return ok;
+}
+
+// Maximum and minimum stock of the goods on the line.
+std::pair<int, int> stockLimits(const QString& code)
+{
+    Query goods(dm->ADOConnection1);
+    goods.open(QStringLiteral("select maxkc, minkc from spda where bh = :bh"), {{"bh", code.trimmed()}});
+    if (goods.isEmpty())
+        return {0, 0};
+    return {goods.field(QStringLiteral("maxkc")).asInteger(), goods.field(QStringLiteral("minkc")).asInteger()};
+}
+} // namespace
+
+Tfrm_spslfzll::Tfrm_spslfzll(QWidget* parent) : Form(parent)
+{
+    setWindowTitle(QStringLiteral("商品数据辅助录入"));
+    Label4 = label("Label4");
+    label5 = label("label5");
+    Label6 = label("Label6");
+    Edit1 = box("Edit1", true);
+    Edit2 = box("Edit2", true);
+    Edit3 = box("Edit3", true);
+    Edit4 = box("Edit4", false);
+    Edit5 = box("Edit5", false);
+    Edit6 = box("Edit6", false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("单位")), 0, 0, Qt::AlignCenter);
+    grid->addWidget(new QLabel(QStringLiteral("换算比率")), 0, 1, Qt::AlignCenter);
+    grid->addWidget(new QLabel(QStringLiteral("数量")), 0, 2, Qt::AlignCenter);
+    const QList<std::tuple<QLabel*, QLineEdit*, QLineEdit*>> rows = {
+        {Label4, Edit1, Edit4}, {label5, Edit2, Edit5}, {Label6, Edit3, Edit6}};
+    int row = 1;
+    for (const auto& [unit, ratio, count] : rows) {
+        grid->addWidget(unit, row, 0, Qt::AlignCenter);
+        grid->addWidget(ratio, row, 1);
+        grid->addWidget(count, row, 2);
+        ++row;
+    }
+    BitBtn1 = makeButton("BitBtn1", QStringLiteral("确定"));
+    BitBtn2 = makeButton("BitBtn2", QStringLiteral("取消"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_spslfzll::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_spslfzll::BitBtn2Click);
+    auto* enter = new EnterKeyFilter(this);
+    for (QLineEdit* count : {Edit4, Edit5, Edit6})
+        enter->onEnter(count, [this, count] {
+            if (QWidget* next = nextAfter(count))
+                next->setFocus();
+        });
+}
+
+void Tfrm_spslfzll::FormShow()
+{
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        e->setVisible(true);
+    for (QLineEdit* e : {Edit4, Edit5, Edit6})
+        e->clear();
+    Edit4->setFocus();
+    Query* line = G.QtyEntryDataSet;
+    const bool hasLine = line && line->isActive() && !line->isEmpty();
+    const auto value = [&](const char* field) { return hasLine ? line->str(QLatin1String(field)) : QString(); };
+    const auto number = [&](const char* field) {
+        return QString::number(hasLine ? line->field(QLatin1String(field)).asInteger() : 0);
+    };
+    Label4->setText(value("dw"));
+    Edit1->setText(QStringLiteral("1"));
+    label5->setText(value("sdw"));
+    Edit2->setText(number("sbz1"));
+    Label6->setText(value("bdw"));
+    Edit3->setText(number("bbz1"));
+    if (value("sdw").trimmed().isEmpty()) {
+        Edit2->setVisible(false);
+        Edit5->setVisible(false);
+    }
+    if (value("bdw").trimmed().isEmpty()) {
+        Edit3->setVisible(false);
+        Edit6->setVisible(false);
+    }
+}
+
+QWidget* Tfrm_spslfzll::nextAfter(QLineEdit* count) const
+{
+    // A box hidden for a unit without a name is passed over.
+    const auto takes = [](const QLineEdit* ratio, const QLineEdit* next) {
+        return ratio->text().trimmed().toInt() != 0 && !next->isHidden();
+    };
+    if (count == Edit4 && takes(Edit2, Edit5))
+        return Edit5;
+    if ((count == Edit4 || count == Edit5) && takes(Edit3, Edit6))
+        return Edit6;
+    return BitBtn1;
+}
+
+bool Tfrm_spslfzll::keepQuantity(const QString& text)
+{
+    return Messages::show({QStringLiteral("警告"), text, Messages::Icon::Warning, Messages::Buttons::YesNo,
+                           Messages::Answer::Yes})
+        == Messages::Answer::Yes;
+}
+
+void Tfrm_spslfzll::BitBtn1Click()
+{
+    using Check = PickTargets::QuantityEntryTarget::Check;
+    Query* line = G.QtyEntryDataSet;
+    if (!line || !line->isActive() || line->isEmpty()) {
+        close();
+        return;
+    }
+    for (QLineEdit* e : {Edit4, Edit5, Edit6})
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("0"));
+    const PickTargets::QuantityEntryTarget* target = PickTargets::quantityEntryTarget(line);
+    const Check check = target ? target->check : Check::None;
+    // The stock-taking sheet counts into sl2; its sl is the difference to the book quantity.
+    const QString quantityField = check == Check::CountedQuantity ? QStringLiteral("sl2") : QStringLiteral("sl");
+    line->edit();
+    line->setValue(QStringLiteral("js"), QString());
+    line->setValue(quantityField, 0);
+
+    int small = 0, smallCount = 0, base = 0, big = 0, bigCount = 0;
+    if (!wholeNumber(Edit2, small) || !wholeNumber(Edit5, smallCount) || !wholeNumber(Edit4, base)
+        || !wholeNumber(Edit3, big) || !wholeNumber(Edit6, bigCount))
+        return;
+    const int quantity = small * smallCount + base + big * bigCount;
+    line->setValue(quantityField, quantity);
+
+    if (check == Check::CountedQuantity) {
+        const int difference = quantity - line->field(QStringLiteral("sl1")).asInteger();
+        line->setValue(QStringLiteral("sl"), difference);
+        line->setValue(QStringLiteral("je"), difference * line->field(QStringLiteral("dj")).asFloat());
+        PackBreakdownText(line);
+        close();
+        return;
+    }
+
+    if (check == Check::Maximum || check == Check::Minimum) {
+        Query* header = dm->query(target->headerDataSet);
+        const QString warehouse =
+            header->isActive() && !header->isEmpty() ? header->str(QStringLiteral("ckid")) : QString();
+        const QString code = line->str(QStringLiteral("bh"));
+        // The limits of the goods on this line, not of the goods last typed into any line.
+        const auto [maxStock, minStock] = stockLimits(code);
+        const int stock = CurrentStock(QStringLiteral("bh"), code, warehouse);
+        if (G.WarnSafeStock && check == Check::Maximum && stock + quantity > maxStock && maxStock > 0
+            && !keepQuantity(QStringLiteral("%1大于最大库存：%2是否继续？").arg(stock + quantity).arg(maxStock)))
+            line->setValue(QStringLiteral("sl"), 0);
+        if (G.WarnSafeStock && check == Check::Minimum && stock - quantity < minStock && minStock > 0
+            && !keepQuantity(QStringLiteral("%1小于最小库存：%2是否继续？").arg(stock - quantity).arg(minStock)))
+            line->setValue(QStringLiteral("sl"), 0);
+        if (check == Check::Minimum && !G.AllowNegativeStock
+            && line->field(QStringLiteral("sl")).asInteger() > CurrentStock(QStringLiteral("bh"), code, warehouse)) {
+            Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
+            line->setValue(QStringLiteral("sl"), 0);
+        }
+    }
+    PackBreakdownText(line);
+    CalcLineAmounts(line);
+    close();
+}
+
+void Tfrm_spslfzll::BitBtn2Click()
+{
+    close();
+}

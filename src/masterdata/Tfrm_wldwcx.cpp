@@ -1,0 +1,94 @@
+#include "Tfrm_wldwcx.h"
+
+#include "GlobalState.h"
+#include "Grid.h"
+#include "PickTargets.h"
+#include "Query.h"
+#include "Tdm.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString partners = QStringLiteral("wldw");
+
+bool anyFilterDialogOnScreen()
+{
+    for (const PickTargets::FilterDialog& d : PickTargets::partnerFilterDialogs())
+        if (PickTargets::dialogOnScreen(d.dialogClass))
+            return true;
+    return false;
+}
+} // namespace
+
+Tfrm_wldwcx::Tfrm_wldwcx(QWidget* parent)
+    : QuickSearchDialog(QStringLiteral("往来单位查询"), QStringLiteral("ado_wldwcx"), parent)
+{
+    addColumn(QStringLiteral("bh"), QStringLiteral("编号"), 90);
+    addColumn(QStringLiteral("mc"), QStringLiteral("名称"), 220);
+    addColumn(QStringLiteral("jc"), QStringLiteral("简称"), 120);
+}
+
+QString Tfrm_wldwcx::kindCondition(QVariantMap& params)
+{
+    // A partner without a kind counts as neither, as in the quick lookup of a typed name.
+    switch (G.PartnerKind) {
+    case 0:
+        params.insert(QStringLiteral("sx"), QStringLiteral("客户"));
+        return QStringLiteral("coalesce(sx, '') <> :sx");
+    case 1:
+        params.insert(QStringLiteral("sx"), QStringLiteral("供应商"));
+        return QStringLiteral("coalesce(sx, '') <> :sx");
+    default:
+        return QString();
+    }
+}
+
+QString Tfrm_wldwcx::searchSql(bool withText, bool, QVariantMap& params) const
+{
+    const QString condition = kindCondition(params);
+    if (!withText)
+        return condition.isEmpty() ? QStringLiteral("select * from wldw") : QStringLiteral("select * from wldw where ") + condition;
+    QString sql = QStringLiteral("select * from wldw where (bh %1 :p or mc %1 :p or jc %1 :p)")
+                      .arg(dm->ADOConnection1->likeOperator());
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" and ") + condition;
+    return sql;
+}
+
+void Tfrm_wldwcx::FormShow()
+{
+    // A filter dialog on screen opened the search: the document that set PickTarget last (the
+    // retail sale keeps it after closing) is not the caller.
+    m_forFilter = anyFilterDialogOnScreen();
+    setSearchText(QString());
+    Edit1->setFocus();
+    search(false);
+    const QString key = G.PickTarget;
+    if (m_forFilter || !PickTargets::headerTarget(partners, key))
+        return;
+    QLineEdit* box = PickTargets::callerEdit(partners, key);
+    QString text = box ? box->text() : QString();
+    if (key == QLatin1String("pospz") || key == QLatin1String("clzl1") || key == QLatin1String("clzl2"))
+        text = text.trimmed();
+    setSearchText(text);
+    BitBtn3Click();
+}
+
+bool Tfrm_wldwcx::choose()
+{
+    const QString code = dataSet->str(QStringLiteral("bh"));
+    const QString name = dataSet->str(QStringLiteral("mc"));
+    if (m_forFilter)
+        PickTargets::fillDialogsOnScreen(PickTargets::partnerFilterDialogs(), code, name);
+    else
+        PickTargets::writeHeader(partners, G.PickTarget, code, name);
+    return true;
+}
+
+void Tfrm_wldwcx::closing()
+{
+    // The caller's partner box shows the stored partner again: the one chosen, or the one it named
+    // before the user typed over it.
+    if (!m_forFilter)
+        PickTargets::restoreCallerEdit(partners, G.PickTarget);
+}

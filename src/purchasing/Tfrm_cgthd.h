@@ -1,0 +1,18 @@
+#pragma once
+#include "DocumentWindow.h"
+
+// 采购退货单: purchase returns (kind 07, numbers "CT"), which send goods back to a supplier out of
+// a warehouse and may record a refund the supplier pays at once.
+class Tfrm_cgthd : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit Tfrm_cgthd(QWidget* parent = nullptr);
+
+protected:
+    void newHeaderDefaults() override;
+    bool checkHeader() override;
+    void computeTotals() override;
+    QString referencedDeleteMessage() const override { return QStringLiteral("单据已被结算，不能修改！"); }
+    PrintVariableList printVariables() override;
+    void onShow() override;
+};

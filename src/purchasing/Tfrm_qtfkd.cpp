@@ -1,0 +1,82 @@
+#include "Tfrm_qtfkd.h"
+
+#include "DataSource.h"
+#include "Messages.h"
+#include "PurchaseFields.h"
+#include "Query.h"
+#include "Tdm.h"
+
+Tfrm_qtfkd::Tfrm_qtfkd(QWidget* parent) : DocumentWindow(parent)
+{
+    namespace P = PurchaseFields;
+    DocumentConfig c;
+    c.kind = QStringLiteral("27");
+    c.kindName = QStringLiteral("其他付款单");
+    c.prefix = QStringLiteral("QF");
+    c.rightStem = QStringLiteral("0105");
+    c.key = QStringLiteral("qtfkd");
+    c.caption = QStringLiteral("其他付款单");
+    c.header = dm->query(QStringLiteral("ado_qtfkd"));
+    c.headerSource = new DataSource(c.header, this);
+    c.partnerKind = 0;
+    c.headerFields = {P::number(),
+                      P::date(),
+                      P::supplier(QStringLiteral("BitBtn8")),
+                      P::department(QStringLiteral("BitBtn9")),
+                      P::handler(QStringLiteral("BitBtn10")),
+                      P::account(QStringLiteral("付款帐户："), DocumentField::Required::Always,
+                                 QStringLiteral("付款帐户不能为空，请选择！")),
+                      P::amount(QStringLiteral("DBEditEh5"), QStringLiteral("付款金额："), QStringLiteral("je"))};
+    c.footerFields = {P::remark(QStringLiteral("DBEditEh6")), P::maker(QStringLiteral("DBEditEh7"))};
+    c.saveInBrowseMessage = QStringLiteral("请确认是否处于新增或修改状态！");
+    c.numberCheckFirst = true;
+    c.savedMessage = QStringLiteral("保存成功！");
+    c.formatButton = false;
+    c.focusField = QStringLiteral("wldw");
+    c.relatedReports = {QStringLiteral("Tfrm_yfhzb"), QStringLiteral("Tfrm_yfmxb")};
+    setupDocument(c);
+}
+
+void Tfrm_qtfkd::onShow()
+{
+    loadAccountList();
+}
+
+void Tfrm_qtfkd::newHeaderDefaults()
+{
+    Query* h = config().header;
+    h->setValue(QStringLiteral("je"), 0);
+    for (const char* f : {"sppddh", "wlid", "wldw"})
+        h->setValue(QLatin1String(f), QString());
+}
+
+bool Tfrm_qtfkd::checkHeader()
+{
+    Query* h = config().header;
+    if (fieldText(QStringLiteral("je")).trimmed().isEmpty())
+        h->setValue(QStringLiteral("je"), 0);
+    if (h->field(QStringLiteral("je")).asFloat() <= 0) {
+        Messages::information(QStringLiteral("付款金额不能小于等于0，请输入！"));
+        return false;
+    }
+    return true;
+}
+
+PrintVariableList Tfrm_qtfkd::printVariables()
+{
+    PrintVariableList v = PartnerPrintVariables(config().header->str(QStringLiteral("wlid")));
+    const auto add = [&](const char* name, const char* field) {
+        v << qMakePair(QString::fromUtf8(name), fieldText(QLatin1String(field)));
+    };
+    add("单据日期", "rq");
+    add("单据编号", "dh");
+    add("供应商", "wldw");
+    add("部门", "bm");
+    add("经办人", "jbr");
+    add("付款帐户", "yhzh");
+    add("付款金额", "je");
+    add("制单人", "zdr");
+    add("审核人", "shr");
+    add("备注", "bz");
+    return v;
+}
