@@ -108,6 +108,7 @@ void addTable(ReportTemplate& t, const QList<ReportField>& columns, int dataSet)
         if (c.sum) {
             ReportItem sum = value;
             sum.kind = ReportItemKind::Sum;
+            sum.rect.setHeight(row + 0.5);  // as tall as the other cells of the footer row
             sum.font.bold = true;
             summary.items << sum;
             anySum = true;

@@ -10,13 +10,15 @@
 namespace {
 const char* const preparedFormat = "lanchuan-prepared-report";
 
-// Fonts are given in points of the paper; the painter is scaled to millimetres, so the point size
-// is set against the device's resolution to come out at the same size on every device.
-QFont deviceFont(const ReportFont& f, const QPaintDevice* device)
+// Fonts are given in points of the paper. Text is drawn at the device's own scale (not through
+// the millimetre scaling of the frames), with the point size that gives the paper size at
+// pixelsPerMM: a bold face that the font lacks is then thickened by a device pixel, not by a
+// millimetre.
+QFont deviceFont(const ReportFont& f, const QPaintDevice* device, double pixelsPerMM)
 {
     QFont font = ReportTemplate::qfont(f);
     const int dpi = device ? device->logicalDpiY() : 96;
-    font.setPointSizeF(f.size * 25.4 / std::max(1, dpi));
+    font.setPointSizeF(f.size * 25.4 * pixelsPerMM / std::max(1, dpi));
     return font;
 }
 } // namespace
@@ -50,15 +52,19 @@ void PreparedReport::paintPage(QPainter& painter, int page, double pixelsPerMM) 
         }
         if (op.text.isEmpty())
             continue;
-        painter.setPen(Qt::black);
-        painter.setFont(deviceFont(op.font, painter.device()));
+        const auto toDevice = [pixelsPerMM](const QRectF& r) {
+            return QRectF(r.topLeft() * pixelsPerMM, r.size() * pixelsPerMM);
+        };
         const QRectF inner = op.rect.adjusted(0.6, 0.2, -0.6, -0.2);
         int flags = op.alignment;
         if (op.wordWrap)
             flags |= Qt::TextWordWrap;
         painter.save();
-        painter.setClipRect(op.rect);
-        painter.drawText(inner, flags, op.text);
+        painter.scale(1.0 / pixelsPerMM, 1.0 / pixelsPerMM);
+        painter.setPen(Qt::black);
+        painter.setFont(deviceFont(op.font, painter.device(), pixelsPerMM));
+        painter.setClipRect(toDevice(op.rect));
+        painter.drawText(toDevice(inner), flags, op.text);
         painter.restore();
     }
     painter.restore();
