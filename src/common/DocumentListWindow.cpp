@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "DisplayFormats.h"
+#include "FormWidgets.h"
 #include "DocumentWindow.h"
 #include "GlobalState.h"
 #include "Grid.h"
@@ -27,13 +28,10 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     setWindowTitle(config.caption);
     resize(980, 560);
     auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QToolBar(this);
+    QToolBar* toolbar = FormWidgets::makeToolBar(this);
     toolbar->setObjectName(QStringLiteral("ToolBar2"));
     const auto button = [&](QToolButton*& b, const char* name, const QString& text, void (DocumentListWindow::*handler)()) {
-        b = new QToolButton(toolbar);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        toolbar->addWidget(b);
+        b = FormWidgets::addToolButton(toolbar, name, text);
         connect(b, &QToolButton::clicked, this, handler);
     };
     button(ToolButton1, "ToolButton1", QStringLiteral("新增"), &DocumentListWindow::ToolButton1Click);

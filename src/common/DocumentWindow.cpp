@@ -2,6 +2,7 @@
 
 #include "Arithmetic.h"
 #include "DBControls.h"
+#include "FormWidgets.h"
 #include "DataSource.h"
 #include "DisplayFormats.h"
 #include "DocumentStore.h"
@@ -90,14 +91,10 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
     resize(980, 620);
 
     auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QToolBar(this);
+    QToolBar* toolbar = FormWidgets::makeToolBar(this);
     toolbar->setObjectName(QStringLiteral("ToolBar1"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto button = [&](QToolButton*& b, const char* name, const QString& text, void (DocumentWindow::*handler)()) {
-        b = new QToolButton(toolbar);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        toolbar->addWidget(b);
+        b = FormWidgets::addToolButton(toolbar, name, text);
         connect(b, &QToolButton::clicked, this, handler);
     };
     button(ToolButton1, "ToolButton1", QStringLiteral("新增"), &DocumentWindow::ToolButton1Click);

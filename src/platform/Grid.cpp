@@ -12,33 +12,6 @@
 #include <QScrollBar>
 
 namespace {
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool truthy(const QVariant& v)
-{
-    if (v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.toDouble() != 0.0;
-    }
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    return v.toDouble() != 0.0;
-}
 
 double numberOf(const QVariant& v)
 {
@@ -135,7 +108,7 @@ QString QueryModel::lookupText(int column, const QVariant& key) const
 bool QueryModel::isChecked(int row, int column) const
 {
     const int field = fieldOf(column);
-    return field >= 0 && truthy(m_query->valueAt(row, field));
+    return field >= 0 && Query::isTrue(m_query->valueAt(row, field));
 }
 
 QString QueryModel::displayText(int row, int column) const
@@ -212,7 +185,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
             const QString text = value.toString();
             if (text == Query::valueToString(old) && (old.isNull() == text.isEmpty() || !old.isNull()))
                 return true;  // left as it was: the row stays unchanged
-            if (isNumber(old)) {
+            if (Query::isNumeric(old)) {
                 // A number field keeps holding a number; text that is none is refused.
                 if (text.trimmed().isEmpty()) {
                     stored = QVariant();

@@ -45,14 +45,7 @@ double Field::asFloat() const
 
 bool Field::asBoolean() const
 {
-    if (m_query->isEmpty())
-        return false;
-    const QVariant v = value();
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (s.toDouble() != 0.0);
-    }
-    return v.toDouble() != 0.0;
+    return !m_query->isEmpty() && Query::isTrue(value());
 }
 
 void Field::setValue(const QVariant& value) const
@@ -351,6 +344,34 @@ void Query::setValueAt(int row, int column, const QVariant& value)
 Query::RowStatus Query::rowStatus(int row) const
 {
     return m_rows.at(row).status;
+}
+
+bool Query::isNumeric(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Query::isTrue(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.toDouble() != 0.0;
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return value.toDouble() != 0.0;
 }
 
 QString Query::valueToString(const QVariant& value)

@@ -110,6 +110,10 @@ public:
     void cancelBatch();
 
     static QString valueToString(const QVariant& value);
+    // True for the number types the drivers return.
+    static bool isNumeric(const QVariant& value);
+    // A flag as stored: any non-zero number, or the texts "true" and non-zero numbers, is true.
+    static bool isTrue(const QVariant& value);
 
 signals:
     void aboutToReset();

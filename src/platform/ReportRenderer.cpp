@@ -11,21 +11,6 @@ namespace {
 
 const QString pagesMark = QStringLiteral("\x01PAGES\x01");
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Where the values of a band come from.
 struct Context {
     int dataSet = 1;    // the band's dataset
@@ -119,7 +104,7 @@ public:
         Value out;
         if (v.isNull())
             return out;
-        bool ok = isNumber(v);
+        bool ok = Query::isNumeric(v);
         double number = ok ? v.toDouble() : 0;
         if (!ok && !picture.isEmpty() && v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty())
             number = v.toString().trimmed().toDouble(&ok);

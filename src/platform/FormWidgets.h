@@ -4,7 +4,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-// Small builders shared by the master windows.
+// Small builders shared by the windows: toolbars and buttons named like the windows' components.
 namespace FormWidgets {
 
 // A text button of a window's toolbar, named like the window's component.
