@@ -388,6 +388,25 @@ void DocumentWindow::cancelPending()
         m_config.lines->cancelBatch();
 }
 
+bool DocumentWindow::checkAccountAndAmount(const QString& amountField, const QString& accountWithoutAmount,
+                                           const QString& amountWithoutAccount)
+{
+    Query* h = m_config.header;
+    if (fieldText(amountField).trimmed().isEmpty())
+        h->setValue(amountField, 0);
+    const bool account = !h->str(QStringLiteral("yhzhid")).trimmed().isEmpty();
+    const double amount = h->field(amountField).asFloat();
+    if (account && amount <= 0) {
+        Messages::information(accountWithoutAmount);
+        return false;
+    }
+    if (!account && amount > 0) {
+        Messages::information(amountWithoutAccount);
+        return false;
+    }
+    return true;
+}
+
 bool DocumentWindow::hasRight(const QString& lastPair) const
 {
     return HasRight(m_config.rightStem + lastPair, G.LoginUserId);

@@ -221,6 +221,11 @@ protected:
     // editors, with a blank choice first that clears the account.
     void loadAccountList();
 
+    // The check of a document that records money paid or received with it: an empty amount becomes
+    // 0; an account without an amount, or an amount without an account, is refused with its message.
+    bool checkAccountAndAmount(const QString& amountField, const QString& accountWithoutAmount,
+                               const QString& amountWithoutAccount);
+
     bool hasRight(const QString& lastPair) const;
     QString fieldText(const QString& field) const;  // the editor's text, or the field's value
     // Drops the pending changes of both datasets.

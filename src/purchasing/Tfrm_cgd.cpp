@@ -68,20 +68,8 @@ void Tfrm_cgd::newHeaderDefaults()
 
 bool Tfrm_cgd::checkHeader()
 {
-    Query* h = config().header;
-    if (fieldText(QStringLiteral("fkje")).trimmed().isEmpty())
-        h->setValue(QStringLiteral("fkje"), 0);
-    const bool account = !h->str(QStringLiteral("yhzhid")).trimmed().isEmpty();
-    const double paid = h->field(QStringLiteral("fkje")).asFloat();
-    if (account && paid <= 0) {
-        Messages::information(QStringLiteral("付款帐户已选，付款金额不能为空！"));
-        return false;
-    }
-    if (!account && paid > 0) {
-        Messages::information(QStringLiteral("付款金额已输入,请选择付款帐户！"));
-        return false;
-    }
-    return true;
+    return checkAccountAndAmount(QStringLiteral("fkje"), QStringLiteral("付款帐户已选，付款金额不能为空！"),
+                                 QStringLiteral("付款金额已输入,请选择付款帐户！"));
 }
 
 void Tfrm_cgd::computeTotals()

@@ -87,20 +87,8 @@ void Tfrm_cgdd::newHeaderDefaults()
 
 bool Tfrm_cgdd::checkHeader()
 {
-    Query* h = config().header;
-    if (fieldText(QStringLiteral("fkje")).trimmed().isEmpty())
-        h->setValue(QStringLiteral("fkje"), 0);
-    const bool account = !h->str(QStringLiteral("yhzhid")).trimmed().isEmpty();
-    const double deposit = h->field(QStringLiteral("fkje")).asFloat();
-    if (account && deposit <= 0) {
-        Messages::information(QStringLiteral("付款帐户已选，付款金额不能为空！"));
-        return false;
-    }
-    if (!account && deposit > 0) {
-        Messages::information(QStringLiteral("付款金额已输入,请选择付款帐户！"));
-        return false;
-    }
-    return true;
+    return checkAccountAndAmount(QStringLiteral("fkje"), QStringLiteral("付款帐户已选，付款金额不能为空！"),
+                                 QStringLiteral("付款金额已输入,请选择付款帐户！"));
 }
 
 void Tfrm_cgdd::stampLine()

@@ -60,20 +60,8 @@ void Tfrm_cgthd::newHeaderDefaults()
 
 bool Tfrm_cgthd::checkHeader()
 {
-    Query* h = config().header;
-    if (fieldText(QStringLiteral("fkje")).trimmed().isEmpty())
-        h->setValue(QStringLiteral("fkje"), 0);
-    const bool account = !h->str(QStringLiteral("yhzhid")).trimmed().isEmpty();
-    const double refund = h->field(QStringLiteral("fkje")).asFloat();
-    if (account && refund <= 0) {
-        Messages::information(QStringLiteral("收款帐户已选，收款金额不能为空！"));
-        return false;
-    }
-    if (!account && refund > 0) {
-        Messages::information(QStringLiteral("收款金额已输入,请选择收款帐户！"));
-        return false;
-    }
-    return true;
+    return checkAccountAndAmount(QStringLiteral("fkje"), QStringLiteral("收款帐户已选，收款金额不能为空！"),
+                                 QStringLiteral("收款金额已输入,请选择收款帐户！"));
 }
 
 void Tfrm_cgthd::computeTotals()
