@@ -23,21 +23,15 @@
 
 using namespace FormWidgets;
 
-Tfrm_spda::Tfrm_spda(QWidget* parent) : Form(parent)
+namespace {
+CategorizedMasterSpec goodsWindow()
 {
-    setWindowTitle(QStringLiteral("商品档案"));
-    resize(920, 600);
-
-    auto* bar = makeToolBar(this);
-    ToolButton1 = addToolButton(bar, "ToolButton1", QStringLiteral("新增"));
-    ToolButton2 = addToolButton(bar, "ToolButton2", QStringLiteral("删除"));
-    ToolButton3 = addToolButton(bar, "ToolButton3", QStringLiteral("修改"));
-    ToolButton4 = addToolButton(bar, "ToolButton4", QStringLiteral("保存"));
-    ToolButton5 = addToolButton(bar, "ToolButton5", QStringLiteral("查询"));
-    ToolButton6 = addToolButton(bar, "ToolButton6", QStringLiteral("打印"));
-    ToolButton7 = addToolButton(bar, "ToolButton7", QStringLiteral("退出"));
-
-    CategoryTreeConfig categories;
+    CategorizedMasterSpec spec;
+    spec.caption = QStringLiteral("商品档案");
+    spec.size = QSize(920, 600);
+    spec.buttons = {QStringLiteral("新增"), QStringLiteral("删除"), QStringLiteral("修改"), QStringLiteral("保存"),
+                    QStringLiteral("查询"), QStringLiteral("打印"), QStringLiteral("退出")};
+    CategoryTreeConfig& categories = spec.categories;
     categories.table = QStringLiteral("spfl");
     categories.rootText = QStringLiteral("商品分类");
     categories.dataSetName = QStringLiteral("ado_fl");
@@ -49,87 +43,24 @@ Tfrm_spda::Tfrm_spda(QWidget* parent) : Form(parent)
     categories.useTable = QStringLiteral("spda");
     categories.renameKind = QStringLiteral("spfl");
 
-    PageControl1 = new QTabWidget;
-    TabSheet1 = new CategoryTree(categories, ToolButton1, ToolButton3);
-    TreeView1 = TabSheet1->TreeView1;
-    DBGridEh1 = TabSheet1->DBGridEh1;
+    spec.categoryPage = QStringLiteral("商品分类");
+    spec.listPage = QStringLiteral("商品档案");
+    spec.treeWidth = 220;
+    return spec;
+}
+} // namespace
 
+Tfrm_spda::Tfrm_spda(QWidget* parent) : CategorizedMasterWindow(goodsWindow(), parent)
+{
     ado_spda = dm->query(QStringLiteral("ado_spda"));
     ds_spda = new DataSource(ado_spda, this);
-    TabSheet2 = new QWidget;
-    TreeView2 = new QTreeWidget;
-    TreeView2->setObjectName(QStringLiteral("TreeView2"));
-    TreeView2->setHeaderHidden(true);
-    DBGridEh2 = new Grid;
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    GridColumn& code = DBGridEh2->addColumn(QStringLiteral("bh"), QStringLiteral("商品编码"), 90);
-    code.footer = GridFooterKind::Text;
-    code.footerText = QStringLiteral("合计：");
-    DBGridEh2->addColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 200).footer = GridFooterKind::Count;
+    addCodeAndNameColumns(QStringLiteral("商品编码"), 90, QStringLiteral("spmc"), QStringLiteral("商品名称"));
     DBGridEh2->addColumn(QStringLiteral("gg"), QStringLiteral("规格"), 110);
     DBGridEh2->addColumn(QStringLiteral("dw"), QStringLiteral("单位"), 50);
     DBGridEh2->addColumn(QStringLiteral("xsdj"), QStringLiteral("单价"), 70);
     DBGridEh2->addColumn(QStringLiteral("lxmc"), QStringLiteral("所属类别"), 90);
     DBGridEh2->addColumn(QStringLiteral("bz"), QStringLiteral("备注"), 120);
-    DBGridEh2->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGridEh2->applyColumns();
-    DBGridEh2->setDataSource(ds_spda);
-    DBGridEh2->setGridReadOnly(true);
-    auto* splitter = new QSplitter;
-    splitter->addWidget(TreeView2);
-    splitter->addWidget(DBGridEh2);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 680});
-    auto* goodsLayout = new QVBoxLayout(TabSheet2);
-    goodsLayout->setContentsMargins(0, 0, 0, 0);
-    goodsLayout->addWidget(splitter);
-
-    PageControl1->addTab(TabSheet1, QStringLiteral("商品分类"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("商品档案"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(bar);
-    layout->addWidget(PageControl1);
-
-    connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_spda::ToolButton1Click);
-    connect(ToolButton2, &QToolButton::clicked, this, &Tfrm_spda::ToolButton2Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &Tfrm_spda::ToolButton3Click);
-    connect(ToolButton4, &QToolButton::clicked, this, &Tfrm_spda::ToolButton4Click);
-    connect(ToolButton5, &QToolButton::clicked, this, &Tfrm_spda::ToolButton5Click);
-    connect(ToolButton6, &QToolButton::clicked, this, &Tfrm_spda::ToolButton6Click);
-    connect(ToolButton7, &QToolButton::clicked, this, &Tfrm_spda::ToolButton7Click);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
-    connect(TreeView2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
-        if (node)
-            TreeView2Change();
-    });
-    connect(DBGridEh2, &Grid::rowDoubleClicked, this, [this] { daxz(); });
-    DBGridEh2->setEnterHook([this](int, const QString&) {
-        daxz();
-        return true;
-    });
-}
-
-void Tfrm_spda::AddTreeItem(QTreeWidget* view)
-{
-    TabSheet1->AddTreeItem(view);
-}
-
-void Tfrm_spda::selectPage(QWidget* page)
-{
-    const QSignalBlocker blocker(PageControl1);
-    PageControl1->setCurrentWidget(page);
-}
-
-bool Tfrm_spda::onGoodsPage() const
-{
-    return PageControl1->currentWidget() == TabSheet2;
-}
-
-void Tfrm_spda::setPickHint(bool on)
-{
-    DBGridEh2->setToolTip(on ? QStringLiteral("双击或回车选择") : QString());
+    finishList(ds_spda);
 }
 
 int Tfrm_spda::showAsPicker()
@@ -171,29 +102,6 @@ bool Tfrm_spda::FormCloseQuery()
     // Closing by the close box asks nothing and drops a pending add or change.
     abandon();
     return true;
-}
-
-void Tfrm_spda::PageControl1Change()
-{
-    if (m_switching)
-        return;
-    if (onGoodsPage()) {
-        if (TabSheet1->editing()) {
-            if (!Messages::confirm(QStringLiteral("是否中止当前操作！"))) {
-                m_switching = true;
-                PageControl1->setCurrentWidget(TabSheet1);
-                m_switching = false;
-                return;
-            }
-            TabSheet1->abandon();
-            AddTreeItem(TreeView2);  // the goods grid keeps its rows
-            return;
-        }
-        AddTreeItem(TreeView2);
-        loadAllGoods();
-    } else if (!TabSheet1->editing()) {
-        AddTreeItem(TreeView1);
-    }
 }
 
 void Tfrm_spda::TreeView2Change()

@@ -26,21 +26,15 @@
 
 using namespace FormWidgets;
 
-Tfrm_wldwzl::Tfrm_wldwzl(QWidget* parent) : Form(parent)
+namespace {
+CategorizedMasterSpec partnerWindow()
 {
-    setWindowTitle(QStringLiteral("往来单位资料"));
-    resize(980, 600);
-
-    auto* bar = makeToolBar(this);
-    ToolButton1 = addToolButton(bar, "ToolButton1", QStringLiteral("新 增"));
-    ToolButton2 = addToolButton(bar, "ToolButton2", QStringLiteral("删 除"));
-    ToolButton3 = addToolButton(bar, "ToolButton3", QStringLiteral("修 改"));
-    ToolButton4 = addToolButton(bar, "ToolButton4", QStringLiteral("保 存"));
-    ToolButton5 = addToolButton(bar, "ToolButton5", QStringLiteral("查 询"));
-    ToolButton6 = addToolButton(bar, "ToolButton6", QStringLiteral("打 印"));
-    ToolButton7 = addToolButton(bar, "ToolButton7", QStringLiteral("退 出"));
-
-    CategoryTreeConfig categories;
+    CategorizedMasterSpec spec;
+    spec.caption = QStringLiteral("往来单位资料");
+    spec.size = QSize(980, 600);
+    spec.buttons = {QStringLiteral("新 增"), QStringLiteral("删 除"), QStringLiteral("修 改"), QStringLiteral("保 存"),
+                    QStringLiteral("查 询"), QStringLiteral("打 印"), QStringLiteral("退 出")};
+    CategoryTreeConfig& categories = spec.categories;
     categories.table = QStringLiteral("wlfl");
     categories.rootText = QStringLiteral("往来单位分类");
     categories.dataSetName = QStringLiteral("ado_fl");
@@ -53,23 +47,18 @@ Tfrm_wldwzl::Tfrm_wldwzl(QWidget* parent) : Form(parent)
     categories.renameKind = QStringLiteral("wlfl");
     categories.reloadAfterClickAbandon = false;
 
-    PageControl1 = new QTabWidget;
-    TabSheet1 = new CategoryTree(categories, ToolButton1, ToolButton3);
-    TreeView1 = TabSheet1->TreeView1;
-    DBGridEh1 = TabSheet1->DBGridEh1;
+    spec.categoryPage = QStringLiteral("往来单位分类");
+    spec.listPage = QStringLiteral("往来单位资料");
+    spec.treeWidth = 170;
+    return spec;
+}
+} // namespace
 
+Tfrm_wldwzl::Tfrm_wldwzl(QWidget* parent) : CategorizedMasterWindow(partnerWindow(), parent)
+{
     ado_wldw = dm->query(QStringLiteral("ado_wldw"));
     ds_wldw = new DataSource(ado_wldw, this);
-    TabSheet2 = new QWidget;
-    TreeView2 = new QTreeWidget;
-    TreeView2->setObjectName(QStringLiteral("TreeView2"));
-    TreeView2->setHeaderHidden(true);
-    DBGridEh2 = new Grid;
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    GridColumn& code = DBGridEh2->addColumn(QStringLiteral("bh"), QStringLiteral("编号"), 70);
-    code.footer = GridFooterKind::Text;
-    code.footerText = QStringLiteral("合计：");
-    DBGridEh2->addColumn(QStringLiteral("mc"), QStringLiteral("名称"), 200).footer = GridFooterKind::Count;
+    addCodeAndNameColumns(QStringLiteral("编号"), 70, QStringLiteral("mc"), QStringLiteral("名称"));
     DBGridEh2->addColumn(QStringLiteral("lxmc"), QStringLiteral("所属分类"), 90);
     DBGridEh2->addColumn(QStringLiteral("jbr"), QStringLiteral("经办人"), 60);
     DBGridEh2->addColumn(QStringLiteral("fax"), QStringLiteral("传真"), 100);
@@ -77,44 +66,7 @@ Tfrm_wldwzl::Tfrm_wldwzl(QWidget* parent) : Form(parent)
     DBGridEh2->addColumn(QStringLiteral("lxr"), QStringLiteral("联系人"), 60);
     DBGridEh2->addColumn(QStringLiteral("dz"), QStringLiteral("地址"), 180);
     DBGridEh2->addColumn(QStringLiteral("bz"), QStringLiteral("备注"), 100);
-    DBGridEh2->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGridEh2->applyColumns();
-    DBGridEh2->setDataSource(ds_wldw);
-    DBGridEh2->setGridReadOnly(true);
-    auto* splitter = new QSplitter;
-    splitter->addWidget(TreeView2);
-    splitter->addWidget(DBGridEh2);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({170, 810});
-    auto* partnerLayout = new QVBoxLayout(TabSheet2);
-    partnerLayout->setContentsMargins(0, 0, 0, 0);
-    partnerLayout->addWidget(splitter);
-
-    PageControl1->addTab(TabSheet1, QStringLiteral("往来单位分类"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("往来单位资料"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(bar);
-    layout->addWidget(PageControl1);
-
-    connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton1Click);
-    connect(ToolButton2, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton2Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton3Click);
-    connect(ToolButton4, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton4Click);
-    connect(ToolButton5, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton5Click);
-    connect(ToolButton6, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton6Click);
-    connect(ToolButton7, &QToolButton::clicked, this, &Tfrm_wldwzl::ToolButton7Click);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
-    connect(TreeView2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
-        if (node)
-            TreeView2Change();
-    });
-    connect(DBGridEh2, &Grid::rowDoubleClicked, this, [this] { sys_gysxz(); });
-    DBGridEh2->setEnterHook([this](int, const QString&) {
-        sys_gysxz();
-        return true;
-    });
+    finishList(ds_wldw);
 }
 
 QString Tfrm_wldwzl::kindCondition(QVariantMap& params)
@@ -131,27 +83,6 @@ QString Tfrm_wldwzl::kindCondition(QVariantMap& params)
     default:
         return QString();
     }
-}
-
-void Tfrm_wldwzl::AddTreeItem(QTreeWidget* view)
-{
-    TabSheet1->AddTreeItem(view);
-}
-
-void Tfrm_wldwzl::selectPage(QWidget* page)
-{
-    const QSignalBlocker blocker(PageControl1);
-    PageControl1->setCurrentWidget(page);
-}
-
-bool Tfrm_wldwzl::onPartnerPage() const
-{
-    return PageControl1->currentWidget() == TabSheet2;
-}
-
-void Tfrm_wldwzl::setPickHint(bool on)
-{
-    DBGridEh2->setToolTip(on ? QStringLiteral("双击或回车选择") : QString());
 }
 
 int Tfrm_wldwzl::showAsPicker()
@@ -194,29 +125,6 @@ bool Tfrm_wldwzl::FormCloseQuery()
 {
     abandon();
     return true;
-}
-
-void Tfrm_wldwzl::PageControl1Change()
-{
-    if (m_switching)
-        return;
-    if (onPartnerPage()) {
-        if (TabSheet1->editing()) {
-            if (!Messages::confirm(QStringLiteral("是否中止当前操作！"))) {
-                m_switching = true;
-                PageControl1->setCurrentWidget(TabSheet1);
-                m_switching = false;
-                return;
-            }
-            TabSheet1->abandon();
-            AddTreeItem(TreeView2);  // the list is not reloaded
-            return;
-        }
-        AddTreeItem(TreeView2);
-        wlzlsx();
-    } else if (!TabSheet1->editing()) {
-        AddTreeItem(TreeView1);
-    }
 }
 
 void Tfrm_wldwzl::TreeView2Change()
