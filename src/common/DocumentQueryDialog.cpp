@@ -1,5 +1,6 @@
 #include "DocumentQueryDialog.h"
 
+#include "FilterSql.h"
 #include "GlobalState.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -130,28 +131,18 @@ void DocumentQueryDialog::BitBtn1Click()
         && DBDateTimeEditEh1->date().toString(Qt::ISODate) < opening)
         DBDateTimeEditEh1->setDate(QDate::fromString(opening, Qt::ISODate));
 
-    const QString like = dm->ADOConnection1->likeOperator();
-    QString sql = QStringLiteral("select * from ywhz where rq >= :from and rq <= :to");
-    QVariantMap params{{"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
-                       {"to", DBDateTimeEditEh2->date().toString(Qt::ISODate)},
-                       {"kind", m_config.kind}};
-    const auto contains = [&](const char* column, const QString& text, const char* param) {
-        if (text.trimmed().isEmpty())
-            return;
-        sql += QStringLiteral(" and %1 %2 :%3").arg(QLatin1String(column), like, QLatin1String(param));
-        params.insert(QLatin1String(param), QLatin1Char('%') + text.trimmed() + QLatin1Char('%'));
-    };
-    contains("dh", numberEdit->text(), "dh");
-    contains("bm", ComboBox1->currentText(), "bm");
-    contains("jbr", ComboBox2->currentText(), "jbr");
-    contains("zdr", ComboBox3->currentText(), "zdr");
-    if (m_config.hasAuditState && !G.AuditFilter.isEmpty()) {
-        sql += QStringLiteral(" and sh = :sh");
-        params.insert(QStringLiteral("sh"), G.AuditFilter.toInt());
-    }
-    contains("wldw", partnerEdit->text(), "wldw");
-    sql += QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order);
-    m_config.header->open(sql, params);
+    FilterSql filter(QStringLiteral("select * from ywhz where rq >= :from and rq <= :to"),
+                     {{"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
+                      {"to", DBDateTimeEditEh2->date().toString(Qt::ISODate)}});
+    filter.contains(QStringLiteral("dh"), numberEdit->text())
+        .contains(QStringLiteral("bm"), ComboBox1->currentText())
+        .contains(QStringLiteral("jbr"), ComboBox2->currentText())
+        .contains(QStringLiteral("zdr"), ComboBox3->currentText());
+    if (m_config.hasAuditState && !G.AuditFilter.isEmpty())
+        filter.add(QStringLiteral(" and sh = :sh"), {{"sh", G.AuditFilter.toInt()}});
+    filter.contains(QStringLiteral("wldw"), partnerEdit->text())
+        .add(QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order), {{"kind", m_config.kind}});
+    m_config.header->open(filter.sql(), filter.params());
     if (m_config.clearsAuditFilter)
         G.AuditFilter.clear();
     accept();

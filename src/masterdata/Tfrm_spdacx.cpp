@@ -1,5 +1,6 @@
 #include "Tfrm_spdacx.h"
 
+#include "FilterSql.h"
 #include "FormWidgets.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -63,26 +64,16 @@ void Tfrm_spdacx::FormShow()
 
 void Tfrm_spdacx::BitBtn1Click()
 {
-    QString sql = QStringLiteral("select * from spda where 1 = 1");
-    QVariantMap params;
-    const QString like = dm->ADOConnection1->likeOperator();
-    const auto contains = [&](const char* column, const QString& text) {
-        const QString value = text.trimmed();
-        if (value.isEmpty())
-            return;
-        const QString name = QString::fromLatin1(column);
-        sql += QStringLiteral(" and %1 %2 :%1").arg(name, like);
-        params.insert(name, QLatin1Char('%') + value + QLatin1Char('%'));
-    };
-    contains("bh", Edit1->text());
-    contains("spmc", Edit2->text());
-    contains("txm", Edit3->text());
-    contains("gg", Edit4->text());
-    contains("bz", Edit5->text());
-    // The category by name: a typed part of a name finds every category whose name contains it.
-    contains("lxmc", ComboBox1->currentText());
-    sql += QStringLiteral(" order by bh");
-    dm->query(QStringLiteral("ado_spda"))->open(sql, params);
+    FilterSql filter(QStringLiteral("select * from spda where 1 = 1"));
+    filter.contains(QStringLiteral("bh"), Edit1->text())
+        .contains(QStringLiteral("spmc"), Edit2->text())
+        .contains(QStringLiteral("txm"), Edit3->text())
+        .contains(QStringLiteral("gg"), Edit4->text())
+        .contains(QStringLiteral("bz"), Edit5->text())
+        // The category by name: a typed part of a name finds every category whose name contains it.
+        .contains(QStringLiteral("lxmc"), ComboBox1->currentText())
+        .add(QStringLiteral(" order by bh"));
+    dm->query(QStringLiteral("ado_spda"))->open(filter.sql(), filter.params());
     close();
 }
 

@@ -1,5 +1,6 @@
 #include "Tfrm_wldacx.h"
 
+#include "FilterSql.h"
 #include "FormWidgets.h"
 #include "Tdm.h"
 #include "Tfrm_wldwzl.h"
@@ -67,26 +68,17 @@ void Tfrm_wldacx::FormShow()
 
 void Tfrm_wldacx::BitBtn1Click()
 {
-    QString sql = QStringLiteral("select * from wldw where 1 = 1");
-    QVariantMap params;
-    const QString like = dm->ADOConnection1->likeOperator();
-    const auto contains = [&](const char* column, const QString& text) {
-        const QString value = text.trimmed();
-        if (value.isEmpty())
-            return;
-        const QString name = QString::fromLatin1(column);
-        sql += QStringLiteral(" and %1 %2 :%1").arg(name, like);
-        params.insert(name, QLatin1Char('%') + value + QLatin1Char('%'));
-    };
-    contains("bh", Edit1->text());
-    contains("mc", Edit2->text());
-    contains("lxr", Edit3->text());
-    contains("dz", Edit4->text());
-    contains("lxmc", ComboBox1->currentText());
-    contains("dxfl", ComboBox2->currentText());
-    sql += Tfrm_wldwzl::kindCondition(params);
-    sql += QStringLiteral(" order by bh");
-    dm->query(QStringLiteral("ado_wldw"))->open(sql, params);
+    FilterSql filter(QStringLiteral("select * from wldw where 1 = 1"));
+    filter.contains(QStringLiteral("bh"), Edit1->text())
+        .contains(QStringLiteral("mc"), Edit2->text())
+        .contains(QStringLiteral("lxr"), Edit3->text())
+        .contains(QStringLiteral("dz"), Edit4->text())
+        .contains(QStringLiteral("lxmc"), ComboBox1->currentText())
+        .contains(QStringLiteral("dxfl"), ComboBox2->currentText());
+    QVariantMap kind;
+    const QString kindCondition = Tfrm_wldwzl::kindCondition(kind);
+    filter.add(kindCondition, kind).add(QStringLiteral(" order by bh"));
+    dm->query(QStringLiteral("ado_wldw"))->open(filter.sql(), filter.params());
     close();
 }
 

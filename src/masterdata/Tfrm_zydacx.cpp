@@ -1,5 +1,6 @@
 #include "Tfrm_zydacx.h"
 
+#include "FilterSql.h"
 #include "FormWidgets.h"
 #include "Tdm.h"
 
@@ -60,24 +61,14 @@ void Tfrm_zydacx::FormShow()
 
 void Tfrm_zydacx::BitBtn1Click()
 {
-    QString sql = QStringLiteral("select * from zyda where 1 = 1");
-    QVariantMap params;
-    const QString like = dm->ADOConnection1->likeOperator();
-    const auto contains = [&](const char* column, const QString& text) {
-        const QString value = text.trimmed();
-        if (value.isEmpty())
-            return;
-        const QString name = QString::fromLatin1(column);
-        sql += QStringLiteral(" and %1 %2 :%1").arg(name, like);
-        params.insert(name, QLatin1Char('%') + value + QLatin1Char('%'));
-    };
-    contains("bh", Edit1->text());
-    contains("xm", Edit2->text());
-    contains("xb", ComboBox1->currentText());
-    contains("bz", Edit3->text());
-    contains("bmmc", ComboBox2->currentText());
-    sql += QStringLiteral(" order by bh");
-    dm->query(QStringLiteral("ado_zyda"))->open(sql, params);
+    FilterSql filter(QStringLiteral("select * from zyda where 1 = 1"));
+    filter.contains(QStringLiteral("bh"), Edit1->text())
+        .contains(QStringLiteral("xm"), Edit2->text())
+        .contains(QStringLiteral("xb"), ComboBox1->currentText())
+        .contains(QStringLiteral("bz"), Edit3->text())
+        .contains(QStringLiteral("bmmc"), ComboBox2->currentText())
+        .add(QStringLiteral(" order by bh"));
+    dm->query(QStringLiteral("ado_zyda"))->open(filter.sql(), filter.params());
     close();
 }
 

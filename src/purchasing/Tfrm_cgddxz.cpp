@@ -2,6 +2,7 @@
 
 #include "Arithmetic.h"
 #include "DataSource.h"
+#include "FilterSql.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Numbering.h"
@@ -125,7 +126,6 @@ void Tfrm_cgddxz::BitBtn1Click()
     // Open lines of the orders of the receipt's supplier; lines that the change in progress has
     // taken off the receipt count as received less by what it took off.
     const QHash<QString, int> released = m_receipt ? m_receipt->releasedOrderQuantities() : QHash<QString, int>();
-    const QString like = dm->ADOConnection1->likeOperator();
     QString sql = QStringLiteral("select * from cgddmxb where wldw = :wldw and (gb = 0");
     QVariantMap params{{"wldw", DBEditEh1->text()},
                        {"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
@@ -137,17 +137,12 @@ void Tfrm_cgddxz::BitBtn1Click()
         params.insert(name, it.key());
     }
     sql += QStringLiteral(") and rq >= :from and rq <= :to");
-    const auto contains = [&](const char* column, const QString& text) {
-        if (text.trimmed().isEmpty())
-            return;
-        sql += QStringLiteral(" and %1 %2 :%1").arg(QLatin1String(column), like);
-        params.insert(QLatin1String(column), QLatin1Char('%') + text.trimmed() + QLatin1Char('%'));
-    };
-    contains("dh", DBEditEh2->text());
-    contains("bh", DBEditEh3->text());
-    contains("bm", ComboBox1->currentText());
-    sql += QStringLiteral(" order by rq, dh, id");
-    ado_cgddxz->open(sql, params);
+    FilterSql filter(sql, params);
+    filter.contains(QStringLiteral("dh"), DBEditEh2->text())
+        .contains(QStringLiteral("bh"), DBEditEh3->text())
+        .contains(QStringLiteral("bm"), ComboBox1->currentText())
+        .add(QStringLiteral(" order by rq, dh, id"));
+    ado_cgddxz->open(filter.sql(), filter.params());
 
     if (released.isEmpty())
         return;

@@ -1,0 +1,24 @@
+#include "FilterSql.h"
+
+#include "Tdm.h"
+
+FilterSql::FilterSql(QString select, QVariantMap params) : m_sql(std::move(select)), m_params(std::move(params)) {}
+
+FilterSql& FilterSql::contains(const QString& column, const QString& text)
+{
+    const QString value = text.trimmed();
+    if (value.isEmpty())
+        return *this;
+    const QString name = QStringLiteral("f%1").arg(m_next++);
+    m_sql += QStringLiteral(" and %1 %2 :%3").arg(column, dm->ADOConnection1->likeOperator(), name);
+    m_params.insert(name, QLatin1Char('%') + value + QLatin1Char('%'));
+    return *this;
+}
+
+FilterSql& FilterSql::add(const QString& text, const QVariantMap& params)
+{
+    m_sql += text;
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        m_params.insert(it.key(), it.value());
+    return *this;
+}
