@@ -92,18 +92,9 @@ void DocumentQueryDialog::FormShow()
 {
     DBDateTimeEditEh1->setDate(G.PeriodStart);
     DBDateTimeEditEh2->setDate(G.PeriodEnd);
-    const auto fill = [](QComboBox* box, const QString& sql, const QString& field) {
-        box->clear();
-        Query q(dm->ADOConnection1);
-        q.open(sql);
-        for (q.first(); !q.eof(); q.next())
-            box->addItem(q.str(field));
-        box->setCurrentIndex(-1);
-        box->setEditText(QString());
-    };
-    fill(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
-    fill(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
-    fill(ComboBox3, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
+    FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
+    FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
+    FillFilterChoices(ComboBox3, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
     numberEdit->clear();
     partnerEdit->clear();
     if (ComboBox4)

@@ -2,6 +2,8 @@
 
 #include "Tdm.h"
 
+#include <QComboBox>
+
 FilterSql::FilterSql(QString select, QVariantMap params) : m_sql(std::move(select)), m_params(std::move(params)) {}
 
 FilterSql& FilterSql::contains(const QString& column, const QString& text)
@@ -21,4 +23,15 @@ FilterSql& FilterSql::add(const QString& text, const QVariantMap& params)
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         m_params.insert(it.key(), it.value());
     return *this;
+}
+
+void FillFilterChoices(QComboBox* box, const QString& select, const QString& field)
+{
+    box->clear();
+    Query q(dm->ADOConnection1);
+    q.open(select);
+    for (q.first(); !q.eof(); q.next())
+        box->addItem(q.str(field));
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class QComboBox;
+
 // The statement of a filter or query dialog, grown condition by condition. A text condition
 // matches its text anywhere inside the column, letters in either case ("%" and "_" typed by the
 // user stay wildcards); every value reaches the database bound, and the column names come from
@@ -21,3 +23,6 @@ private:
     QVariantMap m_params;
     int m_next = 0;
 };
+
+// Fills the choices of a filter box with one column of a select, and leaves no choice made.
+void FillFilterChoices(QComboBox* box, const QString& select, const QString& field);

@@ -53,13 +53,8 @@ void Tfrm_spdacx::FormShow()
 {
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         e->clear();
-    ComboBox1->clear();
-    Query q(dm->ADOConnection1);
-    q.open(QStringLiteral("select * from spfl where bm not in (select sjbm from spfl)"));
-    for (bool more = q.first(); more; more = q.next())
-        ComboBox1->addItem(q.str(QStringLiteral("flmc")));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
+    FillFilterChoices(ComboBox1, QStringLiteral("select * from spfl where bm not in (select sjbm from spfl)"),
+                      QStringLiteral("flmc"));
 }
 
 void Tfrm_spdacx::BitBtn1Click()

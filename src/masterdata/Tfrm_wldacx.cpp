@@ -48,22 +48,10 @@ void Tfrm_wldacx::FormShow()
 {
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4})
         edit->clear();
-    const auto names = [](const QString& sql) {
-        QStringList list;
-        Query q(dm->ADOConnection1);
-        q.open(sql);
-        for (bool more = q.first(); more; more = q.next())
-            list << q.str(QStringLiteral("flmc"));
-        return list;
-    };
-    ComboBox1->clear();
-    ComboBox1->addItems(names(QStringLiteral("select * from wlfl where bm not in (select sjbm from wlfl)")));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
-    ComboBox2->clear();
-    ComboBox2->addItems(names(QStringLiteral("select * from dxfl where bm not in (select sjbm from dxfl)")));
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEditText(QString());
+    FillFilterChoices(ComboBox1, QStringLiteral("select * from wlfl where bm not in (select sjbm from wlfl)"),
+                      QStringLiteral("flmc"));
+    FillFilterChoices(ComboBox2, QStringLiteral("select * from dxfl where bm not in (select sjbm from dxfl)"),
+                      QStringLiteral("flmc"));
 }
 
 void Tfrm_wldacx::BitBtn1Click()

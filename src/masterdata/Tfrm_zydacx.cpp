@@ -50,13 +50,7 @@ void Tfrm_zydacx::FormShow()
     ComboBox1->addItems({QStringLiteral("男"), QStringLiteral("女")});
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
-    ComboBox2->clear();
-    Query q(dm->ADOConnection1);
-    q.open(QStringLiteral("select * from bmda"));
-    for (bool more = q.first(); more; more = q.next())
-        ComboBox2->addItem(q.str(QStringLiteral("mc")));
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEditText(QString());
+    FillFilterChoices(ComboBox2, QStringLiteral("select * from bmda"), QStringLiteral("mc"));
 }
 
 void Tfrm_zydacx::BitBtn1Click()

@@ -104,13 +104,7 @@ void Tfrm_cgddxz::prepare()
     DBEditEh1->setText(h && h->isActive() && !h->isEmpty() ? h->str(QStringLiteral("wldw")) : QString());
     DBDateTimeEditEh1->setDate(G.PeriodStart);
     DBDateTimeEditEh2->setDate(G.PeriodEnd);
-    ComboBox1->clear();
-    Query departments(dm->ADOConnection1);
-    departments.open(QStringLiteral("select mc from bmda order by bh"));
-    for (departments.first(); !departments.eof(); departments.next())
-        ComboBox1->addItem(departments.str(QStringLiteral("mc")));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
+    FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
     DBEditEh2->clear();
     DBEditEh3->clear();
     ado_cgddxz->close();
