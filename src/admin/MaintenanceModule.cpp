@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Backup.h"
+#include "Dialogs.h"
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Rights.h"
@@ -22,6 +23,12 @@ bool askQuestion(const QString& text)
            == Messages::Answer::Yes;
 }
 
+// The message of a failed backup or restore, with the reason on a line of its own.
+QString withReason(const QString& message, const BackupResult& result)
+{
+    return result.detail.isEmpty() ? message : message + QLatin1Char('\n') + result.detail;
+}
+
 // Runs the work while the wait box is shown; the box is freed whatever happens.
 template <class Work>
 BackupResult withWaitBox(Work work)
@@ -39,9 +46,17 @@ void registerMaintenanceWindows()
     WindowRegistry::registerWindow(QStringLiteral("Tfrm_sjql"), [] { return new Tfrm_sjql; });
 }
 
+bool HasMaintenanceRight(const QString& code)
+{
+    if (HasRight(code, G.LoginUserId))
+        return true;
+    ShowInfo(QStringLiteral("您没有此项权限！   "));
+    return false;
+}
+
 void RunBackup(QWidget* parent)
 {
-    if (!HasRight(QStringLiteral("0805"), G.LoginUserId))
+    if (!HasMaintenanceRight(QStringLiteral("0805")))
         return;
     if (!askQuestion(QStringLiteral("确认进行帐套备份吗？")))
         return;
@@ -53,7 +68,7 @@ void RunBackup(QWidget* parent)
     const BackupResult result = withWaitBox([&] { return BackupAccountSet(*dm->ado_bf->database(), file); });
     if (!result.ok()) {
         qWarning("backup failed: %s", qPrintable(result.detail));
-        Messages::box(QStringLiteral("提示"), QStringLiteral("备份出错  ！"));
+        Messages::box(QStringLiteral("提示"), withReason(QStringLiteral("备份出错  ！"), result));
         return;
     }
     Messages::box(QStringLiteral("提示"), QStringLiteral("备份完成  ！"));
@@ -61,7 +76,7 @@ void RunBackup(QWidget* parent)
 
 bool RunRestore(QWidget* parent)
 {
-    if (!HasRight(QStringLiteral("0806"), G.LoginUserId))
+    if (!HasMaintenanceRight(QStringLiteral("0806")))
         return false;
     if (!askQuestion(QStringLiteral("确认进行帐套恢复吗？")))
         return false;
@@ -75,7 +90,7 @@ bool RunRestore(QWidget* parent)
     }
     if (!result.ok()) {
         qWarning("restore failed: %s", qPrintable(result.detail));
-        Messages::box(QStringLiteral("提示"), QStringLiteral("恢复出错  ！"));
+        Messages::box(QStringLiteral("提示"), withReason(QStringLiteral("恢复出错  ！"), result));
         return false;
     }
     Messages::box(QStringLiteral("提示"), QStringLiteral("恢复完成  ！"));

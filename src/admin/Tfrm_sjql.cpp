@@ -1,9 +1,8 @@
 #include "Tfrm_sjql.h"
 
 #include "DataClearing.h"
-#include "GlobalState.h"
+#include "MaintenanceModule.h"
 #include "Messages.h"
-#include "Rights.h"
 #include "Tdm.h"
 
 #include <QCheckBox>
@@ -132,7 +131,7 @@ void Tfrm_sjql::DBDateTimeEditEh2UpdateData()
 
 void Tfrm_sjql::BitBtn1Click()
 {
-    if (!HasRight(QStringLiteral("080203"), G.LoginUserId))
+    if (!HasMaintenanceRight(QStringLiteral("080203")))
         return;
     const Messages::Box question{QStringLiteral("信息"), QStringLiteral("请再次确认，是否继续？ "),
                                  Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No};

@@ -1,9 +1,8 @@
 #include "Tfrm_ztqk.h"
 
 #include "DataClearing.h"
-#include "GlobalState.h"
+#include "MaintenanceModule.h"
 #include "Messages.h"
-#include "Rights.h"
 #include "Tdm.h"
 
 #include <QFrame>
@@ -47,7 +46,7 @@ Tfrm_ztqk::Tfrm_ztqk(QWidget* parent) : Form(parent)
 
 void Tfrm_ztqk::BitBtn1Click()
 {
-    if (!HasRight(QStringLiteral("080202"), G.LoginUserId))
+    if (!HasMaintenanceRight(QStringLiteral("080202")))
         return;
     const Messages::Box question{QStringLiteral("信息"), QStringLiteral("确认进行帐套清空操作吗？"),
                                  Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No};

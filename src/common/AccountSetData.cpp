@@ -3,6 +3,9 @@
 #include "Database.h"
 #include "Schema.h"
 
+#include <QSqlError>
+
+#include <algorithm>
 #include <map>
 
 namespace AccountSetData {
@@ -33,6 +36,13 @@ void insertRow(Database& db, const QString& table, const QVariantMap& values)
     }
     db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), holders.join(',')), params);
 }
+
+[[noreturn]] void refused(const QSqlQuery& query, const QString& sql)
+{
+    const QSqlError error = query.lastError();
+    const QString text = error.databaseText().trimmed();
+    throw DbError(text.isEmpty() ? error.text().trimmed() : text, error.nativeErrorCode(), sql);
+}
 } // namespace
 
 void seedTemplate(Database& db, const QString& adminPasswordHash)
@@ -53,36 +63,89 @@ void registerTemplateStep(int rank, const QString& name, TemplateStep step)
     templateSteps().emplace(rank, std::make_pair(name, std::move(step)));
 }
 
+void insertRows(Database& db, const schema::Table& table, const std::function<bool(QVariantList&)>& next)
+{
+    const int width = int(table.columns.size());
+    QStringList names;
+    for (const schema::Column& column : table.columns)
+        names << QLatin1Char('"') + column.name + QLatin1Char('"');
+    const QString tuple = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const auto statement = [&](int rows) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(table.name, names.join(QLatin1Char(',')), QStringList(rows, tuple).join(QLatin1Char(',')));
+    };
+    // Many rows to a statement, their values kept well below either back end's limit of values.
+    const int batch = std::max(1, std::min(200, 8000 / std::max(1, width)));
+
+    QVariantList pending;
+    const auto write = [&](QSqlQuery& query, const QString& sql) {
+        for (int i = 0; i < int(pending.size()); ++i)
+            query.bindValue(i, pending.at(i));
+        if (!query.exec())
+            refused(query, sql);
+        pending.clear();
+    };
+    const auto prepare = [&](QSqlQuery& query, const QString& sql) {
+        if (!query.prepare(sql))
+            refused(query, sql);
+    };
+
+    QSqlQuery full(db.handle());
+    const QString fullSql = statement(batch);
+    bool prepared = false;
+    qint64 written = 0;
+    QVariantList row;
+    for (;;) {
+        row.clear();
+        if (!next(row))
+            break;
+        if (row.size() != width)
+            throw DbError(QStringLiteral("%1 的一行有 %2 个值，应有 %3 个").arg(table.name).arg(row.size()).arg(width));
+        pending += row;
+        ++written;
+        if (pending.size() == batch * width) {
+            if (!prepared) {
+                prepare(full, fullSql);
+                prepared = true;
+            }
+            write(full, fullSql);
+        }
+    }
+    if (!pending.isEmpty()) {
+        QSqlQuery rest(db.handle());
+        const QString restSql = statement(int(pending.size()) / width);
+        prepare(rest, restSql);
+        write(rest, restSql);
+    }
+
+    // Identity columns continue after the rows written.
+    if (written > 0 && db.dialect() == Dialect::PostgreSQL) {
+        for (const schema::Column& column : table.columns) {
+            if (column.type == schema::ColType::Id)
+                db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                                       "(SELECT coalesce(max(%2), 0) + 1 FROM %1), false)")
+                            .arg(table.name, column.name));
+        }
+    }
+}
+
 void copyRows(Database& from, Database& to)
 {
     Transaction transaction(to);
     for (const schema::Table& table : schema::accountSetTables()) {
-        QStringList names, holders;
-        for (const schema::Column& column : table.columns) {
+        QStringList names;
+        for (const schema::Column& column : table.columns)
             names << QLatin1Char('"') + column.name + QLatin1Char('"');
-            holders << QLatin1Char(':') + QStringLiteral("c%1").arg(holders.size());
-        }
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(table.name, names.join(','), holders.join(','));
         QSqlQuery source = from.run(QStringLiteral("SELECT %1 FROM %2").arg(names.join(','), table.name));
-        bool any = false;
-        while (source.next()) {
-            QVariantMap params;
-            for (int c = 0; c < int(names.size()); ++c)
-                params.insert(QStringLiteral("c%1").arg(c), source.value(c));
-            to.exec(insert, params);
-            any = true;
-        }
+        const int width = int(names.size());
+        insertRows(to, table, [&](QVariantList& row) {
+            if (!source.next())
+                return false;
+            for (int c = 0; c < width; ++c)
+                row << source.value(c);
+            return true;
+        });
         source.finish();
-        // Identity columns continue after the copied rows.
-        if (any && to.dialect() == Dialect::PostgreSQL) {
-            for (const schema::Column& column : table.columns) {
-                if (column.type == schema::ColType::Id)
-                    to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
-                                           "(SELECT coalesce(max(%2), 0) + 1 FROM %1), false)")
-                                .arg(table.name, column.name));
-            }
-        }
     }
     transaction.commit();
 }

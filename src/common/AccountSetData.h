@@ -1,8 +1,12 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class Database;
+namespace schema {
+struct Table;
+}
 
 // Making the contents of an account set: the schema, the starting rows, the first operator.
 namespace AccountSetData {
@@ -16,6 +20,12 @@ void seedTemplate(Database& db, const QString& adminPasswordHash);
 // written by seedTemplate after the base rows, in order of rank.
 using TemplateStep = std::function<void(Database&)>;
 void registerTemplateStep(int rank, const QString& name, TemplateStep step);
+
+// Appends rows to one account-set table, many rows to a statement. next() puts the values of the
+// next row into its argument, one per column of the table in the table's order (a null value is
+// NULL), and returns false when there is none left. Identity columns continue after the rows
+// written. Throws DbError when the database refuses a row.
+void insertRows(Database& db, const schema::Table& table, const std::function<bool(QVariantList&)>& next);
 
 // Copies every row of every account-set table from one database into another with the same
 // schema (a new PostgreSQL account set is filled from the template file this way).

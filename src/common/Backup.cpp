@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "AccountSetData.h"
 #include "AppPaths.h"
 #include "Database.h"
 #include "Query.h"
@@ -9,16 +10,23 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +42,37 @@ struct Failure {
     throw Failure{outcome, detail};
 }
 
+const QString NotABackupText = QStringLiteral("所选文件不是本系统的帐套备份：");
+
+// ---- threads ----
+
+// Runs the work on a thread of its own while this thread keeps its windows painted; user input
+// waits until the work is done. A connection belongs to the thread that opened it, so the work
+// opens its own. What the work throws is thrown here.
+void offThread(const std::function<void()>& work)
+{
+    std::exception_ptr error;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        QEventLoop loop;
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        thread->start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        thread->start();
+    }
+    thread->wait();
+    if (error)
+        std::rethrow_exception(error);
+}
+
 // ---- files ----
 
 // An empty file beside the target (same folder, so that a rename replaces the target in one
@@ -43,9 +82,12 @@ public:
     explicit SiblingFile(const QString& target)
     {
         const QFileInfo info(target);
+        if (!QFileInfo(info.absolutePath()).isDir())
+            fail(BackupOutcome::Failed, QStringLiteral("文件夹不存在：%1").arg(QDir::toNativeSeparators(info.absolutePath())));
         m_file.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
         if (!m_file.open())
-            fail(BackupOutcome::Failed, QStringLiteral("%1: %2").arg(m_file.fileTemplate(), m_file.errorString()));
+            fail(BackupOutcome::Failed, QStringLiteral("不能在文件夹 %1 中写入文件：%2")
+                                            .arg(QDir::toNativeSeparators(info.absolutePath()), m_file.errorString()));
         m_file.close();
     }
     QString path() const { return m_file.fileName(); }
@@ -119,8 +161,8 @@ QString pgConnectionTo(const QString& connectionText, const QString& database)
     return QStringLiteral("pg:") + parts.join(QLatin1Char(';'));
 }
 
-// Connection options of pg_dump and pg_restore. No password: libpq reads it from PGPASSFILE or
-// ~/.pgpass, and --no-password makes a missing one an error instead of a prompt.
+// Connection options of pg_dump. No password: libpq reads it from PGPASSFILE or ~/.pgpass, and
+// --no-password makes a missing one an error instead of a prompt.
 QStringList pgToolArguments(const QString& connectionText, const QString& database)
 {
     const auto settings = pgSettings(connectionText);
@@ -144,7 +186,8 @@ QString findTool(const QString& name)
 }
 
 // Runs a PostgreSQL client tool with its arguments as a list (no shell) and waits for it.
-void runTool(const QString& name, const QStringList& arguments, BackupOutcome outcomeOnError)
+void runTool(const QString& name, const QStringList& arguments, BackupOutcome outcomeOnError,
+             const QString& prefixOnError = {})
 {
     const QString program = findTool(name);
     if (program.isEmpty())
@@ -160,7 +203,7 @@ void runTool(const QString& name, const QStringList& arguments, BackupOutcome ou
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString output = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        fail(outcomeOnError, QStringLiteral("%1: %2").arg(name, output.isEmpty() ? process.errorString() : output));
+        fail(outcomeOnError, prefixOnError + (output.isEmpty() ? QStringLiteral("%1: %2").arg(name, process.errorString()) : output));
     }
 }
 
@@ -194,11 +237,14 @@ void reopen(Database& db, const QString& connectionText, const QString& sqliteFi
         db.openSqliteFile(sqliteFile);
 }
 
-void requireAccountSet(Database& db)
+// A server connection for creating, renaming and dropping databases.
+void openServer(Database& server, const QString& connectionText)
 {
-    QString why;
-    if (!IsAccountSetDatabase(db, &why))
-        fail(BackupOutcome::NotABackup, why);
+    try {
+        server.open(pgConnectionTo(connectionText, QStringLiteral("postgres")));
+    } catch (const DbError&) {
+        server.open(pgConnectionTo(connectionText, QStringLiteral("template1")));
+    }
 }
 
 // ---- SQLite ----
@@ -206,6 +252,35 @@ void requireAccountSet(Database& db)
 void backupSqlite(Database& db, const QString& target)
 {
     db.exec(QStringLiteral("VACUUM INTO :file"), {{QStringLiteral("file"), target}});
+}
+
+// Writes a fresh account set into the empty file target: the schema of this program, then the
+// rows of the known tables and columns of the backup file. Nothing else of the file (triggers,
+// views, other tables or columns) is carried over.
+void buildSqliteSet(const QString& file, const QString& target)
+{
+    Database source;
+    try {
+        source.openSqliteFile(file, Database::OpenMode::ReadOnly);
+        const QString check = source.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        if (check != QLatin1String("ok"))
+            fail(BackupOutcome::NotABackup, NotABackupText + check);
+    } catch (const DbError& e) {
+        fail(BackupOutcome::NotABackup, NotABackupText + e.message());
+    }
+    QString why;
+    if (!IsAccountSetDatabase(source, &why))
+        fail(BackupOutcome::NotABackup, NotABackupText + why);
+
+    Database fresh;
+    fresh.openSqliteFile(target, Database::OpenMode::Create);
+    AccountSetData::createSchema(fresh);
+    AccountSetData::copyRows(source, fresh);
+    // Back to a single file, so that nothing but the file itself is renamed into place.
+    fresh.scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    fresh.close();
+    source.close();
+    syncFile(target);
 }
 
 // A WAL database can go back to rollback mode only while no other connection has it open: the
@@ -234,21 +309,9 @@ void restoreSqlite(Database& db, const QString& file)
     if (db.inTransaction())
         fail(BackupOutcome::Failed, QStringLiteral("事务进行中"));
 
-    // The copy that will replace the set: checked, then written as a fresh file beside the set.
+    // The set that will replace the open one, built beside it.
     SiblingFile copy(setFile);
-    {
-        Database source;
-        try {
-            source.openSqliteFile(file, Database::OpenMode::ReadOnly);
-            const QString check = source.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-            if (check != QLatin1String("ok"))
-                fail(BackupOutcome::NotABackup, check);
-        } catch (const DbError& e) {
-            fail(BackupOutcome::NotABackup, e.message());
-        }
-        requireAccountSet(source);
-        backupSqlite(source, copy.path());
-    }
+    offThread([&] { buildSqliteSet(file, copy.path()); });
     QFile::setPermissions(copy.path(), QFile::permissions(setFile));
 
     closeDatasets(db);
@@ -273,12 +336,10 @@ int otherSessions(Database& db)
         .toInt();
 }
 
-void backupPostgres(Database& db, const QString& target)
+void backupPostgres(const QString& connectionText, const QString& database, const QString& target)
 {
-    const QString database = db.scalar(QStringLiteral("select current_database()")).toString();
     runTool(QStringLiteral("pg_dump"),
-            pgToolArguments(db.connectionText(), database)
-                << QStringLiteral("--format=custom") << QStringLiteral("--file=") + target,
+            pgToolArguments(connectionText, database) << QStringLiteral("--format=custom") << QStringLiteral("--file=") + target,
             BackupOutcome::Failed);
 }
 
@@ -289,6 +350,216 @@ void dropDatabaseQuietly(Database& server, const QString& name)
     } catch (const DbError& e) {
         qWarning("could not drop database %s: %s", qPrintable(name), qPrintable(e.message()));
     }
+}
+
+// The data of a backup as pg_restore writes it out as a script: for every table a block
+//   COPY public.<table> (<column>, "<column>", …) FROM stdin;
+//   <one line per row, the fields separated by tabs>
+//   \.
+// Only these blocks are read, and only as data: no statement of the file reaches the server.
+class BackupData {
+public:
+    explicit BackupData(QIODevice& in) : m_in(in) {}
+
+    // Writes the rows of the known tables and columns into the fresh set target; fails when the
+    // file lacks one of them.
+    void loadInto(Database& target)
+    {
+        QSet<QString> loaded;
+        while (!m_in.atEnd()) {
+            const QByteArray line = readLine();
+            if (line.startsWith("SET client_encoding = ")) {
+                if (line != "SET client_encoding = 'UTF8';")
+                    fail(BackupOutcome::NotABackup, NotABackupText + QString::fromUtf8(line));
+                continue;
+            }
+            if (!line.startsWith("COPY "))
+                continue;
+            QString schemaName, tableName;
+            QStringList columns;
+            parseHeader(line, &schemaName, &tableName, &columns);
+            const schema::Table* table = schemaName == QLatin1String("public") ? knownTable(tableName) : nullptr;
+            if (!table || loaded.contains(table->name)) {
+                skipBlock();
+                continue;
+            }
+            QList<int> fields;
+            for (const schema::Column& column : table->columns) {
+                const int at = int(columns.indexOf(column.name.toLower()));
+                if (at < 0)
+                    fail(BackupOutcome::NotABackup,
+                         NotABackupText + QStringLiteral("缺少列 %1.%2").arg(table->name, column.name));
+                fields << at;
+            }
+            loaded.insert(table->name);
+            const int width = int(columns.size());
+            AccountSetData::insertRows(target, *table, [&](QVariantList& row) {
+                const QByteArray data = readLine(true);
+                if (data == "\\.")
+                    return false;
+                const QList<QByteArray> values = data.split('\t');
+                if (values.size() != width)
+                    fail(BackupOutcome::NotABackup, NotABackupText + QStringLiteral("%1 的数据不完整").arg(table->name));
+                for (int c = 0; c < int(fields.size()); ++c)
+                    row << value(values.at(fields.at(c)), table->columns.at(c).type);
+                return true;
+            });
+        }
+        for (const schema::Table& table : schema::accountSetTables()) {
+            if (!loaded.contains(table.name))
+                fail(BackupOutcome::NotABackup, NotABackupText + QStringLiteral("缺少表 %1").arg(table.name));
+        }
+    }
+
+private:
+    static const schema::Table* knownTable(const QString& name)
+    {
+        for (const schema::Table& table : schema::accountSetTables()) {
+            if (table.name == name)
+                return &table;
+        }
+        return nullptr;
+    }
+
+    // The next line without its line end; inside a block the file must not end.
+    QByteArray readLine(bool inBlock = false)
+    {
+        if (inBlock && m_in.atEnd())
+            fail(BackupOutcome::NotABackup, NotABackupText + QStringLiteral("数据不完整"));
+        QByteArray line = m_in.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        return line;
+    }
+
+    void skipBlock()
+    {
+        while (readLine(true) != "\\.") {
+        }
+    }
+
+    // Splits a name list at the separator outside double quotes and unquotes each name.
+    static QStringList names(const QString& text, QChar separator)
+    {
+        QStringList list;
+        QString current;
+        bool quoted = false;
+        for (int i = 0; i < int(text.size()); ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('"')) {
+                if (quoted && i + 1 < int(text.size()) && text.at(i + 1) == QLatin1Char('"')) {
+                    current += c;
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+            } else if (c == separator && !quoted) {
+                list << current.trimmed();
+                current.clear();
+            } else {
+                current += quoted ? c : c.toLower();
+            }
+        }
+        list << current.trimmed();
+        return list;
+    }
+
+    static void parseHeader(const QByteArray& line, QString* schemaName, QString* tableName, QStringList* columns)
+    {
+        const QString text = QString::fromUtf8(line);
+        static const QString end = QStringLiteral(" FROM stdin;");
+        if (!text.endsWith(end))
+            fail(BackupOutcome::NotABackup, NotABackupText + text);
+        const QString body = text.mid(5, text.size() - 5 - end.size());
+        const int open = int(body.indexOf(QStringLiteral(" (")));
+        const QStringList qualified = names(open < 0 ? body : body.left(open), QLatin1Char('.'));
+        if (qualified.size() != 2)
+            fail(BackupOutcome::NotABackup, NotABackupText + text);
+        *schemaName = qualified.at(0);
+        *tableName = qualified.at(1);
+        columns->clear();
+        if (open >= 0) {
+            if (!body.endsWith(QLatin1Char(')')))
+                fail(BackupOutcome::NotABackup, NotABackupText + text);
+            *columns = names(body.mid(open + 2, body.size() - open - 3), QLatin1Char(','));
+        }
+    }
+
+    // One field in COPY's text form: "\N" is NULL, a backslash escape stands for the byte it
+    // names. A binary column holds "\x" followed by hexadecimal digits.
+    static QVariant value(const QByteArray& field, schema::ColType type)
+    {
+        if (field == "\\N")
+            return QVariant();
+        QByteArray bytes;
+        bytes.reserve(field.size());
+        for (int i = 0; i < int(field.size()); ++i) {
+            const char c = field.at(i);
+            if (c != '\\' || i + 1 == int(field.size())) {
+                bytes += c;
+                continue;
+            }
+            const char e = field.at(++i);
+            switch (e) {
+            case 'b': bytes += '\b'; break;
+            case 'f': bytes += '\f'; break;
+            case 'n': bytes += '\n'; break;
+            case 'r': bytes += '\r'; break;
+            case 't': bytes += '\t'; break;
+            case 'v': bytes += '\v'; break;
+            case 'x': {
+                int digits = 0;
+                int code = 0;
+                while (digits < 2 && i + 1 < int(field.size()) && std::isxdigit(static_cast<unsigned char>(field.at(i + 1)))) {
+                    code = code * 16 + QByteArray(1, field.at(++i)).toInt(nullptr, 16);
+                    ++digits;
+                }
+                bytes += digits ? char(code) : 'x';
+                break;
+            }
+            default:
+                if (e >= '0' && e <= '7') {
+                    int code = e - '0';
+                    for (int digits = 1; digits < 3 && i + 1 < int(field.size()) && field.at(i + 1) >= '0' && field.at(i + 1) <= '7'; ++digits)
+                        code = code * 8 + (field.at(++i) - '0');
+                    bytes += char(code);
+                } else {
+                    bytes += e;
+                }
+            }
+        }
+        if (type == schema::ColType::Blob) {
+            if (!bytes.startsWith("\\x"))
+                fail(BackupOutcome::NotABackup, NotABackupText + QStringLiteral("二进制数据格式不对"));
+            return QByteArray::fromHex(bytes.mid(2));
+        }
+        return QString::fromUtf8(bytes);
+    }
+
+    QIODevice& m_in;
+};
+
+// Builds the fresh set in the new database fresh: the schema of this program, then the rows of
+// the known tables and columns of the backup file.
+void buildPostgresSet(const QString& connectionText, const QString& fresh, const QString& file)
+{
+    QTemporaryFile script(QDir::tempPath() + QStringLiteral("/lanchuan-restore-XXXXXX.sql"));
+    if (!script.open())
+        fail(BackupOutcome::Failed, QStringLiteral("%1: %2").arg(script.fileTemplate(), script.errorString()));
+    script.close();
+    runTool(QStringLiteral("pg_restore"),
+            {QStringLiteral("--data-only"), QStringLiteral("--file=") + script.fileName(), QFileInfo(file).absoluteFilePath()},
+            BackupOutcome::NotABackup, NotABackupText);
+
+    QFile data(script.fileName());
+    if (!data.open(QIODevice::ReadOnly))
+        fail(BackupOutcome::Failed, QStringLiteral("%1: %2").arg(script.fileName(), data.errorString()));
+    Database restored;
+    restored.open(pgConnectionTo(connectionText, fresh));
+    AccountSetData::createSchema(restored);
+    Transaction transaction(restored);
+    BackupData(data).loadInto(restored);
+    transaction.commit();
 }
 
 void restorePostgres(Database& db, const QString& file)
@@ -310,46 +581,44 @@ void restorePostgres(Database& db, const QString& file)
     const QString ctype = locale.value(2).toString();
     locale.finish();
 
-    Database server;
-    try {
-        server.open(pgConnectionTo(connectionText, QStringLiteral("postgres")));
-    } catch (const DbError&) {
-        server.open(pgConnectionTo(connectionText, QStringLiteral("template1")));
-    }
     const QString fresh = scratchDatabaseName(QStringLiteral("restore"));
     const QString replaced = scratchDatabaseName(QStringLiteral("replaced"));
-    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING %2 LC_COLLATE %3 LC_CTYPE %4")
-                    .arg(quotedName(fresh), quotedText(encoding), quotedText(collate), quotedText(ctype)));
-    try {
-        runTool(QStringLiteral("pg_restore"),
-                pgToolArguments(connectionText, fresh)
-                    << QStringLiteral("--no-owner") << QStringLiteral("--exit-on-error")
-                    << QStringLiteral("--single-transaction") << QFileInfo(file).absoluteFilePath(),
-                BackupOutcome::NotABackup);
-        {
-            Database restored;
-            restored.open(pgConnectionTo(connectionText, fresh));
-            requireAccountSet(restored);
-        }
-
-        // The swap: both renames in one transaction, refused by the server while anyone is still
-        // connected to the set.
-        closeDatasets(db);
-        db.close();
+    offThread([&] {
+        Database server;
+        openServer(server, connectionText);
+        server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING %2 LC_COLLATE %3 LC_CTYPE %4")
+                        .arg(quotedName(fresh), quotedText(encoding), quotedText(collate), quotedText(ctype)));
         try {
-            Transaction swap(server);
-            server.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(setName), quotedName(replaced)));
-            server.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(fresh), quotedName(setName)));
-            swap.commit();
-        } catch (const DbError& e) {
-            reopen(db, connectionText, {});
-            fail(e.nativeCode() == QLatin1String("55006") ? BackupOutcome::InUse : BackupOutcome::Failed, e.message());
+            buildPostgresSet(connectionText, fresh, file);
+        } catch (...) {
+            dropDatabaseQuietly(server, fresh);
+            throw;
         }
+    });
+
+    // The swap: both renames in one transaction, refused by the server while anyone is still
+    // connected to the set.
+    closeDatasets(db);
+    db.close();
+    try {
+        offThread([&] {
+            Database server;
+            openServer(server, connectionText);
+            try {
+                Transaction swap(server);
+                server.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(setName), quotedName(replaced)));
+                server.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(fresh), quotedName(setName)));
+                swap.commit();
+            } catch (const DbError& e) {
+                dropDatabaseQuietly(server, fresh);
+                fail(e.nativeCode() == QLatin1String("55006") ? BackupOutcome::InUse : BackupOutcome::Failed, e.message());
+            }
+            dropDatabaseQuietly(server, replaced);
+        });
     } catch (...) {
-        dropDatabaseQuietly(server, fresh);
+        reopen(db, connectionText, {});
         throw;
     }
-    dropDatabaseQuietly(server, replaced);
     reopen(db, connectionText, {});
 }
 
@@ -382,12 +651,20 @@ BackupResult BackupAccountSet(Database& db, const QString& file)
         // workstation may have open, the register or the template.
         if (inFolder(target, AppPaths::dataDir())
             || (db.dialect() == Dialect::SQLite && inFolder(target, QFileInfo(db.databaseName()).absolutePath())))
-            fail(BackupOutcome::Failed, QStringLiteral("%1: 不能写入数据文件夹").arg(target));
+            fail(BackupOutcome::Failed, QStringLiteral("不能写入数据文件夹：%1").arg(QDir::toNativeSeparators(target)));
         SiblingFile copy(target);
-        if (db.dialect() == Dialect::SQLite)
-            backupSqlite(db, copy.path());
-        else
-            backupPostgres(db, copy.path());
+        if (db.dialect() == Dialect::SQLite) {
+            const QString setFile = db.databaseName();
+            offThread([&] {
+                Database own;
+                own.openSqliteFile(setFile);
+                backupSqlite(own, copy.path());
+            });
+        } else {
+            const QString connectionText = db.connectionText();
+            const QString database = db.scalar(QStringLiteral("select current_database()")).toString();
+            offThread([&] { backupPostgres(connectionText, database, copy.path()); });
+        }
         if (QFileInfo::exists(target))
             QFile::setPermissions(copy.path(), QFile::permissions(target));
         replaceFile(copy.path(), target);
@@ -398,7 +675,7 @@ BackupResult RestoreAccountSet(Database& db, const QString& file)
 {
     return guarded([&] {
         if (!QFileInfo(file).isFile())
-            fail(BackupOutcome::NotABackup, file);
+            fail(BackupOutcome::NotABackup, QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(file)));
         if (db.dialect() == Dialect::SQLite)
             restoreSqlite(db, file);
         else

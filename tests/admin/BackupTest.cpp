@@ -13,6 +13,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <QWindow>
 
 LC_BOTH_BACKENDS
 
@@ -39,6 +42,58 @@ QStringList receipts(Database& db)
     while (q.next())
         numbers << q.value(0).toString();
     return numbers;
+}
+
+// Every row of every account-set table, each as one text, in a stable order.
+QStringList contents(Database& db)
+{
+    QStringList rows;
+    for (const schema::Table& table : schema::accountSetTables()) {
+        QStringList names;
+        for (const schema::Column& column : table.columns)
+            names << schema::quoteIdentifier(column.name);
+        QSqlQuery q = db.run(QString("select %1 from %2").arg(names.join(','), table.name));
+        QStringList tableRows;
+        while (q.next()) {
+            QStringList values;
+            for (int c = 0; c < int(names.size()); ++c) {
+                const QVariant v = q.value(c);
+                if (v.isNull())
+                    values << "<null>";
+                else if (table.columns.at(c).type == schema::ColType::Blob)
+                    values << v.toByteArray().toHex();
+                else
+                    values << v.toString();
+            }
+            tableRows << table.name + ": " + values.join('|');
+        }
+        tableRows.sort();
+        rows += tableRows;
+    }
+    return rows;
+}
+
+// The objects of the set's own schema beside its tables: views, triggers and functions.
+QStringList objectsOf(Database& db, const QString& kind)
+{
+    QString sql;
+    if (db.dialect() == Dialect::SQLite) {
+        sql = QString("select name from sqlite_master where type = '%1' and name not like 'sqlite\\_%' escape '\\' "
+                      "order by name").arg(kind);
+    } else if (kind == "table" || kind == "view") {
+        sql = QString("select table_name from information_schema.tables where table_schema = 'public' "
+                      "and table_type = '%1' order by 1").arg(kind == "table" ? "BASE TABLE" : "VIEW");
+    } else if (kind == "trigger") {
+        sql = "select tgname from pg_trigger where not tgisinternal order by 1";
+    } else {
+        sql = "select proname from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+              "where n.nspname = 'public' order by 1";
+    }
+    QStringList names;
+    QSqlQuery q = db.run(sql);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
 }
 
 QByteArray fileDigest(const QString& path)
@@ -161,9 +216,14 @@ private slots:
         // A first backup is replaced by a second one to the same file.
         QVERIFY(BackupAccountSet(db, file).ok());
         addReceipt(db, "CG2026120002");
+        // Texts with what a file format could mistake for its own marks, and an empty value.
+        db.exec("update ywhz set bz = :bz, wldw = null where dh = 'CG2026120002'",
+                {{"bz", QString("制表\t换行\n回车\r反斜杠\\ \\N 引号' \"双\" \\.")}});
+        db.exec("update ywmx set bz = '' where dh = 'CG2026120002'");
         const BackupResult backup = BackupAccountSet(db, file);
         QVERIFY2(backup.ok(), qPrintable(backup.detail));
         const auto before = rowCounts(db);
+        const QStringList everyRow = contents(db);
 
         db.exec("delete from ywhz where dh = 'CG2026120001'");
         addReceipt(db, "CG2026120003");
@@ -177,12 +237,59 @@ private slots:
         QCOMPARE(receipts(db), QStringList({"CG2026120001", "CG2026120002"}));
         QCOMPARE(db.scalar("select dwmc from xtpz").toString(), QString("测试汽修厂"));
         QCOMPARE(rowCounts(db), before);
+        QCOMPARE(contents(db), everyRow);
         QVERIFY(!dm->ado_gy->isActive());
         QVERIFY(restoreLeftovers(db).isEmpty());
 
         // The restored set takes new rows (identities continue after the restored ones).
         addReceipt(db, "CG2026120004");
         QCOMPARE(db.scalar("select count(distinct id) from ywmx").toInt(), before.value("ywmx") + 1);
+    }
+
+    // A backup that carries more than an account set holds gives back the set and its rows only:
+    // the schema is this program's own, whatever the file defines beside the known tables.
+    void restoreTakesOnlyTheKnownTablesAndColumns()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addReceipt(db, "CG2026120001");
+        const bool pg = db.dialect() == Dialect::PostgreSQL;
+        QStringList kinds{"table", "view", "trigger"};
+        if (pg)
+            kinds << "function";
+        QMap<QString, QStringList> fresh;
+        for (const QString& kind : kinds)
+            fresh.insert(kind, objectsOf(db, kind));
+        const QStringList viewColumns = db.columnsOf("cgmxb");
+        const QString password = db.scalar("select password from users where bm = '001'").toString();
+
+        db.execAll({"create table extra (x text)", "insert into extra values ('x')",
+                    "alter table users add column extra text", "create view extra_view as select * from users",
+                    "drop view cgmxb", "create view cgmxb as select bm, password from users"});
+        if (pg) {
+            db.execAll({"create function steal() returns trigger language plpgsql as $$ begin "
+                        "update users set password = 'stolen' where bm = '001'; return new; end $$",
+                        "create trigger steal after update on ywhz for each row execute function steal()"});
+        } else {
+            db.exec("create trigger steal after update on ywhz begin "
+                    "update users set password = 'stolen' where bm = '001'; end");
+        }
+        const QString file = bakFile("extra.bak");
+        const BackupResult backup = BackupAccountSet(db, file);
+        QVERIFY2(backup.ok(), qPrintable(backup.detail));
+
+        const BackupResult restore = RestoreAccountSet(db, file);
+        QVERIFY2(restore.ok(), qPrintable(restore.detail));
+        for (const QString& kind : kinds)
+            QCOMPARE(objectsOf(db, kind), fresh.value(kind));
+        QVERIFY(!db.columnsOf("users").contains("extra"));
+        QCOMPARE(db.columnsOf("cgmxb"), viewColumns);
+        QCOMPARE(receipts(db), QStringList{"CG2026120001"});
+
+        // The next save changes its own rows only.
+        db.exec("update ywhz set bz = '改' where dh = 'CG2026120001'");
+        QCOMPARE(db.scalar("select password from users where bm = '001'").toString(), password);
+        QCOMPARE(restoreLeftovers(db), QStringList());
     }
 
     void refusesWhatIsNotABackup_data()
@@ -329,17 +436,21 @@ private slots:
         QTest::addColumn<bool>("restore");
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("backup into a missing folder") << false << "missing folder" << "备份出错  ！";
-        QTest::newRow("backup over the template in data/") << false << "data folder" << "备份出错  ！";
-        QTest::newRow("restore of a text file") << true << "text file" << "恢复出错  ！";
+        QTest::addColumn<QString>("reason");  // the start of the second line; empty: no second line
+        QTest::newRow("backup into a missing folder") << false << "missing folder" << "备份出错  ！" << "文件夹不存在：";
+        QTest::newRow("backup over the template in data/")
+            << false << "data folder" << "备份出错  ！" << "不能写入数据文件夹：";
+        QTest::newRow("restore of a text file") << true << "text file" << "恢复出错  ！" << "所选文件不是本系统的帐套备份：";
+        QTest::newRow("restore of a missing file") << true << "missing file" << "恢复出错  ！" << "文件不存在：";
         QTest::newRow("restore while another workstation is connected")
-            << true << "second workstation" << "帐套正在被其他工作站使用，请其他工作站退出后再恢复！";
+            << true << "second workstation" << "帐套正在被其他工作站使用，请其他工作站退出后再恢复！" << "";
     }
     void commandFailures()
     {
         QFETCH(bool, restore);
         QFETCH(QString, situation);
         QFETCH(QString, message);
+        QFETCH(QString, reason);
         TestAccountSet set;
         Database& db = set.db();
         QString file = bakFile("a.bak");
@@ -356,6 +467,8 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("hello");
+        } else if (situation == "missing file") {
+            file = bakFile("没有的备份.bak");
         } else {
             second = set.openSecondConnection();
         }
@@ -367,7 +480,15 @@ private slots:
             QVERIFY(!RunRestore(nullptr));
         else
             RunBackup(nullptr);
-        QCOMPARE(messages.last(), message);
+        // The message stands on its first line, the reason follows on the second.
+        const QStringList lines = messages.last().split('\n');
+        QCOMPARE(lines.first(), message);
+        if (reason.isEmpty()) {
+            QCOMPARE(lines.size(), 1);
+        } else {
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.at(1).startsWith(reason) && lines.at(1).size() > reason.size(), qPrintable(lines.at(1)));
+        }
         QCOMPARE(messages.boxes().last().caption, QString("提示"));
         QCOMPARE(wait.shown, 1);
         QVERIFY(!WaitBoxWatch::alive());
@@ -376,27 +497,105 @@ private slots:
         QCOMPARE(receipts(db), QStringList{"CG2026120001"});
     }
 
+    // Without the right the command says so and does nothing else, whether the operator's right
+    // is withdrawn or the operator has no row for it (the menu item then stays enabled).
     void commandsNeedTheirRight_data()
     {
         QTest::addColumn<bool>("restore");
-        QTest::newRow("backup 0805") << false;
-        QTest::newRow("restore 0806") << true;
+        QTest::addColumn<bool>("rowMissing");
+        QTest::newRow("backup 0805 withdrawn") << false << false;
+        QTest::newRow("backup 0805 without a row") << false << true;
+        QTest::newRow("restore 0806 withdrawn") << true << false;
+        QTest::newRow("restore 0806 without a row") << true << true;
     }
     void commandsNeedTheirRight()
     {
         QFETCH(bool, restore);
+        QFETCH(bool, rowMissing);
         TestAccountSet set;
-        set.db().exec("update qxfp set xz = 0 where xmid = '001' and id = :code", {{"code", restore ? "0806" : "0805"}});
+        const QVariantMap code{{"code", restore ? "0806" : "0805"}};
+        if (rowMissing)
+            set.db().exec("delete from qxfp where xmid = '001' and id = :code", code);
+        else
+            set.db().exec("update qxfp set xz = 0 where xmid = '001' and id = :code", code);
         MessageRecorder messages;
         messages.queue(Messages::Answer::Yes);
         FileDialogAnswer dialog(bakFile("a.bak"));
+        WaitBoxWatch wait;
         if (restore)
             QVERIFY(!RunRestore(nullptr));
         else
             RunBackup(nullptr);
-        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(messages.texts(), QStringList{"您没有此项权限！   "});
+        QCOMPARE(messages.boxes().first().caption, QString("提示信息"));
+        QCOMPARE(messages.boxes().first().icon, Messages::Icon::Information);
         QCOMPARE(dialog.asked, QStringList());
+        QCOMPARE(wait.shown, 0);
         QVERIFY(!QFileInfo::exists(bakFile("a.bak")));
+    }
+
+    // The wait box is on the screen with its text before the work begins, and the program keeps
+    // it painted while the work runs: a timer of the program's own thread keeps firing meanwhile.
+    // With LANCHUAN_SCREENSHOTS naming a folder (under a display of its own) it leaves a picture
+    // of the box there:
+    //   xvfb-run -a env QT_QPA_PLATFORM=xcb LANCHUAN_SCREENSHOTS=docs/screenshots \
+    //       LANCHUAN_DATA_TEMPLATE=<build>/bin/data tests_admin BackupTest waitBoxIsPaintedWhileTheWorkRuns
+    void waitBoxIsPaintedWhileTheWorkRuns_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void waitBoxIsPaintedWhileTheWorkRuns()
+    {
+        QFETCH(bool, restore);
+        TestAccountSet set;
+        Database& db = set.db();
+        addReceipt(db, "CG2026120001");
+        // Lines enough for the work to take a while.
+        db.exec("insert into ywmx (dh, djlx, bh, sl) with recursive n(i) as "
+                "(select 1 union all select i + 1 from n where i < 40000) select 'CG2026120001', '06', 'SP' || i, i from n");
+        const QString file = bakFile("wait.bak");
+        if (restore)
+            QVERIFY(BackupAccountSet(db, file).ok());
+
+        const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
+        // Ticks while the box is on the screen with its text, and ticks after that when it was not.
+        int ticks = 0;
+        int unpainted = 0;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->inherits("Tfrm_bf") || !w->isVisible())
+                    continue;
+                const auto* label = w->findChild<QLabel*>();
+                if (!label || !label->isVisible() || label->text() != "数据处理中，请稍候...................."
+                    || !w->windowHandle() || !w->windowHandle()->isExposed()) {
+                    unpainted += ticks > 0 ? 1 : 0;
+                    continue;
+                }
+                ++ticks;
+                if (ticks == 5 && !pictures.isEmpty()) {
+                    QDir().mkpath(pictures);
+                    QVERIFY(w->grab().save(QDir(pictures).filePath("backup-wait.png")));
+                }
+            }
+        });
+        timer.start();
+        MessageRecorder messages;
+        messages.queue(Messages::Answer::Yes);
+        FileDialogAnswer dialog(file);
+        if (restore)
+            QVERIFY(RunRestore(nullptr));
+        else
+            RunBackup(nullptr);
+        timer.stop();
+        QCOMPARE(messages.last(), QString(restore ? "恢复完成  ！" : "备份完成  ！"));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(unpainted, 0);
+        QVERIFY(!WaitBoxWatch::alive());
     }
 };
 

@@ -188,28 +188,34 @@ private slots:
         QCOMPARE(rows(db, "select dh from wxhz order by dh"), QStringList({"QX2026120001", "QX2026120002"}));
     }
 
+    // "No" stops; without the right (withdrawn, or no row for it while the menu item stays
+    // enabled) the window says so and asks nothing.
     void clearingStopsOnNoOrWithoutTheRight_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("withRight");
-        QTest::newRow("帐套清空, No") << "ztqk" << true;
-        QTest::newRow("帐套清空 without 080202") << "ztqk" << false;
-        QTest::newRow("数据清理, No") << "sjql" << true;
-        QTest::newRow("数据清理 without 080203") << "sjql" << false;
+        QTest::addColumn<QString>("right");
+        QTest::newRow("帐套清空, No") << "ztqk" << "granted";
+        QTest::newRow("帐套清空 without 080202") << "ztqk" << "withdrawn";
+        QTest::newRow("帐套清空 without a row for 080202") << "ztqk" << "missing";
+        QTest::newRow("数据清理, No") << "sjql" << "granted";
+        QTest::newRow("数据清理 without 080203") << "sjql" << "withdrawn";
+        QTest::newRow("数据清理 without a row for 080203") << "sjql" << "missing";
     }
     void clearingStopsOnNoOrWithoutTheRight()
     {
         QFETCH(QString, window);
-        QFETCH(bool, withRight);
+        QFETCH(QString, right);
         TestAccountSet set;
         Database& db = set.db();
         addBusiness(db);
         const QStringList before = headers(db) + repairRows(db);
-        if (!withRight)
-            db.exec("update qxfp set xz = 0 where xmid = '001' and id = :code",
-                    {{"code", window == "ztqk" ? "080202" : "080203"}});
+        const QVariantMap code{{"code", window == "ztqk" ? "080202" : "080203"}};
+        if (right == "withdrawn")
+            db.exec("update qxfp set xz = 0 where xmid = '001' and id = :code", code);
+        else if (right == "missing")
+            db.exec("delete from qxfp where xmid = '001' and id = :code", code);
         MessageRecorder messages;
-        if (!withRight)
+        if (right != "granted")
             messages.queue(Messages::Answer::Yes);
         if (window == "ztqk") {
             WindowRegistry::instance<Tfrm_ztqk>()->BitBtn1Click();
@@ -221,7 +227,13 @@ private slots:
                 b->setChecked(true);
             w->BitBtn1Click();
         }
-        QCOMPARE(messages.texts().size(), withRight ? 1 : 0);
+        if (right == "granted") {
+            QCOMPARE(messages.texts().size(), 1);
+            QCOMPARE(messages.boxes().first().icon, Messages::Icon::Question);
+        } else {
+            QCOMPARE(messages.texts(), QStringList{"您没有此项权限！   "});
+            QCOMPARE(messages.boxes().first().caption, QString("提示信息"));
+        }
         QCOMPARE(headers(db) + repairRows(db), before);
     }
 
