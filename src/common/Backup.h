@@ -8,12 +8,20 @@ class QWidget;
 
 // Backup and restore of the open account set.
 //
-// SQLite: a backup is a consistent copy of the set file taken while it is open (VACUUM INTO); a
-// restore checks the chosen file, copies it beside the set and renames the copy over the set
-// file, so the set is either wholly the old one or wholly the restored one.
-// PostgreSQL: pg_dump and pg_restore in their custom format; a restore goes into a fresh database
-// that replaces the set by renaming only when it holds a whole account set. The tools read the
-// password from the user's pgpass file; it never appears on their command line.
+// SQLite: a backup is a consistent copy of the set file taken while it is open (VACUUM INTO).
+// PostgreSQL: a backup is pg_dump's custom format. The tools read the password from the user's
+// pgpass file; it never appears on their command line.
+//
+// A restore never takes a file's own definitions: it builds the account set's schema afresh (the
+// definition new sets are made from) and copies into it only the rows of the known tables and
+// columns of the file, so no trigger, view, function, table or column that the file carries
+// reaches the set. SQLite: the new set is written beside the set file and renamed over it, so the
+// set is either wholly the old one or wholly the restored one. PostgreSQL: pg_restore writes the
+// file's data out as text, which is read as data only (never run); the rows fill a new database
+// that replaces the set by renaming.
+//
+// Both run the long work on a thread of their own with connections of their own, and keep the
+// calling thread's windows painted meanwhile (user input waits until they return).
 
 enum class BackupOutcome {
     Done,
@@ -24,7 +32,7 @@ enum class BackupOutcome {
 
 struct BackupResult {
     BackupOutcome outcome = BackupOutcome::Failed;
-    QString detail;  // the database's or the tool's own text, for the log
+    QString detail;  // why it failed: a short text of our own or the database's or tool's text
     bool ok() const { return outcome == BackupOutcome::Done; }
 };
 
