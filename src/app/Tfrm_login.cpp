@@ -95,9 +95,9 @@ void Tfrm_login::BitBtn1Click()
         ServerConnection::PendingPassword password(Edit1->text(), Edit2->text(), integrated ? QString() : Edit3->text());
         ServerConnection::openRegister(*dm->ADOConnection2, G.ConnectionPrefix);
         password.commit();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         dm->ADOConnection2->close();
-        ShowInfo(QStringLiteral("数据库连接失败！    "));
+        ShowInfo(e.explain(QStringLiteral("数据库连接失败！    ")));
         return;
     }
     ServerConnection::Settings s;

@@ -95,8 +95,12 @@ void Tfrm_login1::BitBtn1Click()
         if (!AccountSets::isValidCode(code))
             throw DbError(QStringLiteral("帐套代码不合法：%1").arg(code));
         conn.open(G.ConnectionPrefix + code);
-    } catch (const DbError&) {
-        ShowInfo(QStringLiteral("数据库连接失败！    "));
+        // A set that cannot be written is refused here, before the operator types a document
+        // that only its save would find unwritable.
+        conn.requireWritable();
+    } catch (const DbError& e) {
+        conn.close();
+        ShowInfo(e.explain(QStringLiteral("数据库连接失败！    ")));
         return;
     }
     G.LoginResult = QStringLiteral("0");
@@ -142,8 +146,8 @@ void Tfrm_login1::BitBtn4Click()
         if (!AccountSets::isValidCode(code))
             throw DbError(QStringLiteral("帐套代码不合法：%1").arg(code));
         conn.open(G.ConnectionPrefix + code);
-    } catch (const DbError&) {
-        ShowInfo(QStringLiteral("数据库连接失败！    "));
+    } catch (const DbError& e) {
+        ShowInfo(e.explain(QStringLiteral("数据库连接失败！    ")));
         return;
     }
     // Only an operator of that set may delete it; the check starts no work on it.

@@ -153,8 +153,8 @@ void Tfrm_login3::BitBtn1Click()
     conn.close();
     try {
         conn.open(prefix + code);
-    } catch (const DbError&) {
-        ShowInfo(QStringLiteral("数据库连接失败！    "));
+    } catch (const DbError& e) {
+        ShowInfo(e.explain(QStringLiteral("数据库连接失败！    ")));
         reject();
         return;
     }

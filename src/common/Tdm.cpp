@@ -1,5 +1,7 @@
 #include "Tdm.h"
 
+#include <QApplication>
+
 Tdm* dm = nullptr;
 
 Tdm::Tdm(QObject* parent) : QObject(parent)
@@ -9,6 +11,15 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
     ADOConnection2 = new Database(this);
     ADOConnection2->setObjectName(QStringLiteral("ADOConnection2"));
+    // A save shows the wait cursor while it works, also while it waits for another workstation.
+    Database::setBusyHook([](bool busy) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 
     ado_gy = make(QStringLiteral("ado_gy"));
     ds_gy = new DataSource(ado_gy, this);

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlIndex>
@@ -8,6 +9,33 @@
 
 namespace {
 QAtomicInt connectionCounter;
+
+std::function<void(bool)>& busyHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+const char* const sideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// A file opened to be written: its folder must take the side files SQLite makes beside it, and the
+// file and any side file left from an earlier open must be writable. Checked before SQLite opens
+// it, because SQLite would open it read-only without a word and leave side files that keep the set
+// unwritable after its mode is fixed.
+void requireWritableFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        throw DbError(DbError::Cause::FolderNotWritable, folder.absoluteFilePath());
+    if (file.exists() && !file.isWritable())
+        throw DbError(DbError::Cause::ReadOnly, QStringLiteral("文件只读：%1").arg(file.absoluteFilePath()));
+    for (const char* suffix : sideFileSuffixes) {
+        const QFileInfo side(file.absoluteFilePath() + QLatin1String(suffix));
+        if (side.exists() && !side.isWritable())
+            throw DbError(DbError::Cause::ReadOnly, QStringLiteral("文件只读：%1").arg(side.absoluteFilePath()));
+    }
+}
 
 QHash<QString, QString> parseKeyValues(const QString& text)
 {
@@ -59,7 +87,27 @@ void Database::open(const QString& connectionText, OpenMode mode)
         close();
         fail(error, {});
     }
-    exec(QStringLiteral("SET client_min_messages TO warning"));
+    try {
+        configurePostgres();
+    } catch (...) {
+        close();
+        throw;
+    }
+    m_reconnectable = true;
+}
+
+void Database::configurePostgres()
+{
+    // The session settings, made again on every reconnection. A lock held by another workstation
+    // is waited for as long as SQLite's busy timeout, then the statement fails and says so.
+    const QStringList settings{QStringLiteral("SET client_min_messages TO warning"),
+                               QStringLiteral("SET lock_timeout = %1").arg(LockWaitMilliseconds)};
+    QSqlQuery q(handle());
+    for (const QString& setting : settings) {
+        if (!q.exec(setting))
+            fail(q.lastError(), setting);
+        q.finish();
+    }
 }
 
 void Database::openSqliteFile(const QString& path, OpenMode mode)
@@ -67,18 +115,67 @@ void Database::openSqliteFile(const QString& path, OpenMode mode)
     close();
     if (mode != OpenMode::Create && !QFileInfo::exists(path))
         throw DbError(QStringLiteral("数据库文件不存在：%1").arg(path));
+    if (mode != OpenMode::ReadOnly)
+        requireWritableFile(path);
+    QStringList newSideFiles;
+    for (const char* suffix : sideFileSuffixes)
+        if (!QFileInfo::exists(path + QLatin1String(suffix)))
+            newSideFiles << path + QLatin1String(suffix);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(path);
-    db.setConnectOptions(mode == OpenMode::ReadOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
-                                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMilliseconds);
+    db.setConnectOptions(mode == OpenMode::ReadOnly ? timeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : timeout);
     m_dialect = Dialect::SQLite;
     m_connectionText = QStringLiteral("sqlite-file:") + path;
+    m_newSideFiles = newSideFiles;
     if (!db.open()) {
         const QSqlError error = db.lastError();
-        close();
+        removeNewSideFiles();
         fail(error, {});
     }
-    configureSqlite(mode == OpenMode::ReadOnly);
+    try {
+        configureSqlite(mode == OpenMode::ReadOnly);
+    } catch (...) {
+        removeNewSideFiles();
+        throw;
+    }
+}
+
+void Database::removeNewSideFiles()
+{
+    const QStringList files = m_newSideFiles;
+    close();
+    for (const QString& file : files)
+        QFile::remove(file);
+}
+
+void Database::requireWritable()
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库没有连接"));
+    QString refusal;
+    if (m_dialect == Dialect::SQLite) {
+        // A write lock taken and given back writes nothing; a read-only file or connection refuses it.
+        QSqlQuery q(handle());
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            const DbError error(q.lastError().databaseText(), q.lastError().nativeErrorCode());
+            if (error.cause() == DbError::Cause::ReadOnly || error.cause() == DbError::Cause::CannotOpen)
+                refusal = error.databaseText();
+        } else {
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        q.finish();
+        if (!refusal.isEmpty())
+            removeNewSideFiles();
+    } else {
+        const QVariant readOnly = scalar(QStringLiteral("select current_setting('transaction_read_only') = 'on' or pg_is_in_recovery()"));
+        if (readOnly.toBool())
+            refusal = QStringLiteral("数据库只读：%1").arg(databaseName());
+        if (!refusal.isEmpty())
+            close();
+    }
+    if (!refusal.isEmpty())
+        throw DbError(DbError::Cause::ReadOnly, refusal);
 }
 
 void Database::configureSqlite(bool readOnly)
@@ -107,8 +204,11 @@ void Database::close()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    setBusy(false);
     m_depth = 0;
     m_rollbackOnly = false;
+    m_reconnectable = false;
+    m_newSideFiles.clear();
     m_undo.clear();
     m_columns.clear();
     m_keys.clear();
@@ -189,8 +289,66 @@ void Database::bindAll(QSqlQuery& query, const QString& sql, const QVariantMap& 
 
 QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库没有连接"), {}, sql);
+    return runStatement(sql, params, true);
+}
+
+QSqlQuery Database::runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect)
+{
+    const bool canReconnect = mayReconnect && m_reconnectable && m_depth == 0;
+    if (!isOpen()) {
+        if (!canReconnect)
+            throw DbError(m_reconnectable ? DbError::Cause::ConnectionLost : DbError::Cause::Other,
+                          QStringLiteral("数据库没有连接"), {}, sql);
+        // The server did not answer the last attempt: try again now.
+        reconnect();
+        return execute(sql, params);
+    }
+    try {
+        return execute(sql, params);
+    } catch (const DbError& error) {
+        if (m_dialect != Dialect::PostgreSQL || !connectionGone(error))
+            throw;
+        if (!canReconnect)
+            throw DbError(DbError::Cause::ConnectionLost, error.databaseText(), error.nativeCode(), sql);
+    }
+    // The statement never reached a live server: run it once more on a new connection.
+    reconnect();
+    return execute(sql, params);
+}
+
+bool Database::connectionGone(const DbError& error)
+{
+    // A statement the server refused carries its SQLSTATE; only the connection's own faults (no
+    // state, class 08, a terminated backend) are worth asking the connection about. The answer is
+    // not read from the text, which libpq writes in the user's language.
+    const QString state = error.nativeCode();
+    if (!state.isEmpty() && !state.startsWith(QLatin1String("08")) && !state.startsWith(QLatin1String("57P")))
+        return false;
+    QSqlQuery probe(handle());
+    if (probe.exec(QStringLiteral("select 1")))
+        return false;
+    const QString probeState = probe.lastError().nativeErrorCode();
+    return probeState.isEmpty() || probeState.startsWith(QLatin1String("08")) || probeState.startsWith(QLatin1String("57P"));
+}
+
+void Database::reconnect()
+{
+    QSqlDatabase db = handle();
+    if (db.isOpen())
+        db.close();
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db.close();
+        QString text = error.databaseText().trimmed();
+        if (text.isEmpty())
+            text = error.text().trimmed();
+        throw DbError(DbError::Cause::ConnectionLost, text, error.nativeErrorCode());
+    }
+    configurePostgres();
+}
+
+QSqlQuery Database::execute(const QString& sql, const QVariantMap& params)
+{
     QSqlQuery query(handle());
     query.setForwardOnly(true);
     if (params.isEmpty() && placeholderNames(sql).isEmpty()) {
@@ -233,11 +391,32 @@ void Database::execAll(const QStringList& statements)
 void Database::begin()
 {
     if (m_depth == 0) {
-        exec(m_dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        // Shown before BEGIN IMMEDIATE, which is where SQLite waits for another writer.
+        setBusy(true);
+        try {
+            exec(m_dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        } catch (...) {
+            setBusy(false);
+            throw;
+        }
         m_rollbackOnly = false;
         m_undo.clear();
     }
     ++m_depth;
+}
+
+void Database::setBusyHook(std::function<void(bool)> hook)
+{
+    busyHook() = std::move(hook);
+}
+
+void Database::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    if (busyHook())
+        busyHook()(busy);
 }
 
 void Database::commit()
@@ -252,13 +431,16 @@ void Database::commit()
         throw DbError(QStringLiteral("事务已回滚"));
     }
     try {
-        exec(QStringLiteral("COMMIT"));
+        // Never on a new connection: a transaction lost with the old one must fail here.
+        QSqlQuery query = runStatement(QStringLiteral("COMMIT"), {}, false);
+        query.finish();
     } catch (const DbError&) {
         ++m_depth;
         rollback();
         throw;
     }
     m_undo.clear();
+    setBusy(false);
 }
 
 void Database::rollback()
@@ -273,9 +455,12 @@ void Database::rollback()
     auto undo = std::move(m_undo);
     m_undo.clear();
     // Rows a failed statement left half-read must not keep the transaction open.
-    QSqlQuery query(handle());
-    query.exec(QStringLiteral("ROLLBACK"));
-    query.finish();
+    if (isOpen()) {
+        QSqlQuery query(handle());
+        query.exec(QStringLiteral("ROLLBACK"));
+        query.finish();
+    }
+    setBusy(false);
     for (auto it = undo.rbegin(); it != undo.rend(); ++it)
         (*it)();
 }

@@ -18,6 +18,12 @@
 //                                                 user's pgpass file, never from the text)
 // Everything a user typed reaches SQL as a bound value: statements take ":name" placeholders
 // and a map of values.
+//
+// A PostgreSQL connection that the server dropped (a restart, a network fault, a terminated
+// backend) is reopened with the same parameters and session settings on the next statement, which
+// runs once more on the new connection. Inside a transaction the statement fails instead (the
+// transaction is lost with the old connection, and its rollback restores the datasets), and the
+// next statement after it reconnects.
 class Database : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +34,14 @@ public:
 
     // Opens the database named by a connection text; throws DbError on failure.
     void open(const QString& connectionText, OpenMode mode = OpenMode::Existing);
-    // Opens one SQLite file by its exact path (template and backup files have no ".db").
+    // Opens one SQLite file by its exact path (template and backup files have no ".db"). Opened to
+    // be written (Existing, Create), a file that cannot be written, in a folder that cannot be
+    // written, is refused before SQLite touches it, so no side file (-wal, -shm) is left behind.
     void openSqliteFile(const QString& path, OpenMode mode = OpenMode::Existing);
+    // Refuses (DbError, cause ReadOnly) an open database that cannot be written: a read-only file
+    // or connection, a read-only PostgreSQL database or server. On refusal the connection is closed
+    // and the side files this open made are removed.
+    void requireWritable();
     void close();
     bool isOpen() const;
 
@@ -57,6 +69,11 @@ public:
     // Called once if the outermost transaction is rolled back (datasets restore their rows).
     void onRollback(std::function<void()> undo);
 
+    // Told true when an outermost transaction starts and false when it ends, so that the program
+    // shows that a save is at work, also while it waits for another workstation's lock (up to the
+    // busy timeout on SQLite, the lock timeout on PostgreSQL). One hook for every connection.
+    static void setBusyHook(std::function<void(bool busy)> hook);
+
     // Dialect differences.
     QString likeOperator() const;                 // case-insensitive LIKE
     QStringList columnsOf(const QString& table);  // lower-case column names, cached
@@ -68,14 +85,27 @@ public:
     // Values are bound in the form both drivers read back the same way.
     static QVariant bindable(const QVariant& value);
 
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int LockWaitMilliseconds = 10000;
+
 private:
     void configureSqlite(bool readOnly);
+    void configurePostgres();
+    QSqlQuery runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect);
+    QSqlQuery execute(const QString& sql, const QVariantMap& params);
+    bool connectionGone(const DbError& error);
+    void reconnect();
+    void setBusy(bool busy);
+    void removeNewSideFiles();
     void bindAll(QSqlQuery& query, const QString& sql, const QVariantMap& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
 
     QString m_connectionName;
     QString m_connectionText;
     Dialect m_dialect = Dialect::SQLite;
+    bool m_reconnectable = false;  // a PostgreSQL connection that was open and not closed by us
+    bool m_busy = false;
+    QStringList m_newSideFiles;    // SQLite side files that did not exist before this open
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::vector<std::function<void()>> m_undo;

@@ -1,6 +1,8 @@
 #include "Messages.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QList>
 #include <QMessageBox>
 
 namespace Messages {
@@ -10,6 +12,28 @@ Responder& currentResponder()
     static Responder responder;
     return responder;
 }
+// A box asked while a save is at work shows the ordinary pointer, not the save's wait cursor; the
+// wait cursor returns when the box is answered.
+class PointerWhileAsking {
+public:
+    PointerWhileAsking()
+    {
+        while (const QCursor* cursor = QApplication::overrideCursor()) {
+            m_suspended.prepend(*cursor);
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ~PointerWhileAsking()
+    {
+        for (const QCursor& cursor : std::as_const(m_suspended))
+            QApplication::setOverrideCursor(cursor);
+    }
+    PointerWhileAsking(const PointerWhileAsking&) = delete;
+    PointerWhileAsking& operator=(const PointerWhileAsking&) = delete;
+
+private:
+    QList<QCursor> m_suspended;
+};
 } // namespace
 
 Answer show(const Box& box)
@@ -17,6 +41,7 @@ Answer show(const Box& box)
     if (currentResponder())
         return currentResponder()(box);
 
+    PointerWhileAsking pointer;
     QMessageBox message(QApplication::activeWindow());
     message.setWindowTitle(box.caption);
     message.setText(box.text);
