@@ -17,6 +17,10 @@ std::map<QString, ReportTemplate>& registered()
 
 const QString moneyPicture = QStringLiteral("#,##0.00");
 
+// Flags (0/1) print as text.
+const QSet<QString> flagFields{"sh", "gb", "fx"};
+const QString flagTexts = QStringLiteral("是;否");
+
 ReportItem cell(const QString& text, const QRectF& rect, double fontSize, int alignment, bool bold = false,
                 int frame = FrameAll)
 {
@@ -95,19 +99,25 @@ void addTable(ReportTemplate& t, const QList<ReportField>& columns, int dataSet)
                                  Qt::AlignHCenter, true);
         }
         const bool numeric = !c.picture.isEmpty() || c.sum;
+        const bool flag = flagFields.contains(c.field);
         ReportItem value;
         value.kind = ReportItemKind::Field;
         value.text = c.field;
         value.rect = QRectF(x, 0, w, row);
         value.font.size = font;
-        value.alignment = int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        value.alignment = int((numeric ? Qt::AlignRight : flag ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         value.frame = FrameAll;
         value.picture = c.picture;
+        if (flag)
+            value.displayValues = flagTexts;
+        // Names and other texts wrap, and their row grows; numbers are shrunk to fit instead.
+        value.wordWrap = !numeric && !flag;
         detail.items << value;
 
         if (c.sum) {
             ReportItem sum = value;
             sum.kind = ReportItemKind::Sum;
+            sum.wordWrap = false;
             sum.rect.setHeight(row + 0.5);  // as tall as the other cells of the footer row
             sum.font.bold = true;
             summary.items << sum;
@@ -234,6 +244,7 @@ QList<ReportField> parseColumns(const QString& key, const QString& text)
 ReportTemplate MakeListReport(const QString& title, const QList<ReportField>& columns)
 {
     ReportTemplate t;
+    t.variables << QStringLiteral("期间");  // only the reports with a period pass it
     layoutColumns(t, columns);  // settles the paper's orientation
     const double width = t.printableWidth();
     ReportBand& top = t.addBand(ReportBandType::Title, 24, 0);

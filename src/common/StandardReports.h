@@ -21,7 +21,8 @@ struct ReportField {
 
 // A list or report: company name, title, the period (the caller's variable "期间", when it passes
 // one), the table of dataset 1 with its column titles repeated on every page, the footer sums and
-// the count of rows, page numbers.
+// the count of rows, page numbers. In the tables of both forms a text column wraps (its row grows to
+// hold it), a number is never cut, and a flag (sh, gb, fx) prints as "是" or "否".
 void RegisterListReport(const QString& key, const QString& title, const QList<ReportField>& columns);
 
 // A document: company name, title, header fields (label and the caller's variable or a field of

@@ -98,6 +98,7 @@ void Tfrm_printform::FormShow()
     ADOQuery1->setParam(QStringLiteral("form"), G.PrintReportKey);
     ADOQuery1->open();
     m_listOpen = true;
+    m_saveFailed = false;
     BitBtn3->setFocus();
 }
 
@@ -265,11 +266,21 @@ bool Tfrm_printform::FormCloseQuery()
         // New, changed, removed and renumbered templates are written in one transaction.
         ADOQuery1->updateBatch();
     } catch (const DbError& e) {
-        // Nothing was written; the list keeps the changes so that closing can be tried again.
-        Messages::error(QStringLiteral("保存报表模板失败：%1").arg(e.message()));
-        return false;
+        // Nothing was written; the list keeps the changes so that closing can be tried again. Once
+        // it has failed, the user may also leave and drop them: a save that keeps failing (a lost
+        // connection, a locked file) must not hold the window open.
+        const QString error = QStringLiteral("保存报表模板失败：%1").arg(e.message());
+        if (!m_saveFailed) {
+            m_saveFailed = true;
+            Messages::error(error);
+            return false;
+        }
+        if (!Messages::confirm(error + QStringLiteral("\n是否放弃修改并退出！")))
+            return false;
+        ADOQuery1->cancelBatch();
     }
     ADOQuery1->close();
     m_listOpen = false;
+    m_saveFailed = false;
     return true;
 }

@@ -14,7 +14,8 @@ class Report;
 // designs, imports, exports and deletes templates. The caller hands over its datasets
 // (OpenPrintForm), the key and the variable pairs (G.PrintReportKey, PrintVarCount, PrintVarNames,
 // PrintVarValues). Template changes stay in the list until the window closes; closing numbers the
-// list 1..n and writes it in one transaction.
+// list 1..n and writes it in one transaction. When that fails, the error is shown and the window
+// stays open; when it fails again, the user is asked whether to leave without the changes.
 class Tfrm_printform : public Form {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ private:
     int m_bookmark = -1;        // the caller's current row of RMDBDataSet1
     QPointer<Query> m_caller;   // the dataset it belongs to
     bool m_listOpen = false;
+    bool m_saveFailed = false;  // writing the list failed on an earlier try to close
     // Templates designed on rows already stored (by rid), written with the list on closing: the
     // dataset compares blob values as numbers and would take a changed template for an unchanged one.
 };

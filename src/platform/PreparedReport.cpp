@@ -1,7 +1,10 @@
 #include "PreparedReport.h"
 
+#include "ReportText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,12 +17,24 @@ const char* const preparedFormat = "lanchuan-prepared-report";
 // the millimetre scaling of the frames), with the point size that gives the paper size at
 // pixelsPerMM: a bold face that the font lacks is then thickened by a device pixel, not by a
 // millimetre.
-QFont deviceFont(const ReportFont& f, const QPaintDevice* device, double pixelsPerMM)
+QFont deviceFont(const ReportFont& f, double scale, const QPaintDevice* device, double pixelsPerMM)
 {
     QFont font = ReportTemplate::qfont(f);
     const int dpi = device ? device->logicalDpiY() : 96;
-    font.setPointSizeF(f.size * 25.4 * pixelsPerMM / std::max(1, dpi));
+    font.setPointSizeF(f.size * scale * 25.4 * pixelsPerMM / std::max(1, dpi));
     return font;
+}
+
+// A line that the device draws a little wider than the layout measured it is made smaller still:
+// its text is never cut at the edge of its box.
+void fitToDevice(QFont& font, const QString& text, double width, const QPaintDevice* device)
+{
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (widest > width && widest > 0)
+        font.setPointSizeF(std::max(0.1, font.pointSizeF() * width / widest * 0.98));
 }
 } // namespace
 
@@ -55,16 +70,17 @@ void PreparedReport::paintPage(QPainter& painter, int page, double pixelsPerMM) 
         const auto toDevice = [pixelsPerMM](const QRectF& r) {
             return QRectF(r.topLeft() * pixelsPerMM, r.size() * pixelsPerMM);
         };
-        const QRectF inner = op.rect.adjusted(0.6, 0.2, -0.6, -0.2);
-        int flags = op.alignment;
-        if (op.wordWrap)
-            flags |= Qt::TextWordWrap;
+        const QRectF inner = toDevice(ReportText::innerRect(op.rect));
+        const bool wrap = op.wordWrap && !op.numeric;
+        QFont font = deviceFont(op.font, op.fontScale, painter.device(), pixelsPerMM);
+        if (!wrap)
+            fitToDevice(font, op.text, inner.width(), painter.device());
         painter.save();
         painter.scale(1.0 / pixelsPerMM, 1.0 / pixelsPerMM);
         painter.setPen(Qt::black);
-        painter.setFont(deviceFont(op.font, painter.device(), pixelsPerMM));
+        painter.setFont(font);
         painter.setClipRect(toDevice(op.rect));
-        painter.drawText(toDevice(inner), flags, op.text);
+        ReportText::draw(painter, inner, op.alignment, op.text, wrap);
         painter.restore();
     }
     painter.restore();
@@ -148,6 +164,8 @@ QByteArray PreparedReport::save() const
                           {"align", op.alignment}, {"frame", op.frame}, {"frameWidth", op.frameWidth},
                           {"wrap", op.wordWrap}, {"band", int(op.band)}, {"bandIndex", op.bandIndex},
                           {"serial", op.bandSerial}};
+            if (op.fontScale != 1)
+                o.insert("fontScale", op.fontScale);
             if (op.numeric) {
                 o.insert("number", op.number);
                 o.insert("picture", op.picture);
@@ -197,6 +215,7 @@ bool PreparedReport::load(const QByteArray& data, QString* error)
             op.frame = o.value("frame").toInt() & FrameAll;
             op.frameWidth = std::clamp(o.value("frameWidth").toDouble(0.2), 0.0, 5.0);
             op.wordWrap = o.value("wrap").toBool();
+            op.fontScale = std::clamp(o.value("fontScale").toDouble(1), 0.01, 1.0);
             op.band = ReportBandType(std::clamp(o.value("band").toInt(), 0, int(ReportBandType::PageFooter)));
             op.bandIndex = o.value("bandIndex").toInt(-1);
             op.bandSerial = o.value("serial").toInt();

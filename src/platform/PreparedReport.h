@@ -17,7 +17,8 @@ struct ReportOp {
     int alignment = int(Qt::AlignLeft | Qt::AlignVCenter);
     int frame = FrameNone;
     double frameWidth = 0.2;
-    bool wordWrap = false;
+    bool wordWrap = false;  // a number never wraps: it is drawn on one line
+    double fontScale = 1;   // the font is drawn at this fraction of its size, so that the text fits its box
     bool numeric = false;  // the text shows a number (spreadsheet export writes the number)
     double number = 0;
     QString picture;
@@ -36,6 +37,9 @@ class PreparedReport {
 public:
     QPageLayout layout;  // paper and orientation, no margins
     QVector<ReportPage> pages;
+    // The names the template uses that neither a variable nor a field of the data answers (each once,
+    // in the order met); they printed empty. Not kept by save().
+    QStringList unknownNames;
 
     int pageCount() const { return int(pages.size()); }
     bool isEmpty() const { return pages.isEmpty(); }

@@ -74,11 +74,22 @@ PreparedReport Report::prepare() const
     return ReportRenderer::prepare(m_template, m_data);
 }
 
+void Report::reportUnknownNames(const PreparedReport& pages)
+{
+    if (pages.unknownNames.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& name : pages.unknownNames)
+        names << QStringLiteral("[%1]").arg(name);
+    Messages::information(QStringLiteral("报表模板中有不存在的字段或变量：%1，请在设计报表中修改！").arg(names.join(QStringLiteral("、"))));
+}
+
 bool Report::showPreview(QWidget* parent)
 {
     ReportPreview preview(this, parent);
     if (preview.prepared().isEmpty())
         return false;
+    reportUnknownNames(preview.prepared());
     Modal::exec(&preview);
     return true;
 }
@@ -88,6 +99,7 @@ bool Report::print(QWidget* parent)
     const PreparedReport pages = prepare();
     if (pages.isEmpty())
         return false;
+    reportUnknownNames(pages);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pages.layout);
     if (!PrintDialogs::choosePrinter(&printer, parent))
@@ -104,6 +116,7 @@ bool Report::exportPdf(const QString& path)
     const PreparedReport pages = prepare();
     if (pages.isEmpty())
         return false;
+    reportUnknownNames(pages);
     if (!pages.exportPdf(path)) {
         Messages::error(QStringLiteral("无法写入文件：%1").arg(path));
         return false;

@@ -40,7 +40,8 @@ public:
     Query* dataSet(int n) const { return m_data.dataSet(n); }
 
     PreparedReport prepare() const;
-    // Prepares and shows the preview modally; false when the report has no pages.
+    // Prepares and shows the preview modally; false when the report has no pages. Here, in print and
+    // in exportPdf, names of the template that nothing answers are said in one message first.
     bool showPreview(QWidget* parent = nullptr);
     // Prepares and, when there are pages, prints through the printer dialog; true when printed.
     bool print(QWidget* parent = nullptr);
@@ -49,6 +50,8 @@ public:
     void design(QWidget* parent = nullptr);
 
 private:
+    static void reportUnknownNames(const PreparedReport& pages);
+
     ReportTemplate m_template;
     ReportData m_data;
     QString m_fileName;

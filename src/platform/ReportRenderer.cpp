@@ -2,6 +2,7 @@
 
 #include "NumberFormat.h"
 #include "Query.h"
+#include "ReportText.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -29,9 +30,21 @@ struct Value {
     double number = 0;
 };
 
+// How an item shows its values: a number picture, a flag's texts.
+struct Look {
+    QString picture;
+    QString displayValues;
+};
+
 class Evaluator {
 public:
-    explicit Evaluator(const ReportData& data) : m_data(data) {}
+    Evaluator(const ReportData& data, const ReportTemplate* templ = nullptr) : m_data(data)
+    {
+        if (templ) {
+            m_declared = templ->variables;
+            m_checkBareNames = templ->variablesDeclared;
+        }
+    }
 
     Query* set(int n) const
     {
@@ -49,7 +62,8 @@ public:
         return std::max(0, q->row());
     }
 
-    // Splits "dsN.field", an alias or a plain field name into dataset and field.
+    // Splits "dsN.field", an alias or a plain field name into dataset and field; false for a plain
+    // name that is no field of the default dataset.
     bool fieldRef(const QString& name, int defaultSet, int& n, QString& field) const
     {
         static const QRegularExpression qualified(QStringLiteral("^ds([1-4])\\.(.+)$"), QRegularExpression::CaseInsensitiveOption);
@@ -67,17 +81,21 @@ public:
         return q && q->hasField(field);
     }
 
-    Value fieldValue(int n, const QString& field, const Context& ctx, const QString& picture) const
+    // `written` is the name as the template has it, reported when the dataset lacks the field.
+    Value fieldValue(int n, const QString& field, const QString& written, const Context& ctx, const Look& look) const
     {
         Query* q = set(n);
         const int column = q ? q->fieldIndex(field) : -1;
+        if (column < 0)
+            unknown(written);
         const int row = rowOf(n, ctx);
         if (column < 0 || row < 0)
             return {};
-        return format(q->valueAt(row, column), picture);
+        return format(q->valueAt(row, column), look);
     }
 
-    Value aggregate(const QString& function, int n, const QString& field, const Context& ctx, const QString& picture) const
+    Value aggregate(const QString& function, int n, const QString& field, const QString& written, const Context& ctx,
+                    const Look& look) const
     {
         Query* q = set(n);
         int from = 0;
@@ -88,22 +106,36 @@ public:
         }
         if (function.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0) {
             const double count = std::max(0, to - from + 1);
-            return format(QVariant(count), QString());
+            return format(QVariant(count), {});
         }
         const int column = q ? q->fieldIndex(field) : -1;
+        if (column < 0)
+            unknown(written);
         double sum = 0;
         for (int r = from; column >= 0 && r <= to; ++r) {
             const QVariant v = q->valueAt(r, column);
             sum += v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble() : v.toDouble();
         }
-        return format(QVariant(roundHalfAway(sum, 10)), picture);
+        return format(QVariant(roundHalfAway(sum, 10)), {look.picture, QString()});
     }
 
-    static Value format(const QVariant& v, const QString& picture)
+    static Value format(const QVariant& v, const Look& look)
     {
         Value out;
         if (v.isNull())
             return out;
+        if (!look.displayValues.isEmpty()) {
+            bool on = false;
+            if (v.typeId() == QMetaType::Bool) {
+                on = v.toBool();
+            } else {
+                const QString t = Query::valueToString(v).trimmed();
+                on = t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.toDouble() != 0;
+            }
+            out.text = look.displayValues.section(QLatin1Char(';'), on ? 0 : 1, on ? 0 : 1);
+            return out;
+        }
+        const QString& picture = look.picture;
         bool ok = Query::isNumeric(v);
         double number = ok ? v.toDouble() : 0;
         if (!ok && !picture.isEmpty() && v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty())
@@ -119,8 +151,22 @@ public:
         return out;
     }
 
+    // A bare name: a variable set for this print, a field, or a variable the template declares.
+    Value name(const QString& e, const Context& ctx, const Look& look) const
+    {
+        if (m_data.hasVariable(e))
+            return {m_data.variable(e)};
+        int n = 0;
+        QString field;
+        if (fieldRef(e, std::max(1, ctx.dataSet), n, field))
+            return fieldValue(n, field, e, ctx, look);
+        if (!m_declared.contains(e) && m_checkBareNames)
+            unknown(e);
+        return {};
+    }
+
     // One "[...]" of a text item.
-    Value token(const QString& expr, const Context& ctx, const QString& picture) const
+    Value token(const QString& expr, const Context& ctx, const Look& look) const
     {
         const QString e = expr.trimmed();
         if (e == QLatin1String("PAGE"))
@@ -138,19 +184,14 @@ public:
         if (match.hasMatch()) {
             int n = 0;
             QString field;
-            fieldRef(match.captured(2).trimmed(), std::max(1, ctx.dataSet), n, field);
-            return aggregate(match.captured(1), n, field, ctx, picture);
+            const QString written = match.captured(2).trimmed();
+            fieldRef(written, std::max(1, ctx.dataSet), n, field);
+            return aggregate(match.captured(1), n, field, written, ctx, look);
         }
-        if (m_data.hasVariable(e))
-            return {m_data.variable(e)};
-        int n = 0;
-        QString field;
-        if (fieldRef(e, std::max(1, ctx.dataSet), n, field))
-            return fieldValue(n, field, ctx, picture);
-        return {};
+        return name(e, ctx, look);
     }
 
-    Value text(const QString& text, const Context& ctx, const QString& picture) const
+    Value text(const QString& text, const Context& ctx, const Look& look) const
     {
         Value out;
         int single = 0;  // a text that is exactly one expression keeps its number
@@ -164,7 +205,7 @@ public:
                 break;
             }
             result += text.mid(pos, open - pos);
-            const Value v = token(text.mid(open + 1, close - open - 1), ctx, picture);
+            const Value v = token(text.mid(open + 1, close - open - 1), ctx, look);
             result += v.text;
             if (open == 0 && close == text.size() - 1 && v.numeric) {
                 single = 1;
@@ -180,34 +221,55 @@ public:
     Value item(const ReportItem& it, const Context& ctx) const
     {
         const int defaultSet = it.dataSet > 0 ? it.dataSet : std::max(1, ctx.dataSet);
+        const Look look{it.picture, it.displayValues};
+        const QString written = it.text.trimmed();
         switch (it.kind) {
         case ReportItemKind::Text:
-            return text(it.text, ctx, it.picture);
+            return text(it.text, ctx, look);
         case ReportItemKind::Variable:
-            return {m_data.variable(it.text.trimmed())};
+            if (!m_data.hasVariable(written) && !m_declared.contains(written) && m_checkBareNames)
+                unknown(written);
+            return {m_data.variable(written)};
         case ReportItemKind::Field: {
             int n = 0;
             QString field;
-            fieldRef(it.text.trimmed(), defaultSet, n, field);
-            return fieldValue(n, field, ctx, it.picture);
+            fieldRef(written, defaultSet, n, field);
+            return fieldValue(n, field, written, ctx, look);
         }
         case ReportItemKind::Sum: {
             int n = 0;
             QString field;
-            fieldRef(it.text.trimmed(), defaultSet, n, field);
-            return aggregate(it.function, n, field, ctx, it.picture);
+            fieldRef(written, defaultSet, n, field);
+            return aggregate(it.function, n, field, written, ctx, look);
         }
         }
         return {};
     }
 
+    void unknown(const QString& written) const
+    {
+        if (!written.isEmpty() && !m_unknown.contains(written))
+            m_unknown << written;
+    }
+    QStringList unknownNames() const { return m_unknown; }
+
 private:
     const ReportData& m_data;
+    QStringList m_declared;
+    bool m_checkBareNames = true;
+    mutable QStringList m_unknown;
+};
+
+// A band as it prints at one place: its items with their values, boxes relative to the band's top.
+struct PrintedBand {
+    int bandIndex = -1;
+    QVector<ReportOp> ops;
+    double height = 0;
 };
 
 class Layout {
 public:
-    Layout(const ReportTemplate& templ, const ReportData& data) : m_t(templ), m_eval(data)
+    Layout(const ReportTemplate& templ, const ReportData& data) : m_t(templ), m_eval(data, &templ)
     {
         m_out.layout = templ.pageLayout();
         m_pageHeight = templ.pageSizeMM().height();
@@ -230,7 +292,6 @@ public:
             if (b.type == ReportBandType::Summary && b.dataSet == 0) {
                 Context ctx;
                 ctx.dataSet = 1;
-                ensure(b.height);
                 place(i, ctx);
             }
         }
@@ -241,6 +302,7 @@ public:
             for (ReportOp& op : page.ops)
                 if (op.text.contains(pagesMark))
                     op.text.replace(pagesMark, total);
+        m_out.unknownNames = m_eval.unknownNames();
         return m_out;
     }
 
@@ -274,13 +336,13 @@ private:
         m_pageTo.fill(-2);
         Context ctx;
         if (title)
-            place(int(title - m_t.bands.data()), ctx);
+            put(build(int(title - m_t.bands.data()), ctx));
         if (m_pageHeader)
-            place(int(m_pageHeader - m_t.bands.data()), ctx);
+            put(build(int(m_pageHeader - m_t.bands.data()), ctx));
         if (m_columnHeader >= 0 && m_t.bands.at(m_columnHeader).repeatOnEveryPage) {
             Context c;
             c.dataSet = m_t.bands.at(m_columnHeader).dataSet;
-            place(m_columnHeader, c);
+            put(build(m_columnHeader, c));
         }
         m_pageTop = m_y;
     }
@@ -295,16 +357,24 @@ private:
         ctx.from = m_pageFrom[ctx.dataSet];
         ctx.to = m_pageTo[ctx.dataSet];
         m_y = m_pageHeight - m_t.margins.bottom() - m_pageFooter->height;
-        place(int(m_pageFooter - m_t.bands.data()), ctx);
+        put(build(int(m_pageFooter - m_t.bands.data()), ctx));
     }
 
-    // Starts a new page when a band of this height does not fit on the rest of this one.
-    void ensure(double height)
+    void newPage()
+    {
+        endPage();
+        startPage();
+    }
+
+    // Starts a new page when a band of this height does not fit on the rest of this one; true when
+    // it did.
+    bool ensure(double height)
     {
         if (m_y + height > bottom() + 1e-6 && m_y > m_pageTop + 1e-6) {
-            endPage();
-            startPage();
+            newPage();
+            return true;
         }
+        return false;
     }
 
     void section(int detailIndex)
@@ -323,13 +393,36 @@ private:
         if (groupField.isEmpty() && groupFooter >= 0)
             groupField = m_t.bands.at(groupFooter).groupField;
         const int groupColumn = q && !groupField.isEmpty() ? q->fieldIndex(groupField.trimmed()) : -1;
+        if (q && !groupField.trimmed().isEmpty() && groupColumn < 0)
+            m_eval.unknown(groupField.trimmed());
         const auto groupKey = [&](int r) { return Query::valueToString(q->valueAt(r, groupColumn)); };
 
         Context base;
         base.dataSet = n;
+        Context totals = base;
+        totals.scopeSet = n;
+        totals.from = 0;
+        totals.to = rows - 1;
+        const auto rowContext = [&](int r) {
+            Context ctx = base;
+            ctx.row = r;
+            ctx.line = r + 1;
+            return ctx;
+        };
+        // What follows the last row and stays on its page: the last group's footer and the summary.
+        const auto closingHeight = [&] {
+            double h = 0;
+            if (rows > 0 && groupColumn >= 0 && groupFooter >= 0)
+                h += m_t.bands.at(groupFooter).height;
+            if (summary >= 0)
+                h += build(summary, totals).height;
+            return h;
+        };
+
         if (header >= 0) {
-            ensure(m_t.bands.at(header).height + (rows > 0 ? detail.height : 0));
-            place(header, base);
+            const PrintedBand titles = build(header, base);
+            ensure(titles.height + (rows > 0 ? build(detailIndex, rowContext(0)).height : closingHeight()));
+            put(titles);
             m_columnHeader = header;
         }
         int groupStart = 0;
@@ -346,26 +439,28 @@ private:
                     placeGroup(groupHeader, n, r, end, r);
                 }
             }
-            ensure(detail.height);
-            Context ctx = base;
-            ctx.row = r;
-            ctx.line = r + 1;
-            place(detailIndex, ctx);
+            const Context ctx = rowContext(r);
+            PrintedBand row = build(detailIndex, ctx);
+            bool moved = false;
+            if (r == rows - 1 && m_pageFrom[n] >= 0 && m_y + row.height + closingHeight() > bottom() + 1e-6) {
+                // The totals would stand alone: the last row goes over with them.
+                newPage();
+                moved = true;
+            } else {
+                moved = ensure(row.height);
+            }
+            if (moved)
+                row = build(detailIndex, ctx);
+            put(row);
             if (m_pageFrom[n] < 0)
                 m_pageFrom[n] = r;
             m_pageTo[n] = r;
         }
         if (rows > 0 && groupColumn >= 0 && groupFooter >= 0)
             placeGroup(groupFooter, n, groupStart, rows - 1, rows - 1);
+        if (summary >= 0)
+            place(summary, totals);
         m_columnHeader = -1;
-        if (summary >= 0) {
-            Context ctx = base;
-            ctx.scopeSet = n;
-            ctx.from = 0;
-            ctx.to = rows - 1;
-            ensure(m_t.bands.at(summary).height);
-            place(summary, ctx);
-        }
     }
 
     void placeGroup(int band, int n, int from, int to, int row)
@@ -376,22 +471,34 @@ private:
         ctx.scopeSet = n;
         ctx.from = from;
         ctx.to = to;
-        ensure(m_t.bands.at(band).height);
         place(band, ctx);
     }
 
-    void place(int bandIndex, Context ctx)
+    // Prints a band at the current place, on a new page when it does not fit on this one.
+    void place(int bandIndex, const Context& ctx)
+    {
+        PrintedBand band = build(bandIndex, ctx);
+        if (ensure(band.height))
+            band = build(bandIndex, ctx);
+        put(band);
+    }
+
+    // The band's items with their values for the current page; texts that do not fit their boxes are
+    // shrunk, or wrapped with the band grown to hold them.
+    PrintedBand build(int bandIndex, Context ctx)
     {
         const ReportBand& band = m_t.bands.at(bandIndex);
         ctx.page = int(m_out.pages.size());
         if (ctx.dataSet <= 0)
             ctx.dataSet = std::max(1, band.dataSet);
-        ++m_serial;
-        ReportPage& page = m_out.pages.last();
+        PrintedBand out;
+        out.bandIndex = bandIndex;
+        out.height = band.height;
+        out.ops.reserve(band.items.size());
         for (const ReportItem& it : band.items) {
             const Value v = m_eval.item(it, ctx);
             ReportOp op;
-            op.rect = it.rect.translated(m_t.margins.left(), m_y);
+            op.rect = it.rect.translated(m_t.margins.left(), 0);
             op.text = v.text;
             op.font = it.font;
             op.alignment = it.alignment;
@@ -403,6 +510,38 @@ private:
             op.picture = it.picture;
             op.band = band.type;
             op.bandIndex = bandIndex;
+            if (!op.text.isEmpty()) {
+                const QRectF inner = ReportText::innerRect(op.rect);
+                if (op.wordWrap && !op.numeric) {
+                    // Measured a little narrower than the box: a device may draw it a little wider.
+                    const double width = inner.width() * 0.98;
+                    if (ReportText::width(op.font, op.text) > width || op.text.contains(QLatin1Char('\n'))) {
+                        const double needed = ReportText::wrappedHeight(op.font, op.text, width)
+                                              + (op.rect.height() - inner.height());
+                        out.height = std::max(out.height, it.rect.top() + needed + std::max(0.0, band.height - it.rect.bottom()));
+                    }
+                } else {
+                    op.fontScale = ReportText::fitScale(op.font, op.text, inner.width());
+                }
+            }
+            out.ops.append(op);
+        }
+        if (out.height > band.height + 1e-6) {
+            out.height = std::min(out.height, std::max(band.height, bottom() - m_t.margins.top()));
+            const double grow = out.height - band.height;
+            for (int i = 0; i < out.ops.size(); ++i)
+                if (band.items.at(i).rect.bottom() >= band.height - 0.01)
+                    out.ops[i].rect.setHeight(out.ops[i].rect.height() + grow);
+        }
+        return out;
+    }
+
+    void put(PrintedBand band)
+    {
+        ++m_serial;
+        ReportPage& page = m_out.pages.last();
+        for (ReportOp& op : band.ops) {
+            op.rect.translate(0, m_y);
             op.bandSerial = m_serial;
             page.ops.append(op);
         }
@@ -437,7 +576,7 @@ QString evaluate(const QString& text, const ReportData& data, int dataSet, int r
     ctx.row = row;
     ctx.page = 1;
     ctx.line = row + 1;
-    return Evaluator(data).text(text, ctx, QString()).text;
+    return Evaluator(data).text(text, ctx, Look()).text;
 }
 
 } // namespace ReportRenderer

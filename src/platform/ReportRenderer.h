@@ -9,13 +9,19 @@
 // in template order its section: the column header, the rows with their group headers and footers,
 // the section's summary; after the last section the report's summaries (dataset 0). The page footer
 // closes every page. A column header marked to repeat is printed again at the top of each page its
-// rows continue on.
+// rows continue on. A section's last row is kept on one page with the summary that follows it, so
+// the totals never stand on a page without a row and the column titles above them.
+//
+// Texts: a number, and any text that does not wrap, is drawn smaller when it is wider than its box,
+// never cut; a text that wraps makes its band as tall as it needs, and the items that reach the
+// band's bottom grow with it, so the cells of a row keep one height.
 //
 // Expressions: a Field item names a field (or an alias, or "dsN.field"); a Variable item names a
 // variable; a Sum item sums (or counts) a field over the band's rows: a group footer its group, a
 // section summary the section, a page footer the rows of the page. Text items replace "[...]":
 // PAGE, PAGES, DATE, TIME, LINE (number of the row in its section), SUM(f), COUNT(f), a variable,
-// an alias, "dsN.field" or a field of the band's dataset; anything else prints nothing.
+// an alias, "dsN.field", a field of the band's dataset, or a variable the template declares;
+// anything else prints nothing and is listed in the prepared report's unknownNames.
 namespace ReportRenderer {
 
 PreparedReport prepare(const ReportTemplate& templ, const ReportData& data);

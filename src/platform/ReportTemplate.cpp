@@ -180,6 +180,8 @@ QJsonObject ReportTemplate::toJson() const
             }
             if (!it.picture.isEmpty())
                 o.insert("picture", it.picture);
+            if (!it.displayValues.isEmpty())
+                o.insert("displayValues", it.displayValues);
             if (it.wordWrap)
                 o.insert("wordWrap", true);
             items.append(o);
@@ -191,13 +193,16 @@ QJsonObject ReportTemplate::toJson() const
             o.insert("repeat", b.repeatOnEveryPage);
         bandArray.append(o);
     }
-    return QJsonObject{{"format", QString::fromLatin1(formatName)},
+    QJsonObject json{{"format", QString::fromLatin1(formatName)},
                        {"version", formatVersion},
                        {"page",
                         QJsonObject{{"size", QPageSize(pageSize).key()},
                                     {"landscape", orientation == QPageLayout::Landscape},
                                     {"margins", QJsonArray{margins.left(), margins.top(), margins.right(), margins.bottom()}}}},
                        {"bands", bandArray}};
+    if (variablesDeclared)
+        json.insert("variables", QJsonArray::fromStringList(variables));
+    return json;
 }
 
 bool ReportTemplate::fromJson(const QJsonObject& json, QString* error)
@@ -226,6 +231,14 @@ bool ReportTemplate::fromJson(const QJsonObject& json, QString* error)
     if (m.size() == 4)
         t.margins = QMarginsF(bounded(m[0], 10, 0, 100), bounded(m[1], 10, 0, 100), bounded(m[2], 10, 0, 100),
                               bounded(m[3], 10, 0, 100));
+
+    t.variablesDeclared = json.contains(QLatin1String("variables"));
+    const QJsonArray declared = json.value("variables").toArray();
+    if (declared.size() > 1000)
+        return fail(QStringLiteral("报表模板的变量太多"));
+    for (const QJsonValue& v : declared)
+        if (v.isString() && !v.toString().trimmed().isEmpty())
+            t.variables << v.toString().trimmed().left(100);
 
     const QJsonArray bandArray = json.value("bands").toArray();
     if (bandArray.size() > 1000)
@@ -262,6 +275,7 @@ bool ReportTemplate::fromJson(const QJsonObject& json, QString* error)
             it.frame = io.value("frame").toInt(FrameNone) & FrameAll;
             it.frameWidth = bounded(io.value("frameWidth"), 0.2, 0, 5);
             it.picture = io.value("picture").toString().left(50);
+            it.displayValues = io.value("displayValues").toString().left(50);
             it.wordWrap = io.value("wordWrap").toBool();
             b.items.push_back(it);
         }

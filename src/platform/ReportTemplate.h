@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // A report template: the page and its bands, each band a strip of items placed in millimetres.
@@ -52,7 +53,8 @@ struct ReportItem {
     int frame = FrameNone;
     double frameWidth = 0.2;  // millimetres
     QString picture;      // number picture ("#,##0.00") for numeric values; empty prints them as they are
-    bool wordWrap = false;
+    QString displayValues;  // a flag's texts, "true;false" ("是;否"): a 0/1 value prints as one of them
+    bool wordWrap = false;  // a long text wraps and its band grows to hold it; a number never wraps
 };
 
 struct ReportBand {
@@ -73,6 +75,13 @@ public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10};
     QVector<ReportBand> bands;
+    // The template's own variables: names its texts may use that print empty unless the report sets
+    // them. Any other name that neither a variable nor a field answers is reported at print time.
+    QStringList variables;
+    // False for a template stored before templates declared their variables: a name in a text or a
+    // variable item that nothing answers is not reported then (field and sum items, "dsN.field" and
+    // the fields of SUM() still are).
+    bool variablesDeclared = true;
 
     // Page size in millimetres as oriented, and the width between the margins.
     QSizeF pageSizeMM() const;

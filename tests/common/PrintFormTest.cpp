@@ -339,6 +339,7 @@ private slots:
         G.CompanyTaxNo = "4407";
         Query rows(&db);
         rows.open("select * from ckda");
+        MessageRecorder messages;  // the standard template of cgd finds none of its fields in ckda
         const QStringList company{"本单位名称=测试汽修厂", "本单位地址=江门市", "本单位电话=", "本单位帐号=",
                                   "本单位税号=4407", "本单位邮编="};
         QStringList pairs;
@@ -373,6 +374,119 @@ private slots:
         QCOMPARE(variablesOfPreview("ckda"), company + pairs);
         G.PrintVarCount = 0;
         QCOMPARE(variablesOfPreview("ckda"), company);
+    }
+
+    // Closing writes the list; when that fails the error is shown and the window stays open with
+    // the changes. When it fails again the user may leave without them; No keeps trying.
+    void leavingWhenSavingKeepsFailing()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        for (int i : {1, 2, 3})
+            addTemplate(db, "bad", i, QString("模板%1").arg(i), simpleTemplate());
+        Query rows(&db);
+        rows.open("select * from ckda");
+        const auto breakTable = [&] { db.exec("alter table report rename to report_away"); };
+        const auto mendTable = [&] { db.exec("alter table report_away rename to report"); };
+        MessageRecorder messages;
+        messages.queue(Answer::Yes);  // remove the second template
+        messages.queue(Answer::Ok);   // the error
+        messages.queue(Answer::No);   // do not leave yet
+        QStringList steps;
+        withPrintForm("bad", &rows, [&](Tfrm_printform* f) {
+            f->ADOQuery1->setRow(1);
+            f->BitBtn2Click();
+            breakTable();
+            f->BitBtn1Click();
+            steps << QString("first: %1").arg(f->isVisible());
+            f->BitBtn1Click();
+            steps << QString("second, No: %1").arg(f->isVisible());
+            mendTable();
+            f->BitBtn1Click();  // saving works again
+            steps << QString("third: %1").arg(f->isVisible());
+        });
+        QCOMPARE(steps, QStringList({"first: 1", "second, No: 1", "third: 0"}));
+        QCOMPARE(messages.boxes().size(), 3);
+        QVERIFY(messages.boxes()[1].text.startsWith("保存报表模板失败："));
+        QCOMPARE(messages.boxes()[1].caption, QString("错误"));
+        QVERIFY(messages.boxes()[2].text.startsWith("保存报表模板失败："));
+        QVERIFY(messages.boxes()[2].text.endsWith("\n是否放弃修改并退出！"));
+        QCOMPARE(messages.boxes()[2].caption, QString("警告"));
+        QCOMPARE(messages.boxes()[2].defaultAnswer, Answer::No);
+        QCOMPARE(storedTemplates(db, "bad"), QStringList({"1:模板1", "2:模板3"}));
+
+        // Failing on every try: the second 返回 leaves on Yes and nothing is written.
+        messages.clear();
+        messages.queue(Answer::Yes);
+        messages.queue(Answer::Ok);
+        messages.queue(Answer::Yes);
+        steps.clear();
+        withPrintForm("bad", &rows, [&](Tfrm_printform* f) {
+            f->BitBtn2Click();
+            breakTable();
+            f->BitBtn1Click();
+            steps << QString("first: %1").arg(f->isVisible());
+            f->BitBtn1Click();
+            steps << QString("second, Yes: %1").arg(f->isVisible());
+        });
+        mendTable();
+        QCOMPARE(steps, QStringList({"first: 1", "second, Yes: 0"}));
+        QCOMPARE(messages.boxes().size(), 3);
+        QCOMPARE(storedTemplates(db, "bad"), QStringList({"1:模板1", "2:模板3"}));
+
+        // The next showing starts afresh: a failure shows the error only, and the window closes
+        // once saving works again.
+        messages.clear();
+        messages.queue(Answer::Yes);
+        steps.clear();
+        withPrintForm("bad", &rows, [&](Tfrm_printform* f) {
+            QCOMPARE(f->ADOQuery1->recordCount(), 2);
+            f->BitBtn2Click();
+            breakTable();
+            f->BitBtn1Click();
+            steps << QString("first: %1").arg(f->isVisible());
+            mendTable();
+        });
+        QCOMPARE(steps, QStringList({"first: 1"}));
+        QCOMPARE(messages.boxes().size(), 2);
+        QCOMPARE(storedTemplates(db, "bad"), QStringList({"1:模板3"}));
+    }
+
+    // A misspelt field or variable is said once before the preview or the print, naming each.
+    void misspeltNamesAreSaidAtPrintTime()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into ckda (bh, mc) values ('01', '一号库')");
+        ReportTemplate t;
+        ReportBand& d = t.addBand(ReportBandType::Detail, 6);
+        for (const QString& name : {"[bh]", "[mcc]", "[单据编码]", "[本单位名称]", "[mcc]"}) {
+            ReportItem it;
+            it.text = name;
+            it.rect = QRectF(d.items.size() * 30, 0, 30, 5);
+            d.items << it;
+        }
+        addTemplate(db, "typo", 1, "系统提供模板", t.save());
+        Query rows(&db);
+        rows.open("select * from ckda");
+        QTemporaryDir out;
+        PrintToPdf printer(out.path() + "/x.pdf");
+        MessageRecorder messages;
+        const QString said = "报表模板中有不存在的字段或变量：[mcc]、[单据编码]，请在设计报表中修改！";
+        bool previewed = false;
+        withPrintForm("typo", &rows, [](Tfrm_printform* f) { f->BitBtn4Click(); }, [&](QDialog* d) {
+            previewed = previewed || qobject_cast<ReportPreview*>(d);
+            return 0;
+        });
+        QVERIFY(previewed);
+        QCOMPARE(messages.texts(), QStringList{said});
+        QCOMPARE(messages.boxes().first().caption, QString("信息"));
+
+        messages.clear();
+        withPrintForm("typo", &rows, [](Tfrm_printform* f) { f->BitBtn3Click(); });
+        QCOMPARE(messages.texts(), QStringList{said});
+        QCOMPARE(printer.asked, 1);  // said, then printed as it stands
+        QVERIFY(pdfText(out.path() + "/x.pdf").contains("01"));
     }
 
     void answeringNoKeepsTheStoredTemplate()

@@ -3,10 +3,12 @@
 #include "ReportData.h"
 #include "ReportRenderer.h"
 #include "ReportTemplate.h"
+#include "ReportText.h"
 #include "StandardReports.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include <QMap>
 #include <QSet>
 
 LC_BOTH_BACKENDS
@@ -123,6 +125,100 @@ private slots:
                                  "A1", "滤芯", "合计：", "5", "130.00", "制单人：张三", "审核人："})
             QVERIFY2(all.contains(text), text);
         QCOMPARE(t.orientation, QPageLayout::Portrait);
+    }
+
+    // A receipt list: the audit flag prints as 是/否, a long supplier name wraps and its row grows
+    // (every cell of the row with it), the total of 12,487,500.00 keeps all its digits and is drawn
+    // small enough for its cell.
+    void listTablesWrapNamesShrinkNumbersAndPrintFlags()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        const QString longName = "上海博世汽车配件销售有限公司江门分公司（火花塞及点火线圈专营）";
+        db.exec("insert into ywhz (djlx, dh, rq, wldw, je, fkje, sh) values"
+                " ('06', 'CG2026120001', '2026-12-01', '江门恒通汽配', 4162500, 0, 1),"
+                " ('06', 'CG2026120002', '2026-12-02', :name, 4162500, 0, 0),"
+                " ('06', 'CG2026120003', '2026-12-03', '佛山宏远轮胎', 4162500, 0, 1)",
+                {{"name", longName}});
+        Query list(&db);
+        list.open("select * from ywhz where djlx = '06' order by dh");
+        ReportData data;
+        data.dataSets[0] = &list;
+        data.setVariable("本单位名称", G.CompanyName);
+        const PreparedReport r = ReportRenderer::prepare(stored(db, "cgdlb"), data);
+        QCOMPARE(r.pageCount(), 1);
+        QVERIFY(r.unknownNames.isEmpty());
+
+        // The cells of each detail row, left to right, by the titles above them.
+        QMap<double, QString> titles;
+        QList<QMap<QString, ReportOp>> lines;
+        int serial = -1;
+        for (const ReportOp& op : r.pages[0].ops) {
+            if (op.band == ReportBandType::ColumnHeader)
+                titles[op.rect.left()] = op.text;
+            if (op.band != ReportBandType::Detail)
+                continue;
+            if (op.bandSerial != serial)
+                lines.append(QMap<QString, ReportOp>());
+            serial = op.bandSerial;
+            lines.last()[titles.value(op.rect.left())] = op;
+        }
+        QCOMPARE(lines.size(), 3);
+        QStringList flags;
+        for (const auto& line : lines)
+            flags << line["审核"].text;
+        QCOMPARE(flags, QStringList({"是", "否", "是"}));
+
+        const ReportOp name = lines[1]["供应商"];
+        QCOMPARE(name.text, longName);
+        QVERIFY(name.wordWrap);
+        const double usual = lines[0]["供应商"].rect.height();
+        QVERIFY2(name.rect.height() > 1.5 * usual, qPrintable(QString::number(name.rect.height())));
+        for (const ReportOp& cell : lines[1])
+            QCOMPARE(cell.rect.height(), name.rect.height());
+        QCOMPARE(lines[2]["日期"].rect.top(), name.rect.bottom());
+
+        int page = -1, op = -1;
+        QVERIFY(r.find("12,487,500.00", page, op));
+        const ReportOp& total = r.pages[page].ops[op];
+        QCOMPARE(total.band, ReportBandType::Summary);
+        QVERIFY(!total.wordWrap);
+        QVERIFY(ReportText::width(total.font, total.text) * total.fontScale <= total.rect.width() - 1.2);
+    }
+
+    // However many lines a document has, its totals row stands under the column titles and at
+    // least one line on its page.
+    void documentTotalsKeepTheirTitlesAndLastLine()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        db.begin();
+        for (int i = 1; i <= 70; ++i)
+            db.exec("insert into ywmx (dh, djlx, bh, mc, sl, dj, je) values ('CG1', '06', :bh, '机油', 1, 10, 10)",
+                    {{"bh", QString("A%1").arg(i, 3, 10, QChar('0'))}});
+        db.commit();
+        const ReportTemplate t = MakeDocumentReport(
+            "采购入库单", {{"单据编号", "单号"}, {"单位名称", "供应商"}},
+            {{"bh", "编号"}, {"mc", "商品名称", 140}, {"sl", "数量", 60, true, "0"}, {"je", "金额", 80, true, "#,##0.00"}});
+        for (int count = 1; count <= 70; ++count) {
+            Query lines(&db);
+            lines.open("select * from ywmx where dh = 'CG1' order by bh limit :n", {{"n", count}});
+            ReportData data;
+            data.dataSets[0] = &lines;
+            data.setVariable("单据编号", "CG1");
+            data.setVariable("单位名称", "某公司");
+            const PreparedReport r = ReportRenderer::prepare(t, data);
+            int page = -1, op = -1;
+            QVERIFY(r.find("合计：", page, op));
+            const double top = r.pages[page].ops[op].rect.top();
+            bool titles = false;
+            int rowsAbove = 0;
+            for (const ReportOp& o : r.pages[page].ops) {
+                titles = titles || (o.band == ReportBandType::ColumnHeader && o.text == "商品名称" && o.rect.bottom() <= top + 1e-6);
+                rowsAbove += o.band == ReportBandType::Detail && o.text.startsWith("A") && o.rect.bottom() <= top + 1e-6;
+            }
+            QVERIFY2(titles && rowsAbove >= 1, qPrintable(QString("%1 lines").arg(count)));
+        }
     }
 
     void wideTablesTurnThePaperAndGroupTheirTitles()

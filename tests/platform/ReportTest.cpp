@@ -7,6 +7,9 @@
 #include "XlsxExport.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -73,6 +76,47 @@ QStringList allTexts(const PreparedReport& r)
     for (int p = 0; p < r.pageCount(); ++p)
         texts << r.pageText(p).split('\n');
     return texts;
+}
+
+// A page painted as it prints, at `scale` pixels per millimetre.
+constexpr double scale = 8;
+QImage paint(const PreparedReport& r, int page)
+{
+    const QSizeF mm = r.pageSizeMM();
+    QImage image(qRound(mm.width() * scale), qRound(mm.height() * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    r.paintPage(painter, page, scale);
+    return image;
+}
+
+// The box (millimetres) around the inked pixels inside an area of the page; empty when none is.
+QRectF ink(const QImage& image, const QRectF& area)
+{
+    const QRect px(QPoint(qCeil(area.left() * scale), qCeil(area.top() * scale)),
+                   QPoint(qFloor(area.right() * scale) - 1, qFloor(area.bottom() * scale) - 1));
+    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return QRectF(left / scale, top / scale, (right + 1 - left) / scale, (bottom + 1 - top) / scale);
+}
+
+// The ops of a page that come from one template band, in printing order.
+QVector<ReportOp> opsOf(const PreparedReport& r, int page, ReportBandType band)
+{
+    QVector<ReportOp> ops;
+    for (const ReportOp& op : r.pages[page].ops)
+        if (op.band == band)
+            ops << op;
+    return ops;
 }
 } // namespace
 
@@ -238,6 +282,215 @@ private slots:
         const PreparedReport r = ReportRenderer::prepare(t, data);
         QCOMPARE(r.pageText(0).split('\n'),
                  QStringList({"表1", "P0001", "P0002", "3.75", "表2", "P0001", "P0002", "P0003", "7.5", "总计3.75/7.5"}));
+    }
+
+    // A number or a text that does not wrap is drawn smaller when wider than its cell: on paper it
+    // keeps its leading digits, stays inside its cell, and takes about the cell's width.
+    void nothingIsCutAtTheEdgeOfItsCell_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("list total") << int(ReportItemKind::Sum) << "je" << int(Qt::AlignRight) << "12,487,500.00";
+        QTest::newRow("amount of a row") << int(ReportItemKind::Field) << "je" << int(Qt::AlignRight) << "4,162,500.00";
+        QTest::newRow("centred amount in a text") << int(ReportItemKind::Text) << "[je]" << int(Qt::AlignHCenter)
+                                                  << "4,162,500.00";
+        QTest::newRow("code that does not wrap") << int(ReportItemKind::Field) << "bh" << int(Qt::AlignLeft)
+                                                 << "CG2026120000123";
+    }
+    void nothingIsCutAtTheEdgeOfItsCell()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(QString, expected);
+        Rows rows(3);
+        rows.db.exec("update t set je = 4162500, bh = 'CG2026120000123'");
+        rows.q.open("select * from t order by id");
+        ReportTemplate t;
+        ReportBand& title = t.addBand(ReportBandType::Title, 8, 0);
+        ReportItem it;
+        it.kind = ReportItemKind(kind);
+        it.text = text;
+        it.rect = QRectF(40, 1, 18, 6);
+        it.font.size = 10;
+        it.font.bold = true;
+        it.alignment = alignment | Qt::AlignVCenter;
+        it.picture = "#,##0.00";
+        title.items << it;
+        ReportData data;
+        data.dataSets[0] = &rows.q;
+        const PreparedReport r = ReportRenderer::prepare(t, data);
+        const ReportOp& op = r.pages[0].ops[0];
+        QCOMPARE(op.text, expected);
+        QVERIFY(op.fontScale < 1);
+
+        const QRectF cell = op.rect;
+        const QRectF inked = ink(paint(r, 0), cell);
+        QVERIFY(!inked.isEmpty());
+        // Clipped digits would run into the cell's edges; the whole text keeps clear of both.
+        QVERIFY2(inked.left() > cell.left() + 0.3, qPrintable(QString::number(inked.left() - cell.left())));
+        QVERIFY2(inked.right() < cell.right() - 0.3, qPrintable(QString::number(cell.right() - inked.right())));
+        QVERIFY2(inked.width() > 0.8 * (cell.width() - 1.2), qPrintable(QString::number(inked.width())));
+    }
+
+    // A name wider than its cell wraps there (inside a word only when the word alone is too wide); its
+    // row grows to the wrapped height, every cell of the row with it, and the next row moves down.
+    void longNamesWrapAndTheirRowGrows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Chinese") << "上海博世汽车配件销售有限公司（江门分公司）火花塞总成";
+        QTest::newRow("words") << "Bosch spark plug iridium FR7KII332S twin pack";
+        QTest::newRow("one long word") << "FR7KII332S-FR7KII332S-FR7KII332S-FR7KII332S";
+    }
+    void longNamesWrapAndTheirRowGrows()
+    {
+        QFETCH(QString, name);
+        Rows rows(3);
+        rows.db.exec("update t set mc = :mc where id = 2", {{"mc", name}});
+        rows.q.open("select * from t order by id");
+        ReportTemplate t;
+        ReportBand& detail = t.addBand(ReportBandType::Detail, 6);
+        detail.items << text("bh", 0, 25, ReportItemKind::Field, FrameAll) << text("mc", 25, 30, ReportItemKind::Field, FrameAll)
+                     << text("je", 55, 30, ReportItemKind::Field, FrameAll);
+        for (ReportItem& it : detail.items)
+            it.rect.setHeight(6);
+        detail.items[1].wordWrap = true;
+        detail.items[2].picture = "#,##0.00";
+        detail.items[2].alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+        ReportData data;
+        data.dataSets[0] = &rows.q;
+        const PreparedReport r = ReportRenderer::prepare(t, data);
+        const QVector<ReportOp> ops = opsOf(r, 0, ReportBandType::Detail);
+        QCOMPARE(ops.size(), 9);
+        QCOMPARE(ops[4].text, name);
+        const double grown = ops[4].rect.height();
+        QVERIFY2(grown >= 8, qPrintable(QString::number(grown)));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(ops[i].rect.height(), 6.0);      // the rows around it keep their height
+            QCOMPARE(ops[6 + i].rect.height(), 6.0);
+            QCOMPARE(ops[3 + i].rect.height(), grown);  // the cells of the row keep one height
+            QCOMPARE(ops[3 + i].rect.top(), ops[i].rect.bottom());
+            QCOMPARE(ops[6 + i].rect.top(), ops[3 + i].rect.bottom());
+        }
+
+        const QImage page = paint(r, 0);
+        const QRectF one = ink(page, ops[1].rect.adjusted(0.3, 0.3, -0.3, -0.3));
+        const QRectF wrapped = ink(page, ops[4].rect.adjusted(0.3, 0.3, -0.3, -0.3));
+        QVERIFY2(wrapped.height() > 1.8 * one.height(), qPrintable(QString("%1 %2").arg(wrapped.height()).arg(one.height())));
+        QVERIFY2(wrapped.right() < ops[4].rect.right() - 0.3, qPrintable(QString::number(wrapped.right())));
+        QVERIFY2(wrapped.bottom() < ops[4].rect.bottom() - 0.3, qPrintable(QString::number(wrapped.bottom())));
+    }
+
+    // Wherever the page breaks, the totals stand below the column titles and at least one row of
+    // their table: a last row that would leave them alone on a page goes over with them.
+    void totalsKeepTheirTitlesAndLastRow_data()
+    {
+        QTest::addColumn<int>("count");
+        // 41 rows fill the first page of the list template to the last line that holds a row.
+        for (int count : {0, 1, 40, 41, 42, 86, 87, 88, 89, 200})
+            QTest::newRow(qPrintable(QString("%1 rows").arg(count))) << count;
+    }
+    void totalsKeepTheirTitlesAndLastRow()
+    {
+        QFETCH(int, count);
+        Rows rows(count);
+        ReportData data;
+        data.dataSets[0] = &rows.q;
+        const PreparedReport r = ReportRenderer::prepare(listTemplate(), data);
+        const QString sum = QString("合计：共%1条").arg(count);
+        int page = -1, op = -1;
+        QVERIFY(r.find(sum, page, op));
+        const QVector<ReportOp> ops = r.pages[page].ops;
+        const double totalsTop = ops[op].rect.top();
+        bool titles = false, rowAbove = false;
+        for (const ReportOp& o : ops) {
+            titles = titles || (o.band == ReportBandType::ColumnHeader && o.rect.bottom() <= totalsTop + 1e-6);
+            rowAbove = rowAbove || (o.band == ReportBandType::Detail && o.rect.bottom() <= totalsTop + 1e-6);
+        }
+        QVERIFY(titles);
+        QCOMPARE(rowAbove, count > 0);
+        const QStringList texts = allTexts(r);
+        for (int i = 1; i <= count; ++i)
+            QCOMPARE(texts.count(QString("P%1").arg(i, 4, 10, QChar('0'))), 1);
+        for (int p = 0; p < r.pageCount(); ++p)
+            for (const ReportOp& o : r.pages[p].ops)
+                if (o.band != ReportBandType::PageFooter)
+                    QVERIFY(o.rect.bottom() <= 297 - 10 - 6 + 1e-6);
+    }
+
+    void flagsPrintAsTheirTexts()
+    {
+        Rows rows(4);
+        rows.db.exec("alter table t add column sh integer");
+        rows.db.exec("update t set sh = case id when 1 then 1 when 2 then 0 when 3 then null else 1 end");
+        rows.q.open("select * from t order by id");
+        ReportTemplate t;
+        ReportBand& detail = t.addBand(ReportBandType::Detail, 6);
+        detail.items << text("sh", 0, 20, ReportItemKind::Field) << text("<[sh]>", 20, 20);
+        for (ReportItem& it : detail.items)
+            it.displayValues = "是;否";
+        ReportData data;
+        data.dataSets[0] = &rows.q;
+        const PreparedReport r = ReportRenderer::prepare(t, data);
+        QCOMPARE(r.pageText(0).split('\n'), QStringList({"是", "<是>", "否", "<否>", "<>", "是", "<是>"}));
+        for (const ReportOp& op : r.pages[0].ops)
+            QVERIFY(!op.numeric);
+    }
+
+    // Names that nothing answers print empty and are listed, each once, in the order met; names the
+    // template declares as its own variables are not.
+    void unknownNamesAreListed()
+    {
+        Rows lines(2);
+        Rows other(1);
+        ReportTemplate t;
+        t.variables << "期间";
+        ReportBand& title = t.addBand(ReportBandType::Title, 20, 0);
+        title.items << text("[本单位名称] [期间] [单据编码]", 0, 100) << text("经手人", 100, 40, ReportItemKind::Variable)
+                    << text("[ds2.mc][ds2.mcc][编号][PAGE]/[PAGES] [DATE]", 0, 100);
+        ReportBand& detail = t.addBand(ReportBandType::Detail, 6);
+        detail.items << text("bh", 0, 20, ReportItemKind::Field) << text("mcc", 20, 20, ReportItemKind::Field)
+                     << text("[LINE]. [mc] [单据编码]", 40, 40);
+        ReportBand& summary = t.addBand(ReportBandType::Summary, 6);
+        summary.items << text("jee", 0, 20, ReportItemKind::Sum) << text("[COUNT(*)] [SUM(je)] [SUM(ds3.je)]", 20, 60);
+        ReportData data;
+        data.dataSets[0] = &lines.q;
+        data.dataSets[1] = &other.q;
+        data.setVariable("本单位名称", "澜川汽修");
+        data.setFieldAlias(1, "bh", "编号");
+        const PreparedReport r = ReportRenderer::prepare(t, data);
+        QCOMPARE(r.unknownNames, QStringList({"单据编码", "经手人", "ds2.mcc", "mcc", "jee", "ds3.je"}));
+        QVERIFY(r.pageText(0).startsWith("澜川汽修  \n"));
+
+        // A template stored before templates declared their variables: its bare names are not
+        // checked, its fields are.
+        ReportTemplate old;
+        QVERIFY(old.load(QJsonDocument(QJsonObject{{"format", "lanchuan-report"}, {"version", 1}, {"bands", t.toJson()["bands"]}})
+                             .toJson()));
+        QVERIFY(!old.variablesDeclared);
+        QCOMPARE(ReportRenderer::prepare(old, data).unknownNames, QStringList({"ds2.mcc", "mcc", "jee", "ds3.je"}));
+        ReportTemplate again;
+        QVERIFY(again.load(old.save()));
+        QVERIFY(!again.variablesDeclared);
+
+        QVERIFY(ReportRenderer::prepare(listTemplate(), data).unknownNames.isEmpty());
+    }
+
+    void declaredVariablesAndFlagTextsAreKept()
+    {
+        ReportTemplate t = listTemplate();
+        t.variables << "期间" << "操作员";
+        t.bands[2].items[0].displayValues = "是;否";
+        t.bands[2].items[1].wordWrap = true;
+        ReportTemplate back;
+        QVERIFY(back.load(t.save()));
+        QVERIFY(back.variablesDeclared);
+        QCOMPARE(back.variables, QStringList({"期间", "操作员"}));
+        QCOMPARE(back.bands[2].items[0].displayValues, QString("是;否"));
+        QVERIFY(back.bands[2].items[1].wordWrap);
+        QCOMPARE(back.save(), t.save());
     }
 
     void emptyTemplateHasNoPages()
