@@ -11,7 +11,11 @@
 #include "WindowRegistry.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 
 namespace {
 // Errors that reach the event loop are shown, as the original shows an unhandled error, instead of
@@ -33,11 +37,30 @@ public:
 };
 } // namespace
 
+bool setUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("澜川汽修汽配管理系统"));
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    static QPointer<QTranslator> qtTexts;
+    if (qtTexts)
+        return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+    return true;
+}
+
 int runApplication(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("澜川汽修汽配管理系统"));
-    QApplication::setApplicationDisplayName(QStringLiteral("澜川汽修汽配管理系统"));
+    if (!setUpApplication())
+        qWarning("Qt's Chinese translations (qt6-translations-l10n) are not installed");
     resetGlobalState();
 
     // The main window first, then the data module; the splash shows while the rest is made.

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Form.h"
 #include "GlobalState.h"
+#include "HelpWindow.h"
 #include "MainMenu.h"
 #include "MaintenanceModule.h"
 #include "Messages.h"
@@ -505,7 +506,7 @@ void Tfrm_main::N97Click()
         Messages::information(QStringLiteral("帮助文件没找到！"));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    WindowRegistry::instance<HelpWindow>()->showFile(help);
 }
 
 void Tfrm_main::N100Click()

@@ -8,8 +8,8 @@ namespace {
 QString lookupSql(const QString& kind)
 {
     static const QHash<QString, QString> sql = {
-        {"gys", "select * from wldw where (bh LIKE :code or mc LIKE :name) and coalesce(sx,'') <> '客户'"},
-        {"kh", "select * from wldw where (bh LIKE :code or mc LIKE :name) and coalesce(sx,'') <> '供应商'"},
+        {"gys", "select * from wldw where (bh LIKE :code or mc LIKE :name)"},
+        {"kh", "select * from wldw where (bh LIKE :code or mc LIKE :name)"},
         {"wldw", "select * from wldw where (bh LIKE :code or mc LIKE :name)"},
         {"bmda", "select * from bmda where bh LIKE :code or mc LIKE :name"},
         {"zyda", "select bh,xm as mc,xb from zyda where bh LIKE :code or xm LIKE :name or xb LIKE :name"},
@@ -24,7 +24,31 @@ QString lookupSql(const QString& kind)
     };
     return sql.value(kind);
 }
+
+// The partner kind a partner lookup is narrowed to: suppliers' side, customers' side, or none.
+int lookupPartnerKind(const QString& kind)
+{
+    if (kind == QLatin1String("gys"))
+        return 0;
+    if (kind == QLatin1String("kh"))
+        return 1;
+    return -1;
+}
 } // namespace
+
+QString PartnerKindCondition(int kind, QVariantMap& params)
+{
+    switch (kind) {
+    case 0:
+        params.insert(QStringLiteral("sx"), QStringLiteral("客户"));
+        return QStringLiteral("coalesce(sx, '') <> :sx");
+    case 1:
+        params.insert(QStringLiteral("sx"), QStringLiteral("供应商"));
+        return QStringLiteral("coalesce(sx, '') <> :sx");
+    default:
+        return QString();
+    }
+}
 
 bool QuickLookup(const QString& kind, const QString& codeText, const QString& nameText)
 {
@@ -32,10 +56,14 @@ bool QuickLookup(const QString& kind, const QString& codeText, const QString& na
     if (sql.isEmpty())
         throw DbError(QStringLiteral("未知的查找类型：%1").arg(kind));
     sql.replace(QLatin1String("LIKE"), dm->ADOConnection1->likeOperator());
+    QVariantMap params{{"code", QLatin1Char('%') + codeText.trimmed() + QLatin1Char('%')},
+                       {"name", QLatin1Char('%') + nameText.trimmed() + QLatin1Char('%')}};
+    const QString partnerCondition = PartnerKindCondition(lookupPartnerKind(kind), params);
+    if (!partnerCondition.isEmpty())
+        sql += QStringLiteral(" and ") + partnerCondition;
     Query* q = dm->ado_xmcx;
     q->close();
-    q->open(sql, {{"code", QLatin1Char('%') + codeText.trimmed() + QLatin1Char('%')},
-                  {"name", QLatin1Char('%') + nameText.trimmed() + QLatin1Char('%')}});
+    q->open(sql, params);
     G.LookupCount = q->recordCount();
     G.LookupCode = q->isEmpty() ? QString() : q->str(QStringLiteral("bh"));
     G.LookupName = q->isEmpty() ? QString() : q->str(QStringLiteral("mc"));

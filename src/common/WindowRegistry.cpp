@@ -33,6 +33,13 @@ bool isRegistered(const QString& className)
     return factories().contains(className);
 }
 
+QStringList registeredNames()
+{
+    QStringList names = factories().keys();
+    names.sort();
+    return names;
+}
+
 QWidget* window(const QString& className)
 {
     QPointer<QWidget>& w = instances()[className];

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -13,6 +14,8 @@ using Factory = std::function<QWidget*()>;
 
 void registerWindow(const QString& className, Factory factory);
 bool isRegistered(const QString& className);
+// The registered class names, sorted.
+QStringList registeredNames();
 // The instance of a registered class, made on first use; nullptr for an unknown class.
 QWidget* window(const QString& className);
 // The instance of a class known at compile time, made on first use.

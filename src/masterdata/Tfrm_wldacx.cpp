@@ -2,8 +2,9 @@
 
 #include "FilterSql.h"
 #include "FormWidgets.h"
+#include "GlobalState.h"
+#include "Lookup.h"
 #include "Tdm.h"
-#include "Tfrm_wldwzl.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -64,8 +65,10 @@ void Tfrm_wldacx::BitBtn1Click()
         .contains(QStringLiteral("lxmc"), ComboBox1->currentText())
         .contains(QStringLiteral("dxfl"), ComboBox2->currentText());
     QVariantMap kind;
-    const QString kindCondition = Tfrm_wldwzl::kindCondition(kind);
-    filter.add(kindCondition, kind).add(QStringLiteral(" order by bh"));
+    const QString kindCondition = PartnerKindCondition(G.PartnerKind, kind);
+    if (!kindCondition.isEmpty())
+        filter.add(QStringLiteral(" and ") + kindCondition, kind);
+    filter.add(QStringLiteral(" order by bh"));
     dm->query(QStringLiteral("ado_wldw"))->open(filter.sql(), filter.params());
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "GlobalState.h"
 #include "Grid.h"
+#include "Lookup.h"
 #include "PickTargets.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -28,24 +29,10 @@ Tfrm_wldwcx::Tfrm_wldwcx(QWidget* parent)
     addColumn(QStringLiteral("jc"), QStringLiteral("简称"), 120);
 }
 
-QString Tfrm_wldwcx::kindCondition(QVariantMap& params)
-{
-    // A partner without a kind counts as neither, as in the quick lookup of a typed name.
-    switch (G.PartnerKind) {
-    case 0:
-        params.insert(QStringLiteral("sx"), QStringLiteral("客户"));
-        return QStringLiteral("coalesce(sx, '') <> :sx");
-    case 1:
-        params.insert(QStringLiteral("sx"), QStringLiteral("供应商"));
-        return QStringLiteral("coalesce(sx, '') <> :sx");
-    default:
-        return QString();
-    }
-}
-
 QString Tfrm_wldwcx::searchSql(bool withText, bool, QVariantMap& params) const
 {
-    const QString condition = kindCondition(params);
+    // Kind 2, and a kind no window has chosen (the vehicle file's owner), list every partner.
+    const QString condition = PartnerKindCondition(G.PartnerKind, params);
     if (!withText)
         return condition.isEmpty() ? QStringLiteral("select * from wldw") : QStringLiteral("select * from wldw where ") + condition;
     QString sql = QStringLiteral("select * from wldw where (bh %1 :p or mc %1 :p or jc %1 :p)")

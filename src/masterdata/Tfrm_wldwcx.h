@@ -11,10 +11,6 @@ class Tfrm_wldwcx : public QuickSearchDialog {
 public:
     explicit Tfrm_wldwcx(QWidget* parent = nullptr);
 
-    // The condition PartnerKind adds ("coalesce(sx,'') <> :sx", with its value); empty when every
-    // partner is listed (kind 2, and a kind no window has chosen).
-    static QString kindCondition(QVariantMap& params);
-
 protected:
     void FormShow() override;
     QString searchSql(bool withText, bool ordered, QVariantMap& params) const override;

@@ -6,6 +6,7 @@
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Grid.h"
+#include "Lookup.h"
 #include "Messages.h"
 #include "PickTargets.h"
 #include "PrintService.h"
@@ -69,22 +70,6 @@ Tfrm_wldwzl::Tfrm_wldwzl(QWidget* parent) : CategorizedMasterWindow(partnerWindo
     finishList(ds_wldw);
 }
 
-QString Tfrm_wldwzl::kindCondition(QVariantMap& params)
-{
-    // Kind 0 lists everyone but customers, kind 1 everyone but suppliers; 2 (and the value 3 that a
-    // closed document leaves) lists every partner.
-    switch (G.PartnerKind) {
-    case 0:
-        params.insert(QStringLiteral("sx"), QStringLiteral("客户"));
-        return QStringLiteral(" and sx <> :sx");
-    case 1:
-        params.insert(QStringLiteral("sx"), QStringLiteral("供应商"));
-        return QStringLiteral(" and sx <> :sx");
-    default:
-        return QString();
-    }
-}
-
 int Tfrm_wldwzl::showAsPicker()
 {
     setPickHint(true);
@@ -97,9 +82,12 @@ int Tfrm_wldwzl::showAsPicker()
 void Tfrm_wldwzl::wlzlsx()
 {
     ado_wldw->close();
+    // Kind 2, and the value 3 that a closed document leaves, list every partner.
     QVariantMap params;
-    const QString condition = kindCondition(params);
-    ado_wldw->open(QStringLiteral("select * from wldw where 1 = 1%1 order by bh").arg(condition), params);
+    const QString condition = PartnerKindCondition(G.PartnerKind, params);
+    ado_wldw->open(QStringLiteral("select * from wldw%1 order by bh")
+                       .arg(condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition),
+                   params);
     DBGridEh2->setFocus();
 }
 
@@ -137,9 +125,10 @@ void Tfrm_wldwzl::TreeView2Change()
         return;
     }
     QVariantMap params{{"prefix", CategoryTree::prefixPattern(CategoryTree::codeOf(node))}};
-    const QString condition = kindCondition(params);
+    const QString condition = PartnerKindCondition(G.PartnerKind, params);
     ado_wldw->open(QStringLiteral("select * from wldw where lxbm %1 :prefix%2 order by bh")
-                       .arg(dm->ADOConnection1->likeOperator(), condition),
+                       .arg(dm->ADOConnection1->likeOperator(),
+                            condition.isEmpty() ? QString() : QStringLiteral(" and ") + condition),
                    params);
 }
 

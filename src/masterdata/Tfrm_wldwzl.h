@@ -15,10 +15,6 @@ public:
     Query* ado_wldw;
     DataSource* ds_wldw;
 
-    // The condition PartnerKind adds to a partner query (" and sx <> :sx"), with the value of :sx;
-    // empty for the kinds that list every partner.
-    static QString kindCondition(QVariantMap& params);
-
     bool onPartnerPage() const { return onListPage(); }
     // Shown by a document as its partner picker: hint on, partner page, modal.
     Q_INVOKABLE int showAsPicker();

@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 #include "Form.h"
 #include "GlobalState.h"
+#include "HelpWindow.h"
 #include "MainMenu.h"
 #include "RightTargets.h"
 #include "Tdm.h"
@@ -10,8 +11,12 @@
 #include "WindowRegistry.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTextBrowser>
 #include <QToolButton>
 
 namespace {
@@ -252,6 +257,59 @@ private slots:
         main->MenuClick("N97");
         QCOMPARE(messages.texts(), QStringList{"帮助文件没找到！"});
         QCOMPARE(messages.boxes().first().caption, QString("信息"));
+    }
+
+    // The help shipped beside the program opens in the help window; every page it links and every
+    // picture it shows is there.
+    void helpFileShown()
+    {
+        TestAccountSet set;
+        const QDir shipped(qEnvironmentVariable("LANCHUAN_DATA_TEMPLATE") + "/../help");
+        QVERIFY2(shipped.exists("index.html"), qPrintable(shipped.absolutePath()));
+        const QString help = AppPaths::helpDir();
+        QDir().mkpath(help + "/screenshots");
+        for (const QString& dir : {QString(), QStringLiteral("/screenshots")})
+            for (const QString& file : QDir(shipped.path() + dir).entryList(QDir::Files))
+                QVERIFY(QFile::copy(shipped.path() + dir + "/" + file, help + dir + "/" + file));
+
+        MessageRecorder messages;
+        QStringList pages;
+        QStringList missing;
+        QString caption;
+        ModalDriver driver([&](QDialog* d) {
+            auto* w = qobject_cast<HelpWindow*>(d);
+            if (!w)
+                return 0;
+            caption = w->windowTitle();
+            pages << w->browser->source().toLocalFile();
+            const QString index = w->browser->toHtml();
+            // Every page of the contents opens, and 目录 comes back.
+            const QRegularExpression link(QStringLiteral("href=\"([a-z]+\\.html)\""));
+            for (auto m = link.globalMatch(index); m.hasNext();) {
+                const QString page = m.next().captured(1);
+                if (!QFileInfo(help + "/" + page).isFile())
+                    missing << page;
+                w->browser->setSource(QUrl::fromLocalFile(help + "/" + page));
+                pages << QFileInfo(w->browser->source().toLocalFile()).fileName();
+                const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+                for (auto i = image.globalMatch(w->browser->toHtml()); i.hasNext();) {
+                    const QString picture = i.next().captured(1);
+                    if (!QFileInfo(help + "/" + picture).isFile())
+                        missing << page + ": " + picture;
+                }
+                w->homeButton->click();
+            }
+            pages << QFileInfo(w->browser->source().toLocalFile()).fileName();
+            return 0;
+        });
+        Tfrm_main* main = WindowRegistry::instance<Tfrm_main>();
+        main->MenuClick("N97");
+        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(caption, QString("帮助"));
+        QCOMPARE(pages.first(), help + "/index.html");
+        QCOMPARE(pages.mid(1), (QStringList{"start.html", "admin.html", "masterdata.html", "purchasing.html",
+                                            "printing.html", "index.html"}));
     }
 
     void closingAsksOnlyAfterALogin()

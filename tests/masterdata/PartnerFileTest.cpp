@@ -1,8 +1,10 @@
 #include "GlobalState.h"
 #include "Grid.h"
+#include "Lookup.h"
 #include "MasterFixture.h"
 #include "PickTargets.h"
 #include "Query.h"
+#include "QuickSearchDialog.h"
 #include "RecordBinder.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -236,6 +238,60 @@ private slots:
         QVERIFY(selectNode(w->TreeView2, ""));
         QCOMPARE(listed(w->ado_wldw), all);
         QCOMPARE(w->DBGridEh2->footerValue("mc"), QString::number(all.size()));
+    }
+
+    // A partner whose nature is empty or missing is neither customer nor supplier: the partner
+    // file, its tree, its filter dialog, the quick search and the lookup of a typed name all list it
+    // on both sides.
+    void emptyNatureIsNeitherSide_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lookupKind");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("0 no customers") << 0 << "gys" << QStringList{"E1", "G1", "N1"};
+        QTest::newRow("1 no suppliers") << 1 << "kh" << QStringList{"E1", "K1", "N1"};
+        QTest::newRow("2 everyone") << 2 << "wldw" << QStringList{"E1", "G1", "K1", "N1"};
+    }
+    void emptyNatureIsNeitherSide()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, lookupKind);
+        QFETCH(QStringList, expected);
+        TestAccountSet set;
+        Database& db = set.db();
+        seed(db);
+        db.exec("insert into wldw (bh, mc, sx, lxbm, lxmc) values ('G1', '甲供', '供应商', '01', '供应商'),"
+                " ('K1', '甲客', '客户', '01', '供应商'), ('N1', '甲无', null, '01', '供应商'),"
+                " ('E1', '甲空', '', '01', '供应商')");
+        MessageRecorder messages;
+        Tfrm_wldwzl* w = partnerWindow(kind);
+        QCOMPARE(listed(w->ado_wldw), expected);
+        QVERIFY(selectNode(w->TreeView2, "01"));
+        QCOMPARE(listed(w->ado_wldw), expected);
+
+        QStringList searched;
+        ModalDriver driver([&](QDialog* d) {
+            if (auto* f = qobject_cast<Tfrm_wldacx*>(d)) {
+                f->ComboBox1->setEditText("供应商");
+                f->BitBtn1Click();
+            } else if (auto* picker = qobject_cast<QuickSearchDialog*>(d)) {
+                picker->Edit1->setText("甲");
+                searched = listed(picker->dataSet);
+            }
+            return 0;
+        });
+        w->ToolButton5Click();
+        QCOMPARE(listed(w->ado_wldw), expected);
+        G.PickTarget.clear();
+        WindowRegistry::open("Tfrm_wldwcx");
+        searched.sort();
+        QCOMPARE(searched, expected);
+
+        QVERIFY(QuickLookup(lookupKind, "甲", "甲"));
+        QCOMPARE(G.LookupCount, expected.size());
+        QStringList looked = listed(dm->ado_xmcx);
+        looked.sort();
+        QCOMPARE(looked, expected);
     }
 
     void filterDialog()

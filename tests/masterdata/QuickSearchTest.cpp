@@ -243,14 +243,12 @@ private slots:
         QCOMPARE(sorted(pickers.listed.first()), listed);
         const QStringList named = listed.filter(QRegularExpression("^[SCX]"));
         QCOMPARE(sorted(codes(dm->query("ado_wldwcx"))), named);
-        // The partner file as browse picker narrows its list the same way (without the partners
-        // that carry no kind).
+        // The partner file as browse picker narrows its list the same way, the partner that
+        // carries no kind included.
         if (key.isEmpty()) {
             auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
             w->wlzlsx();
-            QStringList browse = codes(w->ado_wldw);
-            browse.removeAll("Z1");
-            QCOMPARE(sorted(browse), named);
+            QCOMPARE(sorted(codes(w->ado_wldw)), listed);
         }
     }
 
