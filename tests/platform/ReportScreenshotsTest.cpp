@@ -6,9 +6,12 @@
 #include "ReportDesigner.h"
 #include "ReportPageView.h"
 #include "ReportPreview.h"
+#include "ReportRenderer.h"
+#include "StandardReports.h"
 #include "TestRegistry.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -148,6 +151,47 @@ private slots:
         preview.findNext("广州顺达配件");
         preview.showPage(0);
         save(preview, "preview.png");
+    }
+
+    // A page of the standard list template as it prints: a total wider than its column, drawn
+    // smaller rather than cut, and a long supplier name wrapped in a taller row.
+    void printedPage()
+    {
+        m_db.exec("create table wide (id integer primary key, rq text, dh text, wldw text, fkje real, je real,"
+                  " sh integer, zdr text)");
+        const QStringList suppliers{"江门恒通汽配", "广州顺达配件", "上海博世汽车配件销售有限公司江门分公司（火花塞及点火线圈专营）",
+                                    "佛山宏远轮胎"};
+        for (int i = 1; i <= 8; ++i)
+            m_db.exec("insert into wide (rq, dh, wldw, fkje, je, sh, zdr) values (:rq, :dh, :wl, :fk, :je, :sh, '系统管理员')",
+                      {{"rq", QString("2026-12-%1").arg(i * 3, 2, 10, QChar('0'))},
+                       {"dh", QString("CG20261200%1").arg(i, 2, 10, QChar('0'))},
+                       {"wl", suppliers.at((i + 1) % 4)},
+                       {"fk", i % 3 ? 50000.0 : 0.0},
+                       {"je", 1560937.5 + (i % 2 ? 250000 : -250000)},
+                       {"sh", i % 3 ? 1 : 0}});
+        Query rows(&m_db);
+        rows.open("select * from wide order by id");
+        const QString money = "#,##0.00";
+        ReportData data;
+        data.dataSets[0] = &rows;
+        data.setVariable("本单位名称", "澜川汽修汽配演示公司");
+        data.setVariable("期间", "期间：2026-12-01 至 2026-12-31");
+        const PreparedReport pages = ReportRenderer::prepare(
+            MakeListReport("采购入库单列表", {{"rq", "日期", 80}, {"dh", "单号", 110}, {"wldw", "供应商", 130},
+                                              {"fkje", "付款金额", 75, true, money}, {"je", "金额", 60, true, money},
+                                              {"sh", "审核", 45}, {"zdr", "制单人", 70}}),
+            data);
+        QVERIFY(pages.unknownNames.isEmpty());
+        QVERIFY(pages.pageText(0).contains("12,487,500.00"));
+        const double pixelsPerMM = 5;
+        const QSizeF mm = pages.pageSizeMM();
+        QImage page(qRound(mm.width() * pixelsPerMM), qRound(mm.height() * pixelsPerMM), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.paintPage(painter, 0, pixelsPerMM);
+        painter.end();
+        // The top of the page, which holds the table.
+        QVERIFY(page.copy(0, 0, page.width(), qRound(116 * pixelsPerMM)).save(m_folder + "/print-wide-total.png"));
     }
 
     void designer()

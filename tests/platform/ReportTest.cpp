@@ -309,12 +309,12 @@ private slots:
         rows.db.exec("update t set je = 4162500, bh = 'CG2026120000123'");
         rows.q.open("select * from t order by id");
         ReportTemplate t;
-        ReportBand& title = t.addBand(ReportBandType::Title, 8, 0);
+        ReportBand& title = t.addBand(ReportBandType::Title, 10, 0);
         ReportItem it;
         it.kind = ReportItemKind(kind);
         it.text = text;
-        it.rect = QRectF(40, 1, 18, 6);
-        it.font.size = 10;
+        it.rect = QRectF(40, 1, 28, 8);
+        it.font.size = 14;
         it.font.bold = true;
         it.alignment = alignment | Qt::AlignVCenter;
         it.picture = "#,##0.00";
@@ -326,13 +326,16 @@ private slots:
         QCOMPARE(op.text, expected);
         QVERIFY(op.fontScale < 1);
 
-        const QRectF cell = op.rect;
-        const QRectF inked = ink(paint(r, 0), cell);
+        // Drawing clips a text to the cell less its padding: digits that overflowed would run up to
+        // that edge, on the side the text overflows to; the whole text keeps a blank pixel from it.
+        const QRectF inner = op.rect.adjusted(0.6, 0.2, -0.6, -0.2);
+        const QRectF inked = ink(paint(r, 0), op.rect);
         QVERIFY(!inked.isEmpty());
-        // Clipped digits would run into the cell's edges; the whole text keeps clear of both.
-        QVERIFY2(inked.left() > cell.left() + 0.3, qPrintable(QString::number(inked.left() - cell.left())));
-        QVERIFY2(inked.right() < cell.right() - 0.3, qPrintable(QString::number(cell.right() - inked.right())));
-        QVERIFY2(inked.width() > 0.8 * (cell.width() - 1.2), qPrintable(QString::number(inked.width())));
+        if (alignment != Qt::AlignLeft)
+            QVERIFY2(inked.left() > inner.left() + 0.1, qPrintable(QString::number(inked.left() - inner.left())));
+        if (alignment != Qt::AlignRight)
+            QVERIFY2(inked.right() < inner.right() - 0.1, qPrintable(QString::number(inner.right() - inked.right())));
+        QVERIFY2(inked.width() > 0.8 * inner.width(), qPrintable(QString::number(inked.width())));
     }
 
     // A name wider than its cell wraps there (inside a word only when the word alone is too wide); its
