@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ButtonEnterKey.h"
 #include "DbError.h"
 #include "GlobalState.h"
 #include "Messages.h"
@@ -39,6 +40,7 @@ int runApplication(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("澜川汽修汽配管理系统"));
     QApplication::setApplicationDisplayName(QStringLiteral("澜川汽修汽配管理系统"));
     resetGlobalState();
+    ButtonEnterKey::install();
 
     // The main window first, then the data module; the splash shows while the rest is made.
     Tfrm_main* main = WindowRegistry::instance<Tfrm_main>();

@@ -1,3 +1,4 @@
+#include "ButtonEnterKey.h"
 #include "Form.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     registerAllModules();
+    ButtonEnterKey::install();
     // No test may wait for a person: a window or box that no driver or recorder expects is
     // answered at once (cancelled, or its preselected button) and reported as a warning.
     Modal::setHook([](QDialog* dialog) {
