@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ButtonEnterKey.h"
 #include "DbError.h"
 #include "GlobalState.h"
 #include "Messages.h"
@@ -62,6 +63,7 @@ int runApplication(int argc, char** argv)
     if (!setUpApplication())
         qWarning("Qt's Chinese translations (qt6-translations-l10n) are not installed");
     resetGlobalState();
+    ButtonEnterKey::install();
 
     // The main window first, then the data module; the splash shows while the rest is made.
     Tfrm_main* main = WindowRegistry::instance<Tfrm_main>();

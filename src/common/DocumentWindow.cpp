@@ -24,31 +24,33 @@
 #include "WindowRegistry.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-// Keys an amount editor accepts; anything else is refused with a message.
-bool isNumberKey(const QKeyEvent* e)
+// A key an amount editor refuses: a character other than a digit or ".". Keys that type nothing
+// (Enter, Backspace, the arrows, Tab, Shift) and shortcuts pass.
+bool refusedByAmount(const QKeyEvent* e)
 {
-    const int k = e->key();
-    if (k == Qt::Key_Backspace || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Delete
-        || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Tab || k == Qt::Key_Home || k == Qt::Key_End)
-        return true;
     const QString t = e->text();
-    return t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.'));
+    if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return !(t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.')));
 }
 
-// Handles Enter and the amount keys of the header editors for the window.
+// Handles Enter and the amount keys of the header and footer editors for the window.
 class HeaderKeyFilter : public QObject {
 public:
-    HeaderKeyFilter(DocumentWindow* window, QString field, bool money)
-        : QObject(window), m_window(window), m_field(std::move(field)), m_money(money)
+    HeaderKeyFilter(DocumentWindow* window, const DocumentField& field)
+        : QObject(window), m_window(window), m_field(field.field),
+          m_money(field.type == DocumentField::Type::Money), m_zeroOnRefusedKey(field.refusedKeyZeroes)
     {
     }
 
@@ -58,15 +60,20 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (m_money && !isNumberKey(key)) {
+        if (m_money && refusedByAmount(key)) {
             Messages::information(QStringLiteral("请输入数字！"));
-            if (auto* edit = qobject_cast<QLineEdit*>(watched))
-                edit->clear();
+            if (auto* edit = qobject_cast<DBEdit*>(watched)) {
+                if (m_zeroOnRefusedKey) {
+                    edit->setText(QStringLiteral("0"));
+                    edit->commit();
+                } else {
+                    edit->clear();
+                }
+            }
             return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (auto* edit = qobject_cast<DBEdit*>(watched))
-                m_window->commitField(m_field, edit->text());
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             m_window->enterPressedIn(m_field);
             return true;
         }
@@ -77,6 +84,7 @@ private:
     DocumentWindow* m_window;
     QString m_field;
     bool m_money;
+    bool m_zeroOnRefusedKey;
 };
 } // namespace
 
@@ -170,6 +178,12 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
             [this](const QPoint& pos) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
     layout->addWidget(DBGridEh1, 1);
     layout->addWidget(fieldGrid(config.footerFields));
+    if (!config.lines) {
+        // Without lines the footer's fields follow the header's, and the window is as large as
+        // its fields.
+        layout->addStretch(1);
+        resize(sizeHint());
+    }
 
     setEditState(EditState::Browse);
     ApplyEditState();
@@ -183,6 +197,7 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
         auto* date = new DBDateEdit(parent);
         date->setDataSource(m_config.headerSource);
         date->setDataField(f.field);
+        date->installEventFilter(new HeaderKeyFilter(this, f));
         editor = date;
     } else if (f.type == T::Account) {
         auto* combo = new DBLookupCombo(parent);
@@ -205,16 +220,17 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
         if (f.type == T::Lookup) {
             // A typed name is looked up instead of being stored as it stands.
             disconnect(edit, &QLineEdit::editingFinished, edit, &DBEdit::commit);
+            // Leaving the editor for the picker it opened is no second lookup.
             connect(edit, &QLineEdit::editingFinished, this, [this, edit, f] {
-                if (!edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
+                if (!m_pickerOpen && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
                     commitField(f.field, edit->text());
             });
         }
-        edit->installEventFilter(new HeaderKeyFilter(this, f.field, f.type == T::Money));
+        edit->installEventFilter(new HeaderKeyFilter(this, f));
         editor = edit;
     }
     if (f.type == T::Account)
-        editor->installEventFilter(new HeaderKeyFilter(this, f.field, false));
+        editor->installEventFilter(new HeaderKeyFilter(this, f));
     editor->setObjectName(f.objectName);
     m_editors << editor;
 
@@ -830,6 +846,9 @@ void DocumentWindow::commitField(const QString& field, const QString& text)
 
 void DocumentWindow::openPicker(const DocumentField& f, const QString& text)
 {
+    if (m_pickerOpen)
+        return;
+    const QScopedValueRollback<bool> open(m_pickerOpen, true);
     Query* h = m_config.header;
     const QString oldCode = h->str(f.codeField);
     const QString oldName = h->str(f.field);
@@ -847,27 +866,66 @@ void DocumentWindow::openPicker(const DocumentField& f, const QString& text)
 
 void DocumentWindow::enterPressedIn(const QString& field)
 {
+    const DocumentField* f = findField(field);
+    if (!f)
+        return;
+    // What was typed is taken first, as leaving the editor takes it: a changed lookup text is
+    // looked up (or picked) once, and Enter then moves on whatever the picker gave.
+    bool lookedUp = false;
+    if (auto* date = findChild<QDateEdit*>(f->objectName); date && !date->isReadOnly()) {
+        date->interpretText();
+    } else if (DBEdit* edit = editorOf(field); edit && !edit->isReadOnly()) {
+        if (f->type != DocumentField::Type::Lookup) {
+            edit->commit();
+        } else if (edit->text() != edit->link()->fieldValue().toString()) {
+            lookedUp = !edit->text().trimmed().isEmpty();
+            commitField(field, edit->text());
+        }
+    }
     if (!ToolButton4->isEnabled())
         return;
-    const QList<DocumentField>& fields = m_config.headerFields;
+    if (f->type == DocumentField::Type::Lookup && !lookedUp && fieldText(field).trimmed().isEmpty()) {
+        openPicker(*f, QString());
+        return;
+    }
+    focusAfter(field);
+}
+
+void DocumentWindow::focusAfter(const QString& field)
+{
+    // The header's editors in order, then the line grid; a window without lines goes on to the
+    // footer's editors (remark), where the chain ends.
+    const QList<DocumentField> fields = allFields();
+    const int headerCount = int(m_config.headerFields.size());
     int i = 0;
     while (i < fields.size() && fields.at(i).field != field)
         ++i;
-    if (i == fields.size())
-        return;
-    const DocumentField& f = fields.at(i);
-    if (f.type == DocumentField::Type::Lookup && fieldText(field).trimmed().isEmpty()) {
-        openPicker(f, QString());
-        return;
-    }
     for (int j = i + 1; j < fields.size(); ++j) {
+        if (j == headerCount && m_config.lines) {
+            focusLineGrid();
+            return;
+        }
         if (fields.at(j).type != DocumentField::Type::ReadOnly) {
             if (QWidget* next = findChild<QWidget*>(fields.at(j).objectName))
                 next->setFocus();
             return;
         }
     }
+    if (i < headerCount && m_config.lines)
+        focusLineGrid();
+}
+
+void DocumentWindow::focusLineGrid()
+{
     DBGridEh1->setFocus();
+    // On the code column of the current line; an empty grid starts its first line when typed into.
+    Query* l = m_config.lines;
+    if (l && l->isActive() && !l->isEmpty() && l->row() >= 0)
+        for (int c = 0; c < DBGridEh1->gridColumnCount(); ++c)
+            if (!DBGridEh1->isColumnHidden(c)) {
+                DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), c));
+                break;
+            }
 }
 
 // ---- lines ----
@@ -1130,7 +1188,16 @@ void DocumentWindow::connectLineGrid()
         lineEllipsis(field);
         rememberLineCode();
     });
-    connect(grid, &Grid::newLineRequested, this, [this](int) { N1Click(); });
+    connect(grid, &Grid::newLineRequested, this, [this](int row) {
+        if (row >= 0) {
+            N1Click();
+            return;
+        }
+        // The first line of an empty grid, begun by typing into it: the line entry's gate first.
+        beforeLineEntry();
+        if (lineGate(false))
+            N1Click();
+    });
     connect(grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         setLineRow(index.row());
         lineCellClicked();

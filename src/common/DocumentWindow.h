@@ -39,6 +39,7 @@ struct DocumentField {
     QString browsePicker;  // the master window opened as a browse picker ("Tfrm_wldwzl")
     Required required = Required::No;
     QString requiredMessage;  // "供应商不能为空，请选择！"
+    bool refusedKeyZeroes = false;  // Money: a refused key sets the amount to 0 instead of emptying it
 };
 
 // One column of the line grid.
@@ -152,7 +153,9 @@ public:
     // Header editors: the editor of a field, and committing a typed text as leaving the editor does.
     DBEdit* editorOf(const QString& field) const;
     void commitField(const QString& field, const QString& text);
-    // Enter in a header editor: to the next editor, or the quick picker for an empty lookup.
+    // Enter in a header or footer editor: takes the typed text (a changed lookup text is looked up
+    // once), then moves to the next editor, the line grid after the header, or the footer's
+    // editors in a window without lines; an empty lookup field opens its quick picker instead.
     void enterPressedIn(const QString& field);
 
     QToolButton* ToolButton1 = nullptr;
@@ -248,10 +251,13 @@ private:
     void setLineRow(int row);
     void rememberLineCode();
     void focusFirstEditor();
+    void focusAfter(const QString& field);
+    void focusLineGrid();
 
     DocumentConfig m_config;
     QLabel* m_title = nullptr;
     QList<QWidget*> m_editors;       // header and footer editors, in field order
     QList<QToolButton*> m_browseButtons;
     QString m_lineCode;  // the current line's code before the user types over it
+    bool m_pickerOpen = false;  // a header quick picker is on screen
 };

@@ -547,8 +547,33 @@ void Grid::cancelEdit()
         QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+bool Grid::startFirstLine()
+{
+    if (m_model->rowCount() > 0 || state() == EditingState || !dataSet() || !dataSet()->isActive())
+        return false;
+    if (m_readOnly && !m_enterHook)
+        return false;  // a grid that is only looked at takes no lines
+    emit newLineRequested(-1);
+    const int first = firstVisibleColumn();
+    if (m_model->rowCount() == 0 || first < 0)
+        return false;
+    const int row = dataSet()->row() >= 0 ? dataSet()->row() : 0;
+    setCurrentIndex(m_model->index(row, first));
+    return true;
+}
+
 void Grid::keyPressEvent(QKeyEvent* event)
 {
+    // An empty grid starts its first line with the key that is typed into it: Enter acts on the new
+    // line, a character opens the first cell's editor with it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if ((enter || typed) && m_model->rowCount() == 0 && startFirstLine() && !enter) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         // A grid that is only looked at leaves Enter to its window (the default button, a picker's
         // choice), unless the window hooks it.
@@ -561,6 +586,26 @@ void Grid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void Grid::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A text composed by the input method (Chinese) opens the cell's editor with it, as a typed
+    // key does; in an empty grid it starts the first line.
+    if (state() != EditingState && !event->commitString().isEmpty() && event->preeditString().isEmpty()) {
+        if (m_model->rowCount() == 0)
+            startFirstLine();
+        if (currentIndex().isValid() && edit(currentIndex(), AnyKeyPressed, event)) {
+            for (QWidget* editor : openEditors()) {
+                while (editor->focusProxy())
+                    editor = editor->focusProxy();
+                QCoreApplication::sendEvent(editor, event);
+            }
+            event->accept();
+            return;
+        }
+    }
+    QTableView::inputMethodEvent(event);
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

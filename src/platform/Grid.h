@@ -128,7 +128,9 @@ public:
     // Enter on a cell: the hook runs first and may take the key (return true); otherwise the
     // cursor moves to the next visible column, and from the last one newLineRequested is emitted
     // (a window that appends a line there gets its first column focused). A read-only grid
-    // without a hook leaves Enter to its window.
+    // without a hook leaves Enter to its window. An empty grid asks for its first line
+    // (newLineRequested with row -1) when a character (or a text of the input method) or Enter
+    // is typed into it; a window that appends one gets the key on its first column.
     using EnterHook = std::function<bool(int row, const QString& fieldName)>;
     void setEnterHook(EnterHook hook) { m_enterHook = std::move(hook); }
     // What Enter does on the current cell; the key handler and the editors call it.
@@ -149,6 +151,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -161,6 +164,9 @@ private:
     int nextVisibleColumn(int from) const;
     QList<QWidget*> openEditors() const;
     int firstVisibleColumn() const;
+    // An empty grid that takes lines asks for its first one (newLineRequested with row -1) and
+    // puts the cursor on its first column; true when a line is there.
+    bool startFirstLine();
 
     QueryModel* m_model;
     GridHeader* m_header;

@@ -27,6 +27,7 @@ Tfrm_qtfkd::Tfrm_qtfkd(QWidget* parent) : DocumentWindow(parent)
                       P::account(QStringLiteral("付款帐户："), DocumentField::Required::Always,
                                  QStringLiteral("付款帐户不能为空，请选择！")),
                       P::amount(QStringLiteral("DBEditEh5"), QStringLiteral("付款金额："), QStringLiteral("je"))};
+    c.headerFields.last().refusedKeyZeroes = true;  // a letter in 付款金额 leaves 0
     c.footerFields = {P::remark(QStringLiteral("DBEditEh6")), P::maker(QStringLiteral("DBEditEh7"))};
     c.saveInBrowseMessage = QStringLiteral("请确认是否处于新增或修改状态！");
     c.numberCheckFirst = true;

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ButtonEnterKey.h"
 #include "Form.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     // Tests see the language, locale and captions that users see.
     setUpApplication();
     registerAllModules();
+    ButtonEnterKey::install();
     // No test may wait for a person: a window or box that no driver or recorder expects is
     // answered at once (cancelled, or its preselected button) and reported as a warning.
     Modal::setHook([](QDialog* dialog) {
