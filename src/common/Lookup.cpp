@@ -31,11 +31,12 @@ bool QuickLookup(const QString& kind, const QString& codeText, const QString& na
     QString sql = lookupSql(kind);
     if (sql.isEmpty())
         throw DbError(QStringLiteral("未知的查找类型：%1").arg(kind));
-    sql.replace(QLatin1String("LIKE"), dm->ADOConnection1->likeOperator());
+    Database* db = dm->ADOConnection1;
+    sql.replace(QLatin1String("LIKE"), db->likeOperator());
     Query* q = dm->ado_xmcx;
     q->close();
-    q->open(sql, {{"code", QLatin1Char('%') + codeText.trimmed() + QLatin1Char('%')},
-                  {"name", QLatin1Char('%') + nameText.trimmed() + QLatin1Char('%')}});
+    q->open(sql, {{"code", db->likePattern(QLatin1Char('%') + codeText.trimmed() + QLatin1Char('%'))},
+                  {"name", db->likePattern(QLatin1Char('%') + nameText.trimmed() + QLatin1Char('%'))}});
     G.LookupCount = q->recordCount();
     G.LookupCode = q->isEmpty() ? QString() : q->str(QStringLiteral("bh"));
     G.LookupName = q->isEmpty() ? QString() : q->str(QStringLiteral("mc"));
