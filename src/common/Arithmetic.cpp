@@ -8,10 +8,11 @@
 #include <cstdlib>
 
 namespace {
-// roundHalfAway works on the shortest decimal text of the value, which is exact but slow for the
-// costing walks that round once per receipt. Away from a tie the direction of rounding is the same
-// for the double and for its shortest text, and k / 10^d is the double that reading the rounded
-// text gives; only values close to a tie (and very large ones) need the text.
+// roundHalfAway works on the 15-significant-digit decimal text of the value, which is right but
+// slow for the costing walks that round once per receipt. Away from a tie the direction of
+// rounding is the same for the double and for that text (the two differ by less than 5e-15 of the
+// value), and k / 10^d is the double that reading the rounded text gives; only values close to a
+// tie (and very large ones) need the text.
 double roundFast(double value, int decimals)
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
@@ -23,7 +24,7 @@ double roundFast(double value, int decimals)
         return roundHalfAway(value, decimals);
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    // The product and the double itself may each be off from the decimal value by an ulp.
+    // The product may be off by an ulp, and the 15-digit text by 5e-15 of the value.
     if (std::fabs(fraction - 0.5) <= 1e-7 + scaled * 1e-14)
         return roundHalfAway(value, decimals);
     const double k = fraction > 0.5 ? whole + 1 : whole;
@@ -60,6 +61,12 @@ void priceFromNet(LineMoney& line, int priceDecimals)
 void priceFromGross(LineMoney& line, int priceDecimals)
 {
     const double f = 1 + line.spsl / 100.0;
+    if (f == 0) {
+        // A tax of -100% leaves nothing of the gross price to derive the net price from: the net
+        // price stays as it was (the line cells refuse such a gross price before it comes here).
+        line.hsdj = roundPrice(line.hsdj, priceDecimals);
+        return;
+    }
     if (line.spsl != 0) {
         line.dj = roundPrice(line.hsdj / f, priceDecimals);
         line.hsdj = roundPrice(line.hsdj, priceDecimals);

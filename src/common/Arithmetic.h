@@ -6,7 +6,8 @@ class Query;
 // Money and pack arithmetic of a document line.
 //
 // Prices are rounded to the decimals of G.PriceFormat, amounts to two decimals, both half away
-// from zero on the value as computed (roundHalfAway). The tax rate `spsl` and the discount `zk`
+// from zero on the 15-significant-digit decimal form of the value as computed (roundHalfAway), so
+// 2 x 19.75 with 17% tax is 46.22 and 6 x 5.55 less 5% is 31.64. The tax rate `spsl` and the discount `zk`
 // are whole percents; a discount of 100 means none. Each amount is rounded from the unrounded
 // base, so the tax-inclusive amount need not equal the amount plus the tax.
 

@@ -11,6 +11,7 @@
 #include "Lookup.h"
 #include "Messages.h"
 #include "NumberFormat.h"
+#include "NumberInput.h"
 #include "Numbering.h"
 #include "OperationLog.h"
 #include "PrintService.h"
@@ -33,6 +34,8 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 namespace {
 // A key an amount editor refuses: a character other than a digit or ".". Keys that type nothing
@@ -217,8 +220,9 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
         auto* edit = new DBEdit(parent);
         edit->setDataSource(m_config.headerSource);
         edit->setDataField(f.field);
-        if (f.type == T::Lookup) {
-            // A typed name is looked up instead of being stored as it stands.
+        if (f.type == T::Lookup || f.type == T::Money) {
+            // A typed name is looked up instead of being stored as it stands; a typed amount is
+            // read as a number first.
             disconnect(edit, &QLineEdit::editingFinished, edit, &DBEdit::commit);
             // Leaving the editor for the picker it opened is no second lookup.
             connect(edit, &QLineEdit::editingFinished, this, [this, edit, f] {
@@ -822,6 +826,14 @@ void DocumentWindow::commitField(const QString& field, const QString& text)
         return;
     if (f->type != DocumentField::Type::Lookup) {
         if (DBEdit* edit = editorOf(field)) {
+            if (f->type == DocumentField::Type::Money) {
+                const TypedNumber amount = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"));
+                if (!amount.ok) {
+                    Messages::information(amount.refusal);
+                    edit->link()->refresh();  // the amount that stood
+                    return;
+                }
+            }
             edit->setText(text);
             edit->commit();
         }
@@ -1105,20 +1117,93 @@ bool DocumentWindow::stockLimitAccepts()
     return true;
 }
 
+namespace {
+// The number columns of a goods line: how a typed text is read, and the name a refusal gives it.
+const QHash<QString, std::pair<NumberKind, QString>>& lineNumberColumns()
+{
+    static const QHash<QString, std::pair<NumberKind, QString>> columns = {
+        {QStringLiteral("sl"), {NumberKind::Whole, QStringLiteral("数量")}},
+        {QStringLiteral("dj"), {NumberKind::Money, QStringLiteral("单价")}},
+        {QStringLiteral("hsdj"), {NumberKind::Money, QStringLiteral("含税单价")}},
+        {QStringLiteral("spsl"), {NumberKind::Whole, QStringLiteral("税率")}},
+        {QStringLiteral("zk"), {NumberKind::Whole, QStringLiteral("扣率")}},
+    };
+    return columns;
+}
+
+// Why a text typed into a number column of row `row` of the lines is refused, empty when the line
+// takes it: no number, one its column cannot hold, a gross price under a tax of -100% (which
+// leaves no net price), or one that takes the line's prices or amounts beyond what they hold.
+QString lineTextRefusal(const Query* l, int row, const QString& field, const QString& text)
+{
+    const auto column = lineNumberColumns().constFind(field);
+    if (column == lineNumberColumns().constEnd())
+        return {};
+    const TypedNumber typed = ReadTypedNumber(text, column->first, column->second);
+    if (!typed.ok)
+        return typed.refusal;
+    const auto stored = [&](const char* name) {
+        const int i = l->fieldIndex(QLatin1String(name));
+        return i < 0 || row < 0 || row >= l->recordCount() ? QVariant() : l->valueAt(row, i);
+    };
+    if (Query::valueToString(stored("bh")).trimmed().isEmpty())
+        return {};  // a line without goods takes 0
+    const auto whole = [&](const char* name) {
+        return int(std::clamp(stored(name).toDouble(), double(INT_MIN), double(INT_MAX)));
+    };
+    // The line as the column's rules would compute it.
+    LineMoney m;
+    m.sl = whole("sl");
+    m.dj = stored("dj").toDouble();
+    m.hsdj = stored("hsdj").toDouble();
+    m.zk = whole("zk");
+    m.spsl = whole("spsl");
+    const int decimals = currentPriceDecimals();
+    const int value = typed.empty ? 0 : int(typed.value);
+    if (field == QLatin1String("sl")) {
+        m.sl = value;
+    } else if (field == QLatin1String("dj")) {
+        m.dj = typed.value;
+        priceFromNet(m, decimals);
+    } else if (field == QLatin1String("hsdj")) {
+        if (1 + m.spsl / 100.0 == 0)
+            return QStringLiteral("税率为-100%，不能由含税单价计算单价！");
+        m.hsdj = typed.value;
+        priceFromGross(m, decimals);
+    } else if (field == QLatin1String("spsl")) {
+        m.spsl = typed.empty || value < 0 ? 0 : value;
+    } else {
+        m.zk = typed.empty || value < 0 || value > 100 ? 100 : value;
+    }
+    calcLineAmounts(m, decimals);
+    return LineMoneyRefusal(m);
+}
+} // namespace
+
 void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
 {
     Query* l = m_config.lines;
     if (!l || l->isEmpty())
         return;
+    // What the line cannot hold is refused, and the line keeps the value that stood.
+    const QString refusal = lineTextRefusal(l, l->row(), field, text);
+    if (!refusal.isEmpty()) {
+        Messages::information(refusal);
+        return;
+    }
     const bool hasCode = !l->str(QStringLiteral("bh")).trimmed().isEmpty();
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
+    const auto column = lineNumberColumns().constFind(field);
+    const TypedNumber typed = column == lineNumberColumns().constEnd()
+        ? TypedNumber{}
+        : ReadTypedNumber(text, column->first, column->second);
+    const bool ok = typed.ok && !typed.empty;
+    const double number = typed.value;
     if (field == QLatin1String("sl")) {
         if (!hasCode) {
             l->setValue(field, 0);
             return;
         }
-        l->setValue(field, ok ? qint64(roundHalfAway(number, 0)) : 0);
+        l->setValue(field, ok ? qint64(number) : 0);
         if (!stockLimitAccepts())
             l->setValue(field, 0);
         CalcLineAmounts(l);
@@ -1140,7 +1225,7 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
             if (!hasCode)
                 return;
         } else {
-            l->setValue(field, int(roundHalfAway(number, 0)));
+            l->setValue(field, int(number));
         }
         CalcLineAmounts(l);
     } else if (field == QLatin1String("zk")) {
@@ -1149,7 +1234,7 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
             if (!hasCode)
                 return;
         } else {
-            l->setValue(field, int(roundHalfAway(number, 0)));
+            l->setValue(field, int(number));
         }
         CalcLineAmounts(l);
     }
@@ -1201,6 +1286,14 @@ void DocumentWindow::connectLineGrid()
     connect(grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         setLineRow(index.row());
         lineCellClicked();
+    });
+    // A number typed into a line is read before it is stored; what the line cannot hold is
+    // refused there, and the cell keeps its value.
+    grid->setTextCheck([this](int row, const QString& field, const QString& text) {
+        const QString refusal = lineTextRefusal(m_config.lines, row, field, text);
+        if (!refusal.isEmpty())
+            Messages::information(refusal);
+        return refusal.isEmpty();
     });
     // Enter on a cell of a document being entered is the window's: lookup, next column, new line.
     grid->setEnterHook([this](int row, const QString&) {

@@ -12,8 +12,9 @@ FilterSql& FilterSql::contains(const QString& column, const QString& text)
     if (value.isEmpty())
         return *this;
     const QString name = QStringLiteral("f%1").arg(m_next++);
-    m_sql += QStringLiteral(" and %1 %2 :%3").arg(column, dm->ADOConnection1->likeOperator(), name);
-    m_params.insert(name, QLatin1Char('%') + value + QLatin1Char('%'));
+    const Database* db = dm->ADOConnection1;
+    m_sql += QStringLiteral(" and %1 %2 :%3").arg(column, db->likeOperator(), name);
+    m_params.insert(name, db->likePattern(QLatin1Char('%') + value + QLatin1Char('%')));
     return *this;
 }
 

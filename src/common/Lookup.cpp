@@ -55,9 +55,10 @@ bool QuickLookup(const QString& kind, const QString& codeText, const QString& na
     QString sql = lookupSql(kind);
     if (sql.isEmpty())
         throw DbError(QStringLiteral("未知的查找类型：%1").arg(kind));
-    sql.replace(QLatin1String("LIKE"), dm->ADOConnection1->likeOperator());
-    QVariantMap params{{"code", QLatin1Char('%') + codeText.trimmed() + QLatin1Char('%')},
-                       {"name", QLatin1Char('%') + nameText.trimmed() + QLatin1Char('%')}};
+    Database* db = dm->ADOConnection1;
+    sql.replace(QLatin1String("LIKE"), db->likeOperator());
+    QVariantMap params{{"code", db->likePattern(QLatin1Char('%') + codeText.trimmed() + QLatin1Char('%'))},
+                       {"name", db->likePattern(QLatin1Char('%') + nameText.trimmed() + QLatin1Char('%'))}};
     const QString partnerCondition = PartnerKindCondition(lookupPartnerKind(kind), params);
     if (!partnerCondition.isEmpty())
         sql += QStringLiteral(" and ") + partnerCondition;

@@ -152,7 +152,7 @@ QTreeWidgetItem* CategoryTree::findNode(QTreeWidget* view, const QString& code)
 
 QString CategoryTree::prefixPattern(const QString& code)
 {
-    return code.trimmed() + QLatin1Char('%');
+    return dm->ADOConnection1->likePattern(code.trimmed() + QLatin1Char('%'));
 }
 
 // ---- state ----

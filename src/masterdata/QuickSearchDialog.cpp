@@ -93,7 +93,7 @@ void QuickSearchDialog::addColumn(const QString& field, const QString& title, in
 
 QString QuickSearchDialog::pattern(const QString& text)
 {
-    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+    return dm->ADOConnection1->likePattern(QLatin1Char('%') + text.trimmed() + QLatin1Char('%'));
 }
 
 void QuickSearchDialog::search(bool ordered)

@@ -35,7 +35,8 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
-    // The LIKE pattern of a search text: the trimmed text with "%" before and after.
+    // The LIKE pattern of a search text: the trimmed text with "%" before and after, in the form
+    // of the back end (Database::likePattern).
     static QString pattern(const QString& text);
 
 protected:

@@ -1,6 +1,8 @@
 #include "RecordBinder.h"
 
+#include "Messages.h"
 #include "NumberFormat.h"
+#include "NumberInput.h"
 #include "Query.h"
 
 #include <QComboBox>
@@ -28,14 +30,14 @@ void RecordBinder::bindText(QLineEdit* edit, const QString& field)
     add(edit, field, Kind::Text);
 }
 
-void RecordBinder::bindInteger(QLineEdit* edit, const QString& field)
+void RecordBinder::bindInteger(QLineEdit* edit, const QString& field, const QString& what)
 {
-    add(edit, field, Kind::Integer);
+    add(edit, field, Kind::Integer, what);
 }
 
-void RecordBinder::bindNumber(QLineEdit* edit, const QString& field)
+void RecordBinder::bindNumber(QLineEdit* edit, const QString& field, const QString& what)
 {
-    add(edit, field, Kind::Number);
+    add(edit, field, Kind::Number, what);
 }
 
 void RecordBinder::bindComboText(QComboBox* box, const QString& field)
@@ -126,10 +128,35 @@ void RecordBinder::write(const QString& field, const QVariant& value)
         m_dataSet->setValue(field, value);
 }
 
-void RecordBinder::store()
+namespace {
+TypedNumber typedNumber(const QWidget* edit, bool whole, const QString& what)
+{
+    return ReadTypedNumber(static_cast<const QLineEdit*>(edit)->text(), whole ? NumberKind::Integer : NumberKind::Money,
+                           what);
+}
+} // namespace
+
+bool RecordBinder::numbersAccepted() const
+{
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (!b.widget || (b.kind != Kind::Integer && b.kind != Kind::Number))
+            continue;
+        const TypedNumber n = typedNumber(b.widget, b.kind == Kind::Integer, b.nameField);
+        if (!n.ok) {
+            Messages::information(n.refusal);
+            b.widget->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordBinder::store()
 {
     if (!m_dataSet || !m_dataSet->isActive() || m_dataSet->row() < 0)
-        return;
+        return true;
+    if (!numbersAccepted())
+        return false;
     for (const Binding& b : std::as_const(m_bindings)) {
         if (!b.widget)
             continue;
@@ -138,10 +165,10 @@ void RecordBinder::store()
             write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed());
             break;
         case Kind::Integer:
-            write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed().toInt());
+            write(b.field, int(typedNumber(b.widget, true, b.nameField).value));
             break;
         case Kind::Number:
-            write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed().toDouble());
+            write(b.field, typedNumber(b.widget, false, b.nameField).value);
             break;
         case Kind::ComboText:
             write(b.field, static_cast<QComboBox*>(b.widget.data())->currentText().trimmed());
@@ -159,4 +186,5 @@ void RecordBinder::store()
         }
         }
     }
+    return true;
 }

@@ -11,7 +11,9 @@ class Query;
 
 // Binds the edit controls of a record editor to the current row of a dataset: load() fills the
 // controls from the row, store() writes what they hold back into the row (texts trimmed, an empty
-// number as 0). Lookup boxes list rows of another dataset by name and store the chosen code, and
+// number as 0). A number box holding no number, or one its column cannot hold (whole numbers
+// within 32-bit integers, prices and amounts within 1e12), makes store() refuse: it says why,
+// puts the focus on the box and writes nothing. Lookup boxes list rows of another dataset by name and store the chosen code, and
 // beside it the chosen name where the record keeps a copy.
 class RecordBinder : public QObject {
     Q_OBJECT
@@ -22,8 +24,9 @@ public:
     Query* dataSet() const;
 
     void bindText(QLineEdit* edit, const QString& field);
-    void bindInteger(QLineEdit* edit, const QString& field);
-    void bindNumber(QLineEdit* edit, const QString& field);
+    // A whole number and a price or amount; `what` names the value in a refusal ("最高库存").
+    void bindInteger(QLineEdit* edit, const QString& field, const QString& what = QStringLiteral("数量"));
+    void bindNumber(QLineEdit* edit, const QString& field, const QString& what = QStringLiteral("金额"));
     // A combo box whose text is the value (a fixed list offered, other text may be typed).
     void bindComboText(QComboBox* box, const QString& field);
     // A lookup box: its items carry the code as data; the field gets the code, nameField (when
@@ -37,17 +40,19 @@ public:
     static void setLookupCode(QComboBox* box, const QString& code);
 
     void load();
-    void store();
+    // False (nothing written) when a number box is refused.
+    bool store();
 
 private:
     enum class Kind { Text, Integer, Number, ComboText, Lookup };
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
-        QString nameField;
+        QString nameField;  // Lookup: the field of the name; Integer, Number: the value's name
         Kind kind;
     };
     void add(QWidget* widget, const QString& field, Kind kind, const QString& nameField = {});
+    bool numbersAccepted() const;
     void write(const QString& field, const QVariant& value);
 
     QPointer<Query> m_dataSet;

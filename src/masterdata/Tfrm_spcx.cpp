@@ -4,6 +4,7 @@
 #include "GoodsPick.h"
 #include "Grid.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "PickTargets.h"
 #include "Query.h"
 #include "Stock.h"
@@ -106,13 +107,25 @@ bool Tfrm_spcx::chooseForRetail()
 {
     Query* goods = dataSet;
     const double salePrice = goods->field(QStringLiteral("xsdj")).asFloat();
-    const double typedPrice = boxText("DBEditEh8").trimmed().toDouble();
-    if (typedPrice == 0 && salePrice == 0) {
+    // A price or quantity the line cannot hold is refused, and the boxes keep what was typed.
+    const TypedNumber typedPrice = ReadTypedNumber(boxText("DBEditEh8"), NumberKind::Money, QStringLiteral("单价"));
+    const TypedNumber typedQuantity = ReadTypedNumber(boxText("DBEditEh6"), NumberKind::Whole, QStringLiteral("数量"));
+    for (const TypedNumber& typed : {typedPrice, typedQuantity}) {
+        if (!typed.ok) {
+            Messages::information(typed.refusal);
+            return false;
+        }
+    }
+    if (!FitsNumberKind(typedQuantity.value * (typedPrice.value != 0 ? typedPrice.value : salePrice), NumberKind::Money)) {
+        Messages::information(QStringLiteral("金额超出范围！"));
+        return false;
+    }
+    if (typedPrice.value == 0 && salePrice == 0) {
         Messages::information(QStringLiteral("单价不能为0！"));
         return false;
     }
     const QString title = retailTitle();
-    const double quantity = boxText("DBEditEh6").trimmed().toDouble();
+    const double quantity = typedQuantity.value;
     Query* header = dm->query(QStringLiteral("ado_lsd"));
     const QString warehouse = header->isActive() && !header->isEmpty() ? header->str(QStringLiteral("ckid")) : QString();
     if (!G.AllowNegativeStock && title == QStringLiteral("零售单")
@@ -127,7 +140,7 @@ bool Tfrm_spcx::chooseForRetail()
     if (!whole || discount < 1 || discount > 100) {
         Messages::information(QStringLiteral("折扣输入不正确！"));
     } else if (lines->isActive()) {
-        const double price = typedPrice != 0 ? typedPrice : salePrice;
+        const double price = typedPrice.value != 0 ? typedPrice.value : salePrice;
         lines->append();
         if (title == QStringLiteral("零售单")) {
             lines->setValue(QStringLiteral("djlx"), QStringLiteral("13"));
@@ -146,11 +159,11 @@ bool Tfrm_spcx::chooseForRetail()
         lines->setValue(QStringLiteral("bbz1"), goods->field(QStringLiteral("bbz")).asInteger());
         lines->setValue(QStringLiteral("sbz1"), goods->field(QStringLiteral("sbz")).asInteger());
         lines->setValue(QStringLiteral("dj"), price);
-        lines->setValue(QStringLiteral("sl"), qRound64(quantity));
+        lines->setValue(QStringLiteral("sl"), qint64(quantity));
         lines->setValue(QStringLiteral("zk"), discount);
         lines->setValue(QStringLiteral("spsl"), 0);
         lines->setValue(QStringLiteral("gb"), 0);
-        lines->setValue(QStringLiteral("je"), qRound64(quantity) * price * (discount / 100.0));
+        lines->setValue(QStringLiteral("je"), quantity * price * (discount / 100.0));
     }
 
     // The new line is posted, and the boxes are ready for the next goods.

@@ -109,8 +109,8 @@ void Tfrm_spdagycx::search(bool withBarcode)
     QString sql = QStringLiteral("select * from spda where bh %1 :p or spmc %1 :p or gg %1 :p");
     if (withBarcode)
         sql += QStringLiteral(" or txm %1 :p");
-    ado_spdagycx->open(sql.arg(dm->ADOConnection1->likeOperator()),
-                       {{"p", QLatin1Char('%') + text.trimmed() + QLatin1Char('%')}});
+    const Database* db = dm->ADOConnection1;
+    ado_spdagycx->open(sql.arg(db->likeOperator()), {{"p", db->likePattern(QLatin1Char('%') + text.trimmed() + QLatin1Char('%'))}});
 }
 
 void Tfrm_spdagycx::Edit1Change()

@@ -5,6 +5,7 @@
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "PickTargets.h"
 #include "Query.h"
 #include "Stock.h"
@@ -35,15 +36,10 @@ QLabel* label(const char* name)
     return l;
 }
 
-// A whole number typed into a box; false (after saying so) when the text is none.
-bool wholeNumber(const QLineEdit* edit, int& value)
+// The whole number typed into a box (an empty box counts 0).
+TypedNumber wholeNumber(const QLineEdit* edit)
 {
-    const QString text = edit->text().trimmed();
-    bool ok = false;
-    value = text.toInt(&ok);
-    if (!ok)
-        Messages::error(QStringLiteral("'%1'不是有效的整数！").arg(text));
-    return ok;
+    return ReadTypedNumber(edit->text(), NumberKind::Integer, QStringLiteral("数量"));
 }
 
 // Maximum and minimum stock of the goods on the line.
@@ -167,15 +163,53 @@ void Tfrm_spslfzll::BitBtn1Click()
     const Check check = target ? target->check : Check::None;
     // The stock-taking sheet counts into sl2; its sl is the difference to the book quantity.
     const QString quantityField = check == Check::CountedQuantity ? QStringLiteral("sl2") : QStringLiteral("sl");
+
+    // Every box is read before the line changes: a number out of range, or a quantity the line
+    // cannot hold, is refused and leaves the line as it stood. A box that holds no whole number
+    // stops the confirmation after the line's quantity is cleared.
+    const QLineEdit* boxes[] = {Edit2, Edit5, Edit4, Edit3, Edit6};
+    double counts[5] = {};
+    QString notWhole;
+    for (int i = 0; i < 5 && notWhole.isEmpty(); ++i) {
+        const TypedNumber n = wholeNumber(boxes[i]);
+        if (n.outOfRange) {
+            Messages::information(n.refusal);
+            return;
+        }
+        if (n.ok)
+            counts[i] = n.value;
+        else
+            notWhole = n.refusal;
+    }
+    const double total = counts[0] * counts[1] + counts[2] + counts[3] * counts[4];
+    if (notWhole.isEmpty()) {
+        // The line's sl: the quantity, or on the stock-taking sheet the difference it makes.
+        const double sl = check == Check::CountedQuantity ? total - line->field(QStringLiteral("sl1")).asInteger() : total;
+        QString refusal;
+        if (!FitsNumberKind(total, NumberKind::Whole) || !FitsNumberKind(sl, NumberKind::Whole)) {
+            refusal = QStringLiteral("数量超出范围！");
+        } else {
+            LineMoney money;
+            money.sl = int(sl);
+            money.dj = line->field(QStringLiteral("dj")).asFloat();
+            money.zk = line->field(QStringLiteral("zk")).asInteger();
+            money.spsl = line->field(QStringLiteral("spsl")).asInteger();
+            calcLineAmounts(money, currentPriceDecimals());
+            refusal = LineMoneyRefusal(money);
+        }
+        if (!refusal.isEmpty()) {
+            Messages::information(refusal);
+            return;
+        }
+    }
     line->edit();
     line->setValue(QStringLiteral("js"), QString());
     line->setValue(quantityField, 0);
-
-    int small = 0, smallCount = 0, base = 0, big = 0, bigCount = 0;
-    if (!wholeNumber(Edit2, small) || !wholeNumber(Edit5, smallCount) || !wholeNumber(Edit4, base)
-        || !wholeNumber(Edit3, big) || !wholeNumber(Edit6, bigCount))
+    if (!notWhole.isEmpty()) {
+        Messages::error(notWhole);
         return;
-    const int quantity = small * smallCount + base + big * bigCount;
+    }
+    const int quantity = int(total);
     line->setValue(quantityField, quantity);
 
     if (check == Check::CountedQuantity) {

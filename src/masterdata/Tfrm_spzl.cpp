@@ -123,17 +123,17 @@ Tfrm_spzl::Tfrm_spzl(QWidget* parent) : Form(parent)
     m_binder->bindLookup(dwBox, QStringLiteral("dw"));
     m_binder->bindText(ggEdit, QStringLiteral("gg"));
     m_binder->bindText(txmEdit, QStringLiteral("txm"));
-    m_binder->bindNumber(cbdjEdit, QStringLiteral("cbdj"));
-    m_binder->bindNumber(xsdjEdit, QStringLiteral("xsdj"));
+    m_binder->bindNumber(cbdjEdit, QStringLiteral("cbdj"), QStringLiteral("成本进价"));
+    m_binder->bindNumber(xsdjEdit, QStringLiteral("xsdj"), QStringLiteral("销售单价"));
     // Leaving the category box copies the category's name beside its code.
     m_binder->bindLookup(DBLookupComboboxEh1, QStringLiteral("lxbm"), QStringLiteral("lxmc"));
     m_binder->bindText(bzEdit, QStringLiteral("bz"));
     m_binder->bindLookup(sdwBox, QStringLiteral("sdw"));
-    m_binder->bindInteger(sbzEdit, QStringLiteral("sbz"));
+    m_binder->bindInteger(sbzEdit, QStringLiteral("sbz"), QStringLiteral("内装数"));
     m_binder->bindLookup(bdwBox, QStringLiteral("bdw"));
-    m_binder->bindInteger(bbzEdit, QStringLiteral("bbz"));
-    m_binder->bindInteger(maxkcEdit, QStringLiteral("maxkc"));
-    m_binder->bindInteger(minkcEdit, QStringLiteral("minkc"));
+    m_binder->bindInteger(bbzEdit, QStringLiteral("bbz"), QStringLiteral("内装数"));
+    m_binder->bindInteger(maxkcEdit, QStringLiteral("maxkc"), QStringLiteral("最高库存"));
+    m_binder->bindInteger(minkcEdit, QStringLiteral("minkc"), QStringLiteral("最低库存"));
 
     auto* keys = new EnterKeyFilter(this);
     keys->chain({DBEditEh1, spmcEdit, dwBox, ggEdit, txmEdit, cbdjEdit, xsdjEdit, DBLookupComboboxEh1, bzEdit});
@@ -203,7 +203,8 @@ void Tfrm_spzl::BitBtn1Click()
     const bool isNew = adding();
     if (!isNew && !changing())
         return;
-    m_binder->store();
+    if (!m_binder->store())
+        return;
     Query* q = ado_spda;
     const auto text = [q](const char* field) { return q->str(QString::fromLatin1(field)).trimmed(); };
     const QString code = text("bh");

@@ -141,7 +141,8 @@ void Tfrm_wlzl::BitBtn1Click()
     const bool isNew = adding();
     if (!isNew && !changing())
         return;
-    m_binder->store();
+    if (!m_binder->store())
+        return;
     const auto text = [this](const char* field) { return ado_wldw->str(QString::fromLatin1(field)).trimmed(); };
     const QString code = text("bh");
     if (code.isEmpty()) {

@@ -260,7 +260,11 @@ QVariant Database::bindable(const QVariant& value)
     case QMetaType::QString:
         // A null text is an empty text: the drivers would bind it as SQL NULL, and "x <> :p" or
         // "x = :p" would then match nothing.
-        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+        if (value.toString().isNull())
+            return QVariant(QStringLiteral(""));
+        if (value.toString().contains(QChar(0)))
+            return QVariant(QString(value.toString()).remove(QChar(0)));
+        return value;
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QDate:
@@ -475,6 +479,16 @@ QString Database::likeOperator() const
 {
     // SQLite's LIKE already ignores the case of letters; PostgreSQL needs ILIKE.
     return m_dialect == Dialect::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+}
+
+QString Database::likePattern(const QString& pattern) const
+{
+    // PostgreSQL's LIKE takes a backslash as its escape character, SQLite's has none: doubled, a
+    // backslash matches itself there too.
+    QString p = pattern;
+    if (m_dialect == Dialect::PostgreSQL)
+        p.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    return p;
 }
 
 QStringList Database::columnsOf(const QString& table)

@@ -76,13 +76,17 @@ public:
 
     // Dialect differences.
     QString likeOperator() const;                 // case-insensitive LIKE
+    // A pattern for likeOperator() in which "%" and "_" are the wildcards and every other
+    // character, a backslash too, stands for itself, on either back end.
+    QString likePattern(const QString& pattern) const;
     QStringList columnsOf(const QString& table);  // lower-case column names, cached
     QString primaryKeyOf(const QString& table);   // first primary-key column, cached
     bool tableExists(const QString& table);
 
     // Names of the ":name" placeholders of a statement, in order, outside quoted text.
     static QStringList placeholderNames(const QString& sql);
-    // Values are bound in the form both drivers read back the same way.
+    // Values are bound in the form both drivers read back the same way (no text holds a NUL
+    // character: PostgreSQL refuses it, and SQLite would cut the text there).
     static QVariant bindable(const QVariant& value);
 
     // How long a statement waits for another connection's lock before it fails.

@@ -185,6 +185,8 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
             const QString text = value.toString();
             if (text == Query::valueToString(old) && (old.isNull() == text.isEmpty() || !old.isNull()))
                 return true;  // left as it was: the row stays unchanged
+            if (m_textCheck && !m_textCheck(index.row(), index.column(), text))
+                return false;
             if (Query::isNumeric(old)) {
                 // A number field keeps holding a number; text that is none is refused.
                 if (text.trimmed().isEmpty()) {
@@ -254,6 +256,17 @@ Grid::Grid(QWidget* parent)
         m_footer->update();
     });
     connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+}
+
+void Grid::setTextCheck(TextCheck check)
+{
+    if (!check) {
+        m_model->setTextCheck({});
+        return;
+    }
+    m_model->setTextCheck([this, check = std::move(check)](int row, int column, const QString& text) {
+        return column < 0 || column >= m_columns.size() || check(row, m_columns.at(column).fieldName, text);
+    });
 }
 
 void Grid::setDataSource(DataSource* source)

@@ -59,6 +59,9 @@ public:
     void columnsChanged();
     // The grid refuses every edit while it is read-only.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Reads a typed text before it is stored; false refuses it, and the cell keeps its value.
+    using TextCheck = std::function<bool(int row, int column, const QString& text)>;
+    void setTextCheck(TextCheck check) { m_textCheck = std::move(check); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -88,6 +91,7 @@ private:
     QMetaObject::Connection m_connections[8];
     mutable QHash<int, QHash<QString, QString>> m_lookupCache;  // per column: key -> name
     bool m_readOnly = false;
+    TextCheck m_textCheck;
 };
 
 // The data grid of the program's windows: a table bound to a data source, whose current row
@@ -133,6 +137,10 @@ public:
     // is typed into it; a window that appends one gets the key on its first column.
     using EnterHook = std::function<bool(int row, const QString& fieldName)>;
     void setEnterHook(EnterHook hook) { m_enterHook = std::move(hook); }
+    // A text typed into a cell goes to the check before it is stored: the check may refuse it
+    // (return false, after saying why), and the cell then keeps the value that stood.
+    using TextCheck = std::function<bool(int row, const QString& fieldName, const QString& text)>;
+    void setTextCheck(TextCheck check);
     // What Enter does on the current cell; the key handler and the editors call it.
     void enterPressed();
     // Presses the ellipsis button of a cell (the editor's button calls it).

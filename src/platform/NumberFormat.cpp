@@ -1,10 +1,9 @@
 #include "NumberFormat.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace {
-// Decimal digits and exponent of the shortest round-trip text: value = 0.d1d2d3... * 10^exp10.
+// Decimal digits and exponent of the value's 15-significant-digit text: value = 0.d1d2d3... * 10^exp10.
 struct Decimal {
     bool negative = false;
     QString digits;  // no leading zeros, may be empty for zero
@@ -15,7 +14,10 @@ Decimal toDecimal(double value)
 {
     Decimal d;
     d.negative = std::signbit(value) && value != 0.0;
-    QString text = QString::number(std::fabs(value), 'e', QLocale::FloatingPointShortest);
+    // Fifteen significant digits are what a double holds of a decimal figure; the digits beyond
+    // are the error of the binary arithmetic (2 x 19.75 x 1.17 is 46.214999999999996 as computed
+    // and means 46.215), so rounding works on this text, never on the exact or shortest one.
+    QString text = QString::number(std::fabs(value), 'e', 14);
     const int e = int(text.indexOf('e'));
     const int exponent = text.mid(e + 1).toInt();
     QString mantissa = text.left(e);

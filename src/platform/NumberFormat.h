@@ -1,8 +1,9 @@
 #pragma once
 #include <QString>
 
-// Rounds half away from zero at the given number of decimals, working on the shortest decimal text
-// that reads back as the same double, so 2.675 rounds to 2.68 and 1.005 to 1.01 as a person expects.
+// Rounds half away from zero at the given number of decimals, working on the value's decimal text
+// of 15 significant digits (the figure the double stands for), so 2.675 rounds to 2.68, 1.005 to
+// 1.01 and 2 x 19.75 x 1.17 (46.214999999999996 as computed) to 46.22, as the books do.
 double roundHalfAway(double value, int decimals);
 
 // Formats a number with a picture of the form used throughout the program's screens and settings:

@@ -59,11 +59,18 @@ private slots:
         QTest::newRow("gross price with tax 0") << 2 << "hsdj" << 2 << 0.0 << 4.125 << 100 << 0
                                                 << QList<double>{4.13, 4.13, 8.26, 8.26, 0};
         QTest::newRow("discount 0") << 2 << "zk" << 5 << 10.0 << 11.3 << 0 << 13 << QList<double>{10, 11.3, 0, 0, 0};
-        // 2.5 × 1.13 is 2.8249999999999997 as computed: the gross price rounds down.
+        // 2.5 × 1.13 is 2.8249999999999997 as computed and means 2.825: the gross price rounds up.
         QTest::newRow("discount 95, amounts half way") << 2 << "zk" << 4 << 2.5 << 2.83 << 95 << 13
-                                                       << QList<double>{2.5, 2.82, 9.5, 10.74, 1.24};
+                                                       << QList<double>{2.5, 2.83, 9.5, 10.74, 1.24};
         QTest::newRow("discount 100 is none") << 2 << "zk" << 4 << 2.5 << 2.83 << 100 << 13
-                                              << QList<double>{2.5, 2.82, 10, 11.3, 1.3};
+                                              << QList<double>{2.5, 2.83, 10, 11.3, 1.3};
+        // The books' figures where the binary product falls just below the half cent.
+        QTest::newRow("2 x 19.75 with 17% tax") << 2 << "sl" << 2 << 19.75 << 0.0 << 100 << 17
+                                                << QList<double>{19.75, 23.11, 39.5, 46.22, 6.72};
+        QTest::newRow("6 x 5.55 less 5%") << 2 << "sl" << 6 << 5.55 << 5.55 << 95 << 0
+                                          << QList<double>{5.55, 5.55, 31.64, 31.64, 0};
+        QTest::newRow("gross price with tax -100%: the net price stays")
+            << 2 << "hsdj" << 1 << 3.0 << 5.0 << 100 << -100 << QList<double>{3, 0, 3, 0, -3};
         QTest::newRow("price half way on the shortest text") << 2 << "dj" << 1 << 2.675 << 0.0 << 100 << 0
                                                              << QList<double>{2.68, 2.68, 2.68, 2.68, 0};
         QTest::newRow("1.005 rounds up") << 2 << "dj" << 1 << 1.005 << 0.0 << 100 << 0 << QList<double>{1.01, 1.01, 1.01, 1.01, 0};
@@ -187,7 +194,44 @@ private slots:
         QCOMPARE(PackBreakdownForItem(code, quantity, query), text);
     }
 
-    // The fast rounding of the walks agrees with rounding the shortest decimal text.
+    // Rounding works on the value's 15-significant-digit decimal form: the figure the double
+    // stands for, whatever binary digits the arithmetic left beyond it.
+    void roundsTheFigureMeant_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("rounded");
+        QTest::addColumn<QString>("shown");  // formatted with "0.00" (or "0" at 0 decimals)
+        QTest::newRow("1.005") << 1.005 << 2 << 1.01 << "1.01";
+        QTest::newRow("46.215") << 46.215 << 2 << 46.22 << "46.22";
+        QTest::newRow("2 x 19.75 x 1.17") << 2 * 19.75 * 1.17 << 2 << 46.22 << "46.22";
+        QTest::newRow("0.95 x 6 x 5.55") << 0.95 * (6 * 5.55) << 2 << 31.64 << "31.64";
+        QTest::newRow("2.5 x 1.13") << 2.5 * 1.13 << 2 << 2.83 << "2.83";
+        QTest::newRow("0.285") << 0.285 << 2 << 0.29 << "0.29";
+        QTest::newRow("1.015") << 1.015 << 2 << 1.02 << "1.02";
+        QTest::newRow("negative, away from zero") << -2.675 << 2 << -2.68 << "-2.68";
+        QTest::newRow("product below a tie, negative") << -(2 * 19.75 * 1.17) << 2 << -46.22 << "-46.22";
+        QTest::newRow("just below half, in the 15 digits") << 1.00499999999999 << 2 << 1.0 << "1.00";
+        QTest::newRow("large amount") << 1234567890.005 << 2 << 1234567890.01 << "1234567890.01";
+        QTest::newRow("whole, half way") << 2.5 << 0 << 3.0 << "3";
+        QTest::newRow("whole, below half") << 2.4999999999999 << 0 << 2.0 << "2";
+        QTest::newRow("a third of a cent") << 10.0 / 3 << 2 << 3.33 << "3.33";
+        QTest::newRow("at 4 decimals") << 1.00005 << 4 << 1.0001 << "1.00";
+    }
+    void roundsTheFigureMeant()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, rounded);
+        QFETCH(QString, shown);
+        QCOMPARE(roundHalfAway(value, decimals), rounded);
+        QCOMPARE(roundPrice(value, decimals), rounded);
+        if (decimals == 2)
+            QCOMPARE(roundMoney(value), rounded);
+        QCOMPARE(formatFloat(decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.00"), value), shown);
+    }
+
+    // The fast rounding of the walks agrees with rounding the 15-significant-digit decimal text.
     void roundingAgreesWithTheText()
     {
         std::mt19937_64 rng(7);

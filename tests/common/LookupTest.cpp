@@ -1,5 +1,7 @@
+#include "FilterSql.h"
 #include "GlobalState.h"
 #include "Lookup.h"
+#include "Query.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -59,6 +61,50 @@ private slots:
         }
         if (codes.isEmpty())
             QVERIFY(G.LookupCode.isEmpty() && G.LookupName.isEmpty());
+    }
+
+    // A search finds the same rows on either back end: a backslash is a character like any other,
+    // "%" and "_" typed by the user stay wildcards, letters match in either case, a quote is text,
+    // and a NUL character (which no stored text holds) is dropped.
+    void sameRowsOnEitherBackEnd_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("codes");  // in code order
+        const QStringList all{"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"};
+        QTest::newRow("backslash inside a name") << "back\\slash" << QStringList{"P1", "P9"};
+        QTest::newRow("a backslash") << "\\" << QStringList{"P1", "P8", "P9"};
+        QTest::newRow("backslash before a letter") << "k\\s" << QStringList{"P1", "P9"};
+        QTest::newRow("backslash at the end") << "dir\\" << QStringList{"P8"};
+        QTest::newRow("two backslashes") << "\\\\" << QStringList{};
+        QTest::newRow("percent is a wildcard") << "100%" << QStringList{"P3", "P4"};
+        QTest::newRow("percent alone") << "%" << all;
+        QTest::newRow("underscore is a wildcard") << "a_b" << QStringList{"P5", "P6"};
+        QTest::newRow("backslash before an underscore") << "\\_" << QStringList{"P1", "P8", "P9"};
+        QTest::newRow("a quote") << "O'Brien" << QStringList{"P7"};
+        QTest::newRow("a quote, other case") << "o'b" << QStringList{"P7"};
+        QTest::newRow("NUL dropped") << QStringLiteral("ba") + QChar(0) + QStringLiteral("ck") << QStringList{"P1", "P2", "P9"};
+    }
+    void sameRowsOnEitherBackEnd()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, codes);
+        TestAccountSet set;
+        set.db().exec("insert into spda (bh, spmc, gg, txm) values ('P1', 'back\\slash', '', ''), ('P2', 'backslash', '', ''),"
+                      " ('P3', '100% 机油', '', ''), ('P4', '1000 机油', '', ''), ('P5', 'a_b', '', ''), ('P6', 'axb', '', ''),"
+                      " ('P7', 'O''Brien', '', ''), ('P8', 'C:\\dir\\', '', ''), ('P9', 'BACK\\SLASH', '', '')");
+        const auto codesOf = [](Query* q) {
+            QStringList found;
+            for (q->first(); !q->eof(); q->next())
+                found << q->str("bh");
+            found.sort();
+            return found;
+        };
+        QVERIFY(QuickLookup("spda", typed, typed));
+        QCOMPARE(codesOf(dm->ado_xmcx), codes);
+        const FilterSql filter = FilterSql("select bh from spda where 1 = 1").contains("spmc", typed);
+        Query q(&set.db());
+        q.open(filter.sql(), filter.params());
+        QCOMPARE(codesOf(&q), codes);
     }
 
     void unknownKindFails()

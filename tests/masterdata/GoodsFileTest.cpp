@@ -177,6 +177,12 @@ private slots:
         QTest::newRow("small without count") << with([](GoodsInput& i) { i.small = "盒"; i.smallCount = "0"; })
                                              << "请确定小件单位及换算率已经设置完成！";
         QTest::newRow("big without count") << with([](GoodsInput& i) { i.big = "箱"; }) << "请确定大件单位及换算率已经设置完成！";
+        QTest::newRow("price inf") << with([](GoodsInput& i) { i.price = "inf"; }) << "请输入数字！";
+        QTest::newRow("price beyond 1e12") << with([](GoodsInput& i) { i.price = "1e13"; }) << "销售单价超出范围！";
+        QTest::newRow("pack count beyond 32 bits") << with([](GoodsInput& i) {
+            i.small = "盒";
+            i.smallCount = "6901234567890";
+        }) << "内装数超出范围！";
         QTest::newRow("no packs") << ok << "保存成功！";
         QTest::newRow("both packs") << with([](GoodsInput& i) {
             i.small = "盒";

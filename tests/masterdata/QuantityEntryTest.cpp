@@ -153,6 +153,34 @@ private slots:
         QCOMPARE(l->str("sl") + "/" + l->str("js"), QString("0/"));
     }
 
+    // Counts the line cannot hold are refused before the line changes: it keeps its quantity and
+    // pack text, and the dialog stays open.
+    void refusedCounts_data()
+    {
+        QTest::addColumn<QStringList>("counts");  // base, small, big
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("barcode as a count") << QStringList{"6901234567890", "", ""} << 2.5 << "数量超出范围！";
+        QTest::newRow("1e309") << QStringList{"1e309", "", ""} << 2.5 << "数量超出范围！";
+        QTest::newRow("big packs beyond 2^31") << QStringList{"", "", "30000000"} << 2.5 << "数量超出范围！";
+        QTest::newRow("small packs beyond 2^31") << QStringList{"", "300000000", ""} << 2.5 << "数量超出范围！";
+        QTest::newRow("sum beyond 2^31") << QStringList{"2147483647", "1", ""} << 2.5 << "数量超出范围！";
+        QTest::newRow("amount beyond 1e12") << QStringList{"2000000000", "", ""} << 1000.0 << "金额超出范围！";
+    }
+    void refusedCounts()
+    {
+        QFETCH(QStringList, counts);
+        QFETCH(double, price);
+        QFETCH(QString, message);
+        TestAccountSet set;
+        Query* l = prepare(set.db(), "ado_cgddmx", 0, 0, 0);
+        l->setValue("dj", price);
+        MessageRecorder recorder;
+        QVERIFY(!enter(counts.at(0), counts.at(1), counts.at(2)));
+        QCOMPARE(recorder.texts(), QStringList{message});
+        QCOMPARE(l->str("sl") + "/" + l->str("js"), QString("9/旧"));
+    }
+
     void cancelWritesNothing()
     {
         TestAccountSet set;

@@ -365,6 +365,10 @@ private slots:
         QTest::newRow("discount 0") << "零售单" << "0" << "1" << "0" << 30.0 << "折扣输入不正确！" << "" << false;
         QTest::newRow("discount 101") << "零售单" << "0" << "1" << "101" << 30.0 << "折扣输入不正确！" << "" << false;
         QTest::newRow("discount no number") << "零售单" << "0" << "1" << "九折" << 30.0 << "折扣输入不正确！" << "" << false;
+        QTest::newRow("price inf") << "零售单" << "inf" << "1" << "100" << 30.0 << "请输入数字！" << "" << true;
+        QTest::newRow("price beyond 1e12") << "零售单" << "1e13" << "1" << "100" << 30.0 << "单价超出范围！" << "" << true;
+        QTest::newRow("barcode as the quantity") << "零售退货单" << "0" << "6901234567890" << "100" << 30.0
+                                                 << "数量超出范围！" << "" << true;
     }
     void retailSale()
     {

@@ -182,6 +182,29 @@ private slots:
         QVERIFY(!(m->flags(l.index(0, "xz")) & Qt::ItemIsUserCheckable));
     }
 
+    // The window's check reads a typed text before it is stored: a refused text leaves the cell
+    // as it stood and reports no edit; an accepted one is stored as before.
+    void textCheckBeforeTheStore()
+    {
+        Lines l;
+        QStringList checked;
+        l.grid.setTextCheck([&](int row, const QString& field, const QString& text) {
+            checked << QStringLiteral("%1/%2/%3").arg(row).arg(field, text);
+            return text.size() < 5;
+        });
+        QSignalSpy edited(&l.grid, &Grid::cellEdited);
+        QAbstractItemModel* m = l.grid.model();
+        const QVariant stood = l.q.valueAt(1, l.q.fieldIndex("sl"));
+        QVERIFY(!m->setData(l.index(1, "sl"), "6901234567890", Qt::EditRole));
+        QCOMPARE(l.q.valueAt(1, l.q.fieldIndex("sl")), stood);
+        QCOMPARE(edited.count(), 0);
+        QVERIFY(!l.q.hasPendingChanges());
+        QVERIFY(m->setData(l.index(1, "sl"), "8", Qt::EditRole));
+        QCOMPARE(l.q.valueAt(1, l.q.fieldIndex("sl")), QVariant(qint64(8)));
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(checked, QStringList({"1/sl/6901234567890", "1/sl/8"}));
+    }
+
     void checkBoxToggledByClickAndSpace()
     {
         Lines l;
