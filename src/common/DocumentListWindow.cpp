@@ -126,18 +126,13 @@ void DocumentListWindow::ToolButton3Click()
     DocumentWindow* doc = documentWindow();
     if (!doc || !currentRow())
         return;
-    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
-        Messages::information(QStringLiteral("不能修改别人填制的单据！"));
+    using DocumentRuleChecks::Refusal;
+    const Refusal refusal = DocumentRuleChecks::checkChange(m_config.rules, *h, m_config.kind,
+                                                            QStringLiteral("单据已审核不能修改，请先取消审核！"));
+    if (refusal == Refusal::Maker || refusal == Refusal::FollowUp)
         return;
-    }
-    if (!m_config.referencedChangeMessage.isEmpty()
-        && IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
-        Messages::information(m_config.referencedChangeMessage);
-        return;
-    }
-    if (h->field(QStringLiteral("sh")).asBoolean()) {
-        Messages::information(QStringLiteral("单据已审核不能修改，请先取消审核！"));
-    } else {
+    // An audited document is shown for browsing.
+    if (refusal == Refusal::None) {
         G.CurrentDocNo = h->str(QStringLiteral("dh"));
         doc->setEditState(DocumentWindow::EditState::Edit);
     }
@@ -166,36 +161,12 @@ void DocumentListWindow::ToolButton2Click()
     Query* h = m_config.header;
     if (!currentRow())
         return;
-    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
-        Messages::information(QStringLiteral("不能删除别人填制的单据！"));
+    if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, QStringLiteral("单据已审核，不能删除！"))
+        != DocumentRuleChecks::Refusal::None)
         return;
-    }
-    if (!m_config.referencedDeleteMessage.isEmpty()
-        && IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
-        Messages::information(m_config.referencedDeleteMessage);
-        return;
-    }
-    if (h->field(QStringLiteral("sh")).asBoolean()) {
-        Messages::information(QStringLiteral("单据已审核，不能删除！"));
-        return;
-    }
     if (!Messages::confirm(QStringLiteral("是否确认删除！")))
         return;
-    if (!checkDelete())
-        return;
-    try {
-        Transaction transaction(*h->database());
-        beforeDeleteWrite();
-        if (m_config.hasLines)
-            h->database()->exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = :kind"),
-                                {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
-        h->remove();
-        h->updateBatch();
-        transaction.commit();
-    } catch (const DbError& e) {
-        h->cancelBatch();  // the document stays in the list as it is stored
-        Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
-    }
+    DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.hasLines);
 }
 
 void DocumentListWindow::ToolButton4Click()

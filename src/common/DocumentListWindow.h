@@ -1,4 +1,5 @@
 #pragma once
+#include "DocumentRules.h"
 #include "Form.h"
 
 #include <QList>
@@ -33,9 +34,8 @@ struct DocumentListConfig {
     DataSource* headerSource = nullptr;
     bool hasLines = true;
     QList<ListColumn> columns;
-    // Follow-up messages (IsDocumentReferenced with the kind); empty when the kind has no such test.
-    QString referencedChangeMessage;
-    QString referencedDeleteMessage;
+    // The change and delete rules of the kind, the same as its document window's.
+    DocumentRules rules;
     // 选择 and 审核 drawn as check boxes, with "合计：" under 选择; otherwise plain values.
     bool checkBoxes = false;
 };
@@ -82,10 +82,6 @@ public:
 protected:
     void setupList(const DocumentListConfig& config);
     void FormShow() override;
-    // A check of the kind after the delete question; shows its message and returns false to refuse.
-    virtual bool checkDelete() { return true; }
-    // More writes of the same delete, inside its transaction, before the document's rows go.
-    virtual void beforeDeleteWrite() {}
 
 private:
     void batchAudit(bool audit);

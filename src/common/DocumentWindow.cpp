@@ -14,6 +14,7 @@
 #include "NumberInput.h"
 #include "Numbering.h"
 #include "OperationLog.h"
+#include "PickKeyScope.h"
 #include "PrintService.h"
 #include "PrintVariables.h"
 #include "Query.h"
@@ -102,28 +103,11 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
     resize(980, 620);
 
     auto* layout = new QVBoxLayout(this);
-    QToolBar* toolbar = FormWidgets::makeToolBar(this);
-    toolbar->setObjectName(QStringLiteral("ToolBar1"));
-    const auto button = [&](QToolButton*& b, const char* name, const QString& text, void (DocumentWindow::*handler)()) {
-        b = FormWidgets::addToolButton(toolbar, name, text);
-        connect(b, &QToolButton::clicked, this, handler);
-    };
-    button(ToolButton1, "ToolButton1", QStringLiteral("新增"), &DocumentWindow::ToolButton1Click);
-    button(ToolButton2, "ToolButton2", QStringLiteral("删除"), &DocumentWindow::ToolButton2Click);
-    button(ToolButton3, "ToolButton3", QStringLiteral("修改"), &DocumentWindow::ToolButton3Click);
-    button(ToolButton4, "ToolButton4", QStringLiteral("保存"), &DocumentWindow::ToolButton4Click);
-    toolbar->addSeparator();
-    button(ToolButton6, "ToolButton6", QStringLiteral("前单"), &DocumentWindow::ToolButton6Click);
-    button(ToolButton7, "ToolButton7", QStringLiteral("后单"), &DocumentWindow::ToolButton7Click);
-    button(ToolButton8, "ToolButton8", config.pickCaption, &DocumentWindow::ToolButton8Click);
-    ToolButton8->setVisible(!config.pickCaption.isEmpty());
-    button(ToolButton9, "ToolButton9", QStringLiteral("审核"), &DocumentWindow::ToolButton9Click);
-    toolbar->addSeparator();
-    button(ToolButton11, "ToolButton11", QStringLiteral("格式"), &DocumentWindow::ToolButton11Click);
-    ToolButton11->setVisible(config.formatButton);
-    button(ToolButton12, "ToolButton12", QStringLiteral("打印"), &DocumentWindow::ToolButton12Click);
-    button(ToolButton13, "ToolButton13", QStringLiteral("退出"), &DocumentWindow::ToolButton13Click);
-    layout->addWidget(toolbar);
+    if (m_config.buttons.isEmpty())
+        m_config.buttons = defaultButtons();
+    if (m_config.saveChecks.isEmpty())
+        m_config.saveChecks = defaultSaveChecks();
+    buildToolBar(layout);
 
     m_title = new QLabel(config.caption, this);
     QFont titleFont = m_title->font();
@@ -257,6 +241,7 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
         // A master window opened as a browse picker shows its pick hint and writes the chosen
         // record into this window's header through PickTarget.
         int result = -1;
+        const PickKeyScope pickKey(f.pickKey);
         if (!QMetaObject::invokeMethod(w, "showAsPicker", Q_RETURN_ARG(int, result)))
             WindowRegistry::open(f.browsePicker);
         if (auto* edit = qobject_cast<DBEdit*>(findChild<QWidget*>(f.objectName)))
@@ -316,21 +301,217 @@ void DocumentWindow::loadAccountList()
     }
 }
 
+// ---- toolbar declarations ----
+
+QList<DocumentButton> DocumentWindow::defaultButtons()
+{
+    using A = DocumentAction;
+    return {button(A::New, QStringLiteral("ToolButton1")),       button(A::Delete, QStringLiteral("ToolButton2")),
+            button(A::Change, QStringLiteral("ToolButton3")),    button(A::Save, QStringLiteral("ToolButton4")),
+            separator(),
+            button(A::Previous, QStringLiteral("ToolButton6")),  button(A::Next, QStringLiteral("ToolButton7")),
+            button(A::Audit, QStringLiteral("ToolButton9")),
+            separator(),
+            button(A::Format, QStringLiteral("ToolButton11")),   button(A::Print, QStringLiteral("ToolButton12")),
+            button(A::Exit, QStringLiteral("ToolButton13"))};
+}
+
+DocumentButton DocumentWindow::button(DocumentAction action, const QString& name, const QString& caption)
+{
+    using A = DocumentAction;
+    using S = DocumentButton::State;
+    DocumentButton b;
+    b.name = name;
+    b.action = action;
+    const auto set = [&](const char* text, const char* right, unsigned states, QToolButton* DocumentWindow::*member) {
+        b.caption = QString::fromUtf8(text);
+        b.right = QLatin1String(right);
+        b.enabledIn = states;
+        b.member = member;
+    };
+    switch (action) {
+    // 新增 and 修改 carry the edit state: each is disabled while its own entry is in progress.
+    case A::New: set("新增", "01", S::Browse | S::Edit, &DocumentWindow::ToolButton1); break;
+    case A::Delete: set("删除", "02", S::Always, &DocumentWindow::ToolButton2); break;
+    case A::Change: set("修改", "03", S::Browse | S::New, &DocumentWindow::ToolButton3); break;
+    case A::Save: set("保存", "04", S::Editing, &DocumentWindow::ToolButton4); break;
+    case A::Previous: set("前单", "", S::Always, &DocumentWindow::ToolButton6); break;
+    case A::Next: set("后单", "", S::Always, &DocumentWindow::ToolButton7); break;
+    case A::Pick: set("选单", "", S::Editing, &DocumentWindow::ToolButton8); break;
+    case A::Audit: set("审核", "05", S::Browse, &DocumentWindow::ToolButton9); break;
+    case A::Format: set("格式", "", S::Always, &DocumentWindow::ToolButton11); break;
+    case A::Print: set("打印", "", S::Always, &DocumentWindow::ToolButton12); break;
+    case A::Exit: set("退出", "", S::Always, &DocumentWindow::ToolButton13); break;
+    case A::Own: break;
+    }
+    if (!caption.isEmpty())
+        b.caption = caption;
+    return b;
+}
+
+DocumentButton DocumentWindow::separator()
+{
+    return {};
+}
+
+void DocumentWindow::buildToolBar(QLayout* layout)
+{
+    QToolBar* toolbar = FormWidgets::makeToolBar(this);
+    toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    for (const DocumentButton& b : std::as_const(m_config.buttons)) {
+        if (b.isSeparator()) {
+            toolbar->addSeparator();
+            m_toolButtons << nullptr;
+            continue;
+        }
+        QToolButton* widget = FormWidgets::addToolButton(toolbar, qPrintable(b.name), b.caption);
+        m_toolButtons << widget;
+        if (b.member)
+            this->*b.member = widget;
+        connect(widget, &QToolButton::clicked, this, [this, b] { pressButton(b); });
+    }
+    layout->addWidget(toolbar);
+}
+
+void DocumentWindow::pressButton(const DocumentButton& b)
+{
+    using A = DocumentAction;
+    switch (b.action) {
+    case A::New: ToolButton1Click(); break;
+    case A::Delete: ToolButton2Click(); break;
+    case A::Change: ToolButton3Click(); break;
+    case A::Save: ToolButton4Click(); break;
+    case A::Previous: ToolButton6Click(); break;
+    case A::Next: ToolButton7Click(); break;
+    case A::Pick: ToolButton8Click(); break;
+    case A::Audit: ToolButton9Click(); break;
+    case A::Format: ToolButton11Click(); break;
+    case A::Print: ToolButton12Click(); break;
+    case A::Exit: ToolButton13Click(); break;
+    case A::Own:
+        // The base's handlers check their rights themselves (openers call them too); a window's
+        // own button is checked here.
+        if (!b.right.isEmpty() && !hasRight(b.right))
+            return;
+        if (b.handler)
+            b.handler();
+        break;
+    }
+}
+
+const DocumentButton* DocumentWindow::declaredButton(DocumentAction action) const
+{
+    for (const DocumentButton& b : m_config.buttons)
+        if (!b.isSeparator() && b.action == action)
+            return &b;
+    return nullptr;
+}
+
+bool DocumentWindow::allowed(DocumentAction action) const
+{
+    const DocumentButton* b = declaredButton(action);
+    return b && (b->right.isEmpty() || hasRight(b->right));
+}
+
+void DocumentWindow::applyButtonStates(bool all)
+{
+    const unsigned state = m_state == EditState::Browse ? DocumentButton::Browse
+        : m_state == EditState::New                     ? DocumentButton::New
+                                                        : DocumentButton::Edit;
+    for (int i = 0; i < m_toolButtons.size(); ++i) {
+        const DocumentButton& b = m_config.buttons.at(i);
+        const bool carriesState = b.action == DocumentAction::New || b.action == DocumentAction::Change;
+        if (m_toolButtons.at(i) && (all || carriesState))
+            m_toolButtons.at(i)->setEnabled((b.enabledIn & state) != 0);
+    }
+}
+
+// ---- save check declarations ----
+
+DocumentCheck DocumentCheck::audited(const QString& message)
+{
+    return {Kind::Audited, message};
+}
+
+DocumentCheck DocumentCheck::browseState(const QString& message)
+{
+    return {Kind::BrowseState, message};
+}
+
+DocumentCheck DocumentCheck::dateFromOpening(const QString& message)
+{
+    return {Kind::DateFromOpening, message};
+}
+
+DocumentCheck DocumentCheck::dateBeforeOpening(const QString& message)
+{
+    return {Kind::DateBeforeOpening, message};
+}
+
+DocumentCheck DocumentCheck::numberEmpty(const QString& message)
+{
+    return {Kind::NumberEmpty, message};
+}
+
+DocumentCheck DocumentCheck::numberTaken(const QString& message)
+{
+    return {Kind::NumberTaken, message};
+}
+
+DocumentCheck DocumentCheck::required(const QString& field, const QString& message)
+{
+    return {Kind::Required, message, field};
+}
+
+DocumentCheck DocumentCheck::requiredFields()
+{
+    return {Kind::RequiredFields};
+}
+
+DocumentCheck DocumentCheck::accountAndAmount(const QString& amountField, const QString& codeField,
+                                      const QString& accountWithoutAmount, const QString& amountWithoutAccount)
+{
+    return {Kind::AccountAndAmount, accountWithoutAmount, amountField, codeField, amountWithoutAccount};
+}
+
+DocumentCheck DocumentCheck::positiveAmount(const QString& field, const QString& message)
+{
+    return {Kind::PositiveAmount, message, field};
+}
+
+DocumentCheck DocumentCheck::noLines(const QString& message)
+{
+    return {Kind::NoLines, message};
+}
+
+DocumentCheck DocumentCheck::lines(const QString& message)
+{
+    return {Kind::Lines, message};
+}
+
+DocumentCheck DocumentCheck::own()
+{
+    return {Kind::Own};
+}
+
+QList<DocumentCheck> DocumentWindow::defaultSaveChecks()
+{
+    return {DocumentCheck::audited(),        DocumentCheck::dateFromOpening(), DocumentCheck::numberEmpty(),
+            DocumentCheck::requiredFields(), DocumentCheck::own(),             DocumentCheck::noLines(),
+            DocumentCheck::numberTaken(),    DocumentCheck::lines()};
+}
+
 // ---- state ----
 
 DocumentWindow::EditState DocumentWindow::editState() const
 {
-    if (!ToolButton1->isEnabled())
-        return EditState::New;
-    if (!ToolButton3->isEnabled())
-        return EditState::Edit;
-    return EditState::Browse;
+    return m_state;
 }
 
 void DocumentWindow::setEditState(EditState state)
 {
-    ToolButton1->setEnabled(state != EditState::New);
-    ToolButton3->setEnabled(state != EditState::Edit);
+    m_state = state;
+    applyButtonStates(false);  // 新增 and 修改 show the state at once
 }
 
 void DocumentWindow::ApplyEditState()
@@ -349,9 +530,7 @@ void DocumentWindow::ApplyEditState()
     }
     for (QToolButton* b : std::as_const(m_browseButtons))
         b->setEnabled(editing);
-    ToolButton4->setEnabled(editing);
-    ToolButton8->setEnabled(editing);
-    ToolButton9->setEnabled(!editing);
+    applyButtonStates(true);
     N1->setEnabled(editing);
     N2->setEnabled(editing);
     DBGridEh1->setGridReadOnly(!editing);
@@ -376,7 +555,8 @@ void DocumentWindow::RefreshAuditCaption()
 {
     Query* h = m_config.header;
     const bool audited = h && h->isActive() && !h->isEmpty() && h->field(QStringLiteral("sh")).asBoolean();
-    ToolButton9->setText(audited ? QStringLiteral("反审") : QStringLiteral("审核"));
+    if (ToolButton9)
+        ToolButton9->setText(audited ? QStringLiteral("反审") : QStringLiteral("审核"));
 }
 
 void DocumentWindow::loadLines()
@@ -408,13 +588,13 @@ void DocumentWindow::cancelPending()
         m_config.lines->cancelBatch();
 }
 
-bool DocumentWindow::checkAccountAndAmount(const QString& amountField, const QString& accountWithoutAmount,
-                                           const QString& amountWithoutAccount)
+bool DocumentWindow::checkAccountAndAmount(const QString& amountField, const QString& codeField,
+                                           const QString& accountWithoutAmount, const QString& amountWithoutAccount)
 {
     Query* h = m_config.header;
     if (fieldText(amountField).trimmed().isEmpty())
         h->setValue(amountField, 0);
-    const bool account = !h->str(QStringLiteral("yhzhid")).trimmed().isEmpty();
+    const bool account = !h->str(codeField).trimmed().isEmpty();
     const double amount = h->field(amountField).asFloat();
     if (account && amount <= 0) {
         Messages::information(accountWithoutAmount);
@@ -470,7 +650,7 @@ void DocumentWindow::showDocument(const QString& number)
 
 void DocumentWindow::ToolButton1Click()
 {
-    if (!hasRight(QStringLiteral("01")))
+    if (!allowed(DocumentAction::New))
         return;
     if (editState() == EditState::Edit) {
         if (!Messages::confirm(QStringLiteral("是否确认取消修改并新增！")))
@@ -491,7 +671,7 @@ void DocumentWindow::ToolButton1Click()
 void DocumentWindow::ToolButton3Click()
 {
     Query* h = m_config.header;
-    if (!hasRight(QStringLiteral("03")) || !h->isActive() || h->isEmpty())
+    if (!allowed(DocumentAction::Change) || !h->isActive() || h->isEmpty())
         return;
     if (editState() == EditState::New) {
         if (!Messages::confirm(QStringLiteral("是否中止当前新增操作！")))
@@ -503,18 +683,9 @@ void DocumentWindow::ToolButton3Click()
             return;
         }
     }
-    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
-        Messages::information(QStringLiteral("不能修改别人填制的单据！"));
+    if (DocumentRuleChecks::checkChange(m_config.rules, *h, m_config.kind, QStringLiteral("请先进行反审核！"))
+        != DocumentRuleChecks::Refusal::None)
         return;
-    }
-    if (IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
-        Messages::information(referencedChangeMessage());
-        return;
-    }
-    if (h->field(QStringLiteral("sh")).asBoolean()) {
-        Messages::information(QStringLiteral("请先进行反审核！"));
-        return;
-    }
     G.CurrentDocNo = h->str(QStringLiteral("dh"));
     setEditState(EditState::Edit);
     loadLines();
@@ -524,16 +695,14 @@ void DocumentWindow::ToolButton3Click()
     ApplyEditState();
 }
 
-bool DocumentWindow::requiredFieldsFilled()
+bool DocumentWindow::requiredFieldFilled(const DocumentField& f, const QString& message)
 {
     using R = DocumentField::Required;
-    for (const DocumentField& f : m_config.headerFields) {
-        const bool required = f.required == R::Always || (f.required == R::IfDepartmentRequired && G.DepartmentRequired)
-            || (f.required == R::IfHandlerRequired && G.HandlerRequired);
-        if (required && fieldText(f.field).trimmed().isEmpty()) {
-            Messages::information(f.requiredMessage);
-            return false;
-        }
+    const bool required = f.required == R::Always || (f.required == R::IfDepartmentRequired && G.DepartmentRequired)
+        || (f.required == R::IfHandlerRequired && G.HandlerRequired);
+    if (required && fieldText(f.field).trimmed().isEmpty()) {
+        Messages::information(message.isEmpty() ? f.requiredMessage : message);
+        return false;
     }
     return true;
 }
@@ -545,7 +714,7 @@ bool DocumentWindow::lineComplete() const
         && l->field(QStringLiteral("sl")).asInteger() >= 1;
 }
 
-bool DocumentWindow::stampLines()
+bool DocumentWindow::stampLines(const QString& message)
 {
     Query* l = m_config.lines;
     if (!l)
@@ -557,16 +726,68 @@ bool DocumentWindow::stampLines()
         l->setValue(QStringLiteral("djlxmc"), m_config.kindName);
         stampLine();
         if (!lineComplete()) {
-            Messages::information(QStringLiteral("单据体资料不完整，请确认！"));
+            Messages::information(message);
             return false;
         }
     }
     return true;
 }
 
+bool DocumentWindow::passes(const DocumentCheck& check)
+{
+    using K = DocumentCheck::Kind;
+    Query* h = m_config.header;
+    const auto refuse = [](const QString& message) {
+        Messages::information(message);
+        return false;
+    };
+    switch (check.kind) {
+    case K::Audited:
+        return !h->field(QStringLiteral("sh")).asBoolean() || refuse(check.message);
+    case K::BrowseState:
+        return editState() != EditState::Browse || refuse(check.message);
+    case K::DateFromOpening:
+        return G.OpeningDate.isEmpty() || h->str(QStringLiteral("rq")).left(10) >= G.OpeningDate.left(10)
+            || refuse(check.message);
+    case K::DateBeforeOpening: {
+        // What was owed or held before the account set began: dated before the opening date.
+        const QString date = fieldText(QStringLiteral("rq")).left(10);
+        return G.OpeningDate.isEmpty() || date < G.OpeningDate.trimmed().left(10)
+            || refuse(check.message.arg(date, G.OpeningDate.trimmed()));
+    }
+    case K::NumberEmpty:
+        return !fieldText(QStringLiteral("dh")).trimmed().isEmpty() || refuse(check.message);
+    case K::NumberTaken:
+        return !IsDocumentNumberTaken(G.CurrentDocNo, fieldText(QStringLiteral("dh")).trimmed(), m_config.kind)
+            || refuse(check.message);
+    case K::Required: {
+        const DocumentField* f = findField(check.field);
+        return !f || requiredFieldFilled(*f, check.message);
+    }
+    case K::RequiredFields:
+        for (const DocumentField& f : std::as_const(m_config.headerFields))
+            if (!requiredFieldFilled(f, QString()))
+                return false;
+        return true;
+    case K::AccountAndAmount:
+        return checkAccountAndAmount(check.field, check.codeField, check.message, check.otherMessage);
+    case K::PositiveAmount:
+        if (fieldText(check.field).trimmed().isEmpty())
+            h->setValue(check.field, 0);
+        return h->field(check.field).asFloat() > 0 || refuse(check.message);
+    case K::NoLines:
+        return !m_config.lines || !m_config.lines->isEmpty() || refuse(check.message);
+    case K::Lines:
+        return stampLines(check.message);
+    case K::Own:
+        return checkHeader();
+    }
+    return true;
+}
+
 void DocumentWindow::ToolButton4Click()
 {
-    if (!hasRight(QStringLiteral("04")))
+    if (!allowed(DocumentAction::Save))
         return;
     Query* h = m_config.header;
     if (!h->isActive() || h->isEmpty())
@@ -579,37 +800,10 @@ void DocumentWindow::ToolButton4Click()
         if (edit && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
             commitField(f.field, edit->text());
     }
-    if (h->field(QStringLiteral("sh")).asBoolean()) {
-        Messages::information(QStringLiteral("请先进行反审核！"));
-        return;
-    }
-    if (!m_config.saveInBrowseMessage.isEmpty() && editState() == EditState::Browse) {
-        Messages::information(m_config.saveInBrowseMessage);
-        return;
-    }
-    if (!checkDocumentDate())
-        return;
     const QString number = fieldText(QStringLiteral("dh")).trimmed();
-    if (m_config.numberCheckFirst && IsDocumentNumberTaken(G.CurrentDocNo, number, m_config.kind)) {
-        Messages::information(QStringLiteral("单号已存在，请重新输入！"));
-        return;
-    }
-    if (number.isEmpty()) {
-        Messages::information(QStringLiteral("单号不能为空，请输入！"));
-        return;
-    }
-    if (!requiredFieldsFilled() || !checkHeader())
-        return;
-    if (m_config.lines && m_config.lines->isEmpty()) {
-        Messages::information(QStringLiteral("单据体不能为空，请输入！"));
-        return;
-    }
-    if (!m_config.numberCheckFirst && IsDocumentNumberTaken(G.CurrentDocNo, number, m_config.kind)) {
-        Messages::information(QStringLiteral("单号已存在，请重新输入！"));
-        return;
-    }
-    if (!stampLines())
-        return;
+    for (const DocumentCheck& check : std::as_const(m_config.saveChecks))
+        if (!passes(check))
+            return;
     if (editState() == EditState::Browse)
         return;
 
@@ -623,33 +817,14 @@ void DocumentWindow::ToolButton4Click()
     G.CurrentDocNo = h->str(QStringLiteral("dh"));
 }
 
-bool DocumentWindow::checkDocumentDate()
-{
-    Query* h = m_config.header;
-    if (!G.OpeningDate.isEmpty() && h->str(QStringLiteral("rq")).left(10) < G.OpeningDate.left(10)) {
-        Messages::information(QStringLiteral("单据日期不能小于开帐日期！"));
-        return false;
-    }
-    return true;
-}
-
 void DocumentWindow::ToolButton2Click()
 {
     Query* h = m_config.header;
-    if (!hasRight(QStringLiteral("02")) || !h->isActive() || h->isEmpty())
+    if (!allowed(DocumentAction::Delete) || !h->isActive() || h->isEmpty())
         return;
-    if (StrDiffers(h->str(QStringLiteral("zdr")), G.LoginUserName)) {
-        Messages::information(QStringLiteral("不能删除别人填制的单据！"));
+    if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, QStringLiteral("请先进行反审核！"))
+        != DocumentRuleChecks::Refusal::None)
         return;
-    }
-    if (IsDocumentReferenced(dm->ado_gy, h->str(QStringLiteral("dh")).trimmed(), m_config.kind)) {
-        Messages::information(referencedDeleteMessage());
-        return;
-    }
-    if (h->field(QStringLiteral("sh")).asBoolean()) {
-        Messages::information(QStringLiteral("请先进行反审核！"));
-        return;
-    }
     if (editState() == EditState::New) {
         Messages::information(QStringLiteral("请完成新增操作后再继续！"));
         return;
@@ -661,22 +836,8 @@ void DocumentWindow::ToolButton2Click()
     if (!Messages::confirm(QStringLiteral("是否确认删除！")))
         return;
     cancelPending();
-    if (!checkDelete())
+    if (!DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.lines != nullptr))
         return;
-    try {
-        Transaction transaction(*h->database());
-        beforeDeleteWrite();
-        if (m_config.lines)
-            h->database()->exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = :kind"),
-                                {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
-        h->remove();
-        h->updateBatch();
-        transaction.commit();
-    } catch (const DbError& e) {
-        h->cancelBatch();  // the document stays in the list as it is stored
-        Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
-        return;
-    }
     loadLines();
     RefreshAuditCaption();
     G.CurrentDocNo = h->isEmpty() ? QString() : h->str(QStringLiteral("dh"));
@@ -685,7 +846,7 @@ void DocumentWindow::ToolButton2Click()
 void DocumentWindow::ToolButton9Click()
 {
     Query* h = m_config.header;
-    if (!hasRight(QStringLiteral("05")) || !h->isActive() || h->isEmpty())
+    if (!allowed(DocumentAction::Audit) || !h->isActive() || h->isEmpty())
         return;
     if (editState() != EditState::Browse) {
         Messages::information(QStringLiteral("请先进行存盘操作！"));
@@ -867,8 +1028,10 @@ void DocumentWindow::openPicker(const DocumentField& f, const QString& text)
     DBEdit* edit = editorOf(f.field);
     if (edit)
         edit->setText(text);  // the picker starts from the text in the caller's box
-    if (WindowRegistry::isRegistered(f.quickPicker))
+    if (WindowRegistry::isRegistered(f.quickPicker)) {
+        const PickKeyScope pickKey(f.pickKey);
         WindowRegistry::open(f.quickPicker);
+    }
     // Nothing chosen: the box shows the record it named before, never a name without its code.
     if (h->str(f.codeField) == oldCode && h->str(f.field) != oldName)
         h->setValue(f.field, oldName);
@@ -894,7 +1057,7 @@ void DocumentWindow::enterPressedIn(const QString& field)
             commitField(field, edit->text());
         }
     }
-    if (!ToolButton4->isEnabled())
+    if (!ToolButton4 || !ToolButton4->isEnabled())
         return;
     if (f->type == DocumentField::Type::Lookup && !lookedUp && fieldText(field).trimmed().isEmpty()) {
         openPicker(*f, QString());

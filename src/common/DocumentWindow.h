@@ -2,14 +2,18 @@
 #include "Form.h"
 #include "PrintVariables.h"
 
+#include "DocumentRules.h"
+
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <functional>
 
 class DataSource;
 class DBEdit;
 class Grid;
 class QLabel;
+class QLayout;
 class QMenu;
 class QAction;
 class QToolButton;
@@ -40,6 +44,7 @@ struct DocumentField {
     Required required = Required::No;
     QString requiredMessage;  // "供应商不能为空，请选择！"
     bool refusedKeyZeroes = false;  // Money: a refused key sets the amount to 0 instead of emptying it
+    QString pickKey;  // PickTarget while its pickers are open ("spdbd1"); empty: the window's key
 };
 
 // One column of the line grid.
@@ -66,6 +71,66 @@ struct DocumentLineRules {
     bool settingsTaxRate = true;          // a new line takes DefaultTaxRate, else 0
 };
 
+class DocumentWindow;
+
+// What a button of the document base does: the base's own actions, or a window's own.
+enum class DocumentAction { Own, New, Delete, Change, Save, Previous, Next, Pick, Audit, Format, Print, Exit };
+
+// One button of a document window's toolbar, or a separator (a button without a name).
+struct DocumentButton {
+    enum State : unsigned { Browse = 1, New = 2, Edit = 4, Editing = New | Edit, Always = Browse | New | Edit };
+
+    QString name;      // the button's name in its window ("ToolButton9"; the order names its 审核 "ToolButton8")
+    QString caption;   // "审核"
+    QString right;     // last pair of the right code under the window's stem ("05"); empty: none
+    unsigned enabledIn = Always;  // the edit states in which the button is enabled
+    DocumentAction action = DocumentAction::Own;
+    std::function<void()> handler;  // a window's own button: run when it is clicked and the right is held
+    QToolButton* DocumentWindow::*member = nullptr;  // the base's member that keeps the button
+
+    bool isSeparator() const { return name.isEmpty(); }
+};
+
+// One check of 保存. A window lists its checks in its own order; the first that fails shows its
+// message and the save stops with nothing written.
+struct DocumentCheck {
+    enum class Kind {
+        Audited,            // the document is audited
+        BrowseState,        // 保存 while nothing is being entered
+        DateFromOpening,    // a date before the opening date is refused
+        DateBeforeOpening,  // a date on or after the opening date is refused ("%1" the date, "%2" the opening date)
+        NumberEmpty,
+        NumberTaken,        // another document of the kind has the typed number
+        Required,           // `field` when its rule requires it (message: the field's own unless given)
+        RequiredFields,     // every header field that its rule requires, in field order, with its message
+        AccountAndAmount,   // `field` the amount, `codeField` the account: one without the other is refused
+        PositiveAmount,     // `field` empty counts as 0; not above 0 is refused
+        NoLines,
+        Lines,              // each line stamped with the document and complete (lineComplete)
+        Own,                // the window's own checks (checkHeader)
+    };
+    Kind kind = Kind::Own;
+    QString message;
+    QString field;
+    QString codeField;
+    QString otherMessage;  // AccountAndAmount: the amount without an account
+
+    static DocumentCheck audited(const QString& message = QStringLiteral("请先进行反审核！"));
+    static DocumentCheck browseState(const QString& message = QStringLiteral("请确认是否处于新增或修改状态！"));
+    static DocumentCheck dateFromOpening(const QString& message = QStringLiteral("单据日期不能小于开帐日期！"));
+    static DocumentCheck dateBeforeOpening(const QString& message);
+    static DocumentCheck numberEmpty(const QString& message = QStringLiteral("单号不能为空，请输入！"));
+    static DocumentCheck numberTaken(const QString& message = QStringLiteral("单号已存在，请重新输入！"));
+    static DocumentCheck required(const QString& field, const QString& message = {});
+    static DocumentCheck requiredFields();
+    static DocumentCheck accountAndAmount(const QString& amountField, const QString& codeField,
+                                      const QString& accountWithoutAmount, const QString& amountWithoutAccount);
+    static DocumentCheck positiveAmount(const QString& field, const QString& message);
+    static DocumentCheck noLines(const QString& message = QStringLiteral("单据体不能为空，请输入！"));
+    static DocumentCheck lines(const QString& message = QStringLiteral("单据体资料不完整，请确认！"));
+    static DocumentCheck own();
+};
+
 // What makes one kind's document window: its kind, numbering, rights, key, datasets, fields and
 // the reports it refreshes when it closes.
 struct DocumentConfig {
@@ -84,13 +149,15 @@ struct DocumentConfig {
     QList<DocumentField> footerFields;  // remark, maker, auditor
     QList<DocumentColumn> lineColumns;
     DocumentLineRules lineRules;
-    QString pickCaption;     // caption of the extra toolbar button (选单); empty: none
     QStringList relatedReports;  // report windows re-run when the window closes
     QString focusField;      // the editor focused when a document is begun or shown; empty: the first
-    QString saveInBrowseMessage;  // 保存 in browse refused with this text after the audit check; empty: silent
-    bool numberCheckFirst = false;  // a taken number is refused right after the date, before the fields
     QString savedMessage = QStringLiteral("存盘完成！");
-    bool formatButton = true;  // 格式 (kinds without a grid have none)
+    // The toolbar in its order (empty: DocumentWindow::defaultButtons); a button not listed is not there.
+    QList<DocumentButton> buttons;
+    // The checks of 保存 in their order (empty: DocumentWindow::defaultSaveChecks).
+    QList<DocumentCheck> saveChecks;
+    // The change and delete rules of the kind, shared with its list.
+    DocumentRules rules;
 };
 
 // The document window of every kind kept in ywhz/ywmx: browse, new and edit states carried by the
@@ -121,7 +188,18 @@ public:
     // Drill-down: opens the kind's headers, stands on the number and shows it for browsing.
     void showDocument(const QString& number);
 
-    // Toolbar handlers.
+    // The base's toolbar: 新增 删除 修改 保存 | 前单 后单 审核 | 格式 打印 退出, named ToolButton1 to
+    // ToolButton13 without 5, 8 and 10.
+    static QList<DocumentButton> defaultButtons();
+    // The button of one of the base's actions, under the name the window gives it.
+    static DocumentButton button(DocumentAction action, const QString& name, const QString& caption = {});
+    static DocumentButton separator();
+    // The checks of 保存 that most kinds make: audited, date, number, required fields, the window's
+    // own, lines, number taken, each line.
+    static QList<DocumentCheck> defaultSaveChecks();
+
+    // Toolbar handlers. Those that need a right check the right the window declares for the button
+    // and do nothing without it, or when the window has no such button.
     void ToolButton1Click();   // 新增
     void ToolButton2Click();   // 删除
     void ToolButton3Click();   // 修改
@@ -158,6 +236,7 @@ public:
     // editors in a window without lines; an empty lookup field opens its quick picker instead.
     void enterPressedIn(const QString& field);
 
+    // The buttons of the base's actions (named after the receipt's), nullptr when the window has none.
     QToolButton* ToolButton1 = nullptr;
     QToolButton* ToolButton2 = nullptr;
     QToolButton* ToolButton3 = nullptr;
@@ -184,7 +263,7 @@ protected:
     // Hooks of a kind.
     // Columns of a new header beyond the common ones (kind, date, maker, flags).
     virtual void newHeaderDefaults() {}
-    // Checks after the required fields, in order; shows the message and returns false on failure.
+    // The window's own checks of 保存 (DocumentCheck::own); shows the message and returns false on failure.
     virtual bool checkHeader() { return true; }
     // True when the current line may be saved (default: goods code and name, quantity at least 1).
     virtual bool lineComplete() const;
@@ -192,17 +271,10 @@ protected:
     virtual void computeTotals() {}
     // More writes of the same save, inside its transaction (progress of referenced documents).
     virtual void afterWrite() {}
-    // A check before a delete is confirmed; shows its message and returns false to refuse.
-    virtual bool checkDelete() { return true; }
-    // More writes of the same delete, inside its transaction, before the document's rows go.
-    virtual void beforeDeleteWrite() {}
     // A change of a saved document is being abandoned (progress that line removals lowered).
     virtual void onAbandonEdit() {}
     // A line is being removed from a document in the edit state.
     virtual void onLineRemoved() {}
-    // Messages when follow-up documents exist (IsDocumentReferenced with the window's kind).
-    virtual QString referencedChangeMessage() const { return QStringLiteral("单据已被结算，不能修改！"); }
-    virtual QString referencedDeleteMessage() const { return QStringLiteral("单据已被结算，不能删除！"); }
     // Print variables (name, value) in order, and the datasets handed to the printing window.
     virtual PrintVariableList printVariables() { return {}; }
     virtual QList<Query*> printDataSets();
@@ -211,8 +283,6 @@ protected:
     // Default unit price of goods put on a line: the price of the goods on the newest document of
     // the kind from the same partner into the same warehouse.
     virtual double defaultLinePrice(const QString& code);
-    // The date check of 保存 (default: not before the opening date); shows its message on failure.
-    virtual bool checkDocumentDate();
     // More columns stamped on each line by 保存, after its number and kind.
     virtual void stampLine() {}
     // Runs first on every Enter and cell click in the line grid (a kind's line lock).
@@ -225,9 +295,10 @@ protected:
     void loadAccountList();
 
     // The check of a document that records money paid or received with it: an empty amount becomes
-    // 0; an account without an amount, or an amount without an account, is refused with its message.
-    bool checkAccountAndAmount(const QString& amountField, const QString& accountWithoutAmount,
-                               const QString& amountWithoutAccount);
+    // 0; an account (its code in codeField) without an amount, or an amount without an account, is
+    // refused with its message.
+    bool checkAccountAndAmount(const QString& amountField, const QString& codeField,
+                               const QString& accountWithoutAmount, const QString& amountWithoutAccount);
 
     bool hasRight(const QString& lastPair) const;
     QString fieldText(const QString& field) const;  // the editor's text, or the field's value
@@ -236,8 +307,14 @@ protected:
 
 private:
     QWidget* makeEditor(const DocumentField& f, QWidget* parent);
-    bool requiredFieldsFilled();
-    bool stampLines();
+    void buildToolBar(QLayout* layout);
+    void pressButton(const DocumentButton& b);
+    const DocumentButton* declaredButton(DocumentAction action) const;
+    bool allowed(DocumentAction action) const;
+    void applyButtonStates(bool all);
+    bool passes(const DocumentCheck& check);
+    bool requiredFieldFilled(const DocumentField& f, const QString& message);
+    bool stampLines(const QString& message);
     void moveDocument(int step);
     void resetPickerProtocol();
     void openPicker(const DocumentField& f, const QString& text);
@@ -255,9 +332,11 @@ private:
     void focusLineGrid();
 
     DocumentConfig m_config;
+    EditState m_state = EditState::Browse;
     QLabel* m_title = nullptr;
     QList<QWidget*> m_editors;       // header and footer editors, in field order
     QList<QToolButton*> m_browseButtons;
+    QList<QToolButton*> m_toolButtons;  // one per declared button, nullptr for a separator
     QString m_lineCode;  // the current line's code before the user types over it
     bool m_pickerOpen = false;  // a header quick picker is on screen
 };

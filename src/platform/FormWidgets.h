@@ -1,4 +1,5 @@
 #pragma once
+#include <QAction>
 #include <QPushButton>
 #include <QString>
 #include <QToolBar>
@@ -18,6 +19,29 @@ inline QToolButton* addToolButton(QToolBar* bar, const char* name, const QString
     button->setMinimumWidth(56);
     bar->addWidget(button);
     return button;
+}
+
+// The toolbar's action that holds a button placed on it; nullptr when the button is on no toolbar.
+inline QAction* toolBarAction(const QToolButton* button)
+{
+    auto* bar = button ? qobject_cast<QToolBar*>(button->parentWidget()) : nullptr;
+    if (!bar)
+        return nullptr;
+    for (QAction* action : bar->actions())
+        if (bar->widgetForAction(action) == button)
+            return action;
+    return nullptr;
+}
+
+// Shows or hides a button of a toolbar. A toolbar lays out and shows its widgets through their
+// actions: a widget hidden by itself is shown again by the toolbar's layout, an empty clickable
+// slot when it has no text. The action is hidden instead, and the toolbar closes up.
+inline void setToolButtonVisible(QToolButton* button, bool visible)
+{
+    if (QAction* action = toolBarAction(button))
+        action->setVisible(visible);
+    else if (button)
+        button->setVisible(visible);
 }
 
 inline QToolBar* makeToolBar(QWidget* parent)

@@ -77,6 +77,12 @@ inline DocumentField auditor(const QString& editor)
     return {editor, QStringLiteral("审核人："), QStringLiteral("shr"), DocumentField::Type::ReadOnly};
 }
 
+// A button of the document base under the name the window gives it.
+inline DocumentButton tool(DocumentAction action, const char* name)
+{
+    return DocumentWindow::button(action, QString::fromLatin1(name));
+}
+
 // The goods columns of a purchase document's line grid; `namesReadOnly` also locks the name and
 // the 规格 column (return and order; the receipt leaves them open).
 inline QList<DocumentColumn> goodsColumns(bool namesReadOnly)

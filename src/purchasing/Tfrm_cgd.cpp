@@ -8,13 +8,13 @@
 #include "Messages.h"
 #include "OrderProgress.h"
 #include "PurchaseFields.h"
+#include "PurchaseRules.h"
 #include "Query.h"
 #include "Tdm.h"
 #include "Tfrm_cgddxz.h"
 #include "WindowRegistry.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 Tfrm_cgd::Tfrm_cgd(QWidget* parent) : DocumentWindow(parent)
 {
@@ -44,7 +44,26 @@ Tfrm_cgd::Tfrm_cgd(QWidget* parent) : DocumentWindow(parent)
     c.lineColumns = P::goodsColumns(false);
     c.lineRules.stockCheck = DocumentLineRules::StockCheck::Inbound;
     c.lineRules.ellipsisNeedsWarehouse = true;
-    c.pickCaption = QStringLiteral("选单");
+    using A = DocumentAction;
+    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
+                 P::tool(A::Save, "ToolButton4"),     separator(),
+                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Pick, "ToolButton8"),
+                 P::tool(A::Audit, "ToolButton9"),    separator(),
+                 P::tool(A::Format, "ToolButton11"),  P::tool(A::Print, "ToolButton12"), P::tool(A::Exit, "ToolButton13")};
+    c.saveChecks = {DocumentCheck::audited(),
+                    DocumentCheck::dateFromOpening(),
+                    DocumentCheck::numberEmpty(),
+                    DocumentCheck::required(QStringLiteral("wldw")),
+                    DocumentCheck::required(QStringLiteral("bm")),
+                    DocumentCheck::required(QStringLiteral("jbr")),
+                    DocumentCheck::required(QStringLiteral("ck")),
+                    DocumentCheck::accountAndAmount(QStringLiteral("fkje"), QStringLiteral("yhzhid"),
+                                                QStringLiteral("付款帐户已选，付款金额不能为空！"),
+                                                QStringLiteral("付款金额已输入,请选择付款帐户！")),
+                    DocumentCheck::noLines(),
+                    DocumentCheck::numberTaken(),
+                    DocumentCheck::lines()};
+    c.rules = PurchaseRules::receipt();
     c.focusField = QStringLiteral("wldw");
     c.relatedReports = {QStringLiteral("Tfrm_cghzb"),  QStringLiteral("Tfrm_cgmxb"),  QStringLiteral("Tfrm_yfhzb"),
                         QStringLiteral("Tfrm_yfmxb"),  QStringLiteral("Tfrm_zmkchzb"), QStringLiteral("Tfrm_zmkcmxb"),
@@ -66,12 +85,6 @@ void Tfrm_cgd::newHeaderDefaults()
     h->setValue(QStringLiteral("sppddh"), QString());
 }
 
-bool Tfrm_cgd::checkHeader()
-{
-    return checkAccountAndAmount(QStringLiteral("fkje"), QStringLiteral("付款帐户已选，付款金额不能为空！"),
-                                 QStringLiteral("付款金额已输入,请选择付款帐户！"));
-}
-
 void Tfrm_cgd::computeTotals()
 {
     Query* h = config().header;
@@ -89,23 +102,6 @@ void Tfrm_cgd::afterWrite()
         links << Query::valueToString(l->valueAt(r, l->fieldIndex(QStringLiteral("cgddh"))));
     OrderProgress::recompute(links);
     m_storedLinks.clear();
-}
-
-bool Tfrm_cgd::checkDelete()
-{
-    Query* h = config().header;
-    const double settled = h->field(QStringLiteral("fkje2")).asFloat() - h->field(QStringLiteral("fkje")).asFloat();
-    if (std::abs(settled) >= 0.005) {
-        Messages::information(QStringLiteral("本单存在付款记录，不能删除！"));
-        return false;
-    }
-    return true;
-}
-
-void Tfrm_cgd::beforeDeleteWrite()
-{
-    const QString number = config().header->str(QStringLiteral("dh"));
-    OrderProgress::recompute(OrderProgress::storedLinks(number), number);
 }
 
 void Tfrm_cgd::UpdateOrderProgress()

@@ -23,11 +23,8 @@ public:
 
 protected:
     void newHeaderDefaults() override;
-    bool checkHeader() override;
     void computeTotals() override;
     void afterWrite() override;
-    bool checkDelete() override;
-    void beforeDeleteWrite() override;
     void onAbandonEdit() override;
     PrintVariableList printVariables() override;
     void onShow() override;

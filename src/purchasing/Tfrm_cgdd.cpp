@@ -2,11 +2,9 @@
 
 #include "Arithmetic.h"
 #include "DataSource.h"
-#include "Database.h"
-#include "GlobalState.h"
 #include "Grid.h"
-#include "Messages.h"
 #include "PurchaseFields.h"
+#include "PurchaseRules.h"
 #include "Query.h"
 #include "Stock.h"
 #include "Tdm.h"
@@ -42,6 +40,26 @@ Tfrm_cgdd::Tfrm_cgdd(QWidget* parent) : DocumentWindow(parent)
     c.lineRules.stockCheck = DocumentLineRules::StockCheck::None;
     c.lineRules.warehouseGate = false;
     c.lineRules.ellipsisNeedsWarehouse = false;
+    using A = DocumentAction;
+    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
+                 P::tool(A::Save, "ToolButton4"),     separator(),
+                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Audit, "ToolButton8"),
+                 separator(),
+                 P::tool(A::Format, "ToolButton10"),  P::tool(A::Print, "ToolButton11"), P::tool(A::Exit, "ToolButton12")};
+    c.saveChecks = {DocumentCheck::audited(),
+                    DocumentCheck::dateFromOpening(),
+                    DocumentCheck::numberEmpty(),
+                    DocumentCheck::required(QStringLiteral("wldw")),
+                    DocumentCheck::required(QStringLiteral("bm")),
+                    DocumentCheck::required(QStringLiteral("jbr")),
+                    DocumentCheck::required(QStringLiteral("ck")),
+                    DocumentCheck::accountAndAmount(QStringLiteral("fkje"), QStringLiteral("yhzhid"),
+                                                QStringLiteral("付款帐户已选，付款金额不能为空！"),
+                                                QStringLiteral("付款金额已输入,请选择付款帐户！")),
+                    DocumentCheck::noLines(),
+                    DocumentCheck::numberTaken(),
+                    DocumentCheck::lines()};
+    c.rules = PurchaseRules::order();
     c.focusField = QStringLiteral("wldw");
     c.relatedReports = {QStringLiteral("Tfrm_cgddhzb"), QStringLiteral("Tfrm_cgddmxb"), QStringLiteral("Tfrm_yfhzb"),
                         QStringLiteral("Tfrm_yfmxb"),   QStringLiteral("Tfrm_szhzb"),   QStringLiteral("Tfrm_szmxb")};
@@ -85,12 +103,6 @@ void Tfrm_cgdd::newHeaderDefaults()
     h->setValue(QStringLiteral("sppddh"), QString());
 }
 
-bool Tfrm_cgdd::checkHeader()
-{
-    return checkAccountAndAmount(QStringLiteral("fkje"), QStringLiteral("付款帐户已选，付款金额不能为空！"),
-                                 QStringLiteral("付款金额已输入,请选择付款帐户！"));
-}
-
 void Tfrm_cgdd::stampLine()
 {
     Query* l = config().lines;
@@ -101,28 +113,6 @@ void Tfrm_cgdd::stampLine()
 void Tfrm_cgdd::computeTotals()
 {
     config().header->setValue(QStringLiteral("je"), roundMoney(DBGridEh1->fieldSum(QStringLiteral("hsje"))));
-}
-
-bool Tfrm_cgdd::prepaymentCoversDelete(const QString& supplierId, double deposit)
-{
-    Database* db = dm->ADOConnection1;
-    const double deposits = db->scalar(QStringLiteral("select sum(fkje) as fkje from ywhz where djlx = '05' and wlid = :wlid"),
-                                       {{"wlid", supplierId}})
-                                .toDouble();
-    const double offsets = db->scalar(QStringLiteral("select sum(yfcd) as yfcd from ywhz where djlx = '08' and wlid = :wlid"),
-                                      {{"wlid", supplierId}})
-                               .toDouble();
-    if (roundMoney(deposits - offsets) < roundMoney(deposit)) {
-        Messages::information(QStringLiteral("预付款余额不足，不能删除！"));
-        return false;
-    }
-    return true;
-}
-
-bool Tfrm_cgdd::checkDelete()
-{
-    Query* h = config().header;
-    return prepaymentCoversDelete(h->str(QStringLiteral("wlid")), h->field(QStringLiteral("fkje")).asFloat());
 }
 
 double Tfrm_cgdd::defaultLinePrice(const QString& code)

@@ -2,9 +2,8 @@
 
 #include "DataSource.h"
 #include "PurchaseLists.h"
-#include "Query.h"
+#include "PurchaseRules.h"
 #include "Tdm.h"
-#include "Tfrm_cgdd.h"
 
 Tfrm_cgddlb::Tfrm_cgddlb(QWidget* parent) : DocumentListWindow(parent)
 {
@@ -25,14 +24,7 @@ Tfrm_cgddlb::Tfrm_cgddlb(QWidget* parent) : DocumentListWindow(parent)
                  column("yhzh", "付款帐户"),  amount("fkje", "预付金额"), amount("je", "金额"),
                  column("sh", "审核", 40),    column("shr", "审核人"),   column("zdr", "制单人"),
                  column("bz", "备注", 120)};
-    c.referencedChangeMessage = QStringLiteral("单据已被执行，不能修改！");
-    c.referencedDeleteMessage = QStringLiteral("单据已被执行，不能删除！");
+    c.rules = PurchaseRules::order();
     c.checkBoxes = true;
     setupList(c);
-}
-
-bool Tfrm_cgddlb::checkDelete()
-{
-    Query* h = config().header;
-    return Tfrm_cgdd::prepaymentCoversDelete(h->str(QStringLiteral("wlid")), h->field(QStringLiteral("fkje")).asFloat());
 }

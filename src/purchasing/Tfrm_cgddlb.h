@@ -6,7 +6,4 @@ class Tfrm_cgddlb : public DocumentListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_cgddlb(QWidget* parent = nullptr);
-
-protected:
-    bool checkDelete() override;
 };

@@ -1,13 +1,9 @@
 #include "Tfrm_cgdlb.h"
 
 #include "DataSource.h"
-#include "Messages.h"
-#include "OrderProgress.h"
 #include "PurchaseLists.h"
-#include "Query.h"
+#include "PurchaseRules.h"
 #include "Tdm.h"
-
-#include <cmath>
 
 Tfrm_cgdlb::Tfrm_cgdlb(QWidget* parent) : DocumentListWindow(parent)
 {
@@ -28,25 +24,7 @@ Tfrm_cgdlb::Tfrm_cgdlb(QWidget* parent) : DocumentListWindow(parent)
                  column("yhzh", "付款帐户"),  amount("fkje", "付款金额"), amount("je", "金额"),
                  column("sh", "审核", 40),    column("shr", "审核人"),   column("zdr", "制单人"),
                  column("bz", "备注", 120)};
-    c.referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
-    c.referencedDeleteMessage = QStringLiteral("单据已被结算，不能删除！");
+    c.rules = PurchaseRules::receipt();
     c.checkBoxes = true;
     setupList(c);
-}
-
-bool Tfrm_cgdlb::checkDelete()
-{
-    Query* h = config().header;
-    if (std::abs(h->field(QStringLiteral("fkje2")).asFloat() - h->field(QStringLiteral("fkje")).asFloat()) >= 0.005) {
-        Messages::information(QStringLiteral("本单存在付款记录，不能删除！"));
-        return false;
-    }
-    return true;
-}
-
-void Tfrm_cgdlb::beforeDeleteWrite()
-{
-    // The receipt's quantities come off the order lines it fulfilled.
-    const QString number = config().header->str(QStringLiteral("dh"));
-    OrderProgress::recompute(OrderProgress::storedLinks(number), number);
 }

@@ -6,8 +6,4 @@ class Tfrm_cgdlb : public DocumentListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_cgdlb(QWidget* parent = nullptr);
-
-protected:
-    bool checkDelete() override;
-    void beforeDeleteWrite() override;
 };

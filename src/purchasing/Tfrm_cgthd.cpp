@@ -3,8 +3,8 @@
 #include "Arithmetic.h"
 #include "DataSource.h"
 #include "Grid.h"
-#include "Messages.h"
 #include "PurchaseFields.h"
+#include "PurchaseRules.h"
 #include "Query.h"
 #include "Tdm.h"
 
@@ -37,7 +37,27 @@ Tfrm_cgthd::Tfrm_cgthd(QWidget* parent) : DocumentWindow(parent)
     c.lineRules.stockCheck = DocumentLineRules::StockCheck::Outbound;
     // Without the stock warning the goods window opens without a warehouse too.
     c.lineRules.ellipsisNeedsWarehouse = false;
-    c.saveInBrowseMessage = QStringLiteral("请确认是否处于新增或修改状态！");
+    using A = DocumentAction;
+    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
+                 P::tool(A::Save, "ToolButton4"),     separator(),
+                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Audit, "ToolButton8"),
+                 separator(),
+                 P::tool(A::Format, "ToolButton10"),  P::tool(A::Print, "ToolButton11"), P::tool(A::Exit, "ToolButton12")};
+    c.saveChecks = {DocumentCheck::audited(),
+                    DocumentCheck::browseState(),
+                    DocumentCheck::dateFromOpening(),
+                    DocumentCheck::numberEmpty(),
+                    DocumentCheck::required(QStringLiteral("wldw")),
+                    DocumentCheck::required(QStringLiteral("bm")),
+                    DocumentCheck::required(QStringLiteral("jbr")),
+                    DocumentCheck::required(QStringLiteral("ck")),
+                    DocumentCheck::accountAndAmount(QStringLiteral("fkje"), QStringLiteral("yhzhid"),
+                                                QStringLiteral("收款帐户已选，收款金额不能为空！"),
+                                                QStringLiteral("收款金额已输入,请选择收款帐户！")),
+                    DocumentCheck::noLines(),
+                    DocumentCheck::numberTaken(),
+                    DocumentCheck::lines()};
+    c.rules = PurchaseRules::purchaseReturn();
     c.focusField = QStringLiteral("wldw");
     c.relatedReports = {QStringLiteral("Tfrm_yfhzb"),   QStringLiteral("Tfrm_yfmxb"),   QStringLiteral("Tfrm_zmkchzb"),
                         QStringLiteral("Tfrm_zmkcmxb"), QStringLiteral("Tfrm_sjkchzb"), QStringLiteral("Tfrm_sjkcmxb"),
@@ -56,12 +76,6 @@ void Tfrm_cgthd::newHeaderDefaults()
     for (const char* f : {"fkje", "fkje1", "fkje2", "fkje3", "je"})
         h->setValue(QLatin1String(f), 0);
     h->setValue(QStringLiteral("sppddh"), QString());
-}
-
-bool Tfrm_cgthd::checkHeader()
-{
-    return checkAccountAndAmount(QStringLiteral("fkje"), QStringLiteral("收款帐户已选，收款金额不能为空！"),
-                                 QStringLiteral("收款金额已输入,请选择收款帐户！"));
 }
 
 void Tfrm_cgthd::computeTotals()

@@ -10,9 +10,7 @@ public:
 
 protected:
     void newHeaderDefaults() override;
-    bool checkHeader() override;
     void computeTotals() override;
-    QString referencedDeleteMessage() const override { return QStringLiteral("单据已被结算，不能修改！"); }
     PrintVariableList printVariables() override;
     void onShow() override;
 };

@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "PurchaseLists.h"
+#include "PurchaseRules.h"
 #include "Tdm.h"
 
 Tfrm_cgthdlb::Tfrm_cgthdlb(QWidget* parent) : DocumentListWindow(parent)
@@ -23,9 +24,7 @@ Tfrm_cgthdlb::Tfrm_cgthdlb(QWidget* parent) : DocumentListWindow(parent)
                  column("yhzh", "收款帐户"),  amount("fkje", "收款金额"), amount("je", "金额"),
                  column("sh", "审核", 40),    column("shr", "审核人"),   column("zdr", "制单人"),
                  column("bz", "备注", 120)};
-    // The same text for a change and a delete.
-    c.referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
-    c.referencedDeleteMessage = QStringLiteral("单据已被结算，不能修改！");
+    c.rules = PurchaseRules::purchaseReturn();
     c.checkBoxes = true;
     setupList(c);
 }

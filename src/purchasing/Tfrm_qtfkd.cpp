@@ -1,8 +1,8 @@
 #include "Tfrm_qtfkd.h"
 
 #include "DataSource.h"
-#include "Messages.h"
 #include "PurchaseFields.h"
+#include "PurchaseRules.h"
 #include "Query.h"
 #include "Tdm.h"
 
@@ -29,10 +29,25 @@ Tfrm_qtfkd::Tfrm_qtfkd(QWidget* parent) : DocumentWindow(parent)
                       P::amount(QStringLiteral("DBEditEh5"), QStringLiteral("付款金额："), QStringLiteral("je"))};
     c.headerFields.last().refusedKeyZeroes = true;  // a letter in 付款金额 leaves 0
     c.footerFields = {P::remark(QStringLiteral("DBEditEh6")), P::maker(QStringLiteral("DBEditEh7"))};
-    c.saveInBrowseMessage = QStringLiteral("请确认是否处于新增或修改状态！");
-    c.numberCheckFirst = true;
     c.savedMessage = QStringLiteral("保存成功！");
-    c.formatButton = false;
+    // No grid: no 格式.
+    using A = DocumentAction;
+    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
+                 P::tool(A::Save, "ToolButton4"),     separator(),
+                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Audit, "ToolButton8"),
+                 separator(),
+                 P::tool(A::Print, "ToolButton12"),   P::tool(A::Exit, "ToolButton13")};
+    c.saveChecks = {DocumentCheck::audited(),
+                    DocumentCheck::browseState(),
+                    DocumentCheck::dateFromOpening(),
+                    DocumentCheck::numberTaken(),
+                    DocumentCheck::numberEmpty(),
+                    DocumentCheck::required(QStringLiteral("wldw")),
+                    DocumentCheck::required(QStringLiteral("bm")),
+                    DocumentCheck::required(QStringLiteral("jbr")),
+                    DocumentCheck::required(QStringLiteral("yhzh")),
+                    DocumentCheck::positiveAmount(QStringLiteral("je"), QStringLiteral("付款金额不能小于等于0，请输入！"))};
+    c.rules = PurchaseRules::headerOnly();
     c.focusField = QStringLiteral("wldw");
     c.relatedReports = {QStringLiteral("Tfrm_yfhzb"), QStringLiteral("Tfrm_yfmxb")};
     setupDocument(c);
@@ -49,18 +64,6 @@ void Tfrm_qtfkd::newHeaderDefaults()
     h->setValue(QStringLiteral("je"), 0);
     for (const char* f : {"sppddh", "wlid", "wldw"})
         h->setValue(QLatin1String(f), QString());
-}
-
-bool Tfrm_qtfkd::checkHeader()
-{
-    Query* h = config().header;
-    if (fieldText(QStringLiteral("je")).trimmed().isEmpty())
-        h->setValue(QStringLiteral("je"), 0);
-    if (h->field(QStringLiteral("je")).asFloat() <= 0) {
-        Messages::information(QStringLiteral("付款金额不能小于等于0，请输入！"));
-        return false;
-    }
-    return true;
 }
 
 PrintVariableList Tfrm_qtfkd::printVariables()

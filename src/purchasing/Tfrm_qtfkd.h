@@ -10,7 +10,6 @@ public:
 
 protected:
     void newHeaderDefaults() override;
-    bool checkHeader() override;
     PrintVariableList printVariables() override;
     void onShow() override;
 };

@@ -1,9 +1,8 @@
 #include "Tfrm_yfqcd.h"
 
 #include "DataSource.h"
-#include "GlobalState.h"
-#include "Messages.h"
 #include "PurchaseFields.h"
+#include "PurchaseRules.h"
 #include "Query.h"
 #include "Tdm.h"
 
@@ -27,10 +26,25 @@ Tfrm_yfqcd::Tfrm_yfqcd(QWidget* parent) : DocumentWindow(parent)
                       P::handler(QStringLiteral("BitBtn10")),
                       P::amount(QStringLiteral("DBEditEh5"), QStringLiteral("应付金额："), QStringLiteral("je"))};
     c.footerFields = {P::remark(QStringLiteral("DBEditEh6")), P::maker(QStringLiteral("DBEditEh7"))};
-    c.saveInBrowseMessage = QStringLiteral("请确认是否处于新增或修改状态！");
-    c.numberCheckFirst = true;
     c.savedMessage = QStringLiteral("保存成功！");
-    c.formatButton = false;
+    // No grid: no 格式.
+    using A = DocumentAction;
+    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
+                 P::tool(A::Save, "ToolButton4"),     separator(),
+                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Audit, "ToolButton8"),
+                 separator(),
+                 P::tool(A::Print, "ToolButton12"),   P::tool(A::Exit, "ToolButton13")};
+    // What was owed before the account set began is dated before the opening date.
+    c.saveChecks = {DocumentCheck::audited(),
+                    DocumentCheck::browseState(),
+                    DocumentCheck::dateBeforeOpening(QStringLiteral("日期：[%1] 不能大于等于开帐日期：[%2]")),
+                    DocumentCheck::numberTaken(),
+                    DocumentCheck::numberEmpty(),
+                    DocumentCheck::required(QStringLiteral("wldw")),
+                    DocumentCheck::required(QStringLiteral("bm")),
+                    DocumentCheck::required(QStringLiteral("jbr")),
+                    DocumentCheck::positiveAmount(QStringLiteral("je"), QStringLiteral("应付金额不能小于等于0，请输入！"))};
+    c.rules = PurchaseRules::headerOnly();
     c.focusField = QStringLiteral("wldw");
     setupDocument(c);
 }
@@ -41,29 +55,6 @@ void Tfrm_yfqcd::newHeaderDefaults()
     h->setValue(QStringLiteral("je"), 0);
     for (const char* f : {"sppddh", "wlid", "wldw"})
         h->setValue(QLatin1String(f), QString());
-}
-
-bool Tfrm_yfqcd::checkDocumentDate()
-{
-    // What was owed before the account set began: dated before the opening date.
-    const QString date = fieldText(QStringLiteral("rq")).left(10);
-    if (!G.OpeningDate.isEmpty() && date >= G.OpeningDate.trimmed().left(10)) {
-        Messages::information(QStringLiteral("日期：[%1] 不能大于等于开帐日期：[%2]").arg(date, G.OpeningDate.trimmed()));
-        return false;
-    }
-    return true;
-}
-
-bool Tfrm_yfqcd::checkHeader()
-{
-    Query* h = config().header;
-    if (fieldText(QStringLiteral("je")).trimmed().isEmpty())
-        h->setValue(QStringLiteral("je"), 0);
-    if (h->field(QStringLiteral("je")).asFloat() <= 0) {
-        Messages::information(QStringLiteral("应付金额不能小于等于0，请输入！"));
-        return false;
-    }
-    return true;
 }
 
 PrintVariableList Tfrm_yfqcd::printVariables()

@@ -10,7 +10,5 @@ public:
 
 protected:
     void newHeaderDefaults() override;
-    bool checkDocumentDate() override;
-    bool checkHeader() override;
     PrintVariableList printVariables() override;
 };

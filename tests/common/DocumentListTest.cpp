@@ -29,8 +29,8 @@ public:
         c.header = dm->query("ado_cgd");
         c.headerSource = new DataSource(c.header, this);
         c.columns = {{"rq", "日期"}, {"dh", "单号"}, {"wldw", "供应商"}, {"je", "金额", 80, true, "#,##0.00"}};
-        c.referencedChangeMessage = "单据已被结算，不能修改！";
-        c.referencedDeleteMessage = "单据已被结算，不能删除！";
+        c.rules.referencedChangeMessage = "单据已被结算，不能修改！";
+        c.rules.referencedDeleteMessage = "单据已被结算，不能删除！";
         setupList(c);
     }
 };

@@ -1,0 +1,66 @@
+#include "DocumentRules.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "GlobalState.h"
+#include "Messages.h"
+#include "Query.h"
+#include "SharedChecks.h"
+#include "Tdm.h"
+
+namespace DocumentRuleChecks {
+
+namespace {
+Refusal check(Query& header, const QString& kind, const QString& makerMessage, const QString& referencedMessage,
+              const QString& auditedMessage)
+{
+    if (StrDiffers(header.str(QStringLiteral("zdr")), G.LoginUserName)) {
+        Messages::information(makerMessage);
+        return Refusal::Maker;
+    }
+    if (!referencedMessage.isEmpty()
+        && IsDocumentReferenced(dm->ado_gy, header.str(QStringLiteral("dh")).trimmed(), kind)) {
+        Messages::information(referencedMessage);
+        return Refusal::FollowUp;
+    }
+    if (header.field(QStringLiteral("sh")).asBoolean()) {
+        Messages::information(auditedMessage);
+        return Refusal::Audited;
+    }
+    return Refusal::None;
+}
+} // namespace
+
+Refusal checkChange(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage)
+{
+    return check(header, kind, QStringLiteral("不能修改别人填制的单据！"), rules.referencedChangeMessage, auditedMessage);
+}
+
+Refusal checkDelete(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage)
+{
+    return check(header, kind, QStringLiteral("不能删除别人填制的单据！"), rules.referencedDeleteMessage, auditedMessage);
+}
+
+bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines)
+{
+    if (rules.deleteCheck && !rules.deleteCheck(header))
+        return false;
+    try {
+        Transaction transaction(*header.database());
+        if (rules.deleteWrites)
+            rules.deleteWrites(header);
+        if (hasLines)
+            header.database()->exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = :kind"),
+                                    {{"dh", header.str(QStringLiteral("dh"))}, {"kind", kind}});
+        header.remove();
+        header.updateBatch();
+        transaction.commit();
+    } catch (const DbError& e) {
+        header.cancelBatch();  // the document stays in the list as it is stored
+        Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace DocumentRuleChecks

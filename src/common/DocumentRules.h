@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class Query;
+
+// The change and delete rules of a document kind. The kind's document window and its list both
+// hold them and both call the functions below, so a rule is stated once.
+struct DocumentRules {
+    // Refusals when follow-up documents exist (IsDocumentReferenced with the kind); empty: the
+    // kind has none and is not asked.
+    QString referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
+    QString referencedDeleteMessage = QStringLiteral("单据已被结算，不能删除！");
+    // The kind's own check of a delete, after the delete is confirmed, on the header's current row;
+    // shows its message and returns false to refuse. None: every delete passes.
+    std::function<bool(Query& header)> deleteCheck;
+    // More writes of a delete, inside its transaction, before the document's rows go.
+    std::function<void(Query& header)> deleteWrites;
+};
+
+namespace DocumentRuleChecks {
+
+// Why a change or a delete was refused.
+enum class Refusal { None, Maker, FollowUp, Audited };
+
+// The checks of a change of the header's current document, in this order: another operator's
+// document, follow-up documents, audited (with the caller's text). Shows the message of the first
+// that fails.
+Refusal checkChange(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage);
+// The same checks of a delete, with the delete's texts.
+Refusal checkDelete(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage);
+
+// Deletes the header's current document after the kind's own check: its extra writes, its lines
+// (when the kind has lines) and its header, in one transaction. On a failure the message says so,
+// the document stays as it is stored and false is returned.
+bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines);
+
+} // namespace DocumentRuleChecks

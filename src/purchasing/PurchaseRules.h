@@ -1,0 +1,20 @@
+#pragma once
+#include "DocumentRules.h"
+
+// The change and delete rules of the purchasing kinds: each document window and its list take
+// the same rules from here.
+namespace PurchaseRules {
+
+// 采购订单 (05): an order with anything received is executed; a delete must leave the
+// supplier's prepayment balance (the deposits of all its orders less what its payments have
+// offset) covering the order's deposit, else "预付款余额不足，不能删除！".
+DocumentRules order();
+// 采购入库单 (06): a receipt a payment settles, or with a payment recorded on it, stays; its delete
+// takes its quantities off the order lines it fulfilled.
+DocumentRules receipt();
+// 采购退货单 (07): a return a payment settles stays; the delete says so with the change's text.
+DocumentRules purchaseReturn();
+// 其他付款单 (27) and 应付期初单 (03): nothing follows them.
+DocumentRules headerOnly();
+
+} // namespace PurchaseRules
