@@ -341,8 +341,8 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(focusName(), QString("DBEditEh6"));
         QCOMPARE(w->config().header->field("je").asFloat(), 45.0);
-        type("现付");
         typeHeader(*w, "供货");
+        type("现付");
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
         if (!pictures.isEmpty()) {
             QTest::qWait(100);
