@@ -298,7 +298,7 @@ private slots:
     }
 
     // A header-only document: no grid, the footer right below the header, the window sized for its
-    // fields; a letter in the amount says so and leaves the Part's value.
+    // fields; a letter in the amount says so and leaves 0 or an empty field, as the window has it.
     void headerOnlyDocuments_data()
     {
         QTest::addColumn<QString>("window");
