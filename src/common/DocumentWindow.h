@@ -43,8 +43,8 @@ struct DocumentField {
     QString browsePicker;  // the master window opened as a browse picker ("Tfrm_wldwzl")
     Required required = Required::No;
     QString requiredMessage;  // "供应商不能为空，请选择！"
-    bool refusedKeyZeroes = false;  // Money: a refused key sets the amount to 0 instead of emptying it
     QString pickKey;  // PickTarget while its pickers are open ("spdbd1"); empty: the window's key
+    bool refusedKeyZeroes = false;  // Money: a refused key sets the amount to 0 instead of emptying it
 };
 
 // One column of the line grid.

@@ -298,7 +298,7 @@ private slots:
     }
 
     // A header-only document: no grid, the footer right below the header, the window sized for its
-    // fields; a letter in the amount says so and leaves the Part's value.
+    // fields; a letter in the amount says so and leaves 0 or an empty field, as the window has it.
     void headerOnlyDocuments_data()
     {
         QTest::addColumn<QString>("window");
@@ -341,8 +341,8 @@ private slots:
         press(Qt::Key_Return);
         QCOMPARE(focusName(), QString("DBEditEh6"));
         QCOMPARE(w->config().header->field("je").asFloat(), 45.0);
-        type("现付");
         typeHeader(*w, "供货");
+        type("现付");
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
         if (!pictures.isEmpty()) {
             QTest::qWait(100);
