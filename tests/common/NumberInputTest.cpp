@@ -16,6 +16,7 @@ namespace {
 void fillNew(SampleDocument& w, const QVariantMap& line)
 {
     QVERIFY(w.startNewDocument());
+    w.ApplyEditState();
     Query* h = w.config().header;
     h->setValue("wlid", "G1");
     h->setValue("wldw", "供货公司");
