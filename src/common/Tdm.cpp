@@ -1,6 +1,7 @@
 #include "Tdm.h"
 
 #include <QApplication>
+#include <QThread>
 
 Tdm* dm = nullptr;
 
@@ -13,7 +14,9 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     ADOConnection2->setObjectName(QStringLiteral("ADOConnection2"));
     // A save shows the wait cursor while it works, also while it waits for another workstation.
     Database::setBusyHook([](bool busy) {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        // Only the windows' own thread (a connection of a worker thread has no cursor to show).
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app || QThread::currentThread() != app->thread())
             return;
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -16,6 +16,19 @@ std::function<void(bool)>& busyHook()
     return hook;
 }
 
+// True when the server behind a connection still answers a statement (inside a failed transaction
+// it answers with that transaction's state).
+bool connectionAnswers(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        return false;
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("select 1")))
+        return true;
+    const QString state = probe.lastError().nativeErrorCode();
+    return !state.isEmpty() && !state.startsWith(QLatin1String("08")) && !state.startsWith(QLatin1String("57P"));
+}
+
 const char* const sideFileSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // A file opened to be written: its folder must take the side files SQLite makes beside it, and the
@@ -155,15 +168,23 @@ void Database::requireWritable()
         throw DbError(QStringLiteral("数据库没有连接"));
     QString refusal;
     if (m_dialect == Dialect::SQLite) {
-        // A write lock taken and given back writes nothing; a read-only file or connection refuses it.
+        // A write that is rolled back changes nothing; a read-only file or connection refuses it.
+        // (Taking the write lock alone is not refused.) Another workstation's lock is no refusal.
         QSqlQuery q(handle());
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QString version = q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toString()
+                                                                                          : QStringLiteral("0");
+        q.finish();
+        for (const QString& statement : {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("PRAGMA user_version = ") + version}) {
+            if (q.exec(statement)) {
+                q.finish();
+                continue;
+            }
             const DbError error(q.lastError().databaseText(), q.lastError().nativeErrorCode());
             if (error.cause() == DbError::Cause::ReadOnly || error.cause() == DbError::Cause::CannotOpen)
                 refusal = error.databaseText();
-        } else {
-            q.exec(QStringLiteral("ROLLBACK"));
+            break;
         }
+        q.exec(QStringLiteral("ROLLBACK"));
         q.finish();
         if (!refusal.isEmpty())
             removeNewSideFiles();
@@ -315,7 +336,7 @@ QSqlQuery Database::runStatement(const QString& sql, const QVariantMap& params, 
         if (!canReconnect)
             throw DbError(DbError::Cause::ConnectionLost, error.databaseText(), error.nativeCode(), sql);
     }
-    // The statement never reached a live server: run it once more on a new connection.
+    // The connection is gone: run the statement once more on a new one.
     reconnect();
     return execute(sql, params);
 }
@@ -328,11 +349,7 @@ bool Database::connectionGone(const DbError& error)
     const QString state = error.nativeCode();
     if (!state.isEmpty() && !state.startsWith(QLatin1String("08")) && !state.startsWith(QLatin1String("57P")))
         return false;
-    QSqlQuery probe(handle());
-    if (probe.exec(QStringLiteral("select 1")))
-        return false;
-    const QString probeState = probe.lastError().nativeErrorCode();
-    return probeState.isEmpty() || probeState.startsWith(QLatin1String("08")) || probeState.startsWith(QLatin1String("57P"));
+    return !connectionAnswers(handle());
 }
 
 void Database::reconnect()
@@ -498,7 +515,13 @@ QStringList Database::columnsOf(const QString& table)
     if (it != m_columns.constEnd())
         return *it;
     QStringList columns;
-    const QSqlRecord record = handle().record(key);
+    QSqlRecord record = handle().record(key);
+    if (record.isEmpty() && m_reconnectable) {
+        // A dead connection answers "no columns" too: a statement reconnects it (or, inside a
+        // transaction, fails as lost) before the answer is believed.
+        scalar(QStringLiteral("select 1"));
+        record = handle().record(key);
+    }
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i).toLower();
     if (!columns.isEmpty())
@@ -512,7 +535,11 @@ QString Database::primaryKeyOf(const QString& table)
     auto it = m_keys.constFind(key);
     if (it != m_keys.constEnd())
         return *it;
-    const QSqlIndex index = handle().primaryIndex(key);
+    QSqlIndex index = handle().primaryIndex(key);
+    if (index.isEmpty() && m_reconnectable) {
+        scalar(QStringLiteral("select 1"));  // as in columnsOf
+        index = handle().primaryIndex(key);
+    }
     const QString column = index.count() > 0 ? index.fieldName(0).toLower() : QString();
     m_keys.insert(key, column);
     return column;
