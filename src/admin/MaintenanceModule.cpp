@@ -23,10 +23,12 @@ bool askQuestion(const QString& text)
            == Messages::Answer::Yes;
 }
 
-// The message of a failed backup or restore, with the reason on a line of its own.
+// The message of a failed backup or restore, with the reason on a line of its own (a database's
+// explanation and its own text, given on two lines, are joined into that one).
 QString withReason(const QString& message, const BackupResult& result)
 {
-    return result.detail.isEmpty() ? message : message + QLatin1Char('\n') + result.detail;
+    const QString reason = result.detail.simplified();
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }
 
 // Runs the work while the wait box is shown; the box is freed whatever happens.
