@@ -88,7 +88,7 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
 {
     m_config = config;
     setWindowTitle(config.caption);
-    resize(980, 620);
+    setDesignSize(QSize(980, 620));
 
     auto* layout = new QVBoxLayout(this);
     QToolBar* toolbar = FormWidgets::makeToolBar(this);
