@@ -36,8 +36,6 @@ struct DocumentListConfig {
     // Follow-up messages (IsDocumentReferenced with the kind); empty when the kind has no such test.
     QString referencedChangeMessage;
     QString referencedDeleteMessage;
-    // 选择 and 审核 drawn as check boxes, with "合计：" under 选择; otherwise plain values.
-    bool checkBoxes = false;
 };
 
 // A document list: the headers of one kind, the way into its document window (new, change, view),

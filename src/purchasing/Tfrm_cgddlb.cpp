@@ -27,7 +27,6 @@ Tfrm_cgddlb::Tfrm_cgddlb(QWidget* parent) : DocumentListWindow(parent)
                  column("bz", "备注", 120)};
     c.referencedChangeMessage = QStringLiteral("单据已被执行，不能修改！");
     c.referencedDeleteMessage = QStringLiteral("单据已被执行，不能删除！");
-    c.checkBoxes = true;
     setupList(c);
 }
 

@@ -30,7 +30,6 @@ Tfrm_cgdlb::Tfrm_cgdlb(QWidget* parent) : DocumentListWindow(parent)
                  column("bz", "备注", 120)};
     c.referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
     c.referencedDeleteMessage = QStringLiteral("单据已被结算，不能删除！");
-    c.checkBoxes = true;
     setupList(c);
 }
 

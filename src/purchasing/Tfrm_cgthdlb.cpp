@@ -26,6 +26,5 @@ Tfrm_cgthdlb::Tfrm_cgthdlb(QWidget* parent) : DocumentListWindow(parent)
     // The same text for a change and a delete.
     c.referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
     c.referencedDeleteMessage = QStringLiteral("单据已被结算，不能修改！");
-    c.checkBoxes = true;
     setupList(c);
 }
