@@ -53,8 +53,11 @@ void Form::setVisible(bool visible)
             m_geometry = saveGeometry();
         } else if (!m_geometry.isEmpty()) {
             // The place and size it had: a dialog shown again would otherwise be placed anew by the
-            // window manager, a frame's width off each time.
+            // window manager, a frame's width off each time. A state given while it was hidden
+            // (maximized, or normal again) stands.
+            const Qt::WindowStates state = windowState();
             restoreGeometry(m_geometry);
+            setWindowState(state);
         }
     }
     QDialog::setVisible(visible);

@@ -40,6 +40,8 @@ private slots:
         Grid* grid = w->DBGridEh1;
         const auto look = [&](QDialog* d) {
             QTest::qWaitForWindowExposed(d);
+            d->activateWindow();
+            QTest::qWaitForWindowActive(d);
             QTest::qWait(50);
             const QRect screen = d->screen()->availableGeometry();
             // The columns and their totals are in view wherever the screen is wide enough.
@@ -50,12 +52,14 @@ private slots:
             QCOMPARE(grid->shownFooterValue(total), grid->footerValue(total));
             grid->setFocus();
             grid->setCurrentIndex(grid->model()->index(1, grid->columnIndex("sl")));
+            QTRY_VERIFY(grid->hasFocus());
             QTest::qWait(50);
             if (!pictures.isEmpty())
                 QVERIFY(d->grab().save(QDir(pictures).filePath("receipt-window.png")));
             auto* account = d->findChild<DBLookupCombo*>("DBLookupComboboxEh1");
             QVERIFY(account);
             account->setFocus();
+            QTRY_VERIFY(account->hasFocus());
             QTest::qWait(50);
             if (!pictures.isEmpty())
                 QVERIFY(d->grab().save(QDir(pictures).filePath("receipt-account-focus.png")));
