@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
-#include <vector>
 
 // ---- Field ----
 
@@ -61,48 +60,6 @@ QString Field::name() const
 
 // ---- Query ----
 
-namespace {
-// The texts of one column while rows are read: a text met before is held once, shared by every
-// row that has it (names, dates, codes of a list repeat on thousands of rows). A column whose
-// texts hardly repeat (document numbers) stops being pooled after a sample.
-class TextPool {
-public:
-    void share(QVariant& value)
-    {
-        if (!m_active)
-            return;
-        if (++m_seen == kSample && m_hits * 4 < kSample) {
-            m_active = false;  // fewer than one in four repeated
-            m_texts = {};
-            return;
-        }
-        const QString text = value.toString();
-        // Rows in date or partner order repeat the text of the row before: no look-up for those.
-        if (m_last.isValid() && text == m_last.toString()) {
-            value = m_last;
-            ++m_hits;
-            return;
-        }
-        auto it = m_texts.constFind(text);
-        if (it != m_texts.constEnd()) {
-            value = *it;
-            ++m_hits;
-        } else {
-            m_texts.insert(text, value);
-        }
-        m_last = value;
-    }
-
-private:
-    static constexpr qsizetype kSample = 1024;
-    QHash<QString, QVariant> m_texts;
-    QVariant m_last;
-    qsizetype m_seen = 0;
-    qsizetype m_hits = 0;
-    bool m_active = true;
-};
-} // namespace
-
 Query::Query(Database* db, QObject* parent) : QObject(parent), m_db(db) {}
 
 void Query::setDatabase(Database* db)
@@ -149,17 +106,12 @@ void Query::open()
     }
     QVector<Row> rows;
     const int n = int(fields.size());
-    std::vector<TextPool> pools(size_t(std::max(n, 0)));
     while (q.next()) {
         Row row;
         row.values.resize(n);
-        for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            if (v.typeId() == QMetaType::QString && !v.isNull())
-                pools[size_t(i)].share(v);
-            row.values[i] = std::move(v);
-        }
-        row.original = row.values;  // shares the values until the row is edited
+        for (int i = 0; i < n; ++i)
+            row.values[i] = q.value(i);
+        row.original = row.values;
         rows.push_back(std::move(row));
     }
     q.finish();
