@@ -9,15 +9,20 @@
 // ratio. Each figure is the fastest of three runs.
 #include "Costing.h"
 #include "Database.h"
+#include "DisplayFormats.h"
+#include "DocumentListWindow.h"
 #include "GlobalState.h"
+#include "Grid.h"
 #include "LargeSet.h"
 #include "Modules.h"
 #include "Query.h"
 #include "Stock.h"
 #include "Tdm.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +48,16 @@ double elapsedMs(const std::function<void()>& work, int runs = 3)
         best = i == 0 ? ms : std::min(best, ms);
     }
     return best;
+}
+
+// Resident memory of the process in MB (Linux).
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
 void report(const char* name, double ms, double floorMs)
@@ -106,6 +121,31 @@ void run(const QString& path)
                                        .arg(kMovementKinds);
 
     std::printf("%-44s %10s %10s %8s\n", "name", "ms", "floor_ms", "ratio");
+    // A document list as it is shown: every receipt of the kind read and made ready for the grid
+    // (its rows, footer count and sums, columns widened to their figures), beside the plain
+    // statement stepped to its end. It runs first, while the process holds nothing else, so the
+    // process's growth is what the list holds.
+    std::printf("%-44s %10s %10s %8s\n", "(document lists, every row)", "", "", "");
+    {
+        auto* list = qobject_cast<DocumentListWindow*>(WindowRegistry::window(QStringLiteral("Tfrm_cgdlb")));
+        const auto show = [list] {
+            list->reload();
+            ApplyDisplayFormat(list->config().key, list->DBGridEh1);
+            list->DBGridEh1->footerValue(QStringLiteral("je"));
+        };
+        const double before = residentMb();
+        show();
+        const double held = residentMb() - before;
+        const QString sql = QStringLiteral("select * from ywhz where djlx = :kind order by rq, id");
+        const double floorMs = elapsedMs([&] {
+            QSqlQuery q = db.run(sql, {{"kind", QStringLiteral("06")}});
+            while (q.next()) {
+            }
+        });
+        report("receipt list", elapsedMs(show), floorMs);
+        std::printf("%-44s %10d rows, %.0f MB held\n", "  (receipt list)", list->config().header->recordCount(), held);
+    }
+
     std::printf("%-44s %10s %10s %8s\n", "(per goods item: mean of 400 goods)", "", "", "");
     const double linesFloor = floorPerGoods(db, goodsLines, goods);
     report("CurrentStock", perGoods([](const QString& g) { CurrentStock("bh", g, "01"); }, goods), linesFloor);

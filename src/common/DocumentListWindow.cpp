@@ -26,7 +26,7 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
 {
     m_config = config;
     setWindowTitle(config.caption);
-    resize(980, 560);
+    setDesignSize(QSize(980, 560));
     auto* layout = new QVBoxLayout(this);
     QToolBar* toolbar = FormWidgets::makeToolBar(this);
     toolbar->setObjectName(QStringLiteral("ToolBar2"));
@@ -60,27 +60,27 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     DBGridEh1 = new Grid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSource(config.headerSource);
+    // Every list has one form: the tick and the audit flag as check boxes, "合计：" under the
+    // tick, a count of the numbers and the sums of the amounts in the footer.
     GridColumn& tick = DBGridEh1->addColumn(QStringLiteral("xz"), QStringLiteral("选择"), 40);
     tick.readOnly = false;
-    if (config.checkBoxes) {
-        tick.kind = GridColumnKind::CheckBox;
-        tick.footer = GridFooterKind::Text;
-        tick.footerText = QStringLiteral("合计：");
-    }
+    tick.kind = GridColumnKind::CheckBox;
+    tick.footer = GridFooterKind::Text;
+    tick.footerText = QStringLiteral("合计：");
     for (const ListColumn& c : config.columns) {
         GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
         gc.readOnly = true;
         gc.displayFormat = c.picture;
-        // A count of the numbers and the sums of the amounts in the footer.
         if (c.sum) {
             gc.footer = GridFooterKind::Sum;
             gc.footerFormat = c.picture;
         } else if (c.field == QLatin1String("dh")) {
             gc.footer = GridFooterKind::Count;
         }
-        if (config.checkBoxes && c.field == QLatin1String("sh"))
+        if (c.field == QLatin1String("sh"))
             gc.kind = GridColumnKind::CheckBox;
     }
+    DBGridEh1->setRowSelection(true);
     DBGridEh1->applyColumns();
     connect(DBGridEh1, &Grid::rowDoubleClicked, this, [this](int) { DBGridEh1DblClick(); });
     layout->addWidget(DBGridEh1, 1);

@@ -36,8 +36,6 @@ struct DocumentListConfig {
     QList<ListColumn> columns;
     // The change and delete rules of the kind, the same as its document window's.
     DocumentRules rules;
-    // 选择 and 审核 drawn as check boxes, with "合计：" under 选择; otherwise plain values.
-    bool checkBoxes = false;
 };
 
 // A document list: the headers of one kind, the way into its document window (new, change, view),

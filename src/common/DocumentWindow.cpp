@@ -100,7 +100,7 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
 {
     m_config = config;
     setWindowTitle(config.caption);
-    resize(980, 620);
+    setDesignSize(config.size);
 
     auto* layout = new QVBoxLayout(this);
     if (m_config.buttons.isEmpty())
@@ -166,10 +166,8 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
     layout->addWidget(DBGridEh1, 1);
     layout->addWidget(fieldGrid(config.footerFields));
     if (!config.lines) {
-        // Without lines the footer's fields follow the header's, and the window is as large as
-        // its fields.
+        // Without lines the footer's fields follow the header's.
         layout->addStretch(1);
-        resize(sizeHint());
     }
 
     setEditState(EditState::Browse);

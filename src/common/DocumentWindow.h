@@ -140,6 +140,7 @@ struct DocumentConfig {
     QString rightStem;    // "0102": new 01, delete 02, change 03, save 04, audit 05
     QString key;          // "cgd": picker target, display-format key and print key
     QString caption;      // window caption and title label
+    QSize size{980, 620}; // the size the window opens at, at least
     Query* header = nullptr;
     Query* lines = nullptr;  // nullptr for a header-only document
     DataSource* headerSource = nullptr;

@@ -80,6 +80,9 @@ void Tfrm_spda::loadAllGoods()
 
 void Tfrm_spda::FormShow()
 {
+    // The sale price in the money format of the documents' price columns.
+    DBGridEh2->column(QStringLiteral("xsdj"))->displayFormat = G.MoneyFormat;
+    DBGridEh2->applyColumns();
     if (onGoodsPage()) {
         AddTreeItem(TreeView2);
         loadAllGoods();

@@ -1,7 +1,10 @@
 #include "DBControls.h"
 
 #include "DataSource.h"
+#include "FocusFrame.h"
 #include "Query.h"
+
+#include <QPainter>
 
 // ---- FieldLink ----
 
@@ -169,6 +172,15 @@ void DBLookupCombo::reloadList()
 QString DBLookupCombo::currentKey() const
 {
     return currentIndex() >= 0 ? itemData(currentIndex()).toString() : QString();
+}
+
+void DBLookupCombo::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        FocusFrame::paint(&painter, rect());
+    }
 }
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)

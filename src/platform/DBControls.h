@@ -104,6 +104,11 @@ public:
     FieldLink* link() const { return m_link; }
     QString currentKey() const;
 
+protected:
+    // A focused combo carries the frame of the grids' current cell (FocusFrame): the style's own
+    // mark of a focused drop-down list is too faint to find.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     FieldLink* m_link;
     QPointer<Query> m_list;

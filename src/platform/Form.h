@@ -1,15 +1,27 @@
 #pragma once
+#include <QByteArray>
 #include <QDialog>
+#include <QSize>
 #include <functional>
 
 // Base of every window of the program. A window is one long-lived instance; opening it means
 // showing it modally through Modal::exec, which tests replace with a hook that drives the window.
+// A window reopens where the user left it, at the size the user gave it.
 class Form : public QDialog {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
     // Shows the window modally (through the modal hook) and returns its result code.
     int showModal();
+
+    // The size a document, list or report window opens at, at least. On its first showing, after
+    // FormShow has filled it, the window grows to what its layout asks for (a grid's columns with
+    // their figures and footer totals), never past the screen's free area.
+    void setDesignSize(const QSize& size);
+    QSize designSize() const { return m_designSize; }
+
+    // Keeps the window's place and size when it is hidden and gives them back when it is shown.
+    void setVisible(bool visible) override;
 
 protected:
     // Runs each time the window is shown.
@@ -22,7 +34,11 @@ protected:
     void reject() override;
 
 private:
+    void fitToScreen();
+
     bool m_closeApproved = false;  // the close query has already been answered for this close
+    QSize m_designSize;
+    QByteArray m_geometry;  // where the window stood when it was last hidden
 };
 
 namespace Modal {

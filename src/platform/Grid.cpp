@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -116,7 +117,11 @@ QString QueryModel::displayText(int row, int column) const
     const int field = fieldOf(column);
     if (field < 0 || !m_query || row < 0 || row >= m_query->recordCount())
         return {};
-    const QVariant value = m_query->valueAt(row, field);
+    return textOf(column, m_query->valueAt(row, field));
+}
+
+QString QueryModel::textOf(int column, const QVariant& value) const
+{
     const GridColumn& c = m_columns->at(column);
     if (c.kind == GridColumnKind::CheckBox)
         return {};
@@ -130,6 +135,30 @@ QString QueryModel::displayText(int row, int column) const
             return formatFloat(picture, number);
     }
     return Query::valueToString(value);
+}
+
+bool QueryModel::isFigure(int column, const QVariant& value) const
+{
+    if (value.isNull() || !m_columns || column < 0 || column >= m_columns->size())
+        return false;
+    const GridColumn& c = m_columns->at(column);
+    if (c.kind != GridColumnKind::Text)
+        return false;
+    if (Query::isNumeric(value))
+        return true;
+    if (c.displayFormat.isEmpty() || value.typeId() != QMetaType::QString)
+        return false;
+    bool ok = false;
+    value.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
+bool QueryModel::isFigure(int row, int column) const
+{
+    const int field = fieldOf(column);
+    if (field < 0 || !m_query || row < 0 || row >= m_query->recordCount())
+        return false;
+    return isFigure(column, m_query->valueAt(row, field));
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
@@ -235,7 +264,6 @@ Grid::Grid(QWidget* parent)
     m_model->setColumns(&m_columns);
     setModel(m_model);
     setItemDelegate(new GridDelegate(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -251,7 +279,7 @@ Grid::Grid(QWidget* parent)
     });
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         // A width the user drags stays when the columns are applied again.
-        if (logical >= 0 && logical < m_columns.size() && size > 0 && !m_header->isSectionHidden(logical))
+        if (!m_fitting && logical >= 0 && logical < m_columns.size() && size > 0 && !m_header->isSectionHidden(logical))
             m_columns[logical].width = size;
         m_footer->update();
     });
@@ -370,6 +398,7 @@ void Grid::applyColumns()
             setColumnWidth(i, c.width);
     }
     footerChanged();
+    fitColumns();
     updateGeometries();
     viewport()->update();
 }
@@ -378,9 +407,19 @@ void Grid::setGridReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     m_model->setReadOnly(readOnly);
+    setRowSelection(readOnly);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);
+}
+
+void Grid::setRowSelection(bool rows)
+{
+    setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    if (currentIndex().isValid())
+        selectionModel()->select(currentIndex(), rows ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                      : QItemSelectionModel::ClearAndSelect);
+    viewport()->update();
 }
 
 // ---- footer ----
@@ -397,6 +436,115 @@ void Grid::footerChanged()
 {
     m_footerDirty = true;
     m_footer->update();
+    scheduleFit();
+}
+
+void Grid::scheduleFit()
+{
+    // Many edits in a row (a tick on every line, a batch of prices) fit the columns once.
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_fitPending)
+            fitColumns();
+    }, Qt::QueuedConnection);
+}
+
+int Grid::textMargin() const
+{
+    return std::max(3, style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+}
+
+int Grid::figureWidth(const QString& text) const
+{
+    // The text, its margins, the grid line and the current cell's frame.
+    return fontMetrics().horizontalAdvance(text) + 2 * textMargin() + 3;
+}
+
+QString Grid::fittedFigure(const QString& text, int width) const
+{
+    return figureWidth(text) <= width ? text : QStringLiteral("###");
+}
+
+QString Grid::shownText(int row, int column) const
+{
+    const QString text = m_model->displayText(row, column);
+    return m_model->isFigure(row, column) ? fittedFigure(text, columnWidth(column)) : text;
+}
+
+QString Grid::shownFooterValue(int column) const
+{
+    const QString text = footerValue(column);
+    const GridFooterKind kind = column >= 0 && column < m_columns.size() ? m_columns.at(column).footer : GridFooterKind::None;
+    if (kind != GridFooterKind::Sum && kind != GridFooterKind::Count)
+        return text;
+    return fittedFigure(text, columnWidth(column));
+}
+
+void Grid::fitColumns()
+{
+    m_fitPending = false;
+    Query* q = dataSet();
+    const int rows = q ? q->recordCount() : 0;
+    bool changed = false;
+    m_fitting = true;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const GridColumn& c = m_columns.at(i);
+        if (!c.visible)
+            continue;
+        int need = 0;
+        if (c.footer == GridFooterKind::Sum || c.footer == GridFooterKind::Count)
+            need = figureWidth(footerValue(i));
+        const int f = m_model->fieldOf(i);
+        if (c.kind == GridColumnKind::Text && f >= 0) {
+            // With one picture the widest figure is that of the largest or the most negative value.
+            int lowest = -1, highest = -1;
+            double low = 0, high = 0;
+            for (int r = 0; r < rows; ++r) {
+                const QVariant& v = q->cell(r, f);
+                if (v.isNull() || (!Query::isNumeric(v) && c.displayFormat.isEmpty()))
+                    continue;
+                if (!m_model->isFigure(i, v))
+                    continue;
+                const double d = numberOf(v);
+                if (lowest < 0 || d < low) {
+                    low = d;
+                    lowest = r;
+                }
+                if (highest < 0 || d > high) {
+                    high = d;
+                    highest = r;
+                }
+            }
+            for (int r : {lowest, highest})
+                if (r >= 0)
+                    need = std::max(need, figureWidth(m_model->textOf(i, q->cell(r, f))));
+        }
+        const int width = std::max(c.width, need);
+        if (columnWidth(i) != width) {
+            setColumnWidth(i, width);
+            changed = true;
+        }
+    }
+    m_fitting = false;
+    if (changed) {
+        updateGeometry();
+        m_footer->update();
+    }
+}
+
+QSize Grid::sizeHint() const
+{
+    QSize size = QTableView::sizeHint();
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        width += std::max(verticalHeader()->width(), verticalHeader()->sizeHint().width());
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (!isColumnHidden(i))
+            width += columnWidth(i);
+    size.setWidth(width);
+    return size;
 }
 
 QString Grid::footerValue(int column) const

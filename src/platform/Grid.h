@@ -72,6 +72,11 @@ public:
 
     // The text a cell shows.
     QString displayText(int row, int column) const;
+    // The text a column shows for a value (its display format applied to a number).
+    QString textOf(int column, const QVariant& value) const;
+    // True when the cell shows a figure: a number in a text column. A figure is never shown cut.
+    bool isFigure(int row, int column) const;
+    bool isFigure(int column, const QVariant& value) const;
     // Field index in the query of a grid column, -1 when the query has no such field.
     int fieldOf(int column) const;
     bool isChecked(int row, int column) const;
@@ -118,7 +123,11 @@ public:
     // Shows changed column properties (titles, visibility, widths, formats, footers).
     void applyColumns();
 
+    // Making a grid read-only also makes it select whole rows, and an editable grid selects its
+    // current cell alone; a list whose only editable column is a tick chooses whole rows itself.
+    // Either way the current cell carries a frame (FocusFrame) and keeps its own colours.
     void setGridReadOnly(bool readOnly);
+    void setRowSelection(bool rows);
     bool isGridReadOnly() const { return m_readOnly; }
     QueryModel* queryModel() const { return m_model; }
 
@@ -128,6 +137,25 @@ public:
     QString footerValue(const QString& fieldName) const;
     double fieldSum(const QString& fieldName) const;
     bool hasFooter() const;
+
+    // A figure is never shown cut. A column that shows figures grows to its widest figure and its
+    // footer's count or total whenever it is filled or its footer changes; the width set for the
+    // column (by the window, or dragged by the user) stays its least width. Where a figure still
+    // does not fit, its cell or footer shows "###" instead of a part of its digits.
+    void fitColumns();
+    // The width a figure needs in a cell or footer.
+    int figureWidth(const QString& text) const;
+    // A figure as shown in the given width: itself when it fits, else "###".
+    QString fittedFigure(const QString& text, int width) const;
+    // What a cell and a footer show at their column's current width.
+    QString shownText(int row, int column) const;
+    QString shownFooterValue(int column) const;
+    // Inner margin of a cell's or footer's text, left and right.
+    int textMargin() const;
+
+    // Wide enough for every visible column (and the vertical scroll bar), so a window can open at
+    // the width of its grid.
+    QSize sizeHint() const override;
 
     // Enter on a cell: the hook runs first and may take the key (return true); otherwise the
     // cursor moves to the next visible column, and from the last one newLineRequested is emitted
@@ -168,6 +196,7 @@ private:
     void bindDataSet();
     void followDataSet(int row);
     void footerChanged();
+    void scheduleFit();
     void placeFooter();
     int nextVisibleColumn(int from) const;
     QList<QWidget*> openEditors() const;
@@ -184,6 +213,8 @@ private:
     EnterHook m_enterHook;
     bool m_readOnly = false;
     bool m_syncing = false;
+    bool m_fitting = false;     // widths set by fitColumns are not the user's
+    bool m_fitPending = false;
     mutable bool m_footerDirty = true;
     mutable QVector<double> m_sums;  // per column, valid while not dirty
     mutable int m_sumRows = 0;

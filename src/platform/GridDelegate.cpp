@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include "FocusFrame.h"
 #include "Grid.h"
 #include "Query.h"
 
@@ -44,7 +45,28 @@ const GridColumn* columnOf(Grid* grid, const QModelIndex& index)
 
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if ((option->features & QStyleOptionViewItem::HasDisplay) && m_grid->queryModel()->isFigure(index.row(), index.column()))
+        option->text = m_grid->fittedFigure(option->text, option->rect.width());
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The style's own focus mark is a faint dotted line or nothing at all: the frame below
+    // replaces it.
+    QStyleOptionViewItem base = option;
+    base.state &= ~QStyle::State_HasFocus;
+    const bool current = index == m_grid->currentIndex();
+    if (current && m_grid->selectionBehavior() == QAbstractItemView::SelectRows)
+        base.state &= ~QStyle::State_Selected;
+    paintCell(painter, base, index);
+    if (current)
+        FocusFrame::paint(painter, option.rect);
+}
+
+void GridDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const GridColumn* c = columnOf(m_grid, index);
     if (!c || c->kind != GridColumnKind::CheckBox) {

@@ -5,7 +5,8 @@ class Grid;
 
 // Paints and edits the cells of a grid by the kind of their column: a centred check box toggled by
 // a click or the space bar, a drop-down for pick-list and lookup columns, a line edit with a "…"
-// button for ellipsis columns, a plain line edit for the rest.
+// button for ellipsis columns, a plain line edit for the rest. The current cell is framed; in a grid
+// that selects whole rows it keeps its own colours inside the highlighted row, so it always shows.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -18,9 +19,13 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    // A figure that does not fit its cell reads "###".
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
 private:
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     Grid* m_grid;
 };

@@ -27,13 +27,14 @@ void GridFooter::paintEvent(QPaintEvent*)
         const QRect cell(x, 0, w, height());
         painter.setPen(line);
         painter.drawLine(cell.topRight(), cell.bottomRight());
-        const QString text = m_grid->footerValue(column);
+        const QString text = m_grid->shownFooterValue(column);
         if (text.isEmpty())
             continue;
         const GridColumn& c = m_grid->columnAt(column);
         const Qt::Alignment align = c.footer == GridFooterKind::Text ? Qt::AlignLeft : Qt::AlignRight;
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(cell.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter), text);
+        const int margin = m_grid->textMargin();
+        painter.drawText(cell.adjusted(margin, 0, -margin, 0), int(align | Qt::AlignVCenter), text);
     }
     painter.setPen(line);
     painter.drawLine(0, 0, width(), 0);

@@ -96,6 +96,8 @@ public:
 
     // Any row by position (for grids).
     QVariant valueAt(int row, int column) const;
+    // The same value without a copy, for passes over every row.
+    const QVariant& cell(int row, int column) const { return m_rows.at(row).values.at(column); }
     void setValueAt(int row, int column, const QVariant& value);
     RowStatus rowStatus(int row) const;
 

@@ -25,6 +25,5 @@ Tfrm_cgdlb::Tfrm_cgdlb(QWidget* parent) : DocumentListWindow(parent)
                  column("sh", "审核", 40),    column("shr", "审核人"),   column("zdr", "制单人"),
                  column("bz", "备注", 120)};
     c.rules = PurchaseRules::receipt();
-    c.checkBoxes = true;
     setupList(c);
 }

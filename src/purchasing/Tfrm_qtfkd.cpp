@@ -16,6 +16,7 @@ Tfrm_qtfkd::Tfrm_qtfkd(QWidget* parent) : DocumentWindow(parent)
     c.rightStem = QStringLiteral("0105");
     c.key = QStringLiteral("qtfkd");
     c.caption = QStringLiteral("其他付款单");
+    c.size = QSize(599, 253);
     c.header = dm->query(QStringLiteral("ado_qtfkd"));
     c.headerSource = new DataSource(c.header, this);
     c.partnerKind = 0;

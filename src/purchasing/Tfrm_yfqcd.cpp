@@ -16,6 +16,7 @@ Tfrm_yfqcd::Tfrm_yfqcd(QWidget* parent) : DocumentWindow(parent)
     c.rightStem = QStringLiteral("080103");
     c.key = QStringLiteral("yfqcd");
     c.caption = QStringLiteral("应付期初单");
+    c.size = QSize(592, 228);
     c.header = dm->query(QStringLiteral("ado_yfqc"));
     c.headerSource = new DataSource(c.header, this);
     c.partnerKind = 0;

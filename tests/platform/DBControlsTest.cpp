@@ -1,9 +1,11 @@
 #include "DBControls.h"
 #include "DataSource.h"
+#include "FocusFrame.h"
 #include "Query.h"
 #include "TestRegistry.h"
 
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QTest>
 
 // Bound editors follow the dataset's current row and write what the user typed.
@@ -61,6 +63,49 @@ private slots:
         name.setText("不写");
         name.commit();
         QCOMPARE(q.str("mc"), QString("乙（改）"));
+    }
+
+    // The account combo shows plainly when the cursor stands on it, and only then.
+    void focusedLookupComboIsFramed()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, yh text)");
+        db.exec("insert into t (yh) values ('B1')");
+        Query q(&db);
+        q.open("select * from t");
+        Query banks(&db);
+        banks.open("select 'B1' as bh, '现金' as mc");
+        DataSource ds(&q);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new DBEdit(&window);
+        auto* bank = new DBLookupCombo(&window);
+        bank->setDataSource(&ds);
+        bank->setDataField("yh");
+        bank->setList(&banks, "bh", "mc");
+        layout->addWidget(before);
+        layout->addWidget(bank);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        const auto edges = [bank] {
+            const QImage image = bank->grab().toImage();
+            const QPoint points[] = {{0, bank->height() / 2}, {bank->width() - 1, bank->height() / 2}, {bank->width() / 2, 1}};
+            int framed = 0;
+            for (const QPoint& p : points)
+                framed += image.pixelColor(p * image.devicePixelRatio()) == FocusFrame::colour();
+            return framed;
+        };
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        QCOMPARE(edges(), 0);
+        bank->setFocus();
+        QTRY_VERIFY(bank->hasFocus());
+        QCOMPARE(edges(), 3);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "DataSource.h"
+#include "FocusFrame.h"
 #include "Grid.h"
 #include "GridFooter.h"
 #include "GridHeader.h"
@@ -351,6 +352,115 @@ private slots:
         l.q.open("select * from t order by id");
         QVERIFY(l.grid.isColumnHidden(2));
         QCOMPARE(l.grid.columnWidth(1), 133);
+    }
+
+    // The current cell is framed wherever it stands; an editable grid selects the cell alone, a
+    // grid that is only looked at selects the row and keeps the current cell in its own colours.
+    void currentCellAlwaysShows_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("line grid") << false;
+        QTest::newRow("list") << true;
+    }
+    void currentCellAlwaysShows()
+    {
+        QFETCH(bool, readOnly);
+        Lines l;
+        l.grid.setGridReadOnly(readOnly);
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+        l.grid.setCurrentIndex(l.index(1, "mc"));
+        QItemSelectionModel* selection = l.grid.selectionModel();
+        QVERIFY(selection->isSelected(l.index(1, "mc")));
+        QCOMPARE(selection->isSelected(l.index(1, "bh")), readOnly);
+
+        const QImage image = l.grid.viewport()->grab().toImage();
+        const auto at = [&](const QString& field, int dx, int dy) {
+            const QRect r = l.grid.visualRect(l.index(1, field));
+            return image.pixelColor(QPoint(dx < 0 ? r.right() + 1 + dx : r.left() + dx, r.top() + dy) * image.devicePixelRatio());
+        };
+        const int middle = l.grid.visualRect(l.index(1, "mc")).height() / 2;
+        for (const QPoint& edge : {QPoint(0, middle), QPoint(1, middle), QPoint(-2, middle), QPoint(20, 0), QPoint(20, 1)})
+            QCOMPARE(at("mc", edge.x(), edge.y()), FocusFrame::colour());
+        QVERIFY(at("bh", 1, middle) != FocusFrame::colour());
+        QVERIFY(at("dw", 1, middle) != FocusFrame::colour());
+        // Inside the frame, away from the text: the row's highlight is not over the current cell.
+        const QColor inside = at("mc", -6, 4);
+        const QColor highlight = l.grid.palette().color(l.grid.isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+        if (readOnly) {
+            QCOMPARE(inside, QColor(Qt::white));  // row 2's own colour
+            QCOMPARE(at("dw", -6, 4), highlight);
+        } else {
+            QCOMPARE(inside, highlight);
+            QCOMPARE(at("dw", -6, 4), QColor(Qt::white));
+        }
+
+        // It moves with the cursor.
+        l.grid.setCurrentIndex(l.index(2, "dw"));
+        const QImage moved = l.grid.viewport()->grab().toImage();
+        const QRect was = l.grid.visualRect(l.index(1, "mc"));
+        const QRect now = l.grid.visualRect(l.index(2, "dw"));
+        QVERIFY(moved.pixelColor(QPoint(was.left(), was.center().y()) * moved.devicePixelRatio()) != FocusFrame::colour());
+        QCOMPARE(moved.pixelColor(QPoint(now.left(), now.center().y()) * moved.devicePixelRatio()), FocusFrame::colour());
+    }
+
+    // A figure never shows a part of its digits: its column grows to its widest figure and footer
+    // total when filled, the width set for the column stays the least, and a column the user
+    // narrows below its figures shows "###".
+    void figuresAreNeverCut()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, dh text, je real, sl integer)");
+        db.exec("insert into t (dh, je, sl) values ('D1', 1870000000.09, 3), ('D2', 97964.0, -1200000), ('D3', 0.5, 7)");
+        Query q(&db);
+        q.open("select * from t order by id");
+        DataSource source(&q);
+        Grid grid;
+        grid.resize(600, 200);
+        grid.addColumn("dh", "单号", 30).footer = GridFooterKind::Count;
+        GridColumn& je = grid.addColumn("je", "金额", 40);
+        je.displayFormat = "#,##0.00";
+        je.footer = GridFooterKind::Sum;
+        grid.addColumn("sl", "数量", 20);
+        grid.addColumn("id", "序号", 150);
+        grid.setDataSource(&source);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        const int total = grid.columnIndex("je"), count = grid.columnIndex("dh"), quantity = grid.columnIndex("sl");
+        QCOMPARE(grid.footerValue(total), QString("1,870,097,964.59"));
+        QVERIFY(grid.columnWidth(total) >= grid.figureWidth("1,870,097,964.59"));
+        QCOMPARE(grid.shownFooterValue(total), QString("1,870,097,964.59"));
+        QCOMPARE(grid.shownText(0, total), QString("1,870,000,000.09"));
+        QVERIFY(grid.columnWidth(quantity) >= grid.figureWidth("-1200000"));  // the most negative figure
+        QCOMPARE(grid.shownText(1, quantity), QString("-1200000"));
+        QCOMPARE(grid.columnWidth(count), 30);                                 // "3" fits in the width set
+        QCOMPARE(grid.columnWidth(grid.columnIndex("id")), 150);               // never narrowed
+        QCOMPARE(grid.column("je")->width, 40);                                // the window's width stays the least
+
+        // The user narrows the column: the figures that no longer fit read "###", the rest stand.
+        grid.horizontalHeader()->resizeSection(total, grid.figureWidth("97,964.00"));
+        QCOMPARE(grid.shownFooterValue(total), QString("###"));
+        QCOMPARE(grid.shownText(0, total), QString("###"));
+        QCOMPARE(grid.shownText(1, total), QString("97,964.00"));
+        QCOMPARE(grid.footerValue(total), QString("1,870,097,964.59"));  // the value itself is whole
+        grid.grab();
+
+        // Filled again, it grows again; a footer that grows with an edit widens its column too.
+        q.open("select * from t order by id");
+        QCOMPARE(grid.shownFooterValue(total), QString("1,870,097,964.59"));
+        q.setRow(2);
+        q.setValue("je", 98000000000.0);
+        QTRY_COMPARE(grid.shownFooterValue(total), QString("99,870,097,964.09"));
+        QCOMPARE(grid.shownText(2, total), QString("98,000,000,000.00"));
+
+        // The grid asks for the width of every visible column.
+        int columns = 0;
+        for (int i = 0; i < grid.gridColumnCount(); ++i)
+            columns += grid.columnWidth(i);
+        QVERIFY(grid.sizeHint().width() > columns);
     }
 
     // A list of 100,000 rows opens, sums its footer and paints at once.
