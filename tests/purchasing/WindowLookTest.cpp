@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_cgd.h"
+#include "Tfrm_cgdlb.h"
 #include "WindowRegistry.h"
 
 #include <QDir>
@@ -70,6 +71,36 @@ private slots:
         });
         w->showModal();
         QCOMPARE(driver.shown(), QStringList{"Tfrm_cgd"});
+    }
+
+    // The receipt list of the demo set as it opens: every column and the footer's totals in view.
+    void receiptListAsItOpens()
+    {
+        const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
+        TestAccountSet set;
+        Database& db = set.db();
+        db.close();
+        db.openSqliteFile(set.home() + "/data/quarn_qxqp");
+        LoadSystemSettings();
+        auto* w = WindowRegistry::instance<Tfrm_cgdlb>();
+        const auto look = [&](QDialog* d) {
+            QTest::qWaitForWindowExposed(d);
+            QTest::qWait(50);
+            Grid* grid = w->DBGridEh1;
+            QVERIFY(grid->model()->rowCount() > 0);
+            if (grid->sizeHint().width() < d->screen()->availableGeometry().width() - 8)
+                QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+            const int total = grid->columnIndex("je");
+            QCOMPARE(grid->shownFooterValue(total), grid->footerValue(total));
+            if (!pictures.isEmpty())
+                QVERIFY(d->grab().save(QDir(pictures).filePath("receipt-list.png")));
+        };
+        ModalDriver driver([&](QDialog* d) {
+            look(d);
+            return 0;
+        });
+        w->showModal();
+        QCOMPARE(driver.shown(), QStringList{"Tfrm_cgdlb"});
     }
 };
 
