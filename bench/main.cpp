@@ -15,6 +15,8 @@
 #include "Grid.h"
 #include "LargeSet.h"
 #include "Modules.h"
+#include "PayableLedger.h"
+#include "PurchaseReportSql.h"
 #include "Query.h"
 #include "Stock.h"
 #include "Tdm.h"
@@ -265,6 +267,48 @@ void run(const QString& path)
                                                      q.value(2).toString());
            }),
            allFloor + linesScan);
+
+    // The purchasing reports as their windows fill them: the purchase summary of every goods over
+    // the whole period beside one scan of the receipt and return lines; the payables summary of
+    // every supplier and the statement of the busiest one beside one scan of their documents.
+    std::printf("%-44s %10s %10s %8s\n", "(purchasing reports)", "", "", "");
+    {
+        const QDate first = QDate::fromString(QString::fromLatin1(LargeSet::kOpeningDate), Qt::ISODate);
+        const QDate last = QDate::fromString(QString::fromLatin1(LargeSet::kLastDate), Qt::ISODate);
+        const FilterSql summary = PurchaseReportSql::purchaseSummary(first, last, [](FilterSql&) {});
+        Query result(&db);
+        report("purchase summary", elapsedMs([&] { result.open(summary.sql(), summary.params()); }),
+               elapsedMs([&] {
+                   db.scalar(QStringLiteral("select sum(m.sl) + sum(m.je) from ywmx m join ywhz h on h.dh = m.dh"
+                                            " and h.djlx = m.djlx where m.djlx in ('06', '07') and h.rq >= :from"
+                                            " and h.rq <= :to"),
+                             summary.params());
+               }));
+
+        const QString payableKinds = QStringLiteral("djlx in ('03', '05', '06', '07', '08', '27')");
+        const QString from = QStringLiteral("2026-01-01");
+        const QString to = QString::fromLatin1(LargeSet::kLastDate);
+        report("payables summary", elapsedMs([&] {
+                   result.open(PayableSummaryColumns());
+                   BuildPayableSummary(&result, from, to, QString());
+               }),
+               elapsedMs([&] {
+                   db.scalar(QStringLiteral("select sum(je) + sum(fkje) from ywhz where %1").arg(payableKinds));
+               }));
+        const QString busiest =
+            db.scalar(QStringLiteral("select wlid from ywhz where %1 group by wlid order by count(*) desc limit 1")
+                          .arg(payableKinds))
+                .toString();
+        report("payables ledger", elapsedMs([&] {
+                   result.open(PayableDetailColumns());
+                   BuildPayableDetail(&result, from, to, busiest);
+               }),
+               elapsedMs([&] {
+                   db.scalar(QStringLiteral("select sum(je) + sum(fkje) from ywhz where wlid = :w and %1").arg(payableKinds),
+                             {{"w", busiest}});
+               }));
+        std::printf("%-44s %10d rows\n", "  (payables ledger)", result.recordCount());
+    }
 }
 
 } // namespace

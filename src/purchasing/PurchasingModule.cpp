@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 #include "DisplayFormats.h"
+#include "DocumentOpeners.h"
 #include "PurchasingDemoData.h"
 #include "StandardReports.h"
 #include "Tfrm_cgd.h"
@@ -20,6 +21,20 @@
 #include "Tfrm_yfqccx.h"
 #include "Tfrm_yfqcd.h"
 #include "Tfrm_yfqclb.h"
+#include "Tfrm_cgddhzb.h"
+#include "Tfrm_cgddhzbcx.h"
+#include "Tfrm_cgddmxb.h"
+#include "Tfrm_cgddmxbcx.h"
+#include "Tfrm_cgddzxzkb.h"
+#include "Tfrm_cgddzxzkbcx.h"
+#include "Tfrm_cghzb.h"
+#include "Tfrm_cghzbcx.h"
+#include "Tfrm_cgmxb.h"
+#include "Tfrm_cgmxbcx.h"
+#include "Tfrm_yfhzb.h"
+#include "Tfrm_yfhzbcx.h"
+#include "Tfrm_yfmxb.h"
+#include "Tfrm_yfmxbcx.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -41,6 +56,27 @@ QList<DisplayFormatColumn> formatColumns(const QString& spec)
 const QString goodsColumns = QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl 数量, js 件数, dj 不含税单价, "
                                  "hsdj 含税单价, spsl 税率%, zk 扣率%, je 不含税金额, hsje 含税金额, se 税额, bz 备注");
 
+// The reports' grids, as their windows lay them out.
+template <class T>
+void registerReportFormat(const char* key)
+{
+    QList<DisplayFormatColumn> columns;
+    for (const ReportColumn& c : T::columns())
+        columns << DisplayFormatColumn{c.field, c.title};
+    RegisterDisplayFormat(QLatin1String(key), columns);
+}
+
+void registerReportFormats()
+{
+    registerReportFormat<Tfrm_cgddhzb>("cgddhzb");
+    registerReportFormat<Tfrm_cgddmxb>("cgddmxb");
+    registerReportFormat<Tfrm_cgddzxzkb>("cgddzxzkb");
+    registerReportFormat<Tfrm_cghzb>("cghzb");
+    registerReportFormat<Tfrm_cgmxb>("cgmxb");
+    registerReportFormat<Tfrm_yfhzb>("yfhzb");
+    registerReportFormat<Tfrm_yfmxb>("yfmxb");
+}
+
 void registerDisplayFormats()
 {
     RegisterDisplayFormat(QStringLiteral("cgd"), formatColumns(goodsColumns));
@@ -57,6 +93,7 @@ void registerDisplayFormats()
     RegisterDisplayFormat(QStringLiteral("yfqcdlb"),
                           formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, je 金额, "
                                                        "sh 审核, shr 审核人, zdr 制单人, bz 备注")));
+    registerReportFormats();
 }
 
 // The standard templates of the documents; the lists' templates come with the common ones.
@@ -131,6 +168,28 @@ void registerPurchasingModule()
     registerWindow<Tfrm_yfqcd>();
     registerWindow<Tfrm_yfqclb>();
     registerWindow<Tfrm_yfqccx>();
+    registerWindow<Tfrm_cgddhzb>();
+    registerWindow<Tfrm_cgddhzbcx>();
+    registerWindow<Tfrm_cgddmxb>();
+    registerWindow<Tfrm_cgddmxbcx>();
+    registerWindow<Tfrm_cgddzxzkb>();
+    registerWindow<Tfrm_cgddzxzkbcx>();
+    registerWindow<Tfrm_cghzb>();
+    registerWindow<Tfrm_cghzbcx>();
+    registerWindow<Tfrm_cgmxb>();
+    registerWindow<Tfrm_cgmxbcx>();
+    registerWindow<Tfrm_yfhzb>();
+    registerWindow<Tfrm_yfhzbcx>();
+    registerWindow<Tfrm_yfmxb>();
+    registerWindow<Tfrm_yfmxbcx>();
+
+    // The windows that show the purchasing kinds, for the reports' drill-downs.
+    DocumentOpeners::registerKind(QStringLiteral("03"), QStringLiteral("Tfrm_yfqcd"));
+    DocumentOpeners::registerKind(QStringLiteral("05"), QStringLiteral("Tfrm_cgdd"));
+    DocumentOpeners::registerKind(QStringLiteral("06"), QStringLiteral("Tfrm_cgd"));
+    DocumentOpeners::registerKind(QStringLiteral("07"), QStringLiteral("Tfrm_cgthd"));
+    DocumentOpeners::registerKind(QStringLiteral("08"), QStringLiteral("Tfrm_cgfkd"));
+    DocumentOpeners::registerKind(QStringLiteral("27"), QStringLiteral("Tfrm_qtfkd"));
 
     registerDisplayFormats();
     registerReports();

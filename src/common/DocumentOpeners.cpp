@@ -1,0 +1,56 @@
+#include "DocumentOpeners.h"
+
+#include "DocumentKinds.h"
+#include "DocumentWindow.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+#include <QHash>
+
+namespace DocumentOpeners {
+namespace {
+QHash<QString, QString>& windows()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+} // namespace
+
+void registerKind(const QString& kind, const QString& windowClass)
+{
+    windows().insert(kind, windowClass);
+}
+
+QString windowClassOf(const QString& kind)
+{
+    return windows().value(kind);
+}
+
+QString kindOfCaption(const QString& caption)
+{
+    const QString text = caption.trimmed();
+    for (const DocumentKind& k : documentKinds())
+        if (k.caption == text)
+            return k.code;
+    return {};
+}
+
+bool open(const QString& kind, const QString& number)
+{
+    const QString cls = windowClassOf(kind);
+    if (cls.isEmpty() || !WindowRegistry::isRegistered(cls) || number.trimmed().isEmpty())
+        return false;
+    const bool stored = dm->ADOConnection1
+                            ->scalar(QStringLiteral("select count(*) from ywhz where djlx = :kind and dh = :dh"),
+                                     {{"kind", kind}, {"dh", number.trimmed()}})
+                            .toInt()
+                        > 0;
+    if (!stored)
+        return false;
+    auto* window = qobject_cast<DocumentWindow*>(WindowRegistry::window(cls));
+    if (!window)
+        return false;
+    window->showDocument(number.trimmed());
+    return true;
+}
+} // namespace DocumentOpeners

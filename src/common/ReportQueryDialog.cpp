@@ -1,0 +1,275 @@
+#include "ReportQueryDialog.h"
+
+#include "FilterSql.h"
+#include "GlobalState.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+// The text of the category picker's root: it names no category.
+const QString kCategoryRoot = QStringLiteral("商品分类");
+} // namespace
+
+ReportQueryDialog::ReportQueryDialog(QWidget* parent) : Form(parent) {}
+
+void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
+{
+    m_config = config;
+    setWindowTitle(QStringLiteral("查询"));
+    auto* grid = new QGridLayout(this);
+    const auto dateEdit = [this](const QString& name) {
+        auto* d = new QDateEdit(this);
+        d->setObjectName(name);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        return d;
+    };
+    const auto combo = [this](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        return c;
+    };
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    };
+    // An edit with its browse button "…" beside it.
+    const auto browsed = [this](QLineEdit* e, const char* buttonName, void (ReportQueryDialog::*handler)()) {
+        auto* box = new QWidget(this);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(e);
+        auto* pick = new QToolButton(box);
+        pick->setObjectName(QLatin1String(buttonName));
+        pick->setText(QStringLiteral("…"));
+        pick->setFocusPolicy(Qt::NoFocus);
+        connect(pick, &QToolButton::clicked, this, handler);
+        h->addWidget(pick);
+        return box;
+    };
+
+    dateFrom = dateEdit(config.fromName);
+    dateTo = dateEdit(config.toName);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("日期："), this), row, 0);
+    grid->addWidget(dateFrom, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("至："), this), row, 2);
+    grid->addWidget(dateTo, row++, 3);
+
+    int column = 0;
+    for (const ReportFilterRow& r : config.rows) {
+        QString label;
+        QWidget* field = nullptr;
+        switch (r.filter) {
+        case ReportFilter::Department:
+            label = QStringLiteral("部门：");
+            field = ComboBox1 = combo("ComboBox1");
+            break;
+        case ReportFilter::Handler:
+            label = QStringLiteral("经办人：");
+            field = ComboBox2 = combo("ComboBox2");
+            break;
+        case ReportFilter::Warehouse:
+            label = QStringLiteral("仓库：");
+            field = ComboBox3 = combo("ComboBox3");
+            break;
+        case ReportFilter::Maker:
+            label = QStringLiteral("制单人：");
+            field = ComboBox4 = combo("ComboBox4");
+            break;
+        case ReportFilter::Account:
+            label = QStringLiteral("帐户：");
+            field = accountBox = combo("ComboBox5");
+            break;
+        case ReportFilter::Supplier:
+            label = QStringLiteral("供应商：");
+            gys = edit("gys");
+            field = browsed(gys, "BitBtn8", &ReportQueryDialog::BitBtn8Click);
+            if (config.supplierCode) {
+                gys1 = edit("gys1");
+                gys1->hide();
+                // Clearing the name forgets the picked code; a name typed by hand keeps it.
+                connect(gys, &QLineEdit::textChanged, this, [this](const QString& text) {
+                    if (text.trimmed().isEmpty())
+                        gys1->clear();
+                });
+            }
+            break;
+        case ReportFilter::Category:
+            label = QStringLiteral("商品分类：");
+            spfl = edit("spfl");
+            field = browsed(spfl, "BitBtn3", &ReportQueryDialog::BitBtn3Click);
+            break;
+        case ReportFilter::GoodsCode:
+            label = QStringLiteral("商品编号：");
+            field = spbh = edit("spbh");
+            break;
+        case ReportFilter::GoodsName:
+            label = QStringLiteral("商品名称：");
+            spmc = edit("spmc");
+            field = browsed(spmc, "BitBtn4", &ReportQueryDialog::BitBtn4Click);
+            break;
+        }
+        grid->addWidget(new QLabel(label, this), row, column);
+        grid->addWidget(field, row, column + 1);
+        column += 2;
+        if (column == 4) {
+            column = 0;
+            ++row;
+        }
+    }
+    if (column != 0)
+        ++row;
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    connect(ok, &QPushButton::clicked, this, &ReportQueryDialog::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &ReportQueryDialog::BitBtn2Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, row, 0, 1, 4);
+}
+
+void ReportQueryDialog::FormShow()
+{
+    dateFrom->setDate(G.PeriodStart);
+    dateTo->setDate(G.PeriodEnd);
+    if (ComboBox1)
+        FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
+    if (ComboBox2)
+        FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
+    if (ComboBox3)
+        FillFilterChoices(ComboBox3, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
+    if (ComboBox4)
+        FillFilterChoices(ComboBox4, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
+    if (accountBox)
+        FillFilterChoices(accountBox, QStringLiteral("select mc from yhzh order by bh"), QStringLiteral("mc"));
+    for (QLineEdit* e : {gys, gys1, spfl, spbh, spmc})
+        if (e)
+            e->clear();
+    m_categoryCode.clear();
+    dateFrom->setFocus();
+}
+
+QDate ReportQueryDialog::fromDate() const
+{
+    return dateFrom->date();
+}
+
+QDate ReportQueryDialog::toDate() const
+{
+    return dateTo->date();
+}
+
+QWidget* ReportQueryDialog::rowWidget(ReportFilter filter) const
+{
+    switch (filter) {
+    case ReportFilter::Department: return ComboBox1;
+    case ReportFilter::Handler: return ComboBox2;
+    case ReportFilter::Warehouse: return ComboBox3;
+    case ReportFilter::Maker: return ComboBox4;
+    case ReportFilter::Account: return accountBox;
+    case ReportFilter::Supplier: return gys;
+    case ReportFilter::Category: return spfl;
+    case ReportFilter::GoodsCode: return spbh;
+    case ReportFilter::GoodsName: return spmc;
+    }
+    return nullptr;
+}
+
+QString ReportQueryDialog::text(ReportFilter filter) const
+{
+    QWidget* w = rowWidget(filter);
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return box->currentText().trimmed();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().trimmed();
+    return {};
+}
+
+QString ReportQueryDialog::supplierCode() const
+{
+    return gys1 ? gys1->text().trimmed() : QString();
+}
+
+void ReportQueryDialog::addFilters(FilterSql& sql) const
+{
+    int n = 0;
+    for (const ReportFilterRow& r : m_config.rows) {
+        if (r.column.isEmpty())
+            continue;
+        const QString value = text(r.filter);
+        if (value.isEmpty())
+            continue;
+        const QString name = QStringLiteral("rf%1").arg(n++);
+        switch (r.filter) {
+        case ReportFilter::Category: {
+            // The picked category and every category below it: their codes extend its code.
+            if (value == kCategoryRoot || m_categoryCode.isEmpty())
+                break;
+            const Database* db = dm->ADOConnection1;
+            sql.add(QStringLiteral(" and %1 %2 :%3").arg(r.column, db->likeOperator(), name),
+                    {{name, db->likePattern(m_categoryCode + QLatin1Char('%'))}});
+            break;
+        }
+        case ReportFilter::GoodsCode:
+        case ReportFilter::GoodsName:
+            sql.add(QStringLiteral(" and %1 = :%2").arg(r.column, name), {{name, value}});
+            break;
+        default:
+            sql.contains(r.column, value);
+            break;
+        }
+    }
+}
+
+void ReportQueryDialog::BitBtn1Click()
+{
+    const QString opening = G.OpeningDate.trimmed();
+    if (m_config.raiseFromDate && !opening.isEmpty() && dateFrom->date().toString(Qt::ISODate) < opening)
+        dateFrom->setDate(QDate::fromString(opening, Qt::ISODate));
+    if (runQuery())
+        accept();
+}
+
+void ReportQueryDialog::BitBtn2Click()
+{
+    reject();
+}
+
+void ReportQueryDialog::BitBtn8Click()
+{
+    G.PartnerKind = m_config.partnerKind;
+    WindowRegistry::open(QStringLiteral("Tfrm_wldwcx"));
+}
+
+void ReportQueryDialog::BitBtn3Click()
+{
+    // The category picker writes the name here and the code into the shared slot; the dialog keeps
+    // the code of its own pick, so another window's pick cannot change its condition.
+    G.PickedCategoryCode.clear();
+    WindowRegistry::open(QStringLiteral("Tfrm_spflcx"));
+    if (!G.PickedCategoryCode.isEmpty())
+        m_categoryCode = G.PickedCategoryCode;
+}
+
+void ReportQueryDialog::BitBtn4Click()
+{
+    WindowRegistry::open(QStringLiteral("Tfrm_spdagycx"));
+}

@@ -1,0 +1,163 @@
+#include "ReportWindow.h"
+
+#include "DataSource.h"
+#include "DisplayFormats.h"
+#include "FormWidgets.h"
+#include "GlobalState.h"
+#include "PrintService.h"
+#include "PrintVariables.h"
+#include "Query.h"
+#include "ReportRefresh.h"
+#include "RightTargets.h"
+#include "WindowRegistry.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ReportWindow::ReportWindow(QWidget* parent) : Form(parent) {}
+
+void ReportWindow::setupReport(const ReportConfig& config)
+{
+    m_config = config;
+    setWindowTitle(config.caption);
+    setDesignSize(config.size);
+    auto* layout = new QVBoxLayout(this);
+    QToolBar* toolbar = FormWidgets::makeToolBar(this);
+    toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    const auto button = [&](QToolButton*& b, const char* name, const QString& text, void (ReportWindow::*handler)()) {
+        b = FormWidgets::addToolButton(toolbar, name, text);
+        connect(b, &QToolButton::clicked, this, handler);
+    };
+    button(ToolButton1, "ToolButton1", QStringLiteral("打印"), &ReportWindow::ToolButton1Click);
+    button(ToolButton2, "ToolButton2", QStringLiteral("查询"), &ReportWindow::ToolButton2Click);
+    toolbar->addSeparator();
+    if (config.hasDetail)
+        button(ToolButton4, "ToolButton4", QStringLiteral("明细"), &ReportWindow::ToolButton4Click);
+    button(ToolButton5, "ToolButton5", QStringLiteral("格式"), &ReportWindow::ToolButton5Click);
+    button(ToolButton6, "ToolButton6", QStringLiteral("退 出"), &ReportWindow::ToolButton6Click);
+    layout->addWidget(toolbar);
+
+    RightTargets::add(config.rightStem + QStringLiteral("01"), ToolButton1);
+    RightTargets::add(config.rightStem + QStringLiteral("02"), ToolButton2);
+    if (ToolButton4)
+        RightTargets::add(config.rightStem + QStringLiteral("03"), ToolButton4);
+
+    dataSource = new DataSource(config.result, this);
+    DBGridEh1 = new Grid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setDataSource(dataSource);
+    for (const ReportColumn& c : config.columns) {
+        GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
+        gc.readOnly = true;
+        gc.displayFormat = c.picture;
+        gc.alignment = c.alignment;
+        gc.footer = c.footer;
+        gc.footerText = c.footerText;
+        gc.footerFormat = c.picture;
+    }
+    DBGridEh1->setGridReadOnly(true);
+    DBGridEh1->applyColumns();
+    if (config.hasDetail) {
+        connect(DBGridEh1, &Grid::rowDoubleClicked, this, [this](int) { DBGridEh1DblClick(); });
+        // Enter on a row drills down as the double click does.
+        DBGridEh1->setEnterHook([this](int, const QString&) {
+            DBGridEh1DblClick();
+            return true;
+        });
+    }
+    layout->addWidget(DBGridEh1, 1);
+
+    // A closing document window re-runs this report, while it is on screen, with its own criteria.
+    const QString name = QString::fromLatin1(metaObject()->className());
+    ReportRefresh::registerReport(name, [name] {
+        if (auto* report = qobject_cast<ReportWindow*>(WindowRegistry::window(name)))
+            report->rerun();
+    });
+}
+
+bool ReportWindow::hasRows() const
+{
+    const Query* r = m_config.result;
+    return r->isActive() && !r->isEmpty() && r->row() >= 0;
+}
+
+void ReportWindow::runSql(const QString& sql, const QVariantMap& params)
+{
+    m_run = [this, sql, params] { m_config.result->open(sql, params); };
+    m_run();
+}
+
+void ReportWindow::runBuilder(const QString& columnTemplate, std::function<void(Query*)> build)
+{
+    m_run = [this, columnTemplate, build = std::move(build)] {
+        Query* r = m_config.result;
+        r->open(columnTemplate);
+        build(r);
+        r->first();
+    };
+    m_run();
+}
+
+void ReportWindow::setPeriod(const QDate& from, const QDate& to)
+{
+    m_from = from;
+    m_to = to;
+}
+
+void ReportWindow::rerun()
+{
+    if (m_run)
+        m_run();
+}
+
+void ReportWindow::FormShow()
+{
+    ApplyDisplayFormat(m_config.key, DBGridEh1);
+}
+
+void ReportWindow::hideEvent(QHideEvent* event)
+{
+    // A report opened again from the menu starts empty.
+    m_config.result->close();
+    Form::hideEvent(event);
+}
+
+void ReportWindow::ToolButton1Click()
+{
+    G.PrintReportKey = m_config.key;
+    SetPrintVariables({});
+    OpenPrintForm(m_config.result);
+}
+
+void ReportWindow::ToolButton2Click()
+{
+    WindowRegistry::open(m_config.queryDialog);
+}
+
+void ReportWindow::ToolButton4Click()
+{
+    if (!hasRows())
+        return;
+    drillDown();
+}
+
+void ReportWindow::DBGridEh1DblClick()
+{
+    // The double click and Enter obey the right of 明细 as its button does.
+    if (!ToolButton4 || !ToolButton4->isEnabled())
+        return;
+    ToolButton4Click();
+}
+
+void ReportWindow::ToolButton5Click()
+{
+    G.GridFormatKey = m_config.key;
+    WindowRegistry::open(QStringLiteral("Tfrm_xsgs"));
+    ApplyDisplayFormat(m_config.key, DBGridEh1);
+}
+
+void ReportWindow::ToolButton6Click()
+{
+    close();
+}
