@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
         dropDocumentIndexes();
         writeDocuments();
         createDocumentIndexes();
+        settlePayments();
         m_db.exec(QStringLiteral("ANALYZE"));
         std::fprintf(stderr, "large set: %d documents, %d lines in %.0f s\n", m_docCount, m_lineCount,
                      clock.elapsed() / 1000.0);
@@ -306,6 +308,88 @@ private:
         }
         m_db.commit();
         std::fprintf(stderr, "\n");
+    }
+
+    // Each purchase payment settles the oldest open receipts of its supplier dated up to its own
+    // date, one to three of them, the last one in part, as the payment window stores it: the
+    // allocation lines, the payment's amount and total, the receipts' settled amounts.
+    void settlePayments()
+    {
+        struct Open {
+            QString number;
+            QString date;
+            double total = 0;
+            double settled = 0;
+        };
+        std::vector<std::pair<QString, QString>> order;  // kind and number, by date
+        QHash<QString, QString> partnerOf, dateOf;
+        QHash<QString, double> totalOf;
+        {
+            QSqlQuery docs = m_db.run(QStringLiteral("select djlx, dh, rq, wlid, je from ywhz where djlx in ('06', '08')"
+                                                     " order by rq, id"));
+            while (docs.next()) {
+                const QString number = docs.value(1).toString();
+                order.emplace_back(docs.value(0).toString(), number);
+                dateOf[number] = docs.value(2).toString();
+                partnerOf[number] = docs.value(3).toString();
+                totalOf[number] = docs.value(4).toDouble();
+            }
+        }
+        QHash<QString, std::deque<Open>> open;  // per supplier, oldest first
+        QHash<QString, double> settledOf;
+        QSqlQuery line(m_db.handle());
+        line.prepare(QStringLiteral("insert into ywmx (dh, djlx, djlxmc, cgrq, cgdh, djlx1, je, jsje, wfkje, fkje)"
+                                    " values (?, '08', '采购付款单', ?, ?, '采购入库单', ?, ?, ?, ?)"));
+        QSqlQuery header(m_db.handle());
+        header.prepare(QStringLiteral("update ywhz set fkje = ?, je = ? where djlx = '08' and dh = ?"));
+        m_db.begin();
+        for (const auto& [kind, number] : order) {
+            const QString supplier = partnerOf.value(number);
+            if (kind == QLatin1String("06")) {
+                open[supplier].push_back({number, dateOf.value(number), totalOf.value(number), 0});
+                continue;
+            }
+            std::deque<Open>& queue = open[supplier];
+            double paid = 0;
+            for (int n = between(1, 3); n > 0 && !queue.empty(); --n) {
+                Open& r = queue.front();
+                const double rest = roundMoney(r.total - r.settled);
+                const double amount = n == 1 ? roundMoney(rest * (0.3 + 0.7 * uniform())) : rest;
+                if (amount <= 0) {
+                    queue.pop_front();
+                    continue;
+                }
+                line.bindValue(0, number);
+                line.bindValue(1, r.date);
+                line.bindValue(2, r.number);
+                line.bindValue(3, r.total);
+                line.bindValue(4, r.settled);
+                line.bindValue(5, rest);
+                line.bindValue(6, amount);
+                if (!line.exec())
+                    throw DbError(line.lastError().text());
+                ++m_lineCount;
+                r.settled = roundMoney(r.settled + amount);
+                settledOf[r.number] = r.settled;
+                paid = roundMoney(paid + amount);
+                if (r.total - r.settled < 0.005)
+                    queue.pop_front();
+            }
+            header.bindValue(0, paid);
+            header.bindValue(1, paid);
+            header.bindValue(2, number);
+            if (!header.exec())
+                throw DbError(header.lastError().text());
+        }
+        QSqlQuery receipt(m_db.handle());
+        receipt.prepare(QStringLiteral("update ywhz set fkje2 = ? where djlx = '06' and dh = ?"));
+        for (auto it = settledOf.cbegin(); it != settledOf.cend(); ++it) {
+            receipt.bindValue(0, it.value());
+            receipt.bindValue(1, it.key());
+            if (!receipt.exec())
+                throw DbError(receipt.lastError().text());
+        }
+        m_db.commit();
     }
 
     Database& m_db;

@@ -54,7 +54,8 @@ class HeaderKeyFilter : public QObject {
 public:
     HeaderKeyFilter(DocumentWindow* window, const DocumentField& field)
         : QObject(window), m_window(window), m_field(field.field),
-          m_money(field.type == DocumentField::Type::Money), m_zeroOnRefusedKey(field.refusedKeyZeroes)
+          m_money(field.type == DocumentField::Type::Money), m_zeroOnRefusedKey(field.refusedKeyZeroes),
+          m_minusMessage(field.minusKeyMessage)
     {
     }
 
@@ -64,6 +65,14 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (m_money && !m_minusMessage.isEmpty() && key->text() == QLatin1String("-")) {
+            Messages::information(m_minusMessage);
+            if (auto* edit = qobject_cast<DBEdit*>(watched)) {
+                edit->setText(QStringLiteral("0"));
+                edit->commit();
+            }
+            return true;
+        }
         if (m_money && refusedByAmount(key)) {
             Messages::information(QStringLiteral("请输入数字！"));
             if (auto* edit = qobject_cast<DBEdit*>(watched)) {
@@ -89,6 +98,7 @@ private:
     QString m_field;
     bool m_money;
     bool m_zeroOnRefusedKey;
+    QString m_minusMessage;
 };
 } // namespace
 
@@ -160,6 +170,7 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
     N1->setObjectName(QStringLiteral("N1"));
     N2 = PopupMenu1->addAction(QStringLiteral("删除"), this, &DocumentWindow::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
+    N1->setVisible(config.lineRules.typedLines);
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
@@ -492,6 +503,11 @@ DocumentCheck DocumentCheck::own()
     return {Kind::Own};
 }
 
+DocumentCheck DocumentCheck::ownLines()
+{
+    return {Kind::OwnLines};
+}
+
 QList<DocumentCheck> DocumentWindow::defaultSaveChecks()
 {
     return {DocumentCheck::audited(),        DocumentCheck::dateFromOpening(), DocumentCheck::numberEmpty(),
@@ -539,6 +555,7 @@ void DocumentWindow::ApplyEditState()
                 c->ellipsis = editing;
         DBGridEh1->applyColumns();
     }
+    onEditStateApplied();
 }
 
 void DocumentWindow::focusFirstEditor()
@@ -568,6 +585,7 @@ void DocumentWindow::loadLines()
                     {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
     else
         lines->open(QStringLiteral("select * from ywmx where 1 <> 1"));
+    onLinesLoaded();
 }
 
 void DocumentWindow::ReloadDocument()
@@ -779,6 +797,8 @@ bool DocumentWindow::passes(const DocumentCheck& check)
         return stampLines(check.message);
     case K::Own:
         return checkHeader();
+    case K::OwnLines:
+        return checkLines();
     }
     return true;
 }
@@ -1070,6 +1090,17 @@ void DocumentWindow::focusAfter(const QString& field)
     // footer's editors (remark), where the chain ends.
     const QList<DocumentField> fields = allFields();
     const int headerCount = int(m_config.headerFields.size());
+    if (const DocumentField* own = findField(field)) {
+        if (own->enterToLines && m_config.lines) {
+            focusLineGrid();
+            return;
+        }
+        const DocumentField* next = own->enterNext.isEmpty() ? nullptr : findField(own->enterNext);
+        if (QWidget* editor = next ? findChild<QWidget*>(next->objectName) : nullptr) {
+            editor->setFocus();
+            return;
+        }
+    }
     int i = 0;
     while (i < fields.size() && fields.at(i).field != field)
         ++i;
@@ -1106,7 +1137,7 @@ void DocumentWindow::focusLineGrid()
 void DocumentWindow::N1Click()
 {
     Query* l = m_config.lines;
-    if (!l || editState() == EditState::Browse)
+    if (!l || editState() == EditState::Browse || !m_config.lineRules.typedLines)
         return;
     l->append();
     l->setValue(QStringLiteral("zk"), 100);

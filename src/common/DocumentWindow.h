@@ -45,6 +45,9 @@ struct DocumentField {
     QString requiredMessage;  // "供应商不能为空，请选择！"
     QString pickKey;  // PickTarget while its pickers are open ("spdbd1"); empty: the window's key
     bool refusedKeyZeroes = false;  // Money: a refused key sets the amount to 0 instead of emptying it
+    QString minusKeyMessage;  // Money never typed negative: the minus key shows this and sets the amount to 0
+    QString enterNext;        // the field Enter moves on to; empty: the next editor in order
+    bool enterToLines = false;  // Enter moves on to the line grid
 };
 
 // One column of the line grid.
@@ -69,6 +72,8 @@ struct DocumentLineRules {
     bool warehouseGate = true;            // with the stock warning on, lines wait for the header's warehouse
     bool ellipsisNeedsWarehouse = true;   // the code ellipsis needs a warehouse even without the stock warning
     bool settingsTaxRate = true;          // a new line takes DefaultTaxRate, else 0
+    bool typedLines = true;               // lines are begun by hand (popup 新增, Enter past the last
+                                          // column); false: only the window's own pick adds them
 };
 
 class DocumentWindow;
@@ -108,6 +113,7 @@ struct DocumentCheck {
         NoLines,
         Lines,              // each line stamped with the document and complete (lineComplete)
         Own,                // the window's own checks (checkHeader)
+        OwnLines,           // the window's own checks of its lines (checkLines)
     };
     Kind kind = Kind::Own;
     QString message;
@@ -129,6 +135,7 @@ struct DocumentCheck {
     static DocumentCheck noLines(const QString& message = QStringLiteral("单据体不能为空，请输入！"));
     static DocumentCheck lines(const QString& message = QStringLiteral("单据体资料不完整，请确认！"));
     static DocumentCheck own();
+    static DocumentCheck ownLines();
 };
 
 // What makes one kind's document window: its kind, numbering, rights, key, datasets, fields and
@@ -290,6 +297,14 @@ protected:
     virtual void beforeLineEntry() {}
     // True when the current line takes no entry (a closed order line).
     virtual bool lineClosed() const { return false; }
+    // The window's own checks of its lines (DocumentCheck::ownLines); shows the message and returns
+    // false on failure.
+    virtual bool checkLines() { return true; }
+    // Runs at the end of ApplyEditState (editors and buttons that the state sets the window's own way).
+    virtual void onEditStateApplied() {}
+    // Runs when loadLines has loaded the lines of the current header (amounts computed from other
+    // documents).
+    virtual void onLinesLoaded() {}
 
     // Reloads the cash and bank account list (dm ado_yhzh2, every account) into the account
     // editors, with a blank choice first that clears the account.

@@ -69,4 +69,31 @@ DocumentRules headerOnly()
     return rules;
 }
 
+DocumentRules payment()
+{
+    DocumentRules rules = headerOnly();
+    rules.deleteWrites = [](Query& header) {
+        const QString number = header.str(QStringLiteral("dh"));
+        const AllocationConfig config = paymentAllocations();
+        Allocations::recompute(config, Allocations::stored(config, number).keys(), number);
+    };
+    return rules;
+}
+
+AllocationConfig paymentAllocations()
+{
+    AllocationConfig c;
+    c.documentKind = QStringLiteral("08");
+    c.targets = {{QStringLiteral("06"), QStringLiteral("采购入库单"), false},
+                 {QStringLiteral("07"), QStringLiteral("采购退货单"), true}};
+    c.settledField = QStringLiteral("fkje2");
+    c.ownAmountField = QStringLiteral("fkje");
+    c.linkField = QStringLiteral("cgdh");
+    c.dateField = QStringLiteral("cgrq");
+    c.pickDialog = QStringLiteral("Tfrm_cgdxz");
+    c.positiveLineMessage = QStringLiteral("本次付款金额大于未付款金额或者小于0：[%1]");
+    c.negativeLineMessage = QStringLiteral("本次付款金额：[%1] 不能小于未付款金额或大于0");
+    return c;
+}
+
 } // namespace PurchaseRules

@@ -1,4 +1,5 @@
 #pragma once
+#include "AllocationLines.h"
 #include "DocumentRules.h"
 
 // The change and delete rules of the purchasing kinds: each document window and its list take
@@ -16,5 +17,11 @@ DocumentRules receipt();
 DocumentRules purchaseReturn();
 // 其他付款单 (27) and 应付期初单 (03): nothing follows them.
 DocumentRules headerOnly();
+// 采购付款单 (08): nothing refers to a payment; its delete takes its allocations back off the
+// receipts and returns it settled.
+DocumentRules payment();
+// What a payment's lines settle: receipts (06) and returns (07, negative on the lines), whose
+// settled amount fkje2 starts from the amount paid or refunded on the document itself (fkje).
+AllocationConfig paymentAllocations();
 
 } // namespace PurchaseRules

@@ -8,6 +8,8 @@
 #include "Tfrm_cgd.h"
 #include "Tfrm_cgdd.h"
 #include "Tfrm_cgddxz.h"
+#include "Tfrm_cgdxz.h"
+#include "Tfrm_cgfkd.h"
 #include "Tfrm_cgthd.h"
 #include "Tfrm_qtfkd.h"
 #include "Tfrm_yfqcd.h"
@@ -137,6 +139,26 @@ void receiveOrder(Tfrm_cgd* w, const QString& orderNo, const Header& header, con
     save(w, answers);
 }
 
+// A payment of the supplier's open receipts and returns, all of them picked with 选单 and the
+// amounts given by 自动分配; with no amount typed the payment settles them all.
+void pay(Tfrm_cgfkd* w, const Header& header, const char* offset, const Answers& answers)
+{
+    w->ToolButton1Click();
+    fillHeader(w, header);
+    if (*offset)
+        w->commitField(QStringLiteral("yfcd"), QString::fromLatin1(offset));
+    auto* pick = WindowRegistry::instance<Tfrm_cgdxz>();
+    pick->setAllocations(w->allocations());
+    pick->prepare();
+    pick->DBDateTimeEditEh1->setDate(QDate::fromString(G.OpeningDate, Qt::ISODate));
+    pick->DBDateTimeEditEh2->setDate(QDate::fromString(G.WorkDate, Qt::ISODate));
+    pick->BitBtn1Click();
+    pick->BitBtn2Click();
+    pick->BitBtn4Click();
+    w->BitBtn15Click();
+    save(w, answers);
+}
+
 } // namespace
 
 void fill(Database& db)
@@ -190,6 +212,15 @@ void fill(Database& db)
     payments->config().header->open(QStringLiteral("select * from ywhz where djlx = '27' order by rq, id"));
     workOn(today, 15);
     enter(payments, {"GY004", "", "财务部", "孙丽", "02", "800", "轮胎运费"}, {}, answers);
+
+    // Payments: the parts supplier is paid in full, receipt less return; the oil supplier in part,
+    // with some of the prepayment of its order.
+    auto* settlements = WindowRegistry::instance<Tfrm_cgfkd>();
+    settlements->config().header->open(QStringLiteral("select * from ywhz where djlx = '08' order by rq, id"));
+    workOn(today, 4);
+    pay(settlements, {"GY001", "", "财务部", "孙丽", "02", "", "结清配件货款"}, "", answers);
+    workOn(today, 2);
+    pay(settlements, {"GY003", "", "财务部", "孙丽", "02", "12000", "机油货款"}, "3000", answers);
 
     // What was owed before the opening date.
     auto* openings = WindowRegistry::instance<Tfrm_yfqcd>();

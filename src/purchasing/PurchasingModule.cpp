@@ -11,6 +11,10 @@
 #include "Tfrm_cgddcx.h"
 #include "Tfrm_cgddlb.h"
 #include "Tfrm_cgddxz.h"
+#include "Tfrm_cgdxz.h"
+#include "Tfrm_cgfkd.h"
+#include "Tfrm_cgfkdcx.h"
+#include "Tfrm_cgfkdlb.h"
 #include "Tfrm_cgdlb.h"
 #include "Tfrm_cgthd.h"
 #include "Tfrm_cgthdcx.h"
@@ -90,6 +94,12 @@ void registerDisplayFormats()
     RegisterDisplayFormat(QStringLiteral("qtfkdlb"),
                           formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, yhzh 付款帐户, "
                                         "je 付款金额, sh 审核, shr 审核人, zdr 制单人, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("cgfkd"),
+                          formatColumns(QStringLiteral("cgrq 单据日期, cgdh 单号, djlx1 单据类型, je 总金额, jsje 已结算金额, "
+                                                       "wfkje 未付款金额, fkje 本次付款, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("cgfkdlb"),
+                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, yhzh 付款帐户, "
+                                                       "pjh 票据号, je 付款金额, sh 审核, shr 审核人, zdr 制单人, bz 备注")));
     RegisterDisplayFormat(QStringLiteral("yfqcdlb"),
                           formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, je 金额, "
                                                        "sh 审核, shr 审核人, zdr 制单人, bz 备注")));
@@ -138,6 +148,28 @@ void registerReports()
                             {"付款金额", "付款金额"},
                             {"备注", "备注"}},
                            {});
+    RegisterDocumentReport(QStringLiteral("cgfkd"), QStringLiteral("采购付款单"),
+                           {{"单据编号", "单号"},
+                            {"单据日期", "日期"},
+                            {"单位名称", "供应商"},
+                            {"部门", "部门"},
+                            {"经办人", "经办人"},
+                            {"付款帐户", "付款帐户"},
+                            {"票据号", "票据号"},
+                            {"付款合计", "付款合计"},
+                            {"预付抵应付", "预付抵应付"},
+                            {"采购折让", "采购折让"},
+                            {"付款金额", "付款金额"},
+                            {"应付款余额", "应付款余额"},
+                            {"备注", "备注"}},
+                           {{"cgrq", "单据日期", 70},
+                            {"cgdh", "单号", 95},
+                            {"djlx1", "单据类型", 70},
+                            {"je", "总金额", 75, true, money},
+                            {"jsje", "已结算金额", 75, true, money},
+                            {"wfkje", "未付款金额", 75, true, money},
+                            {"fkje", "本次付款", 75, true, money},
+                            {"bz", "备注", 90}});
     RegisterDocumentReport(QStringLiteral("yfqcd"), QStringLiteral("应付期初单"),
                            {{"单据编号", "单号"},
                             {"单据日期", "日期"},
@@ -159,6 +191,10 @@ void registerPurchasingModule()
     registerWindow<Tfrm_cgdlb>();
     registerWindow<Tfrm_cgdcx>();
     registerWindow<Tfrm_cgddxz>();
+    registerWindow<Tfrm_cgfkd>();
+    registerWindow<Tfrm_cgfkdlb>();
+    registerWindow<Tfrm_cgfkdcx>();
+    registerWindow<Tfrm_cgdxz>();
     registerWindow<Tfrm_cgthd>();
     registerWindow<Tfrm_cgthdlb>();
     registerWindow<Tfrm_cgthdcx>();

@@ -28,21 +28,26 @@ private slots:
         db.close();
         db.openSqliteFile(set.home() + "/data/quarn_qxqp");
 
-        for (const char* kind : {"03", "05", "06", "07", "27"})
+        for (const char* kind : {"03", "05", "06", "07", "08", "27"})
             QVERIFY2(db.scalar("select count(*) from ywhz where djlx = :k", {{"k", QString::fromLatin1(kind)}}).toInt() >= 1, kind);
         QVERIFY(db.scalar("select count(*) from ywmx where djlx = '06' and cgddh <> ''").toInt() >= 2);
 
         const QStringList violations{
             // numbers: the kind's prefix and the year and month of the date (opening payables lie before)
-            "select dh from ywhz where djlx in ('05', '06', '07', '27') and substr(dh, 3, 6) <> substr(rq, 1, 4) || substr(rq, 6, 2)",
+            "select dh from ywhz where djlx in ('05', '06', '07', '08', '27') and substr(dh, 3, 6) <> substr(rq, 1, 4) || substr(rq, 6, 2)",
             "select dh from ywhz h where djlx = '03' and rq >= (select kzrq from xtpz)",
             // header amount: the tax-inclusive sum of the lines; paid so far: the amount paid with it
+            // and what the payments settle on it
             "select dh from ywhz h where djlx in ('05', '06', '07') and abs(je - (select sum(hsje) from ywmx m"
             " where m.dh = h.dh and m.djlx = h.djlx)) > 0.005",
-            "select dh from ywhz where djlx in ('06', '07') and abs(fkje2 - fkje) > 0.005",
-            // every line stamped with its document
+            "select dh from ywhz h where djlx in ('06', '07') and abs(fkje2 - fkje - coalesce((select sum(abs(m.fkje))"
+            " from ywmx m where m.djlx = '08' and m.cgdh = h.dh), 0)) > 0.005",
+            // a payment: its total made of its three amounts, and allocated in full
+            "select dh from ywhz h where djlx = '08' and (abs(je - fkje - yfcd - cgzr) > 0.005 or abs(je - (select"
+            " sum(m.fkje) from ywmx m where m.dh = h.dh and m.djlx = '08')) > 0.005)",
+            // every line stamped with its document; goods lines with a quantity
             "select m.id from ywmx m where not exists (select 1 from ywhz h where h.dh = m.dh and h.djlx = m.djlx)"
-            " or m.djlxmc is null or m.sl < 1",
+            " or m.djlxmc is null or (m.djlx <> '08' and m.sl < 1)",
             // order lines: received = the receipt lines naming them, closed when all arrived
             "select o.id from ywmx o where o.djlx = '05' and (o.dhsl <> coalesce((select sum(r.sl) from ywmx r"
             " where r.djlx = '06' and r.cgddh = o.dh || o.id), 0) or o.gb <> case when o.dhsl >= o.sl then 1 else 0 end)",

@@ -350,6 +350,68 @@ private slots:
         }
         w->hide();
     }
+
+    // A payment typed from its first field: the amount paid, then Enter on the empty line grid
+    // opens the receipt pick, which is run by keys too (查询, 全选, 确定); the amount given to the
+    // picked receipt is typed into its line.
+    void paymentByKeyboard()
+    {
+        TestAccountSet set;
+        addMasters(set.db());
+        set.db().exec("insert into ywhz (dh, djlx, rq, wlid, wldw, je, fkje, fkje2) values"
+                      " ('CG2026120001', '06', '2026-12-02', 'G1', '供货公司', 1000, 100, 100)");
+        MessageRecorder messages;
+        ModalDriver pickers([&](QDialog* d) {
+            if (!activate(d))
+                return 0;
+            const QStringList script{"@BitBtn1", "⏎", "@DBGridEh1", "\t", "@BitBtn2", "⏎", "\t", "\t", "@BitBtn4", "⏎"};
+            for (const QString& step : script) {
+                if (step == QLatin1String("\t"))
+                    press(Qt::Key_Tab);
+                else
+                    run({step});
+                if (QTest::currentTestFailed())
+                    return 0;
+            }
+            return 1;
+        });
+        auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window("Tfrm_cgfkd"));
+        w->show();
+        QVERIFY(activate(w));
+        QTest::mouseClick(w->ToolButton1, Qt::LeftButton);  // 新增
+        QCOMPARE(focusName(), QString("DBEditEh2"));
+        QTest::mouseClick(w->findChild<QWidget*>("DBEditEh1"), Qt::LeftButton);
+        run({"@DBEditEh1", "⏎", "@DBDateTimeEditEh1", "⏎", "@DBEditEh2", "供货", "⏎", "@DBEditEh3", "采购", "⏎",
+             "@DBEditEh4", "王", "⏎", "@DBLookupComboboxEh1", "↓", "⏎", "@DBEditEh7", "ZP001", "⏎", "@DBEditEh8", "700",
+             "⏎", "@grid", "⏎"});
+        if (!QTest::currentTestFailed()) {
+            QVERIFY(activate(w));  // back from the pick
+            QCoreApplication::processEvents();
+            run({"@grid:fkje", "700", "⏎", "@grid:bz"});
+        }
+        if (QTest::currentTestFailed()) {
+            w->hide();
+            return;
+        }
+        QTest::mouseClick(w->ToolButton4, Qt::LeftButton);  // 保存
+        const QString number = w->config().header->str("dh");
+        w->hide();
+        QCOMPARE(pickers.shown(), QStringList{"Tfrm_cgdxz"});
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        Query stored(dm->ADOConnection1);
+        stored.open("select * from ywhz where dh = :dh and djlx = '08'", {{"dh", number}});
+        QCOMPARE(stored.recordCount(), 1);
+        QStringList values;
+        for (const char* f : {"wldw", "bm", "jbr", "yhzh", "pjh"})
+            values << stored.str(f);
+        values << QString::number(stored.field("fkje").asFloat()) << QString::number(stored.field("je").asFloat());
+        QCOMPARE(values.join('/'), QString("供货公司/采购部/王采购/现金/ZP001/700/700"));
+        Query line(dm->ADOConnection1);
+        line.open("select cgdh, fkje from ywmx where dh = :dh and djlx = '08'", {{"dh", number}});
+        QCOMPARE(line.recordCount(), 1);
+        QCOMPARE(line.str("cgdh") + ":" + QString::number(line.field("fkje").asFloat()), QString("CG2026120001:700"));
+        QCOMPARE(set.db().scalar("select fkje2 from ywhz where dh = 'CG2026120001'").toDouble(), 800.0);
+    }
 };
 
 LC_TEST(KeyboardEntryTest)

@@ -1,0 +1,336 @@
+#include "AllocationLines.h"
+
+#include "Arithmetic.h"
+#include "Database.h"
+#include "DbError.h"
+#include "DocumentWindow.h"
+#include "GlobalState.h"
+#include "Grid.h"
+#include "Messages.h"
+#include "NumberInput.h"
+#include "Query.h"
+#include "Tdm.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+namespace Allocations {
+
+const AllocationTarget& targetOf(const AllocationConfig& config, const QString& typeText)
+{
+    for (const AllocationTarget& t : config.targets)
+        if (t.typeName == typeText)
+            return t;
+    return config.targets.last();
+}
+
+namespace {
+// An amount with the sign of its target; never a negative zero.
+double signedAmount(double sign, double value)
+{
+    return sign * value + 0.0;
+}
+
+const AllocationTarget& targetOfKind(const AllocationConfig& config, const QString& kind)
+{
+    for (const AllocationTarget& t : config.targets)
+        if (t.kind == kind)
+            return t;
+    return config.targets.last();
+}
+
+void addLine(QHash<Key, double>& sums, const AllocationConfig& config, const QString& typeText,
+             const QString& number, double amount)
+{
+    if (number.trimmed().isEmpty())
+        return;
+    sums[Key(targetOf(config, typeText).kind, number)] += std::abs(amount);
+}
+} // namespace
+
+QHash<Key, double> stored(const AllocationConfig& config, const QString& number)
+{
+    QHash<Key, double> sums;
+    if (number.isEmpty())
+        return sums;
+    QSqlQuery rows = dm->ADOConnection1->run(
+        QStringLiteral("select %1, %2, %3 from ywmx where dh = :dh and djlx = :kind")
+            .arg(config.typeField, config.linkField, config.amountField),
+        {{"dh", number}, {"kind", config.documentKind}});
+    while (rows.next())
+        addLine(sums, config, rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toDouble());
+    return sums;
+}
+
+QHash<Key, double> onLines(const AllocationConfig& config, Query* lines)
+{
+    QHash<Key, double> sums;
+    if (!lines || !lines->isActive())
+        return sums;
+    const int type = lines->fieldIndex(config.typeField);
+    const int link = lines->fieldIndex(config.linkField);
+    const int amount = lines->fieldIndex(config.amountField);
+    for (int r = 0; r < lines->recordCount(); ++r)
+        addLine(sums, config, Query::valueToString(lines->valueAt(r, type)),
+                Query::valueToString(lines->valueAt(r, link)), lines->valueAt(r, amount).toDouble());
+    return sums;
+}
+
+QString plain(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString changedElsewhereMessage()
+{
+    return QStringLiteral("单据状态已被其他工作站改变，请刷新后重试！");
+}
+
+void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving,
+               bool refuseOverSettled)
+{
+    Database* db = dm->ADOConnection1;
+    const QString firstType = config.targets.first().typeName;
+    QList<Key> done;
+    for (const Key& key : documents) {
+        if (key.second.trimmed().isEmpty() || done.contains(key))
+            continue;
+        done << key;
+        const AllocationTarget& target = targetOfKind(config, key.first);
+        // The lines of every allocating document that name this one, told apart by their type.
+        QString sql = QStringLiteral("select coalesce(sum(abs(%1)), 0) from ywmx where djlx = :kind and %2 = :dh and %3")
+                          .arg(config.amountField, config.linkField,
+                               target.typeName == firstType
+                                   ? QStringLiteral("%1 = :type").arg(config.typeField)
+                                   : QStringLiteral("coalesce(%1, '') <> :type").arg(config.typeField));
+        QVariantMap params{{"kind", config.documentKind}, {"dh", key.second}, {"type", firstType}};
+        if (!leaving.isEmpty()) {
+            sql += QStringLiteral(" and dh <> :leaving");
+            params.insert(QStringLiteral("leaving"), leaving);
+        }
+        const double allocated = db->scalar(sql, params).toDouble();
+        QSqlQuery settled = db->run(QStringLiteral("select %1, %2, %3 from ywhz where djlx = :kind and dh = :dh")
+                                        .arg(config.ownAmountField, config.settledField, config.totalField),
+                                    {{"kind", key.first}, {"dh", key.second}});
+        if (!settled.next())
+            continue;
+        const double own = settled.value(0).toDouble();
+        const double before = settled.value(1).toDouble();
+        const double total = settled.value(2).toDouble();
+        settled.finish();
+        const double now = roundMoney(own + allocated);
+        if (refuseOverSettled && now > roundMoney(before) + 0.004 && now > roundMoney(std::abs(total)) + 0.004)
+            throw DbError(DbError::Cause::Other, changedElsewhereMessage());
+        db->exec(QStringLiteral("update ywhz set %1 = :settled where djlx = :kind and dh = :dh").arg(config.settledField),
+                 {{"settled", now}, {"kind", key.first}, {"dh", key.second}});
+    }
+}
+
+} // namespace Allocations
+
+AllocationLines::AllocationLines(DocumentWindow* window, const AllocationConfig& config)
+    : QObject(window), m_window(window), m_config(config)
+{
+    Grid* grid = window->DBGridEh1;
+    // Enter walks the line to the right: over the shown columns to the amount, on to the remark and
+    // to the next line's amount.
+    grid->setEnterHook([this, grid](int row, const QString& field) {
+        if (m_window->editState() == DocumentWindow::EditState::Browse)
+            return false;
+        const int column = grid->columnIndex(field);
+        const int rows = grid->model()->rowCount();
+        if (column >= 0 && column + 1 < grid->gridColumnCount())
+            grid->setCurrentIndex(grid->model()->index(row, column + 1));
+        else if (row + 1 < rows)
+            grid->setCurrentIndex(grid->model()->index(row + 1, grid->columnIndex(m_config.amountField)));
+        return true;
+    });
+    // Only an amount is typed into a line.
+    grid->setTextCheck([this, grid](int, const QString& field, const QString& text) {
+        if (field != m_config.amountField)
+            return true;
+        const int column = grid->columnIndex(field);
+        const TypedNumber typed = ReadTypedNumber(text, NumberKind::Money, grid->columnAt(column).title);
+        if (!typed.ok)
+            Messages::information(typed.refusal);
+        return typed.ok;
+    });
+    // The lines come from the pick dialog: a key typed into the empty grid of a new document opens it.
+    connect(grid, &Grid::newLineRequested, this, [this, grid](int row) {
+        QToolButton* pick = m_window->ToolButton8;
+        if (row >= 0 || m_window->editState() == DocumentWindow::EditState::Browse || !pick || !pick->isEnabled())
+            return;
+        m_window->ToolButton8Click();
+        Query* lines = m_window->config().lines;
+        if (lines->isEmpty())
+            return;
+        // On the amount of the first line once the grid has placed its cursor.
+        QTimer::singleShot(0, grid, [this, grid] {
+            if (grid->model()->rowCount() > 0)
+                grid->setCurrentIndex(grid->model()->index(0, grid->columnIndex(m_config.amountField)));
+        });
+    });
+}
+
+QString AllocationLines::storedNumber() const
+{
+    switch (m_window->editState()) {
+    case DocumentWindow::EditState::New:
+        return {};
+    case DocumentWindow::EditState::Edit:
+        return G.CurrentDocNo;
+    case DocumentWindow::EditState::Browse:
+        break;
+    }
+    Query* h = m_window->config().header;
+    return h && h->isActive() && !h->isEmpty() ? h->str(QStringLiteral("dh")) : QString();
+}
+
+void AllocationLines::refresh()
+{
+    Query* l = m_window->config().lines;
+    if (!l || !l->isActive())
+        return;
+    Database* db = dm->ADOConnection1;
+    const QHash<Allocations::Key, double> mine = Allocations::stored(m_config, storedNumber());
+    const int type = l->fieldIndex(m_config.typeField);
+    const int link = l->fieldIndex(m_config.linkField);
+    const int total = l->fieldIndex(m_config.totalField);
+    const int before = l->fieldIndex(m_config.settledBeforeField);
+    const int open = l->fieldIndex(m_config.openField);
+    for (int r = 0; r < l->recordCount(); ++r) {
+        const AllocationTarget& target = Allocations::targetOf(m_config, Query::valueToString(l->valueAt(r, type)));
+        const Allocations::Key key(target.kind, Query::valueToString(l->valueAt(r, link)));
+        // What the document has settled without this one's stored allocation.
+        const double settled =
+            db->scalar(QStringLiteral("select %1 from ywhz where djlx = :kind and dh = :dh").arg(m_config.settledField),
+                       {{"kind", key.first}, {"dh", key.second}})
+                .toDouble();
+        const double settledBefore = roundMoney(settled - mine.value(key));
+        const double sign = Allocations::signOf(target);
+        l->setValueAt(r, before, Allocations::signedAmount(sign, settledBefore));
+        l->setValueAt(r, open, Allocations::signedAmount(sign, roundMoney(std::abs(l->valueAt(r, total).toDouble()) - settledBefore)));
+    }
+}
+
+QHash<Allocations::Key, double> AllocationLines::released() const
+{
+    QHash<Allocations::Key, double> released;
+    if (m_window->editState() != DocumentWindow::EditState::Edit)
+        return released;
+    const QHash<Allocations::Key, double> kept = Allocations::onLines(m_config, m_window->config().lines);
+    const QHash<Allocations::Key, double> mine = Allocations::stored(m_config, storedNumber());
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+        if (!kept.contains(it.key()) && roundMoney(it.value()) != 0)
+            released.insert(it.key(), it.value());
+    return released;
+}
+
+bool AllocationLines::hasLine(const QString& number) const
+{
+    Query* l = m_window->config().lines;
+    const int link = l->fieldIndex(m_config.linkField);
+    for (int r = 0; r < l->recordCount(); ++r)
+        if (Query::valueToString(l->valueAt(r, link)) == number)
+            return true;
+    return false;
+}
+
+void AllocationLines::append(const QString& kind, const QString& number, const QString& date, double total, double settled)
+{
+    Query* l = m_window->config().lines;
+    const AllocationTarget* target = &m_config.targets.last();
+    for (const AllocationTarget& t : m_config.targets)
+        if (t.kind == kind)
+            target = &t;
+    const double sign = Allocations::signOf(*target);
+    l->append();
+    l->setValue(m_config.dateField, date.left(10));
+    l->setValue(m_config.linkField, number);
+    l->setValue(m_config.typeField, target->typeName);
+    l->setValue(m_config.totalField, Allocations::signedAmount(sign, roundMoney(std::abs(total))));
+    l->setValue(m_config.settledBeforeField, Allocations::signedAmount(sign, roundMoney(settled)));
+    l->setValue(m_config.openField, Allocations::signedAmount(sign, roundMoney(std::abs(total) - settled)));
+    l->setValue(m_config.amountField, 0);
+    l->post();
+}
+
+double AllocationLines::autoAllocate(double amount)
+{
+    Query* l = m_window->config().lines;
+    const int open = l->fieldIndex(m_config.openField);
+    const int given = l->fieldIndex(m_config.amountField);
+    double sum = 0;
+    double rest = amount;
+    for (int r = 0; r < l->recordCount(); ++r) {
+        const double unpaid = roundMoney(l->valueAt(r, open).toDouble());
+        double value = unpaid;
+        if (amount != 0) {
+            value = unpaid <= rest ? unpaid : rest;
+            rest = roundMoney(rest - value);
+        }
+        l->setValueAt(r, given, value);
+        sum = roundMoney(sum + value);
+    }
+    return sum;
+}
+
+bool AllocationLines::checkLines(const QString& number, const QString& kindName)
+{
+    Query* l = m_window->config().lines;
+    for (l->first(); !l->eof(); l->next()) {
+        const AllocationTarget& target = Allocations::targetOf(m_config, l->str(m_config.typeField));
+        const double amount = roundMoney(l->field(m_config.amountField).asFloat());
+        const double unpaid = roundMoney(l->field(m_config.openField).asFloat());
+        if (!target.negative && (amount < 0 || amount > unpaid)) {
+            Messages::information(m_config.positiveLineMessage.arg(Allocations::plain(unpaid)));
+            return false;
+        }
+        if (target.negative && (amount < unpaid || amount > 0)) {
+            Messages::information(m_config.negativeLineMessage.arg(Allocations::plain(amount)));
+            return false;
+        }
+        l->setValue(QStringLiteral("djlx"), m_config.documentKind);
+        l->setValue(QStringLiteral("djlxmc"), kindName);
+        l->setValue(QStringLiteral("dh"), number);
+    }
+    return true;
+}
+
+void AllocationLines::dropEmptyLines()
+{
+    Query* l = m_window->config().lines;
+    const int amount = l->fieldIndex(m_config.amountField);
+    for (int r = l->recordCount() - 1; r >= 0; --r) {
+        if (roundMoney(l->valueAt(r, amount).toDouble()) != 0)
+            continue;
+        l->setRow(r);
+        l->remove();
+    }
+}
+
+double AllocationLines::total() const
+{
+    Query* l = m_window->config().lines;
+    const int amount = l->fieldIndex(m_config.amountField);
+    double sum = 0;
+    for (int r = 0; r < l->recordCount(); ++r)
+        sum += l->valueAt(r, amount).toDouble();
+    return roundMoney(sum);
+}
+
+void AllocationLines::beforeWrite()
+{
+    m_storedKeys = Allocations::stored(m_config, storedNumber()).keys();
+}
+
+void AllocationLines::afterWrite()
+{
+    QList<Allocations::Key> documents = m_storedKeys;
+    documents += Allocations::onLines(m_config, m_window->config().lines).keys();
+    m_storedKeys.clear();
+    Allocations::recompute(m_config, documents, {}, true);
+}

@@ -1,0 +1,117 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class DocumentWindow;
+class Query;
+
+// One kind of document that allocation lines settle.
+struct AllocationTarget {
+    QString kind;      // "06"
+    QString typeName;  // "采购入库单": the type text of its lines
+    bool negative = false;  // its amounts are shown and stored negative on the lines (a return)
+};
+
+// What the allocation lines of a document kind settle and where the settled amounts are kept.
+// Each line names one document of a target kind and the amount the allocating document settles on
+// it; the settled document's header keeps the amount settled so far (settledField), which is the
+// amount paid on the document itself (ownAmountField) plus what every stored allocation gives it.
+struct AllocationConfig {
+    QString documentKind;  // the allocating kind ("08")
+    // The first target is named by its type text; every other type text names the last target.
+    QList<AllocationTarget> targets;
+    QString settledField;    // "fkje2"
+    QString ownAmountField;  // "fkje"
+    QString linkField;       // the line's column naming the settled document ("cgdh")
+    QString dateField;       // the line's column with the settled document's date ("cgrq")
+    QString typeField = QStringLiteral("djlx1");
+    QString amountField = QStringLiteral("fkje");        // settled by the allocating document
+    QString settledBeforeField = QStringLiteral("jsje");  // settled before it
+    QString openField = QStringLiteral("wfkje");          // open before it
+    QString totalField = QStringLiteral("je");            // the settled document's total
+    QString pickDialog;      // class name of the pick dialog
+    // The refusals of a line's amount ("%1" the open amount, or the amount of a return's line).
+    QString positiveLineMessage;
+    QString negativeLineMessage;
+};
+
+// The settlement kept by allocation lines, on the account set's connection: the routines that
+// write take part in the caller's transaction.
+namespace Allocations {
+
+using Key = QPair<QString, QString>;  // kind and number of a settled document
+
+const AllocationTarget& targetOf(const AllocationConfig& config, const QString& typeText);
+// The sign of a target's amounts on the lines: -1 for a return.
+inline double signOf(const AllocationTarget& target)
+{
+    return target.negative ? -1.0 : 1.0;
+}
+
+// What the stored lines of one allocating document give each settled document (positive).
+QHash<Key, double> stored(const AllocationConfig& config, const QString& number);
+// What the lines of a dataset give each settled document (positive).
+QHash<Key, double> onLines(const AllocationConfig& config, Query* lines);
+
+// Sets the settled amount of each of these documents from the amount paid on it and the stored
+// allocations, leaving out those of the allocating document `leaving` (one about to be deleted).
+// With `refuseOverSettled`, a document whose settled amount would grow past its total (another
+// workstation settled it meanwhile) raises a DbError, so that the caller's transaction writes
+// nothing.
+void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving = {},
+               bool refuseOverSettled = false);
+
+// The message of a settlement that another workstation changed meanwhile.
+QString changedElsewhereMessage();
+// An amount as plain decimal text ("600", "12.35").
+QString plain(double value);
+
+} // namespace Allocations
+
+// The allocation lines of a document window: the settled and open amounts of each line, the lines
+// appended from its pick dialog, 自动分配, the checks of 保存, and the settlement written inside the
+// save's and delete's transaction. Nothing is written while the lines are entered: a line taken
+// off during a change counts as released only in the window until the change is saved.
+class AllocationLines : public QObject {
+    Q_OBJECT
+public:
+    AllocationLines(DocumentWindow* window, const AllocationConfig& config);
+
+    const AllocationConfig& config() const { return m_config; }
+    DocumentWindow* window() const { return m_window; }
+
+    // The number whose stored allocations the lines replace: the stored document being shown or
+    // changed; empty for a new one.
+    QString storedNumber() const;
+    // Recomputes the settled-before and open amounts of every line from the stored documents.
+    void refresh();
+    // What the stored allocations of the document give to documents no longer on its lines.
+    QHash<Allocations::Key, double> released() const;
+    // True when a line names the document.
+    bool hasLine(const QString& number) const;
+    // Appends a line for a document: its date, number, kind, total and settled amount (positive).
+    void append(const QString& kind, const QString& number, const QString& date, double total, double settled);
+    // 自动分配 of `amount` (0: every line its open amount); returns the sum given when `amount` is 0.
+    double autoAllocate(double amount);
+    // The check of each line: a receipt between 0 and its open amount, a return between its open
+    // amount and 0; each line that passes is stamped with the document's number and kind.
+    bool checkLines(const QString& number, const QString& kindName);
+    // Removes the lines that settle nothing.
+    void dropEmptyLines();
+    // The sum of the amounts settled by the lines.
+    double total() const;
+
+    // Inside the save's transaction: before the lines are written, what the stored document
+    // allocated; after, every document concerned brought in step.
+    void beforeWrite();
+    void afterWrite();
+
+private:
+    DocumentWindow* m_window;
+    AllocationConfig m_config;
+    QList<Allocations::Key> m_storedKeys;
+};
