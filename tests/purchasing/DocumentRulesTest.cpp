@@ -254,6 +254,10 @@ private slots:
         QTest::newRow("other payment") << "Tfrm_qtfkd"
                                        << partner + QStringList{"单据日期", "单据编号", "供应商", "部门", "经办人",
                                                                 "付款帐户", "付款金额", "制单人", "审核人", "备注"};
+        QTest::newRow("payment") << "Tfrm_cgfkd"
+                                 << partner + QStringList{"付款帐户", "票据号", "付款合计", "预付抵应付", "采购折让", "付款金额",
+                                                          "应付款余额", "预付款余额", "单据日期", "单据编号", "部门", "经办人",
+                                                          "制单人", "审核人", "备注"};
         QTest::newRow("opening payable") << "Tfrm_yfqcd"
                                          << partner + QStringList{"单据日期", "单据编号", "供应商", "部门", "经办人",
                                                                   "应付金额", "制单人", "审核人", "备注"};

@@ -1,4 +1,5 @@
 #include "AllocationLines.h"
+#include "DBControls.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "PurchaseFixture.h"
@@ -10,7 +11,9 @@
 #include "Tfrm_cgfkdlb.h"
 #include "WindowRegistry.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 LC_BOTH_BACKENDS
 
@@ -480,6 +483,51 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{"单据已审核不能修改，请先取消审核！", "单据已审核，不能删除！"}));
         QCOMPARE(shown.shown(), QStringList{"Tfrm_cgfkd"});
         QCOMPARE(paymentWindow()->editState(), DocumentWindow::EditState::Browse);
+    }
+
+    // The prepayment offset and the discount are never typed negative: the minus key says so and
+    // leaves 0; the total follows the three amounts.
+    void amountsNeverNegative()
+    {
+        TestAccountSet set;
+        addMasters(set.db());
+        MessageRecorder messages;
+        Tfrm_cgfkd* w = paymentWindow();
+        w->ToolButton1Click();
+        w->commitField("fkje", "300");
+        for (const char* field : {"yfcd", "cgzr"}) {
+            QLineEdit* edit = w->editorOf(field);
+            edit->setText("12");
+            QTest::keyClick(edit, Qt::Key_Minus);
+            QCOMPARE(edit->text(), QString("0"));
+            QCOMPARE(w->config().header->field(field).asFloat(), 0.0);
+        }
+        QCOMPARE(messages.texts(), (QStringList{"不能输入负数！", "不能输入负数！"}));
+        w->commitField("cgzr", "20");
+        QCOMPARE(w->config().header->field("je").asFloat(), 320.0);
+    }
+
+    // The list's query: the state takes effect as its text changes, typed or chosen.
+    void queryByState()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, je, sh) values"
+                " ('FK2026120001', '08', '2026-12-05', 'G1', '供货公司', 100, 1),"
+                " ('FK2026120002', '08', '2026-12-06', 'G1', '供货公司', 200, 0)");
+        auto* list = WindowRegistry::instance<Tfrm_cgfkdlb>();
+        list->reload();
+        ModalDriver driver([](QDialog* d) {
+            auto* state = d->findChild<QComboBox*>("ComboBox4");
+            state->setEditText("未审核");
+            d->findChild<QPushButton*>("BitBtn1")->click();
+            return 1;
+        });
+        list->ToolButton4Click();
+        QCOMPARE(driver.shown(), QStringList{"Tfrm_cgfkdcx"});
+        QCOMPARE(list->config().header->recordCount(), 1);
+        QCOMPARE(list->config().header->str("dh"), QString("FK2026120002"));
     }
 };
 
