@@ -11,6 +11,7 @@
 #include "Tfrm_cgd.h"
 #include "Tfrm_cghzb.h"
 #include "Tfrm_cghzbcx.h"
+#include "Tfrm_cgmxb.h"
 #include "Tfrm_main.h"
 #include "Tfrm_printform.h"
 #include "Tfrm_yfhzb.h"
@@ -76,6 +77,15 @@ bool walkTo(Grid* grid, const std::function<bool(Query*)>& test)
         key(grid, Qt::Key_Down);
     }
     return false;
+}
+
+// One field of every row.
+QStringList rows(Query* q, const char* field)
+{
+    QStringList values;
+    for (int r = 0; r < q->recordCount(); ++r)
+        values << Query::valueToString(q->valueAt(r, q->fieldIndex(QLatin1String(field))));
+    return values;
 }
 
 void savePicture(QWidget* w, const QString& name)
@@ -167,6 +177,8 @@ private slots:
         MessageRecorder messages;
         QStringList flow;
         int goods = 0;
+        QString secondGoods;
+        QStringList detailGoods;
 
         ModalDriver driver([&](QDialog* d) {
             const QString cls = d->metaObject()->className();
@@ -176,9 +188,17 @@ private slots:
                 settle(summary);
                 QTest::mouseClick(summary->ToolButton2, Qt::LeftButton);  // 查询
                 goods = summary->result()->recordCount();
+                secondGoods = rows(summary->result(), "bh").value(1);
                 settle(summary);
                 savePicture(summary, "purchase-summary.png");
+                // A double click on a goods lists its lines.
+                const QModelIndex cell = summary->DBGridEh1->model()->index(1, 1);
+                const QPoint at = summary->DBGridEh1->visualRect(cell).center();
+                QTest::mouseClick(summary->DBGridEh1->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(summary->DBGridEh1->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseClick(summary->ToolButton1, Qt::LeftButton);  // 打印
+            } else if (auto* detail = qobject_cast<Tfrm_cgmxb*>(d)) {
+                detailGoods = rows(detail->result(), "bh");
             } else if (auto* dialog = qobject_cast<Tfrm_cghzbcx*>(d)) {
                 dialog->dateFrom->setDate(QDate(2026, 1, 1));
                 dialog->BitBtn1Click();
@@ -195,8 +215,11 @@ private slots:
         WindowRegistry::instance<Tfrm_main>()->MenuClick("N3");
         FileDialogs::setHook(previousFiles);
 
-        QCOMPARE(flow, QStringList({"Tfrm_cghzb", "Tfrm_cghzbcx", "Tfrm_printform", "ReportPreview"}));
-        QVERIFY(goods > 0);
+        QCOMPARE(flow, QStringList({"Tfrm_cghzb", "Tfrm_cghzbcx", "Tfrm_cgmxb", "Tfrm_printform", "ReportPreview"}));
+        QVERIFY(goods > 1);
+        QVERIFY(!detailGoods.isEmpty());
+        detailGoods.removeDuplicates();
+        QCOMPARE(detailGoods, QStringList{secondGoods});
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(messages.texts(), QStringList());
         if (!pictures.isEmpty()) {
