@@ -11,6 +11,7 @@
 #include "RightTargets.h"
 #include "WindowRegistry.h"
 
+#include <QHideEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,8 +119,9 @@ void ReportWindow::FormShow()
 
 void ReportWindow::hideEvent(QHideEvent* event)
 {
-    // A report opened again from the menu starts empty.
-    m_config.result->close();
+    // A report opened again from the menu starts empty; one minimised by the user keeps its rows.
+    if (!event->spontaneous())
+        m_config.result->close();
     Form::hideEvent(event);
 }
 

@@ -48,10 +48,11 @@ inline ReportColumn centred(const char* field, const char* title, int width = 40
     c.alignment = Qt::AlignCenter;
     return c;
 }
-// A quantity summed in the footer.
+// A quantity, right-aligned and summed in the footer.
 inline ReportColumn quantity(const char* field, const char* title, int width = 70)
 {
     ReportColumn c = text(field, title, width);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     c.footer = GridFooterKind::Sum;
     return c;
 }

@@ -3,6 +3,7 @@
 #include "GlobalState.h"
 #include "PurchaseFixture.h"
 #include "Query.h"
+#include "RightTargets.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -195,6 +196,28 @@ private slots:
         WindowRegistry::instance<Tfrm_cghzb>()->ToolButton4Click();
         QCOMPARE(shown, QStringList({"CG1|06|10", "CG2|06|5", "CT1|07|2"}));
         QCOMPARE(opened, QStringList{"Tfrm_cgthd:CT1"});
+    }
+
+    // The grid's double click obeys the right of 明细 as its button does.
+    void drillDownNeedsItsRight()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        PurchaseFixture::addMasters(db);
+        receiptsAndReturns(db);
+        query<Tfrm_cghzbcx>();
+        auto* report = WindowRegistry::instance<Tfrm_cghzb>();
+        QStringList shown;
+        ModalDriver driver([&](QDialog* d) {
+            shown << QString::fromLatin1(d->metaObject()->className());
+            return 0;
+        });
+        RightTargets::setEnabled("010903", false);
+        report->DBGridEh1DblClick();
+        QCOMPARE(shown, QStringList());
+        RightTargets::setEnabled("010903", true);
+        report->DBGridEh1DblClick();
+        QCOMPARE(shown, QStringList{"Tfrm_cgmxb"});
     }
 
     // Each filter of the purchase detail dialog, in its own case.

@@ -11,6 +11,7 @@
 #include "Tfrm_cgd.h"
 #include "Tfrm_cghzb.h"
 #include "Tfrm_cghzbcx.h"
+#include "Tfrm_cgmxb.h"
 #include "Tfrm_main.h"
 #include "Tfrm_printform.h"
 #include "Tfrm_yfhzb.h"
@@ -32,14 +33,17 @@
 // receipt of one of its rows; the purchase summary printed to PDF. Runs offscreen with the tests;
 // when LANCHUAN_SCREENSHOTS names a folder it runs under a display of its own and leaves pictures
 // of the purchase summary, the payables statement and the printed summary there:
-//   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb LANCHUAN_SCREENSHOTS=docs/screenshots \
+//   xvfb-run -a -s "-screen 0 1366x900x24" env QT_QPA_PLATFORM=xcb LANCHUAN_SCREENSHOTS=docs/screenshots \
 //       LANCHUAN_DATA_TEMPLATE=<build>/bin/data tests_purchasing ReportsOnScreenTest
 
 namespace {
 void settle(QWidget* w)
 {
-    if (!qEnvironmentVariableIsEmpty("LANCHUAN_SCREENSHOTS"))
+    if (!qEnvironmentVariableIsEmpty("LANCHUAN_SCREENSHOTS")) {
         QTest::qWaitForWindowExposed(w);
+        w->activateWindow();
+        QTest::qWaitForWindowActive(w);
+    }
     QTest::qWait(50);
 }
 
@@ -49,7 +53,8 @@ void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers modifiers = {})
     QCoreApplication::processEvents();
 }
 
-// A date typed into a date field: its first section selected, then the digits and separators.
+// A date typed into a date field: its first section selected, then the digits (a full section moves
+// on to the next).
 void typeDate(QDateEdit* edit, const QString& date)
 {
     edit->setFocus();
@@ -63,6 +68,8 @@ void typeDate(QDateEdit* edit, const QString& date)
 bool walkTo(Grid* grid, const std::function<bool(Query*)>& test)
 {
     Query* rows = grid->dataSet();
+    if (!rows->isActive())
+        return false;
     grid->setFocus();
     for (int i = 0; i <= rows->recordCount(); ++i) {
         if (test(rows))
@@ -70,6 +77,15 @@ bool walkTo(Grid* grid, const std::function<bool(Query*)>& test)
         key(grid, Qt::Key_Down);
     }
     return false;
+}
+
+// One field of every row.
+QStringList rows(Query* q, const char* field)
+{
+    QStringList values;
+    for (int r = 0; r < q->recordCount(); ++r)
+        values << Query::valueToString(q->valueAt(r, q->fieldIndex(QLatin1String(field))));
+    return values;
 }
 
 void savePicture(QWidget* w, const QString& name)
@@ -103,18 +119,20 @@ private slots:
             if (auto* summary = qobject_cast<Tfrm_yfhzb*>(d)) {
                 summary->ToolButton2->setFocus();
                 key(summary->ToolButton2, Qt::Key_Return);  // 查询
-                // The first supplier with receipts in the year, reached with the arrow key.
+                // The first supplier with receipts and payments in the year, reached with the arrow key.
                 QVERIFY(walkTo(summary->DBGridEh1, [](Query* r) {
-                    return !r->str("wlid").isEmpty() && r->field("yfzj").asFloat() > 0;
+                    return !r->str("wlid").isEmpty() && r->field("yfzj").asFloat() > 0 && r->field("yfjs").asFloat() != 0;
                 }));
                 supplier = summary->result()->str("wlid");
                 summaryClosing = summary->result()->field("yfye").asFloat();
                 key(summary->DBGridEh1, Qt::Key_Return);  // 明细
             } else if (auto* dialog = qobject_cast<Tfrm_yfhzbcx*>(d)) {
-                typeDate(dialog->dateFrom, "2026-01-01");
+                typeDate(dialog->dateFrom, "20260101");
                 key(dialog->dateFrom, Qt::Key_Tab);
-                typeDate(dialog->dateTo, "2026-12-31");
+                typeDate(dialog->dateTo, "20261231");
                 key(dialog->dateTo, Qt::Key_Tab);
+                QCOMPARE(dialog->fromDate(), QDate(2026, 1, 1));
+                QCOMPARE(dialog->toDate(), QDate(2026, 12, 31));
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->gys));
                 key(dialog->gys, Qt::Key_Return);  // 确定
             } else if (auto* ledger = qobject_cast<Tfrm_yfmxb*>(d)) {
@@ -159,18 +177,28 @@ private slots:
         MessageRecorder messages;
         QStringList flow;
         int goods = 0;
+        QString secondGoods;
+        QStringList detailGoods;
 
         ModalDriver driver([&](QDialog* d) {
             const QString cls = d->metaObject()->className();
             flow << cls;
             if (auto* summary = qobject_cast<Tfrm_cghzb*>(d)) {
-                summary->resize(1180, 560);
+                summary->resize(1350, 560);
                 settle(summary);
                 QTest::mouseClick(summary->ToolButton2, Qt::LeftButton);  // 查询
                 goods = summary->result()->recordCount();
+                secondGoods = rows(summary->result(), "bh").value(1);
                 settle(summary);
                 savePicture(summary, "purchase-summary.png");
+                // A double click on a goods lists its lines.
+                const QModelIndex cell = summary->DBGridEh1->model()->index(1, 1);
+                const QPoint at = summary->DBGridEh1->visualRect(cell).center();
+                QTest::mouseClick(summary->DBGridEh1->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(summary->DBGridEh1->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseClick(summary->ToolButton1, Qt::LeftButton);  // 打印
+            } else if (auto* detail = qobject_cast<Tfrm_cgmxb*>(d)) {
+                detailGoods = rows(detail->result(), "bh");
             } else if (auto* dialog = qobject_cast<Tfrm_cghzbcx*>(d)) {
                 dialog->dateFrom->setDate(QDate(2026, 1, 1));
                 dialog->BitBtn1Click();
@@ -187,8 +215,11 @@ private slots:
         WindowRegistry::instance<Tfrm_main>()->MenuClick("N3");
         FileDialogs::setHook(previousFiles);
 
-        QCOMPARE(flow, QStringList({"Tfrm_cghzb", "Tfrm_cghzbcx", "Tfrm_printform", "ReportPreview"}));
-        QVERIFY(goods > 0);
+        QCOMPARE(flow, QStringList({"Tfrm_cghzb", "Tfrm_cghzbcx", "Tfrm_cgmxb", "Tfrm_printform", "ReportPreview"}));
+        QVERIFY(goods > 1);
+        QVERIFY(!detailGoods.isEmpty());
+        detailGoods.removeDuplicates();
+        QCOMPARE(detailGoods, QStringList{secondGoods});
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(messages.texts(), QStringList());
         if (!pictures.isEmpty()) {
