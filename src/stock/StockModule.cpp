@@ -36,10 +36,10 @@ void registerWindow()
 }
 
 // "field 标题, field 标题, ...": the grid's columns in order.
-QList<DisplayFormatColumn> formatColumns(const QString& spec)
+QList<DisplayFormatColumn> formatColumns(const QString& text)
 {
     QList<DisplayFormatColumn> columns;
-    for (const QString& part : spec.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+    for (const QString& part : text.split(QStringLiteral(", "), Qt::SkipEmptyParts))
         columns << DisplayFormatColumn{part.section(QLatin1Char(' '), 0, 0), part.section(QLatin1Char(' '), 1)};
     return columns;
 }
