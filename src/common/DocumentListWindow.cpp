@@ -161,16 +161,18 @@ void DocumentListWindow::ToolButton2Click()
     Query* h = m_config.header;
     if (!currentRow())
         return;
-    if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, QStringLiteral("单据已审核，不能删除！"))
+    if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, m_config.auditedDeleteMessage)
         != DocumentRuleChecks::Refusal::None)
         return;
-    if (!Messages::confirm(QStringLiteral("是否确认删除！")))
+    if (!Messages::confirm(m_config.rules.deleteQuestion))
         return;
     DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.hasLines);
 }
 
 void DocumentListWindow::ToolButton4Click()
 {
+    if (!m_config.queryLogTitle.isEmpty())
+        WriteOperationLog(m_config.queryLogTitle);
     WindowRegistry::open(m_config.queryDialog);
 }
 

@@ -28,6 +28,8 @@ struct DocumentListConfig {
     QString rightStem;     // "0103": 01 新增, 02 删除, 03 修改, 05 审核/反审, 06 查询 (applied at login)
     QString order;         // "rq, dh" or "rq, id"
     QString logTitle;      // written when a new document is started, "进入采购退货单列表"
+    QString queryLogTitle; // written when the query dialog opens; empty: none
+    QString auditedDeleteMessage = QStringLiteral("单据已审核，不能删除！");
     QString documentWindow;  // class name of the document window ("Tfrm_cgthd")
     QString queryDialog;     // class name of the query dialog ("Tfrm_cgthdcx")
     Query* header = nullptr;  // shared with the document window

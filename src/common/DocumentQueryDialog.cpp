@@ -57,6 +57,14 @@ void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
     grid->addWidget(ComboBox2, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("制单人："), this), row, 2);
     grid->addWidget(ComboBox3, row++, 3);
+    for (int i = 0; i < config.warehouseFilters.size(); ++i) {
+        QComboBox* box = combo(i == 0 ? "ckComboBox" : "ckComboBox1");
+        warehouseBoxes << box;
+        grid->addWidget(new QLabel(config.warehouseFilters.at(i).first, this), row, (i % 2) * 2);
+        grid->addWidget(box, row, (i % 2) * 2 + 1);
+        if (i % 2 == 1 || i == config.warehouseFilters.size() - 1)
+            ++row;
+    }
     if (config.hasAuditState) {
         ComboBox4 = new QComboBox(this);
         ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
@@ -65,15 +73,20 @@ void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
         grid->addWidget(new QLabel(QStringLiteral("单据状态："), this), row, 0);
         grid->addWidget(ComboBox4, row, 1);
     }
-    grid->addWidget(new QLabel(config.partnerLabel, this), row, 2);
-    auto* partnerBox = new QHBoxLayout;
-    partnerBox->addWidget(partnerEdit);
-    auto* pick = new QToolButton(this);
-    pick->setObjectName(QStringLiteral("BitBtn8"));
-    pick->setText(QStringLiteral("…"));
-    connect(pick, &QToolButton::clicked, this, &DocumentQueryDialog::BitBtn8Click);
-    partnerBox->addWidget(pick);
-    grid->addLayout(partnerBox, row++, 3);
+    if (config.hasPartner) {
+        grid->addWidget(new QLabel(config.partnerLabel, this), row, 2);
+        auto* partnerBox = new QHBoxLayout;
+        partnerBox->addWidget(partnerEdit);
+        auto* pick = new QToolButton(this);
+        pick->setObjectName(QStringLiteral("BitBtn8"));
+        pick->setText(QStringLiteral("…"));
+        connect(pick, &QToolButton::clicked, this, &DocumentQueryDialog::BitBtn8Click);
+        partnerBox->addWidget(pick);
+        grid->addLayout(partnerBox, row, 3);
+    } else {
+        partnerEdit->hide();
+    }
+    ++row;
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
@@ -97,6 +110,8 @@ void DocumentQueryDialog::FormShow()
     FillFilterChoices(ComboBox3, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
     numberEdit->clear();
     partnerEdit->clear();
+    for (QComboBox* box : std::as_const(warehouseBoxes))
+        FillFilterChoices(box, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
     if (ComboBox4)
         ComboBox4->setCurrentIndex(-1);
 }
@@ -121,18 +136,23 @@ void DocumentQueryDialog::BitBtn1Click()
     if (m_config.raiseFromDate && !opening.isEmpty()
         && DBDateTimeEditEh1->date().toString(Qt::ISODate) < opening)
         DBDateTimeEditEh1->setDate(QDate::fromString(opening, Qt::ISODate));
+    if (m_config.clampFromDate && DBDateTimeEditEh1->date() > DBDateTimeEditEh2->date())
+        DBDateTimeEditEh1->setDate(DBDateTimeEditEh2->date());
 
     FilterSql filter(QStringLiteral("select * from ywhz where rq >= :from and rq <= :to"),
                      {{"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
                       {"to", DBDateTimeEditEh2->date().toString(Qt::ISODate)}});
-    filter.contains(QStringLiteral("dh"), numberEdit->text())
-        .contains(QStringLiteral("bm"), ComboBox1->currentText())
+    filter.contains(QStringLiteral("dh"), numberEdit->text());
+    for (int i = 0; i < warehouseBoxes.size(); ++i)
+        filter.contains(m_config.warehouseFilters.at(i).second, warehouseBoxes.at(i)->currentText());
+    filter.contains(QStringLiteral("bm"), ComboBox1->currentText())
         .contains(QStringLiteral("jbr"), ComboBox2->currentText())
         .contains(QStringLiteral("zdr"), ComboBox3->currentText());
     if (m_config.hasAuditState && !G.AuditFilter.isEmpty())
         filter.add(QStringLiteral(" and sh = :sh"), {{"sh", G.AuditFilter.toInt()}});
-    filter.contains(QStringLiteral("wldw"), partnerEdit->text())
-        .add(QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order), {{"kind", m_config.kind}});
+    if (m_config.hasPartner)
+        filter.contains(QStringLiteral("wldw"), partnerEdit->text());
+    filter.add(QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order), {{"kind", m_config.kind}});
     m_config.header->open(filter.sql(), filter.params());
     if (m_config.clearsAuditFilter)
         G.AuditFilter.clear();

@@ -18,6 +18,10 @@ struct DocumentQueryConfig {
     QString partnerLabel = QStringLiteral("供应商：");
     QString numberEditName = QStringLiteral("dh");
     QString partnerEditName = QStringLiteral("gys");
+    bool hasPartner = true;        // the partner row (label, text, picker)
+    bool clampFromDate = false;    // a from-date after the to-date becomes the to-date
+    // Warehouse rows (label, header column), filtered right after the number.
+    QList<QPair<QString, QString>> warehouseFilters;
 };
 
 // The query dialog of a document list: period, department, number, handler, maker, audit state and
@@ -41,6 +45,7 @@ public:
     QComboBox* ComboBox4 = nullptr;  // audit state
     QLineEdit* numberEdit = nullptr;
     QLineEdit* partnerEdit = nullptr;
+    QList<QComboBox*> warehouseBoxes;  // one per warehouse row, in order
 
 protected:
     void setupQuery(const DocumentQueryConfig& config);

@@ -119,7 +119,7 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
         m_config.saveChecks = defaultSaveChecks();
     buildToolBar(layout);
 
-    m_title = new QLabel(config.caption, this);
+    m_title = new QLabel(config.title.isEmpty() ? config.caption : config.title, this);
     QFont titleFont = m_title->font();
     titleFont.setPointSize(titleFont.pointSize() + 6);
     titleFont.setBold(true);
@@ -530,7 +530,7 @@ void DocumentWindow::setEditState(EditState state)
 
 void DocumentWindow::ApplyEditState()
 {
-    const bool editing = editState() != EditState::Browse;
+    const bool editing = editState() != EditState::Browse && !documentLocked();
     const QList<DocumentField> fields = allFields();
     for (int i = 0; i < fields.size() && i < m_editors.size(); ++i) {
         const bool writable = editing && fields.at(i).type != DocumentField::Type::ReadOnly;
@@ -545,13 +545,18 @@ void DocumentWindow::ApplyEditState()
     for (QToolButton* b : std::as_const(m_browseButtons))
         b->setEnabled(editing);
     applyButtonStates(true);
+    if (documentLocked()) {
+        for (int i = 0; i < m_toolButtons.size(); ++i)
+            if (m_toolButtons.at(i) && m_config.buttons.at(i).action == DocumentAction::Own)
+                m_toolButtons.at(i)->setEnabled(false);
+    }
     N1->setEnabled(editing);
     N2->setEnabled(editing);
     DBGridEh1->setGridReadOnly(!editing);
     // The code and quantity cells carry their picker buttons while the document is entered.
     if (m_config.lines && m_config.lineRules.goods) {
-        for (const char* f : {"bh", "sl"})
-            if (GridColumn* c = DBGridEh1->column(QLatin1String(f)))
+        for (const QString& f : {QStringLiteral("bh"), m_config.lineRules.quantityField})
+            if (GridColumn* c = DBGridEh1->column(f))
                 c->ellipsis = editing;
         DBGridEh1->applyColumns();
     }
@@ -649,6 +654,8 @@ bool DocumentWindow::startNewDocument()
     h->setValue(QStringLiteral("dh"), number);
     G.CurrentDocNo = number;
     setEditState(EditState::New);
+    if (m_config.lines && m_config.lineRules.startsWithEmptyLine)
+        N1Click();
     return true;
 }
 
@@ -803,13 +810,8 @@ bool DocumentWindow::passes(const DocumentCheck& check)
     return true;
 }
 
-void DocumentWindow::ToolButton4Click()
+bool DocumentWindow::passesSaveChecks()
 {
-    if (!allowed(DocumentAction::Save))
-        return;
-    Query* h = m_config.header;
-    if (!h->isActive() || h->isEmpty())
-        return;
     // What the user typed reaches the record before it is checked.
     if (m_config.lines)
         DBGridEh1->commitEdit();
@@ -818,10 +820,31 @@ void DocumentWindow::ToolButton4Click()
         if (edit && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
             commitField(f.field, edit->text());
     }
-    const QString number = fieldText(QStringLiteral("dh")).trimmed();
+    if (m_config.lines && m_config.lineRules.dropUntouchedLines && editState() != EditState::Browse) {
+        // A line appended and never entered (no goods, no remark) is not kept.
+        Query* l = m_config.lines;
+        for (int r = l->recordCount() - 1; r >= 0; --r) {
+            l->setRow(r);
+            if (l->str(QStringLiteral("bh")).trimmed().isEmpty() && l->str(QStringLiteral("bz")).trimmed().isEmpty())
+                l->remove();
+        }
+    }
     for (const DocumentCheck& check : std::as_const(m_config.saveChecks))
         if (!passes(check))
-            return;
+            return false;
+    return true;
+}
+
+void DocumentWindow::ToolButton4Click()
+{
+    if (!allowed(DocumentAction::Save))
+        return;
+    Query* h = m_config.header;
+    if (!h->isActive() || h->isEmpty())
+        return;
+    if (!passesSaveChecks())
+        return;
+    const QString number = fieldText(QStringLiteral("dh")).trimmed();
     if (editState() == EditState::Browse)
         return;
 
@@ -851,7 +874,7 @@ void DocumentWindow::ToolButton2Click()
         Messages::information(QStringLiteral("请完成修改操作后再继续！"));
         return;
     }
-    if (!Messages::confirm(QStringLiteral("是否确认删除！")))
+    if (!Messages::confirm(m_config.rules.deleteQuestion))
         return;
     cancelPending();
     if (!DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.lines != nullptr))
@@ -1200,6 +1223,7 @@ void DocumentWindow::fillGoodsLine()
     l->setValue(QStringLiteral("dj"), defaultLinePrice(code));
     PriceFromNet(l);
     CalcLineAmounts(l);
+    afterGoodsFill();
     m_lineCode = code;
 }
 
@@ -1233,7 +1257,7 @@ void DocumentWindow::lineEnterPressed()
     while (next < DBGridEh1->gridColumnCount() && (DBGridEh1->isColumnHidden(next) || DBGridEh1->columnAt(next).readOnly))
         ++next;
     if (next < DBGridEh1->gridColumnCount()) {
-        if (lineClosed() || l->field(QStringLiteral("sl")).asInteger() >= 0)
+        if (lineClosed() || l->field(m_config.lineRules.quantityField).asInteger() >= 0)
             DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), next));
         return;
     }
@@ -1315,6 +1339,7 @@ const QHash<QString, std::pair<NumberKind, QString>>& lineNumberColumns()
 {
     static const QHash<QString, std::pair<NumberKind, QString>> columns = {
         {QStringLiteral("sl"), {NumberKind::Whole, QStringLiteral("数量")}},
+        {QStringLiteral("sl2"), {NumberKind::Whole, QStringLiteral("实盘数量")}},
         {QStringLiteral("dj"), {NumberKind::Money, QStringLiteral("单价")}},
         {QStringLiteral("hsdj"), {NumberKind::Money, QStringLiteral("含税单价")}},
         {QStringLiteral("spsl"), {NumberKind::Whole, QStringLiteral("税率")}},
@@ -1352,7 +1377,12 @@ QString lineTextRefusal(const Query* l, int row, const QString& field, const QSt
     m.spsl = whole("spsl");
     const int decimals = currentPriceDecimals();
     const int value = typed.empty ? 0 : int(typed.value);
-    if (field == QLatin1String("sl")) {
+    if (field == QLatin1String("sl2")) {
+        // A counted quantity: the line's difference to its book quantity.
+        m.sl = value - whole("sl1");
+        if (!FitsNumberKind(double(value) - whole("sl1"), NumberKind::Whole))
+            return QStringLiteral("数量超出范围！");
+    } else if (field == QLatin1String("sl")) {
         m.sl = value;
     } else if (field == QLatin1String("dj")) {
         m.dj = typed.value;
@@ -1390,6 +1420,16 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
         : ReadTypedNumber(text, column->first, column->second);
     const bool ok = typed.ok && !typed.empty;
     const double number = typed.value;
+    if (column != lineNumberColumns().constEnd() && typed.ok) {
+        if (!hasCode) {
+            if (field == QLatin1String("sl2")) {
+                l->setValue(field, 0);
+                return;
+            }
+        } else if (lineCellOwn(field, ok ? number : 0)) {
+            return;
+        }
+    }
     if (field == QLatin1String("sl")) {
         if (!hasCode) {
             l->setValue(field, 0);
@@ -1446,7 +1486,7 @@ void DocumentWindow::lineEllipsis(const QString& field)
         int result = -1;
         if (picker && !QMetaObject::invokeMethod(picker, "showAsPicker", Q_RETURN_ARG(int, result)))
             WindowRegistry::open(QStringLiteral("Tfrm_spda"));
-    } else if (field == QLatin1String("sl")) {
+    } else if (field == m_config.lineRules.quantityField) {
         if (editState() == EditState::Browse || l->isEmpty() || l->str(QStringLiteral("bh")).trimmed().isEmpty())
             return;
         G.QtyEntryDataSet = l;
@@ -1533,7 +1573,7 @@ void DocumentWindow::gridCellEdited(int row, const QString& field)
         return;
     }
     static const QStringList numeric{QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("hsdj"),
-                                     QStringLiteral("spsl"), QStringLiteral("zk")};
+                                     QStringLiteral("spsl"), QStringLiteral("zk"), QStringLiteral("sl2")};
     if (numeric.contains(field))
         lineCellEdited(field, l->str(field));
 }

@@ -74,6 +74,9 @@ struct DocumentLineRules {
     bool settingsTaxRate = true;          // a new line takes DefaultTaxRate, else 0
     bool typedLines = true;               // lines are begun by hand (popup 新增, Enter past the last
                                           // column); false: only the window's own pick adds them
+    QString quantityField = QStringLiteral("sl");  // the column whose ellipsis opens the pack dialog
+    bool startsWithEmptyLine = false;     // a new document shows one empty line, ready for goods
+    bool dropUntouchedLines = false;      // 保存 first drops lines that were appended and never entered
 };
 
 class DocumentWindow;
@@ -147,6 +150,7 @@ struct DocumentConfig {
     QString rightStem;    // "0102": new 01, delete 02, change 03, save 04, audit 05
     QString key;          // "cgd": picker target, display-format key and print key
     QString caption;      // window caption and title label
+    QString title;        // the title label when it differs from the caption
     QSize size{980, 620}; // the size the window opens at, at least
     Query* header = nullptr;
     Query* lines = nullptr;  // nullptr for a header-only document
@@ -305,6 +309,23 @@ protected:
     // Runs when loadLines has loaded the lines of the current header (amounts computed from other
     // documents).
     virtual void onLinesLoaded() {}
+    // More columns of a line the goods were just written into (fillGoodsLine).
+    virtual void afterGoodsFill() {}
+    // A number typed into a line cell of goods, read and in range, that the window computes
+    // itself; true when it did (the base's rules then do nothing more).
+    virtual bool lineCellOwn(const QString& field, double value)
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(value);
+        return false;
+    }
+    // True while the document at hand, though being changed, takes no entry: its editors, lines
+    // and own buttons stay read-only (保存 stays, to store it unchanged).
+    virtual bool documentLocked() const { return false; }
+
+    // What 保存 checks before it writes: the typed text taken into the record, then the checks in
+    // their order. False (the first failure's message shown) stops the save with nothing written.
+    bool passesSaveChecks();
 
     // Reloads the cash and bank account list (dm ado_yhzh2, every account) into the account
     // editors, with a blank choice first that clears the account.

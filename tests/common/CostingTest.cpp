@@ -1,9 +1,11 @@
 #include "Costing.h"
+#include "DocumentWindow.h"
 #include "GlobalState.h"
 #include "Query.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowRegistry.h"
 
 #include <random>
 
@@ -207,6 +209,34 @@ private slots:
         add("06", "2025-12-20", 4, 5.00, 20);
         add("06", "2026-02-05", 10, 7.00, 70);
         expectMonthValue("2026-04-01", "", {3, 12, 4.00});
+    }
+
+    // Opening stock saved through its window (10 at 5.00 the day before the opening date) is a
+    // receipt before every period of the monthly method and the start of the moving position.
+    void openingStockFromItsWindow()
+    {
+        Database& db = *dm->ADOConnection1;
+        db.exec("insert into ckda (bh, mc) values ('A', '甲库')");
+        db.exec("insert into spda (bh, spmc, dw) values ('G', '机油', '桶')");
+        MessageRecorder messages;
+        auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window("Tfrm_kcqc"));
+        w->ToolButton1Click();
+        w->config().header->setValue("rq", "2025-12-31");
+        w->commitField("ck", "甲库");
+        w->N1Click();
+        w->config().lines->setValue("bh", "G");
+        w->lineCodeTyped(QString());
+        w->lineEnterPressed();
+        w->config().lines->first();
+        w->lineCellEdited("sl", "10");
+        w->lineCellEdited("dj", "5");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
+        add("06", "2026-05-10", 10, 6.00, 60);
+        expectMonthly("2026-05-01", "2026-05-31", "A", 5.50);
+        expectMonthly("2026-01-01", "2026-01-31", "", 5.00);
+        expectOpening("2026-05-01", "A", {10, 50, 5.00});
+        expectOpening("2026-01-01", "", {10, 50, 5.00});
     }
 
     void neverReceivedCostsNothing()

@@ -1,0 +1,48 @@
+#include "InnerDocument.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Numbering.h"
+
+#include <QRegularExpression>
+
+namespace {
+// "insert into <table> (a, b) values (:a, :b)" for the given columns.
+void insertRow(Database& db, const QString& table, const QVariantMap& values)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    QStringList columns;
+    QStringList params;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!plain.match(it.key()).hasMatch())
+            throw DbError(QStringLiteral("列名不正确：%1").arg(it.key()));
+        columns << it.key();
+        params << QLatin1Char(':') + it.key();
+    }
+    db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+            values);
+}
+} // namespace
+
+QString WriteInnerDocument(Database& db, const InnerDocument& document)
+{
+    const QString number = NewDocumentNumber(document.prefix, QStringLiteral("ywhz"), document.kind);
+    if (number.isEmpty())
+        throw DbError(QStringLiteral("单据号超出范围！"));
+    QVariantMap header = document.header;
+    header.insert(QStringLiteral("djlx"), document.kind);
+    header.insert(QStringLiteral("dh"), number);
+    double amount = 0;
+    for (const QVariantMap& line : document.lines)
+        amount += line.value(QStringLiteral("je")).toDouble();
+    header.insert(QStringLiteral("je"), amount);
+    insertRow(db, QStringLiteral("ywhz"), header);
+    for (QVariantMap line : document.lines) {
+        line.insert(QStringLiteral("djlx"), document.kind);
+        line.insert(QStringLiteral("djlxmc"), document.kindName);
+        line.insert(QStringLiteral("dh"), number);
+        insertRow(db, QStringLiteral("ywmx"), line);
+    }
+    return number;
+}
