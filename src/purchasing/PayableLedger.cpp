@@ -124,6 +124,47 @@ QString PayableSummaryColumns()
 
 bool BuildPayableDetail(Query* result, const QString& from, const QString& to, const QString& supplier)
 {
+    struct Row {
+        QVariant rq;
+        QString dh;
+        const PayableEvent* event;
+        double yfzj;
+        double yfjs;
+    };
+    QStringList columns;
+    for (const PayableEvent& e : kEvents)
+        if (!columns.contains(QLatin1String(e.column)))
+            columns << QLatin1String(e.column);
+    // One pass over the supplier's documents: the opening payables and everything before the
+    // from-date make the opening, as in the summary; the documents within the dates make the rows.
+    QSqlQuery docs = dm->ADOConnection1->run(
+        QStringLiteral("select rq, dh, djlx, %1 from ywhz where wlid = :wlid and djlx in ('03', %2)"
+                       " and (rq <= :to or djlx = '03') order by rq, id")
+            .arg(columns.join(QStringLiteral(", ")), kMovementKinds),
+        {{"wlid", supplier}, {"to", to}});
+    const int jeColumn = 3 + columns.indexOf(QStringLiteral("je"));
+    double opening = 0;
+    std::vector<Row> rows;
+    while (docs.next()) {
+        const QString kind = docs.value(2).toString();
+        if (kind == QLatin1String("03")) {
+            opening += docs.value(jeColumn).toDouble();
+            continue;
+        }
+        const bool before = docs.value(0).toString() < from;
+        for (const PayableEvent& e : kEvents) {
+            if (kind != QLatin1String(e.kind))
+                continue;
+            const double amount = roundMoney(docs.value(3 + columns.indexOf(QLatin1String(e.column))).toDouble());
+            const double yfzj = e.side == Side::Increase ? e.sign * amount : 0;
+            const double yfjs = e.side == Side::Decrease ? e.sign * amount : 0;
+            if (before)
+                opening += yfzj - yfjs;
+            else if (amount != 0 || e.always)
+                rows.push_back({docs.value(0), docs.value(1).toString(), &e, yfzj, yfjs});
+        }
+    }
+
     const auto append = [result](const QVariant& rq, const QString& dh, const QString& djlx, const QString& jslb,
                                  double yfzj, double yfjs, double yfye) {
         result->append();
@@ -136,37 +177,16 @@ bool BuildPayableDetail(Query* result, const QString& from, const QString& to, c
         result->setValue(QStringLiteral("yfye"), yfye);
         result->post();
     };
-
-    double balance = PayableOpening(from, supplier);
+    double balance = roundMoney(opening);
     append(QVariant(), QString(), QString(), QStringLiteral("上期结余"), 0, 0, balance);
-
-    QStringList columns;
-    for (const PayableEvent& e : kEvents)
-        if (!columns.contains(QLatin1String(e.column)))
-            columns << QLatin1String(e.column);
-    QSqlQuery docs = dm->ADOConnection1->run(
-        QStringLiteral("select rq, dh, djlx, %1 from ywhz where wlid = :wlid and djlx in (%2)"
-                       " and rq >= :from and rq <= :to order by rq, id")
-            .arg(columns.join(QStringLiteral(", ")), kMovementKinds),
-        {{"wlid", supplier}, {"from", from}, {"to", to}});
     double increases = 0;
     double decreases = 0;
-    while (docs.next()) {
-        const QString kind = docs.value(2).toString();
-        for (const PayableEvent& e : kEvents) {
-            if (kind != QLatin1String(e.kind))
-                continue;
-            const double amount = roundMoney(docs.value(3 + columns.indexOf(QLatin1String(e.column))).toDouble());
-            if (amount == 0 && !e.always)
-                continue;
-            const double yfzj = e.side == Side::Increase ? e.sign * amount : 0;
-            const double yfjs = e.side == Side::Decrease ? e.sign * amount : 0;
-            balance = roundMoney(balance + yfzj - yfjs);
-            increases += yfzj;
-            decreases += yfjs;
-            append(docs.value(0), docs.value(1).toString(), QString::fromUtf8(e.kindName),
-                   QString::fromUtf8(e.settlement), yfzj, yfjs, balance);
-        }
+    for (const Row& r : rows) {
+        balance = roundMoney(balance + r.yfzj - r.yfjs);
+        increases += r.yfzj;
+        decreases += r.yfjs;
+        append(r.rq, r.dh, QString::fromUtf8(r.event->kindName), QString::fromUtf8(r.event->settlement), r.yfzj,
+               r.yfjs, balance);
     }
     append(QVariant(), QString(), QString(), QStringLiteral("合计"), roundMoney(increases), roundMoney(decreases),
            balance);
