@@ -307,13 +307,18 @@ void run(const QString& path)
                 .toString();
         // The statement of the busiest supplier over the whole period.
         const QString since = QString::fromLatin1(LargeSet::kOpeningDate);
+        // A statement lists documents: its floor is the supplier's documents read in date order.
         report("payables ledger", elapsedMs([&] {
                    result.open(PayableDetailColumns());
                    BuildPayableDetail(&result, since, to, busiest);
                }),
                elapsedMs([&] {
-                   db.scalar(QStringLiteral("select sum(je) + sum(fkje) from ywhz where wlid = :w and %1").arg(payableKinds),
-                             {{"w", busiest}});
+                   QSqlQuery q = db.run(QStringLiteral("select rq, dh, djlx, je, fkje, cgzr, yfcd from ywhz"
+                                                       " where wlid = :w and %1 order by rq, id")
+                                            .arg(payableKinds),
+                                        {{"w", busiest}});
+                   while (q.next()) {
+                   }
                }));
         std::printf("%-44s %10d rows\n", "  (payables ledger)", result.recordCount());
     }
