@@ -277,12 +277,15 @@ void run(const QString& path)
         const QDate last = QDate::fromString(QString::fromLatin1(LargeSet::kLastDate), Qt::ISODate);
         const FilterSql summary = PurchaseReportSql::purchaseSummary(first, last, [](FilterSql&) {});
         Query result(&db);
+        // A row per goods cannot come from less than one grouped scan of the same lines.
         report("purchase summary", elapsedMs([&] { result.open(summary.sql(), summary.params()); }),
                elapsedMs([&] {
-                   db.scalar(QStringLiteral("select sum(m.sl) + sum(m.je) from ywmx m join ywhz h on h.dh = m.dh"
-                                            " and h.djlx = m.djlx where m.djlx in ('06', '07') and h.rq >= :from"
-                                            " and h.rq <= :to"),
-                             summary.params());
+                   QSqlQuery q = db.run(QStringLiteral("select m.bh, sum(m.sl), sum(m.je) from ywmx m join ywhz h"
+                                                       " on h.dh = m.dh and h.djlx = m.djlx where m.djlx in ('06', '07')"
+                                                       " and h.rq >= :from and h.rq <= :to group by m.bh"),
+                                        summary.params());
+                   while (q.next()) {
+                   }
                }));
 
         const QString payableKinds = QStringLiteral("djlx in ('03', '05', '06', '07', '08', '27')");
@@ -293,19 +296,29 @@ void run(const QString& path)
                    BuildPayableSummary(&result, from, to, QString());
                }),
                elapsedMs([&] {
-                   db.scalar(QStringLiteral("select sum(je) + sum(fkje) from ywhz where %1").arg(payableKinds));
+                   QSqlQuery q = db.run(QStringLiteral("select wlid, sum(je), sum(fkje) from ywhz where %1 group by wlid")
+                                            .arg(payableKinds));
+                   while (q.next()) {
+                   }
                }));
         const QString busiest =
-            db.scalar(QStringLiteral("select wlid from ywhz where %1 group by wlid order by count(*) desc limit 1")
+            db.scalar(QStringLiteral("select wlid from ywhz where %1 and wlid <> '' group by wlid order by count(*) desc limit 1")
                           .arg(payableKinds))
                 .toString();
+        // The statement of the busiest supplier over the whole period.
+        const QString since = QString::fromLatin1(LargeSet::kOpeningDate);
+        // A statement lists documents: its floor is the supplier's documents read in date order.
         report("payables ledger", elapsedMs([&] {
                    result.open(PayableDetailColumns());
-                   BuildPayableDetail(&result, from, to, busiest);
+                   BuildPayableDetail(&result, since, to, busiest);
                }),
                elapsedMs([&] {
-                   db.scalar(QStringLiteral("select sum(je) + sum(fkje) from ywhz where wlid = :w and %1").arg(payableKinds),
-                             {{"w", busiest}});
+                   QSqlQuery q = db.run(QStringLiteral("select rq, dh, djlx, je, fkje, cgzr, yfcd from ywhz"
+                                                       " where wlid = :w and %1 order by rq, id")
+                                            .arg(payableKinds),
+                                        {{"w", busiest}});
+                   while (q.next()) {
+                   }
                }));
         std::printf("%-44s %10d rows\n", "  (payables ledger)", result.recordCount());
     }

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -124,49 +125,86 @@ QString PayableSummaryColumns()
 
 bool BuildPayableDetail(Query* result, const QString& from, const QString& to, const QString& supplier)
 {
-    const auto append = [result](const QVariant& rq, const QString& dh, const QString& djlx, const QString& jslb,
-                                 double yfzj, double yfjs, double yfye) {
-        result->append();
-        result->setValue(QStringLiteral("rq"), rq);
-        result->setValue(QStringLiteral("dh"), dh);
-        result->setValue(QStringLiteral("djlx"), djlx);
-        result->setValue(QStringLiteral("jslb"), jslb);
-        result->setValue(QStringLiteral("yfzj"), yfzj);
-        result->setValue(QStringLiteral("yfjs"), yfjs);
-        result->setValue(QStringLiteral("yfye"), yfye);
-        result->post();
-    };
-
-    double balance = PayableOpening(from, supplier);
-    append(QVariant(), QString(), QString(), QStringLiteral("上期结余"), 0, 0, balance);
-
+    constexpr int kEventCount = int(std::size(kEvents));
+    // The amount columns the events read, each once, and where each event finds its amount.
     QStringList columns;
-    for (const PayableEvent& e : kEvents)
-        if (!columns.contains(QLatin1String(e.column)))
-            columns << QLatin1String(e.column);
+    int columnOf[kEventCount];
+    for (int i = 0; i < kEventCount; ++i) {
+        const QString c = QLatin1String(kEvents[i].column);
+        if (!columns.contains(c))
+            columns << c;
+        columnOf[i] = int(columns.indexOf(c));
+    }
+    const int jeColumn = int(columns.indexOf(QStringLiteral("je")));
+
+    struct Row {
+        QVariant rq;
+        QString dh;
+        int event;
+        double yfzj;
+        double yfjs;
+    };
+    // One pass over the supplier's documents: the opening payables and everything before the
+    // from-date make the opening, as in the summary; the documents within the dates make the rows.
     QSqlQuery docs = dm->ADOConnection1->run(
-        QStringLiteral("select rq, dh, djlx, %1 from ywhz where wlid = :wlid and djlx in (%2)"
-                       " and rq >= :from and rq <= :to order by rq, id")
+        QStringLiteral("select rq, dh, djlx, %1 from ywhz where wlid = :wlid and djlx in ('03', %2)"
+                       " and (rq <= :to or djlx = '03') order by rq, id")
             .arg(columns.join(QStringLiteral(", ")), kMovementKinds),
-        {{"wlid", supplier}, {"from", from}, {"to", to}});
-    double increases = 0;
-    double decreases = 0;
+        {{"wlid", supplier}, {"to", to}});
+    std::vector<double> amounts(columns.size());
+    double opening = 0;
+    std::vector<Row> rows;
     while (docs.next()) {
         const QString kind = docs.value(2).toString();
-        for (const PayableEvent& e : kEvents) {
+        for (int c = 0; c < int(amounts.size()); ++c)
+            amounts[c] = roundMoney(docs.value(3 + c).toDouble());
+        if (kind == QLatin1String("03")) {
+            opening += amounts[jeColumn];
+            continue;
+        }
+        const QVariant rq = docs.value(0);
+        const bool before = rq.toString() < from;
+        for (int i = 0; i < kEventCount; ++i) {
+            const PayableEvent& e = kEvents[i];
             if (kind != QLatin1String(e.kind))
                 continue;
-            const double amount = roundMoney(docs.value(3 + columns.indexOf(QLatin1String(e.column))).toDouble());
-            if (amount == 0 && !e.always)
-                continue;
+            const double amount = amounts[columnOf[i]];
             const double yfzj = e.side == Side::Increase ? e.sign * amount : 0;
             const double yfjs = e.side == Side::Decrease ? e.sign * amount : 0;
-            balance = roundMoney(balance + yfzj - yfjs);
-            increases += yfzj;
-            decreases += yfjs;
-            append(docs.value(0), docs.value(1).toString(), QString::fromUtf8(e.kindName),
-                   QString::fromUtf8(e.settlement), yfzj, yfjs, balance);
+            if (before)
+                opening += yfzj - yfjs;
+            else if (amount != 0 || e.always)
+                rows.push_back({rq, docs.value(1).toString(), i, yfzj, yfjs});
         }
+    }
+
+    const int fields[] = {result->fieldIndex(QStringLiteral("rq")),   result->fieldIndex(QStringLiteral("dh")),
+                          result->fieldIndex(QStringLiteral("djlx")), result->fieldIndex(QStringLiteral("jslb")),
+                          result->fieldIndex(QStringLiteral("yfzj")), result->fieldIndex(QStringLiteral("yfjs")),
+                          result->fieldIndex(QStringLiteral("yfye"))};
+    const auto append = [&](const QVariant& rq, const QString& dh, const QString& djlx, const QString& jslb,
+                            double yfzj, double yfjs, double yfye) {
+        result->append();
+        const int r = result->row();
+        const QVariant values[] = {rq, dh, djlx, jslb, yfzj, yfjs, yfye};
+        for (int f = 0; f < 7; ++f)
+            result->setValueAt(r, fields[f], values[f]);
+        result->post();
+    };
+    QString kindNames[kEventCount], settlements[kEventCount];
+    for (int i = 0; i < kEventCount; ++i) {
+        kindNames[i] = QString::fromUtf8(kEvents[i].kindName);
+        settlements[i] = QString::fromUtf8(kEvents[i].settlement);
+    }
+    double balance = roundMoney(opening);
+    append(QVariant(), QString(), QString(), QStringLiteral("上期结余"), 0, 0, balance);
+    double increases = 0;
+    double decreases = 0;
+    for (const Row& r : rows) {
+        balance = roundMoney(balance + r.yfzj - r.yfjs);
+        increases += r.yfzj;
+        decreases += r.yfjs;
+        append(r.rq, r.dh, kindNames[r.event], settlements[r.event], r.yfzj, r.yfjs, balance);
     }
     append(QVariant(), QString(), QString(), QStringLiteral("合计"), roundMoney(increases), roundMoney(decreases),
            balance);
