@@ -48,7 +48,8 @@ DocumentRules receipt()
     // The receipt's quantities come off the order lines it fulfilled.
     rules.deleteWrites = [](Query& header) {
         const QString number = header.str(QStringLiteral("dh"));
-        OrderProgress::recompute(OrderProgress::storedLinks(number), number);
+        const OrderProgress::Flow& flow = OrderProgress::purchase();
+        OrderProgress::recompute(flow, OrderProgress::storedLinks(flow, number), number);
     };
     return rules;
 }
@@ -58,14 +59,6 @@ DocumentRules purchaseReturn()
     DocumentRules rules;
     rules.referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
     rules.referencedDeleteMessage = QStringLiteral("单据已被结算，不能修改！");
-    return rules;
-}
-
-DocumentRules headerOnly()
-{
-    DocumentRules rules;
-    rules.referencedChangeMessage.clear();
-    rules.referencedDeleteMessage.clear();
     return rules;
 }
 

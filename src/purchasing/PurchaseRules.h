@@ -14,7 +14,5 @@ DocumentRules order();
 DocumentRules receipt();
 // 采购退货单 (07): a return a payment settles stays; the delete says so with the change's text.
 DocumentRules purchaseReturn();
-// 其他付款单 (27) and 应付期初单 (03): nothing follows them.
-DocumentRules headerOnly();
 
 } // namespace PurchaseRules
