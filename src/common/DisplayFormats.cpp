@@ -90,6 +90,20 @@ Grid* DisplayFormatGrid(const QString& key)
     return window ? window->findChild<Grid*>(QStringLiteral("DBGridEh1")) : nullptr;
 }
 
+QList<DisplayFormatColumn> DisplayFormatColumns(const QString& spec)
+{
+    QList<DisplayFormatColumn> columns;
+    for (const QString& part : spec.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        columns << DisplayFormatColumn{part.section(QLatin1Char(' '), 0, 0), part.section(QLatin1Char(' '), 1)};
+    return columns;
+}
+
+QString GoodsLineDisplayColumns()
+{
+    return QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl 数量, js 件数, dj 不含税单价, "
+                          "hsdj 含税单价, spsl 税率%, zk 扣率%, je 不含税金额, hsje 含税金额, se 税额, bz 备注");
+}
+
 void RegisterDisplayFormat(const QString& key, const QList<DisplayFormatColumn>& columns)
 {
     registered()[key] = columns;

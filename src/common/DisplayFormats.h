@@ -35,5 +35,9 @@ Grid* DisplayFormatGrid(const QString& key);
 // column, in grid order, every column shown. Called from a folder's module function; a key
 // registered again takes the later columns.
 void RegisterDisplayFormat(const QString& key, const QList<DisplayFormatColumn>& columns);
+// "field 标题, field 标题, ...": a grid's columns in order, as the modules write them.
+QList<DisplayFormatColumn> DisplayFormatColumns(const QString& spec);
+// The goods columns of a document's line grid in that form.
+QString GoodsLineDisplayColumns();
 // The template step that writes the registered rows (CommonModule registers it).
 void WriteRegisteredDisplayFormats(Database& db);

@@ -18,6 +18,15 @@ struct DocumentRules {
     std::function<bool(Query& header)> deleteCheck;
     // More writes of a delete, inside its transaction, before the document's rows go.
     std::function<void(Query& header)> deleteWrites;
+
+    // The rules of a kind that nothing follows (other payments and receipts, opening balances).
+    static DocumentRules withoutFollowUps()
+    {
+        DocumentRules rules;
+        rules.referencedChangeMessage.clear();
+        rules.referencedDeleteMessage.clear();
+        return rules;
+    }
 };
 
 namespace DocumentRuleChecks {

@@ -290,6 +290,15 @@ QString DocumentWindow::fieldText(const QString& field) const
     return h && h->isActive() && !h->isEmpty() && h->hasField(field) ? h->str(field) : QString();
 }
 
+PrintVariableList DocumentWindow::partnerPrintVariables(
+    std::initializer_list<std::pair<const char*, const char*>> fields) const
+{
+    PrintVariableList v = PartnerPrintVariables(m_config.header->str(QStringLiteral("wlid")));
+    for (const auto& [caption, field] : fields)
+        v << qMakePair(QString::fromUtf8(caption), fieldText(QLatin1String(field)));
+    return v;
+}
+
 void DocumentWindow::loadAccountList()
 {
     Query* accounts = dm->query(QStringLiteral("ado_yhzh2"));

@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class DataSource;
 class DBEdit;
@@ -339,6 +341,9 @@ protected:
 
     bool hasRight(const QString& lastPair) const;
     QString fieldText(const QString& field) const;  // the editor's text, or the field's value
+    // The print values of a document made with a partner: the partner block of the header's
+    // partner, then each caption with the text of its field, in order.
+    PrintVariableList partnerPrintVariables(std::initializer_list<std::pair<const char*, const char*>> fields) const;
     // Drops the pending changes of both datasets.
     void cancelPending();
 

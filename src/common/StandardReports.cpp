@@ -323,6 +323,23 @@ void WriteRegisteredReports(Database& db)
     }
 }
 
+QList<ReportField> GoodsLineReportFields()
+{
+    const QString money = QStringLiteral("#,##0.00");
+    return {{"bh", "编号", 60},
+            {"mc", "商品名称", 130},
+            {"gg", "规格", 80},
+            {"dw", "单位", 35},
+            {"sl", "数量", 45, true, QStringLiteral("0")},
+            {"js", "件数", 55},
+            {"dj", "单价", 60, false, money},
+            {"zk", "扣率%", 40, false, QStringLiteral("0")},
+            {"spsl", "税率%", 40, false, QStringLiteral("0")},
+            {"je", "不含税金额", 75, true, money},
+            {"hsje", "含税金额", 75, true, money},
+            {"se", "税额", 65, true, money}};
+}
+
 QStringList PrintKeys()
 {
     return QStringLiteral(

@@ -31,6 +31,10 @@ void RegisterListReport(const QString& key, const QString& title, const QList<Re
 void RegisterDocumentReport(const QString& key, const QString& title, const QList<ReportField>& headerFields,
                             const QList<ReportField>& lineColumns, int lineDataSet = 1);
 
+// The goods columns of a document's print: code, name, 规格, unit, quantity, packs, price,
+// discount, tax rate and the three amounts.
+QList<ReportField> GoodsLineReportFields();
+
 // A template of the caller's own making (a layout the two standard forms do not cover).
 void RegisterReportTemplate(const QString& key, const ReportTemplate& templ);
 

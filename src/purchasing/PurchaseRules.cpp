@@ -48,7 +48,8 @@ DocumentRules receipt()
     // The receipt's quantities come off the order lines it fulfilled.
     rules.deleteWrites = [](Query& header) {
         const QString number = header.str(QStringLiteral("dh"));
-        OrderProgress::recompute(OrderProgress::storedLinks(number), number);
+        const OrderProgress::Flow& flow = OrderProgress::purchase();
+        OrderProgress::recompute(flow, OrderProgress::storedLinks(flow, number), number);
     };
     return rules;
 }
@@ -61,17 +62,9 @@ DocumentRules purchaseReturn()
     return rules;
 }
 
-DocumentRules headerOnly()
-{
-    DocumentRules rules;
-    rules.referencedChangeMessage.clear();
-    rules.referencedDeleteMessage.clear();
-    return rules;
-}
-
 DocumentRules payment()
 {
-    DocumentRules rules = headerOnly();
+    DocumentRules rules = DocumentRules::withoutFollowUps();
     rules.deleteWrites = [](Query& header) {
         const QString number = header.str(QStringLiteral("dh"));
         const AllocationConfig config = paymentAllocations();

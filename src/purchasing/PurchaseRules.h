@@ -15,8 +15,6 @@ DocumentRules order();
 DocumentRules receipt();
 // 采购退货单 (07): a return a payment settles stays; the delete says so with the change's text.
 DocumentRules purchaseReturn();
-// 其他付款单 (27) and 应付期初单 (03): nothing follows them.
-DocumentRules headerOnly();
 // 采购付款单 (08): nothing refers to a payment; its delete takes its allocations back off the
 // receipts and returns it settled.
 DocumentRules payment();

@@ -48,18 +48,6 @@ void registerWindow()
     WindowRegistry::registerWindow(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
 }
 
-// "field 标题, field 标题, ...": the grid's columns in order.
-QList<DisplayFormatColumn> formatColumns(const QString& spec)
-{
-    QList<DisplayFormatColumn> columns;
-    for (const QString& part : spec.split(QStringLiteral(", "), Qt::SkipEmptyParts))
-        columns << DisplayFormatColumn{part.section(QLatin1Char(' '), 0, 0), part.section(QLatin1Char(' '), 1)};
-    return columns;
-}
-
-const QString goodsColumns = QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl 数量, js 件数, dj 不含税单价, "
-                                 "hsdj 含税单价, spsl 税率%, zk 扣率%, je 不含税金额, hsje 含税金额, se 税额, bz 备注");
-
 // The reports' grids, as their windows lay them out.
 template <class T>
 void registerReportFormat(const char* key)
@@ -83,25 +71,25 @@ void registerReportFormats()
 
 void registerDisplayFormats()
 {
-    RegisterDisplayFormat(QStringLiteral("cgd"), formatColumns(goodsColumns));
-    RegisterDisplayFormat(QStringLiteral("cgthd"), formatColumns(goodsColumns));
-    RegisterDisplayFormat(QStringLiteral("cgdd"), formatColumns(goodsColumns + QStringLiteral(", gb 关闭")));
+    RegisterDisplayFormat(QStringLiteral("cgd"), DisplayFormatColumns(GoodsLineDisplayColumns()));
+    RegisterDisplayFormat(QStringLiteral("cgthd"), DisplayFormatColumns(GoodsLineDisplayColumns()));
+    RegisterDisplayFormat(QStringLiteral("cgdd"), DisplayFormatColumns(GoodsLineDisplayColumns() + QStringLiteral(", gb 关闭")));
     const QString goodsList = QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, ck 仓库, yhzh %1, "
                                              "fkje %2, je 金额, sh 审核, shr 审核人, zdr 制单人, bz 备注");
-    RegisterDisplayFormat(QStringLiteral("cgddlb"), formatColumns(goodsList.arg(QStringLiteral("付款帐户"), QStringLiteral("预付金额"))));
-    RegisterDisplayFormat(QStringLiteral("cgdlb"), formatColumns(goodsList.arg(QStringLiteral("付款帐户"), QStringLiteral("付款金额"))));
-    RegisterDisplayFormat(QStringLiteral("cgthdlb"), formatColumns(goodsList.arg(QStringLiteral("收款帐户"), QStringLiteral("收款金额"))));
+    RegisterDisplayFormat(QStringLiteral("cgddlb"), DisplayFormatColumns(goodsList.arg(QStringLiteral("付款帐户"), QStringLiteral("预付金额"))));
+    RegisterDisplayFormat(QStringLiteral("cgdlb"), DisplayFormatColumns(goodsList.arg(QStringLiteral("付款帐户"), QStringLiteral("付款金额"))));
+    RegisterDisplayFormat(QStringLiteral("cgthdlb"), DisplayFormatColumns(goodsList.arg(QStringLiteral("收款帐户"), QStringLiteral("收款金额"))));
     RegisterDisplayFormat(QStringLiteral("qtfkdlb"),
-                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, yhzh 付款帐户, "
+                          DisplayFormatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, yhzh 付款帐户, "
                                         "je 付款金额, sh 审核, shr 审核人, zdr 制单人, bz 备注")));
     RegisterDisplayFormat(QStringLiteral("cgfkd"),
-                          formatColumns(QStringLiteral("cgrq 单据日期, cgdh 单号, djlx1 单据类型, je 总金额, jsje 已结算金额, "
+                          DisplayFormatColumns(QStringLiteral("cgrq 单据日期, cgdh 单号, djlx1 单据类型, je 总金额, jsje 已结算金额, "
                                                        "wfkje 未付款金额, fkje 本次付款, bz 备注")));
     RegisterDisplayFormat(QStringLiteral("cgfkdlb"),
-                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, yhzh 付款帐户, "
+                          DisplayFormatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, yhzh 付款帐户, "
                                                        "pjh 票据号, je 付款金额, sh 审核, shr 审核人, zdr 制单人, bz 备注")));
     RegisterDisplayFormat(QStringLiteral("yfqcdlb"),
-                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, je 金额, "
+                          DisplayFormatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 供应商, bm 部门, jbr 经办人, je 金额, "
                                                        "sh 审核, shr 审核人, zdr 制单人, bz 备注")));
     registerReportFormats();
 }
@@ -109,19 +97,7 @@ void registerDisplayFormats()
 // The standard templates of the documents; the lists' templates come with the common ones.
 void registerReports()
 {
-    const QString money = QStringLiteral("#,##0.00");
-    const QList<ReportField> lines{{"bh", "编号", 60},
-                                   {"mc", "商品名称", 130},
-                                   {"gg", "规格", 80},
-                                   {"dw", "单位", 35},
-                                   {"sl", "数量", 45, true, QStringLiteral("0")},
-                                   {"js", "件数", 55},
-                                   {"dj", "单价", 60, false, money},
-                                   {"zk", "扣率%", 40, false, QStringLiteral("0")},
-                                   {"spsl", "税率%", 40, false, QStringLiteral("0")},
-                                   {"je", "不含税金额", 75, true, money},
-                                   {"hsje", "含税金额", 75, true, money},
-                                   {"se", "税额", 65, true, money}};
+    const QList<ReportField> lines = GoodsLineReportFields();
     const auto document = [&](const char* key, const char* title, const char* accountLabel, const char* amountLabel) {
         RegisterDocumentReport(QString::fromLatin1(key), QString::fromUtf8(title),
                                {{"单据编号", "单号"},

@@ -37,26 +37,9 @@ Tfrm_cgthd::Tfrm_cgthd(QWidget* parent) : DocumentWindow(parent)
     c.lineRules.stockCheck = DocumentLineRules::StockCheck::Outbound;
     // Without the stock warning the goods window opens without a warehouse too.
     c.lineRules.ellipsisNeedsWarehouse = false;
-    using A = DocumentAction;
-    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
-                 P::tool(A::Save, "ToolButton4"),     separator(),
-                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Audit, "ToolButton8"),
-                 separator(),
-                 P::tool(A::Format, "ToolButton10"),  P::tool(A::Print, "ToolButton11"), P::tool(A::Exit, "ToolButton12")};
-    c.saveChecks = {DocumentCheck::audited(),
-                    DocumentCheck::browseState(),
-                    DocumentCheck::dateFromOpening(),
-                    DocumentCheck::numberEmpty(),
-                    DocumentCheck::required(QStringLiteral("wldw")),
-                    DocumentCheck::required(QStringLiteral("bm")),
-                    DocumentCheck::required(QStringLiteral("jbr")),
-                    DocumentCheck::required(QStringLiteral("ck")),
-                    DocumentCheck::accountAndAmount(QStringLiteral("fkje"), QStringLiteral("yhzhid"),
-                                                QStringLiteral("收款帐户已选，收款金额不能为空！"),
-                                                QStringLiteral("收款金额已输入,请选择收款帐户！")),
-                    DocumentCheck::noLines(),
-                    DocumentCheck::numberTaken(),
-                    DocumentCheck::lines()};
+    c.buttons = P::goodsToolbar(false);
+    c.saveChecks = P::goodsSaveChecks(QStringLiteral("fkje"), QStringLiteral("收款帐户已选，收款金额不能为空！"),
+                                      QStringLiteral("收款金额已输入,请选择收款帐户！"), true);
     c.rules = PurchaseRules::purchaseReturn();
     c.focusField = QStringLiteral("wldw");
     c.relatedReports = {QStringLiteral("Tfrm_yfhzb"),   QStringLiteral("Tfrm_yfmxb"),   QStringLiteral("Tfrm_zmkchzb"),
@@ -87,19 +70,6 @@ void Tfrm_cgthd::computeTotals()
 
 PrintVariableList Tfrm_cgthd::printVariables()
 {
-    PrintVariableList v = PartnerPrintVariables(config().header->str(QStringLiteral("wlid")));
-    const auto add = [&](const char* name, const char* field) {
-        v << qMakePair(QString::fromUtf8(name), fieldText(QLatin1String(field)));
-    };
-    add("收款帐户", "yhzh");
-    add("收款金额", "fkje");
-    add("单据日期", "rq");
-    add("单据编号", "dh");
-    add("部门", "bm");
-    add("经办人", "jbr");
-    add("仓库", "ck");
-    add("制单人", "zdr");
-    add("审核人", "shr");
-    add("备注", "bz");
-    return v;
+    return partnerPrintVariables({{"收款帐户", "yhzh"}, {"收款金额", "fkje"}, {"单据日期", "rq"}, {"单据编号", "dh"}, {"部门", "bm"},
+                                  {"经办人", "jbr"}, {"仓库", "ck"}, {"制单人", "zdr"}, {"审核人", "shr"}, {"备注", "bz"}});
 }

@@ -2,7 +2,6 @@
 
 #include "DataSource.h"
 #include "PurchaseFields.h"
-#include "PurchaseRules.h"
 #include "Query.h"
 #include "Tdm.h"
 
@@ -31,24 +30,10 @@ Tfrm_qtfkd::Tfrm_qtfkd(QWidget* parent) : DocumentWindow(parent)
     c.headerFields.last().refusedKeyZeroes = true;  // a letter in 付款金额 leaves 0
     c.footerFields = {P::remark(QStringLiteral("DBEditEh6")), P::maker(QStringLiteral("DBEditEh7"))};
     c.savedMessage = QStringLiteral("保存成功！");
-    // No grid: no 格式.
-    using A = DocumentAction;
-    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
-                 P::tool(A::Save, "ToolButton4"),     separator(),
-                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Audit, "ToolButton8"),
-                 separator(),
-                 P::tool(A::Print, "ToolButton12"),   P::tool(A::Exit, "ToolButton13")};
-    c.saveChecks = {DocumentCheck::audited(),
-                    DocumentCheck::browseState(),
-                    DocumentCheck::dateFromOpening(),
-                    DocumentCheck::numberTaken(),
-                    DocumentCheck::numberEmpty(),
-                    DocumentCheck::required(QStringLiteral("wldw")),
-                    DocumentCheck::required(QStringLiteral("bm")),
-                    DocumentCheck::required(QStringLiteral("jbr")),
-                    DocumentCheck::required(QStringLiteral("yhzh")),
-                    DocumentCheck::positiveAmount(QStringLiteral("je"), QStringLiteral("付款金额不能小于等于0，请输入！"))};
-    c.rules = PurchaseRules::headerOnly();
+    c.buttons = P::headerOnlyToolbar();
+    c.saveChecks = P::headerOnlySaveChecks(DocumentCheck::dateFromOpening(), true,
+                                           QStringLiteral("付款金额不能小于等于0，请输入！"));
+    c.rules = DocumentRules::withoutFollowUps();
     c.focusField = QStringLiteral("wldw");
     c.relatedReports = {QStringLiteral("Tfrm_yfhzb"), QStringLiteral("Tfrm_yfmxb")};
     setupDocument(c);
@@ -69,19 +54,6 @@ void Tfrm_qtfkd::newHeaderDefaults()
 
 PrintVariableList Tfrm_qtfkd::printVariables()
 {
-    PrintVariableList v = PartnerPrintVariables(config().header->str(QStringLiteral("wlid")));
-    const auto add = [&](const char* name, const char* field) {
-        v << qMakePair(QString::fromUtf8(name), fieldText(QLatin1String(field)));
-    };
-    add("单据日期", "rq");
-    add("单据编号", "dh");
-    add("供应商", "wldw");
-    add("部门", "bm");
-    add("经办人", "jbr");
-    add("付款帐户", "yhzh");
-    add("付款金额", "je");
-    add("制单人", "zdr");
-    add("审核人", "shr");
-    add("备注", "bz");
-    return v;
+    return partnerPrintVariables({{"单据日期", "rq"}, {"单据编号", "dh"}, {"供应商", "wldw"}, {"部门", "bm"}, {"经办人", "jbr"},
+                                  {"付款帐户", "yhzh"}, {"付款金额", "je"}, {"制单人", "zdr"}, {"审核人", "shr"}, {"备注", "bz"}});
 }

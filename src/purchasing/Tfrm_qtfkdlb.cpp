@@ -2,7 +2,6 @@
 
 #include "DataSource.h"
 #include "PurchaseLists.h"
-#include "PurchaseRules.h"
 #include "Tdm.h"
 
 Tfrm_qtfkdlb::Tfrm_qtfkdlb(QWidget* parent) : DocumentListWindow(parent)
@@ -20,7 +19,7 @@ Tfrm_qtfkdlb::Tfrm_qtfkdlb(QWidget* parent) : DocumentListWindow(parent)
     c.header = dm->query(QStringLiteral("ado_qtfkd"));
     c.headerSource = new DataSource(c.header, this);
     c.hasLines = false;
-    c.rules = PurchaseRules::headerOnly();
+    c.rules = DocumentRules::withoutFollowUps();
     c.columns = {column("rq", "日期"),       column("dh", "单号", 110), column("wldw", "供应商", 150),
                  column("bm", "部门"),       column("jbr", "经办人"),   column("yhzh", "付款帐户"),
                  amount("je", "付款金额"),   column("sh", "审核", 40),  column("shr", "审核人"),

@@ -2,7 +2,6 @@
 
 #include "DataSource.h"
 #include "PurchaseFields.h"
-#include "PurchaseRules.h"
 #include "Query.h"
 #include "Tdm.h"
 
@@ -28,24 +27,12 @@ Tfrm_yfqcd::Tfrm_yfqcd(QWidget* parent) : DocumentWindow(parent)
                       P::amount(QStringLiteral("DBEditEh5"), QStringLiteral("应付金额："), QStringLiteral("je"))};
     c.footerFields = {P::remark(QStringLiteral("DBEditEh6")), P::maker(QStringLiteral("DBEditEh7"))};
     c.savedMessage = QStringLiteral("保存成功！");
-    // No grid: no 格式.
-    using A = DocumentAction;
-    c.buttons = {P::tool(A::New, "ToolButton1"),      P::tool(A::Delete, "ToolButton2"), P::tool(A::Change, "ToolButton3"),
-                 P::tool(A::Save, "ToolButton4"),     separator(),
-                 P::tool(A::Previous, "ToolButton6"), P::tool(A::Next, "ToolButton7"),   P::tool(A::Audit, "ToolButton8"),
-                 separator(),
-                 P::tool(A::Print, "ToolButton12"),   P::tool(A::Exit, "ToolButton13")};
+    c.buttons = P::headerOnlyToolbar();
     // What was owed before the account set began is dated before the opening date.
-    c.saveChecks = {DocumentCheck::audited(),
-                    DocumentCheck::browseState(),
-                    DocumentCheck::dateBeforeOpening(QStringLiteral("日期：[%1] 不能大于等于开帐日期：[%2]")),
-                    DocumentCheck::numberTaken(),
-                    DocumentCheck::numberEmpty(),
-                    DocumentCheck::required(QStringLiteral("wldw")),
-                    DocumentCheck::required(QStringLiteral("bm")),
-                    DocumentCheck::required(QStringLiteral("jbr")),
-                    DocumentCheck::positiveAmount(QStringLiteral("je"), QStringLiteral("应付金额不能小于等于0，请输入！"))};
-    c.rules = PurchaseRules::headerOnly();
+    c.saveChecks = P::headerOnlySaveChecks(
+        DocumentCheck::dateBeforeOpening(QStringLiteral("日期：[%1] 不能大于等于开帐日期：[%2]")), false,
+        QStringLiteral("应付金额不能小于等于0，请输入！"));
+    c.rules = DocumentRules::withoutFollowUps();
     c.focusField = QStringLiteral("wldw");
     setupDocument(c);
 }
@@ -60,18 +47,6 @@ void Tfrm_yfqcd::newHeaderDefaults()
 
 PrintVariableList Tfrm_yfqcd::printVariables()
 {
-    PrintVariableList v = PartnerPrintVariables(config().header->str(QStringLiteral("wlid")));
-    const auto add = [&](const char* name, const char* field) {
-        v << qMakePair(QString::fromUtf8(name), fieldText(QLatin1String(field)));
-    };
-    add("单据日期", "rq");
-    add("单据编号", "dh");
-    add("供应商", "wldw");
-    add("部门", "bm");
-    add("经办人", "jbr");
-    add("应付金额", "je");
-    add("制单人", "zdr");
-    add("审核人", "shr");
-    add("备注", "bz");
-    return v;
+    return partnerPrintVariables({{"单据日期", "rq"}, {"单据编号", "dh"}, {"供应商", "wldw"}, {"部门", "bm"}, {"经办人", "jbr"},
+                                  {"应付金额", "je"}, {"制单人", "zdr"}, {"审核人", "shr"}, {"备注", "bz"}});
 }

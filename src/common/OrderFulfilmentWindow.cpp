@@ -1,0 +1,71 @@
+#include "OrderFulfilmentWindow.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "GlobalState.h"
+#include "Messages.h"
+#include "OrderPickDialog.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+OrderFulfilmentWindow::OrderFulfilmentWindow(QWidget* parent) : DocumentWindow(parent) {}
+
+void OrderFulfilmentWindow::computeTotals()
+{
+    // The order lines the document named before this save are brought in step with it as well.
+    m_storedLinks = OrderProgress::storedLinks(m_pick.flow, G.CurrentDocNo);
+    computeAmounts();
+}
+
+void OrderFulfilmentWindow::afterWrite()
+{
+    QStringList links = m_storedLinks;
+    Query* l = config().lines;
+    const int link = l->fieldIndex(m_pick.flow.linkColumn);
+    for (int r = 0; r < l->recordCount(); ++r)
+        links << Query::valueToString(l->valueAt(r, link));
+    OrderProgress::recompute(m_pick.flow, links);
+    m_storedLinks.clear();
+}
+
+void OrderFulfilmentWindow::UpdateOrderProgress()
+{
+    Database* db = dm->ADOConnection1;
+    try {
+        Transaction transaction(*db);
+        OrderProgress::recompute(m_pick.flow, OrderProgress::storedLinks(m_pick.flow, G.CurrentDocNo));
+        transaction.commit();
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("订单进度更新失败：%1").arg(e.message()));
+    }
+}
+
+void OrderFulfilmentWindow::onAbandonEdit()
+{
+    UpdateOrderProgress();
+}
+
+QHash<QString, int> OrderFulfilmentWindow::releasedOrderQuantities() const
+{
+    if (editState() != EditState::Edit)
+        return {};
+    return OrderProgress::releasedQuantities(m_pick.flow, G.CurrentDocNo, config().lines);
+}
+
+void OrderFulfilmentWindow::ToolButton8Click()
+{
+    if (editState() == EditState::Browse) {
+        Messages::information(QStringLiteral("请确认是否处于新增或编辑状态！"));
+        return;
+    }
+    if (fieldText(QStringLiteral("wldw")).trimmed().isEmpty()) {
+        Messages::information(m_pick.noPartnerMessage);
+        return;
+    }
+    auto* pick = qobject_cast<OrderPickDialog*>(WindowRegistry::window(m_pick.dialog));
+    if (!pick)
+        return;
+    pick->setDocument(this);
+    pick->showModal();
+}

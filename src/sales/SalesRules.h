@@ -1,0 +1,20 @@
+#pragma once
+#include "DocumentRules.h"
+
+// The change and delete rules of the sales kinds: each document window and its list take the same
+// rules from here.
+namespace SalesRules {
+
+// 销售订单 (09): an order with anything delivered is executed; a delete must leave the customer's
+// advance (the deposits of all its orders less what its collections have offset) covering the
+// order's deposit, else "预付款余额不足，不能删除！".
+DocumentRules order();
+// 销售出库单 (10): a delivery a collection settles, or with money collected on it since its save,
+// stays; its delete takes its quantities off the order lines it fulfilled.
+DocumentRules delivery();
+// 销售退货单 (11): a return a collection settles stays.
+DocumentRules salesReturn();
+// 其他收款单 (26) and 应收期初单 (02): nothing follows them.
+DocumentRules headerOnly();
+
+} // namespace SalesRules
