@@ -98,6 +98,7 @@ void registerDisplayFormats()
 void registerReports()
 {
     const QList<ReportField> lines = GoodsLineReportFields();
+    const QString money = QStringLiteral("#,##0.00");
     const auto document = [&](const char* key, const char* title, const char* accountLabel, const char* amountLabel) {
         RegisterDocumentReport(QString::fromLatin1(key), QString::fromUtf8(title),
                                {{"单据编号", "单号"},
