@@ -65,6 +65,7 @@ void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
         grid->addWidget(new QLabel(QStringLiteral("单据状态："), this), row, 0);
         grid->addWidget(ComboBox4, row, 1);
     }
+    if (config.hasPartner) {
     grid->addWidget(new QLabel(config.partnerLabel, this), row, 2);
     auto* partnerBox = new QHBoxLayout;
     partnerBox->addWidget(partnerEdit);
@@ -74,6 +75,20 @@ void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
     connect(pick, &QToolButton::clicked, this, &DocumentQueryDialog::BitBtn8Click);
     partnerBox->addWidget(pick);
     grid->addLayout(partnerBox, row++, 3);
+    } else {
+        partnerEdit->hide();
+        if (config.hasAuditState)
+            ++row;
+    }
+    for (int i = 0; i < config.textBoxes.size(); ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(config.textBoxes.at(i).name);
+        textEdits << edit;
+        grid->addWidget(new QLabel(config.textBoxes.at(i).label, this), row, (i % 2) * 2);
+        grid->addWidget(edit, row, (i % 2) * 2 + 1);
+        if (i % 2 == 1 || i == config.textBoxes.size() - 1)
+            ++row;
+    }
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
@@ -97,6 +112,8 @@ void DocumentQueryDialog::FormShow()
     FillFilterChoices(ComboBox3, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
     numberEdit->clear();
     partnerEdit->clear();
+    for (QLineEdit* edit : std::as_const(textEdits))
+        edit->clear();
     if (ComboBox4)
         ComboBox4->setCurrentIndex(-1);
 }
@@ -121,6 +138,8 @@ void DocumentQueryDialog::BitBtn1Click()
     if (m_config.raiseFromDate && !opening.isEmpty()
         && DBDateTimeEditEh1->date().toString(Qt::ISODate) < opening)
         DBDateTimeEditEh1->setDate(QDate::fromString(opening, Qt::ISODate));
+    if (m_config.fromAfterToTakesTo && DBDateTimeEditEh1->date() > DBDateTimeEditEh2->date())
+        DBDateTimeEditEh1->setDate(DBDateTimeEditEh2->date());
 
     FilterSql filter(QStringLiteral("select * from ywhz where rq >= :from and rq <= :to"),
                      {{"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
@@ -129,6 +148,8 @@ void DocumentQueryDialog::BitBtn1Click()
         .contains(QStringLiteral("bm"), ComboBox1->currentText())
         .contains(QStringLiteral("jbr"), ComboBox2->currentText())
         .contains(QStringLiteral("zdr"), ComboBox3->currentText());
+    for (int i = 0; i < textEdits.size(); ++i)
+        filter.contains(m_config.textBoxes.at(i).field, textEdits.at(i)->text());
     if (m_config.hasAuditState && !G.AuditFilter.isEmpty())
         filter.add(QStringLiteral(" and sh = :sh"), {{"sh", G.AuditFilter.toInt()}});
     filter.contains(QStringLiteral("wldw"), partnerEdit->text())

@@ -18,6 +18,15 @@ struct DocumentQueryConfig {
     QString partnerLabel = QStringLiteral("供应商：");
     QString numberEditName = QStringLiteral("dh");
     QString partnerEditName = QStringLiteral("gys");
+    bool hasPartner = true;        // the partner box (with its picker)
+    // More text boxes, each matched anywhere inside its header field: object name, label, field.
+    struct TextBox {
+        QString name;
+        QString label;
+        QString field;
+    };
+    QList<TextBox> textBoxes;
+    bool fromAfterToTakesTo = false;  // a from-date after the to-date becomes the to-date
 };
 
 // The query dialog of a document list: period, department, number, handler, maker, audit state and
@@ -41,6 +50,7 @@ public:
     QComboBox* ComboBox4 = nullptr;  // audit state
     QLineEdit* numberEdit = nullptr;
     QLineEdit* partnerEdit = nullptr;
+    QList<QLineEdit*> textEdits;  // the boxes of textBoxes, in their order
 
 protected:
     void setupQuery(const DocumentQueryConfig& config);

@@ -40,9 +40,10 @@ private slots:
             "select dh from ywhz h where djlx in ('05', '06', '07') and abs(je - (select sum(hsje) from ywmx m"
             " where m.dh = h.dh and m.djlx = h.djlx)) > 0.005",
             "select dh from ywhz where djlx in ('06', '07') and abs(fkje2 - fkje) > 0.005",
-            // every line stamped with its document
+            // every line stamped with its document; goods lines with a quantity (income and expense
+            // lines carry an amount alone)
             "select m.id from ywmx m where not exists (select 1 from ywhz h where h.dh = m.dh and h.djlx = m.djlx)"
-            " or m.djlxmc is null or m.sl < 1",
+            " or m.djlxmc is null or (m.sl < 1 and m.djlx not in ('20', '21'))",
             // order lines: received = the receipt lines naming them, closed when all arrived
             "select o.id from ywmx o where o.djlx = '05' and (o.dhsl <> coalesce((select sum(r.sl) from ywmx r"
             " where r.djlx = '06' and r.cgddh = o.dh || o.id), 0) or o.gb <> case when o.dhsl >= o.sl then 1 else 0 end)",
