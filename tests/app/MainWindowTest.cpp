@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(caption, QString("帮助"));
         QCOMPARE(pages.first(), help + "/index.html");
         QCOMPARE(pages.mid(1), (QStringList{"start.html", "admin.html", "masterdata.html", "purchasing.html",
-                                            "printing.html", "index.html"}));
+                                            "cash.html", "printing.html", "index.html"}));
     }
 
     void closingAsksOnlyAfterALogin()
