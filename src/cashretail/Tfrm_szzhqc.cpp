@@ -1,6 +1,7 @@
 #include "Tfrm_szzhqc.h"
 
 #include "DbError.h"
+#include "EnterKeyFilter.h"
 #include "FormWidgets.h"
 #include "Messages.h"
 #include "NumberInput.h"
@@ -61,8 +62,8 @@ Tfrm_szzhqc::Tfrm_szzhqc(QWidget* parent) : Form(parent)
     setDesignSize(QSize(340, 170));
 
     // Enter moves from the account to the amount, to the remark, to 确定.
-    connect(DBEditEh1, &QLineEdit::returnPressed, DBEditEh2, qOverload<>(&QWidget::setFocus));
-    connect(DBEditEh2, &QLineEdit::returnPressed, BitBtn1, qOverload<>(&QWidget::setFocus));
+    auto* enter = new EnterKeyFilter(this);
+    enter->chain({DBLookupComboboxEh1, DBEditEh1, DBEditEh2, BitBtn1});
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_szzhqc::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_szzhqc::BitBtn2Click);
 }

@@ -10,6 +10,7 @@
 #include "Tfrm_szzhqclb.h"
 #include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -172,11 +173,21 @@ private slots:
             e->DBLookupComboboxEh1->setCurrentIndex(e->DBLookupComboboxEh1->findText("现金"));
             e->BitBtn1Click();
         });
+        // The second by keys alone: the account by the arrow key, Enter through amount and remark
+        // to 确定, and Enter on it.
         openEditor([&] { list->ToolButton1Click(); }, [&](Tfrm_szzhqc* e) {
-            e->DBLookupComboboxEh1->setCurrentIndex(e->DBLookupComboboxEh1->findText("现金"));
-            e->DBEditEh1->setText("1200.5");
+            e->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(e));
+            QCOMPARE(QApplication::focusWidget(), e->DBLookupComboboxEh1);
+            QTest::keyClick(e->DBLookupComboboxEh1, Qt::Key_Down);
+            QTest::keyClick(e->DBLookupComboboxEh1, Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), "1200.5");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), e->DBEditEh2);
             e->DBEditEh2->setText("保险柜");
-            e->BitBtn1Click();
+            QTest::keyClick(e->DBEditEh2, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), e->BitBtn1);
+            QTest::keyClick(e->BitBtn1, Qt::Key_Return);
         });
         QCOMPARE(openings(db), QString("01/现金/0//04/%1/0 01/现金/1200.5//04/%1/0").arg(G.LoginUserName));
         QCOMPARE(list->ado_szzhqc->recordCount(), 2);
