@@ -1,4 +1,5 @@
 #include "CashFixture.h"
+#include "DocumentListWindow.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Query.h"
@@ -242,6 +243,65 @@ private slots:
             QCOMPARE(l->str("bh") + ":" + QString::number(l->field("je").asFloat()), QString("0201:0"));
         }
         w->setEditState(DocumentWindow::EditState::Browse);
+    }
+
+    // The lists: 新增 opens a new document of the kind and logs it; 修改 of an audited document
+    // says so and shows it for browsing with its lines; 删除 takes the lines and the header of the
+    // kind and leaves a document of kind 26 under the same number.
+    void lists_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("other income") << "Tfrm_qtsrdlb" << "20" << "进入其他收入单";
+        QTest::newRow("other expense") << "Tfrm_qtzcdlb" << "21" << "进入其他支出单";
+    }
+    void lists()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, kind);
+        QFETCH(QString, log);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        const QString prefix = kind == "20" ? "QS" : "QZ";
+        for (const QString& k : {kind, QString("26")}) {
+            db.exec("insert into ywhz (dh, djlx, rq, yhzhid, yhzh, je, sh, zdr) values (:dh, :k, '2026-12-02', '01', '现金', 80, 1, :zdr)",
+                    {{"dh", prefix + "2026120001"}, {"k", k}, {"zdr", G.LoginUserName}});
+            db.exec("insert into ywmx (dh, djlx, bh, mc, je) values (:dh, :k, '0201', '房租', 80)", {{"dh", prefix + "2026120001"}, {"k", k}});
+        }
+        auto* l = qobject_cast<DocumentListWindow*>(WindowRegistry::window(list));
+        l->show();
+        MessageRecorder messages;
+        QStringList seen;
+        ModalDriver windows([&](QDialog* d) {
+            auto* w = qobject_cast<DocumentWindow*>(d);
+            if (w)
+                seen << QString("%1 %2 %3 %4").arg(w->config().kind, w->config().header->str("dh"))
+                            .arg(int(w->editState())).arg(w->config().lines->recordCount());
+            return 0;
+        });
+        l->ToolButton1Click();
+        QCOMPARE(db.scalar("select title from sjlog order by id desc").toString(), log);
+        ::window(kind == "20" ? "Tfrm_qtsrd" : "Tfrm_qtzcd")->setEditState(DocumentWindow::EditState::Browse);
+        l->reload();
+        QVERIFY(l->config().header->locate("dh", prefix + "2026120001"));
+        l->ToolButton3Click();
+        QCOMPARE(messages.texts(), QStringList{"单据已审核不能修改，请先取消审核！"});
+        QCOMPARE(seen, QStringList({kind + " " + prefix + "2026120002 1 0", kind + " " + prefix + "2026120001 0 1"}));
+
+        messages.clear();
+        db.exec("update ywhz set sh = 0");
+        l->reload();
+        QVERIFY(l->config().header->locate("dh", prefix + "2026120001"));
+        messages.queue(Messages::Answer::Yes);
+        l->ToolButton2Click();
+        QCOMPARE(messages.texts(), QStringList{"是否确认删除！"});
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = :k", {{"k", kind}}).toInt(), 0);
+        QCOMPARE(db.scalar("select count(*) from ywmx where djlx = :k", {{"k", kind}}).toInt(), 0);
+        QCOMPARE(db.scalar("select count(*) from ywmx where djlx = '26'").toInt(), 1);
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '26'").toInt(), 1);
+        l->hide();
     }
 
     // The list's query: each filled box narrows by its text anywhere in its column (a quote or a
