@@ -1,5 +1,91 @@
 #include "CashretailModule.h"
 
+#include "CashDemoData.h"
+#include "DemoData.h"
+#include "DisplayFormats.h"
+#include "StandardReports.h"
+#include "Tfrm_qtsrd.h"
+#include "Tfrm_qtsrdcx.h"
+#include "Tfrm_qtsrdlb.h"
+#include "Tfrm_qtzcd.h"
+#include "Tfrm_qtzcdcx.h"
+#include "Tfrm_qtzcdlb.h"
+#include "Tfrm_szxm.h"
+#include "Tfrm_szxmcx.h"
+#include "Tfrm_szzhqc.h"
+#include "Tfrm_szzhqclb.h"
+#include "WindowRegistry.h"
+
+namespace {
+template <class T>
+void registerWindow()
+{
+    WindowRegistry::registerWindow(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
+}
+
+QList<DisplayFormatColumn> formatColumns(const QString& spec)
+{
+    QList<DisplayFormatColumn> columns;
+    for (const QString& part : spec.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        columns << DisplayFormatColumn{part.section(QLatin1Char(' '), 0, 0), part.section(QLatin1Char(' '), 1)};
+    return columns;
+}
+
+void registerDisplayFormats()
+{
+    RegisterDisplayFormat(QStringLiteral("qtsrd"), formatColumns(QStringLiteral("mc 收入项目, je 金额, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("qtzcd"), formatColumns(QStringLiteral("mc 支出项目, je 金额, bz 备注")));
+    const QString list = QStringLiteral("xz 选择, rq 日期, dh 单号, bm 部门, jbr 经办人, yhzh 银行帐户, pjh 票据号, je 金额, "
+                                        "sh 审核, shr 审核人, zdr 制单人, bz 备注");
+    RegisterDisplayFormat(QStringLiteral("qtsrdlb"), formatColumns(list));
+    RegisterDisplayFormat(QStringLiteral("qtzcdlb"), formatColumns(list));
+    RegisterDisplayFormat(QStringLiteral("szzhqclb"), formatColumns(QStringLiteral("yhzhid 帐户编号, yhzh 帐户名称, je 金额, bz 备注")));
+}
+
+void registerReports()
+{
+    // The documents hand over their header alone: the template shows the caller's pairs.
+    const auto document = [](const char* key, const char* title, const char* account) {
+        RegisterDocumentReport(QString::fromLatin1(key), QString::fromUtf8(title),
+                               {{"单据编号", "单号"},
+                                {"单据日期", "日期"},
+                                {"部门", "部门"},
+                                {"经办人", "经办人"},
+                                {QString::fromUtf8(account), QString::fromUtf8(account)},
+                                {"票据号", "票据号"},
+                                {"je", "金额", 80, false, QStringLiteral("#,##0.00")},
+                                {"备注", "备注"}},
+                               {});
+    };
+    document("qtsrd", "其他收入单", "收款帐户");
+    document("qtzcd", "其他支出单", "付款帐户");
+    RegisterListReport(QStringLiteral("szxm"), QStringLiteral("收支项目"),
+                       {{QStringLiteral("bm"), QStringLiteral("编码"), 100},
+                        {QStringLiteral("flmc"), QStringLiteral("收支项目"), 200},
+                        {QStringLiteral("sjbm"), QStringLiteral("上级编码"), 100}});
+    RegisterListReport(QStringLiteral("szzhqclb"), QStringLiteral("收支帐户期初列表"),
+                       {{QStringLiteral("yhzhid"), QStringLiteral("帐户编号"), 90},
+                        {QStringLiteral("yhzh"), QStringLiteral("帐户名称"), 160},
+                        {QStringLiteral("je"), QStringLiteral("金额"), 100, true, QStringLiteral("#,##0.00")},
+                        {QStringLiteral("bz"), QStringLiteral("备注"), 160}});
+}
+} // namespace
+
 void registerCashretailModule()
 {
+    registerWindow<Tfrm_szxm>();
+    registerWindow<Tfrm_szxmcx>();
+    registerWindow<Tfrm_szzhqclb>();
+    registerWindow<Tfrm_szzhqc>();
+    registerWindow<Tfrm_qtsrd>();
+    registerWindow<Tfrm_qtsrdlb>();
+    registerWindow<Tfrm_qtsrdcx>();
+    registerWindow<Tfrm_qtzcd>();
+    registerWindow<Tfrm_qtzcdlb>();
+    registerWindow<Tfrm_qtzcdcx>();
+
+    registerDisplayFormats();
+    registerReports();
+    // After the trade documents: the accounts and the items' demo rows come with it.
+    DemoData::registerStep(500, QStringLiteral("收支单据"), [](Database& db) { CashDemoData::fill(db); });
 }

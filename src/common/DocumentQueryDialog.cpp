@@ -82,11 +82,21 @@ void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
         pick->setText(QStringLiteral("…"));
         connect(pick, &QToolButton::clicked, this, &DocumentQueryDialog::BitBtn8Click);
         partnerBox->addWidget(pick);
-        grid->addLayout(partnerBox, row, 3);
+        grid->addLayout(partnerBox, row++, 3);
     } else {
         partnerEdit->hide();
+        if (config.hasAuditState)
+            ++row;
     }
-    ++row;
+    for (int i = 0; i < config.textBoxes.size(); ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(config.textBoxes.at(i).name);
+        textEdits << edit;
+        grid->addWidget(new QLabel(config.textBoxes.at(i).label, this), row, (i % 2) * 2);
+        grid->addWidget(edit, row, (i % 2) * 2 + 1);
+        if (i % 2 == 1 || i == config.textBoxes.size() - 1)
+            ++row;
+    }
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
@@ -112,6 +122,8 @@ void DocumentQueryDialog::FormShow()
     partnerEdit->clear();
     for (QComboBox* box : std::as_const(warehouseBoxes))
         FillFilterChoices(box, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
+    for (QLineEdit* edit : std::as_const(textEdits))
+        edit->clear();
     if (ComboBox4)
         ComboBox4->setCurrentIndex(-1);
 }
@@ -148,6 +160,8 @@ void DocumentQueryDialog::BitBtn1Click()
     filter.contains(QStringLiteral("bm"), ComboBox1->currentText())
         .contains(QStringLiteral("jbr"), ComboBox2->currentText())
         .contains(QStringLiteral("zdr"), ComboBox3->currentText());
+    for (int i = 0; i < textEdits.size(); ++i)
+        filter.contains(m_config.textBoxes.at(i).field, textEdits.at(i)->text());
     if (m_config.hasAuditState && !G.AuditFilter.isEmpty())
         filter.add(QStringLiteral(" and sh = :sh"), {{"sh", G.AuditFilter.toInt()}});
     if (m_config.hasPartner)

@@ -22,6 +22,13 @@ struct DocumentQueryConfig {
     bool clampFromDate = false;    // a from-date after the to-date becomes the to-date
     // Warehouse rows (label, header column), filtered right after the number.
     QList<QPair<QString, QString>> warehouseFilters;
+    // More text boxes, each matched anywhere inside its header field: object name, label, field.
+    struct TextBox {
+        QString name;
+        QString label;
+        QString field;
+    };
+    QList<TextBox> textBoxes;
 };
 
 // The query dialog of a document list: period, department, number, handler, maker, audit state and
@@ -46,6 +53,7 @@ public:
     QLineEdit* numberEdit = nullptr;
     QLineEdit* partnerEdit = nullptr;
     QList<QComboBox*> warehouseBoxes;  // one per warehouse row, in order
+    QList<QLineEdit*> textEdits;  // the boxes of textBoxes, in their order
 
 protected:
     void setupQuery(const DocumentQueryConfig& config);

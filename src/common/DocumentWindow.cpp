@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 namespace {
@@ -569,6 +570,12 @@ void DocumentWindow::ApplyEditState()
                 c->ellipsis = editing;
         DBGridEh1->applyColumns();
     }
+    // The item cell carries the item file's picker button while the document is entered.
+    if (m_config.lines && m_config.lineRules.items) {
+        if (GridColumn* c = DBGridEh1->column(QStringLiteral("mc")))
+            c->ellipsis = editing;
+        DBGridEh1->applyColumns();
+    }
     onEditStateApplied();
 }
 
@@ -742,6 +749,8 @@ bool DocumentWindow::requiredFieldFilled(const DocumentField& f, const QString& 
 bool DocumentWindow::lineComplete() const
 {
     Query* l = m_config.lines;
+    if (m_config.lineRules.items)
+        return !l->str(QStringLiteral("mc")).trimmed().isEmpty() && l->field(QStringLiteral("je")).asFloat() > 0;
     return !l->str(QStringLiteral("bh")).trimmed().isEmpty() && !l->str(QStringLiteral("mc")).trimmed().isEmpty()
         && l->field(QStringLiteral("sl")).asInteger() >= 1;
 }
@@ -1256,8 +1265,19 @@ void DocumentWindow::lineEnterPressed()
         G.CodeBeforeEdit.clear();
         rememberLineCode();
     }
+    if (m_config.lineRules.items && (G.CodeEdited || l->str(QStringLiteral("bh")).trimmed().isEmpty())) {
+        lookUpLineItem();
+        G.CodeEdited = false;
+        G.CodeBeforeEdit.clear();
+        rememberLineCode();
+    }
     if (m_config.lineRules.goods && l->str(QStringLiteral("bh")).trimmed().isEmpty()) {
         Messages::information(QStringLiteral("商品编号不能为空，请重选！"));
+        DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), 0));
+        return;
+    }
+    if (m_config.lineRules.items && l->str(QStringLiteral("bh")).trimmed().isEmpty()) {
+        Messages::information(QStringLiteral("收支项目不能为空，请重选！"));
         DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), 0));
         return;
     }
@@ -1266,9 +1286,15 @@ void DocumentWindow::lineEnterPressed()
     while (next < DBGridEh1->gridColumnCount() && (DBGridEh1->isColumnHidden(next) || DBGridEh1->columnAt(next).readOnly))
         ++next;
     if (next < DBGridEh1->gridColumnCount()) {
-        if (lineClosed() || l->field(m_config.lineRules.quantityField).asInteger() >= 0)
+        const bool moves = lineClosed() || l->field(m_config.lineRules.quantityField).asInteger() >= 0;
+        if (moves)
             DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), next));
-        return;
+        int after = next + 1;
+        while (after < DBGridEh1->gridColumnCount() && DBGridEh1->isColumnHidden(after))
+            ++after;
+        // An item line: standing in the last column after the move appends the next line at once.
+        if (!m_config.lineRules.items || !moves || after < DBGridEh1->gridColumnCount())
+            return;
     }
     N1Click();
     DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(l->row(), 0));
@@ -1291,12 +1317,65 @@ void DocumentWindow::lookUpLineCode()
         l->setValue(QStringLiteral("bh"), G.CodeBeforeEdit);
 }
 
+void DocumentWindow::fillItemLine(Query* lines, const QString& code, const QString& name)
+{
+    if (lines->isEmpty())
+        lines->append();
+    lines->setValue(QStringLiteral("bh"), code);
+    lines->setValue(QStringLiteral("mc"), name);
+    for (const char* f : {"gg", "dw", "lxbm", "lxmc", "bdw", "sdw"})
+        lines->setValue(QLatin1String(f), QString());
+    for (const char* f : {"bbz", "sbz", "sjs", "bbz1", "sbz1", "sl", "dj", "spsl", "gb", "je"})
+        lines->setValue(QLatin1String(f), 0);
+    lines->setValue(QStringLiteral("zk"), 100);
+}
+
+void DocumentWindow::lookUpLineItem()
+{
+    Query* l = m_config.lines;
+    const QString typed = l->str(QStringLiteral("mc"));
+    const QString code = l->str(QStringLiteral("bh"));
+    QuickLookup(QStringLiteral("szxm"), typed, typed);
+    if (G.LookupCount == 1) {
+        fillItemLine(l, G.LookupCode, G.LookupName);
+        m_lineCode = G.LookupName;
+        return;
+    }
+    if (WindowRegistry::isRegistered(QStringLiteral("Tfrm_szxmcx")))
+        WindowRegistry::open(QStringLiteral("Tfrm_szxmcx"));
+    // Nothing chosen: the cell shows the name it held before it was typed over.
+    if (G.CodeEdited && l->str(QStringLiteral("mc")) == typed && l->str(QStringLiteral("bh")) == code)
+        l->setValue(QStringLiteral("mc"), G.CodeBeforeEdit);
+}
+
+QString DocumentWindow::lineKeyField() const
+{
+    return m_config.lineRules.items ? QStringLiteral("mc") : QStringLiteral("bh");
+}
+
+bool DocumentWindow::itemAmountAccepted(const QString& text) const
+{
+    const TypedNumber typed = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"));
+    if (!typed.ok)
+        Messages::information(typed.refusal);
+    return typed.ok;
+}
+
 void DocumentWindow::lineCellClicked()
 {
     beforeLineEntry();
     if (!lineGate(false))
         return;
     Query* l = m_config.lines;
+    if (!l->isEmpty() && m_config.lineRules.items) {
+        if (!G.CodeEdited && !l->str(QStringLiteral("bh")).trimmed().isEmpty())
+            return;
+        lookUpLineItem();
+        G.CodeEdited = false;
+        G.CodeBeforeEdit.clear();
+        rememberLineCode();
+        return;
+    }
     if (l->isEmpty() || !m_config.lineRules.goods || lineClosed())
         return;
     if (!G.CodeEdited && !l->str(QStringLiteral("bh")).trimmed().isEmpty())
@@ -1416,6 +1495,19 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
     Query* l = m_config.lines;
     if (!l || l->isEmpty())
         return;
+    if (m_config.lineRules.items) {
+        if (field != QLatin1String("je"))
+            return;
+        // No amount before the item; an empty text counts as 0; the amount keeps six decimals.
+        const TypedNumber typed = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"));
+        if (!typed.ok) {
+            Messages::information(typed.refusal);
+            return;
+        }
+        const bool hasItem = !l->str(QStringLiteral("bh")).trimmed().isEmpty();
+        l->setValue(field, hasItem && !typed.empty ? std::round(typed.value * 1e6) / 1e6 : 0.0);
+        return;
+    }
     // What the line cannot hold is refused, and the line keeps the value that stood.
     const QString refusal = lineTextRefusal(l, l->row(), field, text);
     if (!refusal.isEmpty()) {
@@ -1486,6 +1578,17 @@ void DocumentWindow::lineEllipsis(const QString& field)
     Query* l = m_config.lines;
     if (!l || lineClosed())
         return;
+    if (field == QLatin1String("mc") && m_config.lineRules.items) {
+        if (!lineGate(true))
+            return;
+        if (l->isEmpty())
+            l->append();
+        QWidget* picker = WindowRegistry::window(QStringLiteral("Tfrm_szxm"));
+        int result = -1;
+        if (picker && !QMetaObject::invokeMethod(picker, "showAsPicker", Q_RETURN_ARG(int, result)))
+            WindowRegistry::open(QStringLiteral("Tfrm_szxm"));
+        return;
+    }
     if (field == QLatin1String("bh")) {
         if (!lineGate(true))
             return;
@@ -1531,6 +1634,8 @@ void DocumentWindow::connectLineGrid()
     // A number typed into a line is read before it is stored; what the line cannot hold is
     // refused there, and the cell keeps its value.
     grid->setTextCheck([this](int row, const QString& field, const QString& text) {
+        if (m_config.lineRules.items)
+            return field != QLatin1String("je") || itemAmountAccepted(text);
         const QString refusal = lineTextRefusal(m_config.lines, row, field, text);
         if (!refusal.isEmpty())
             Messages::information(refusal);
@@ -1551,7 +1656,7 @@ void DocumentWindow::connectLineGrid()
         const QModelIndex cell = DBGridEh1->currentIndex();
         const QWidget* focus = QApplication::focusWidget();
         const bool typingCode = focus && DBGridEh1->viewport()->isAncestorOf(focus) && cell.isValid()
-            && DBGridEh1->columnAt(cell.column()).fieldName == QLatin1String("bh");
+            && DBGridEh1->columnAt(cell.column()).fieldName == lineKeyField();
         if (row == m_config.lines->row() && !typingCode)
             rememberLineCode();
     });
@@ -1568,13 +1673,22 @@ void DocumentWindow::setLineRow(int row)
 void DocumentWindow::rememberLineCode()
 {
     Query* l = m_config.lines;
-    m_lineCode = l && l->isActive() && !l->isEmpty() && l->row() >= 0 ? l->str(QStringLiteral("bh")) : QString();
+    m_lineCode = l && l->isActive() && !l->isEmpty() && l->row() >= 0 ? l->str(lineKeyField()) : QString();
 }
 
 void DocumentWindow::gridCellEdited(int row, const QString& field)
 {
     setLineRow(row);
     Query* l = m_config.lines;
+    if (m_config.lineRules.items) {
+        if (field == QLatin1String("mc")) {
+            // The item name typed over: looked up by Enter or a click.
+            lineCodeTyped(m_lineCode);
+        } else if (field == QLatin1String("je")) {
+            lineCellEdited(field, l->str(field));
+        }
+        return;
+    }
     if (field == QLatin1String("bh")) {
         // The code typed over: looked up by Enter or a click, the code before it restored when
         // the quick picker is cancelled.

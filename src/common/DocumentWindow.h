@@ -79,6 +79,9 @@ struct DocumentLineRules {
     QString quantityField = QStringLiteral("sl");  // the column whose ellipsis opens the pack dialog
     bool startsWithEmptyLine = false;     // a new document shows one empty line, ready for goods
     bool dropUntouchedLines = false;      // 保存 first drops lines that were appended and never entered
+    // Lines carry income and expense items (szfl) with an amount instead of goods (goods false):
+    // the item's name is typed into `mc` and looked up, the amount `je` is entered after the item.
+    bool items = false;
 };
 
 class DocumentWindow;
@@ -235,12 +238,15 @@ public:
     void lineEnterPressed();
     // A click on a cell: a line without goods looks up its code.
     void lineCellClicked();
-    // The text typed into a quantity, price, tax or discount cell.
+    // The text typed into a quantity, price, tax or discount cell, or into an item line's amount.
     void lineCellEdited(const QString& field, const QString& text);
     // The ellipsis of the code cell (goods browse picker) or of the quantity cell (pack dialog).
     void lineEllipsis(const QString& field);
     // Writes the goods on which dm->ado_xmcx stands into the current line, with its default price.
     void fillGoodsLine();
+    // Puts an income or expense item on the current line of `lines` (appending one to an empty
+    // set): its code and name, the goods columns emptied, and the amount back to 0.
+    static void fillItemLine(Query* lines, const QString& code, const QString& name);
 
     // Header editors: the editor of a field, and committing a typed text as leaving the editor does.
     DBEdit* editorOf(const QString& field) const;
@@ -363,6 +369,9 @@ private:
     const DocumentField* findField(const QString& field) const;
     bool lineGate(bool ellipsis);
     void lookUpLineCode();
+    void lookUpLineItem();
+    QString lineKeyField() const;
+    bool itemAmountAccepted(const QString& text) const;
     bool stockLimitAccepts();
     QList<DocumentField> allFields() const;
     void connectLineGrid();
