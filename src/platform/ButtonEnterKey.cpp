@@ -23,7 +23,7 @@ bool ButtonEnterKey::eventFilter(QObject* watched, QEvent* event)
         || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) || !button->hasFocus())
+    if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
         return false;
     if (!key->isAutoRepeat() && button->isEnabled() && button->isVisible())
         button->click();

@@ -103,10 +103,9 @@ private slots:
                 enterOn(w->ToolButton12);  // 打印
                 enterOn(w->ToolButton13);  // 退出
             } else if (auto* print = qobject_cast<Tfrm_printform*>(d)) {
-                // Enter in the printing window presses its default button (打印): the space bar
-                // presses the focused one.
-                spaceOn(print->BitBtn4);  // 预览
-                spaceOn(print->BitBtn1);  // 返回
+                QVERIFY(activate(print));
+                enterOn(print->BitBtn4);  // 预览
+                enterOn(print->BitBtn1);  // 返回
             } else if (cls == "ReportPreview") {
                 for (QToolBar* bar : d->findChildren<QToolBar*>())
                     for (QAction* action : bar->actions())
