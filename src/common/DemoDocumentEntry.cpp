@@ -1,11 +1,13 @@
 #include "DemoDocumentEntry.h"
 
+#include "AllocationPickDialog.h"
 #include "DbError.h"
 #include "GlobalState.h"
 #include "OrderFulfilmentWindow.h"
 #include "OrderPickDialog.h"
 #include "Query.h"
 #include "Settings.h"
+#include "SettlementWindow.h"
 #include "WindowRegistry.h"
 
 #include <QDateEdit>
@@ -107,6 +109,25 @@ QString fulfilOrder(OrderFulfilmentWindow* w, const QString& orderNo, const Head
     for (const Line& line : changedQuantities)
         if (lines->locate(QStringLiteral("bh"), QString::fromLatin1(line.code)))
             w->lineCellEdited(QStringLiteral("sl"), QString::number(line.quantity));
+    save(w, answers);
+    return w->config().header->str(QStringLiteral("dh"));
+}
+
+QString settle(SettlementWindow* w, const Header& header, const char* offset, const Answers& answers)
+{
+    w->ToolButton1Click();
+    fillHeader(w, header);
+    if (*offset)
+        w->commitField(w->settlement().offset.first, QString::fromLatin1(offset));
+    auto* pick = qobject_cast<AllocationPickDialog*>(WindowRegistry::window(w->allocations()->config().pickDialog));
+    pick->setAllocations(w->allocations());
+    pick->prepare();
+    pick->DBDateTimeEditEh1->setDate(QDate::fromString(G.OpeningDate, Qt::ISODate));
+    pick->DBDateTimeEditEh2->setDate(QDate::fromString(G.WorkDate, Qt::ISODate));
+    pick->BitBtn1Click();
+    pick->BitBtn2Click();
+    pick->BitBtn4Click();
+    w->BitBtn15Click();
     save(w, answers);
     return w->config().header->str(QStringLiteral("dh"));
 }

@@ -7,6 +7,7 @@
 
 class DocumentWindow;
 class OrderFulfilmentWindow;
+class SettlementWindow;
 
 // Entry of the demo account set's documents through the document windows' own routines, as an
 // operator enters them: the header typed, goods lines typed into the grid, 保存.
@@ -57,5 +58,9 @@ QString enter(DocumentWindow* w, const Header& header, const std::vector<Line>& 
 // changed, then 保存; returns the number.
 QString fulfilOrder(OrderFulfilmentWindow* w, const QString& orderNo, const Header& header, const Answers& answers,
                     const std::vector<Line>& changedQuantities = {});
+// A payment or collection of the partner's open documents, all of them picked with 选单 from the
+// opening date on and the amounts given by 自动分配, with `offset` typed as the advance used; with
+// no amount typed it settles them all. Returns the number.
+QString settle(SettlementWindow* w, const Header& header, const char* offset, const Answers& answers);
 
 } // namespace DemoDocumentEntry

@@ -7,7 +7,6 @@
 #include "Settings.h"
 #include "Tfrm_cgd.h"
 #include "Tfrm_cgdd.h"
-#include "Tfrm_cgdxz.h"
 #include "Tfrm_cgfkd.h"
 #include "Tfrm_cgthd.h"
 #include "Tfrm_qtfkd.h"
@@ -15,30 +14,6 @@
 #include "WindowRegistry.h"
 
 namespace PurchasingDemoData {
-namespace {
-
-// A payment of the supplier's open receipts and returns, all of them picked with 选单 and the
-// amounts given by 自动分配; with no amount typed the payment settles them all.
-void pay(Tfrm_cgfkd* w, const DemoDocumentEntry::Header& header, const char* offset,
-         const DemoDocumentEntry::Answers& answers)
-{
-    w->ToolButton1Click();
-    DemoDocumentEntry::fillHeader(w, header);
-    if (*offset)
-        w->commitField(QStringLiteral("yfcd"), QString::fromLatin1(offset));
-    auto* pick = WindowRegistry::instance<Tfrm_cgdxz>();
-    pick->setAllocations(w->allocations());
-    pick->prepare();
-    pick->DBDateTimeEditEh1->setDate(QDate::fromString(G.OpeningDate, Qt::ISODate));
-    pick->DBDateTimeEditEh2->setDate(QDate::fromString(G.WorkDate, Qt::ISODate));
-    pick->BitBtn1Click();
-    pick->BitBtn2Click();
-    pick->BitBtn4Click();
-    w->BitBtn15Click();
-    DemoDocumentEntry::save(w, answers);
-}
-
-} // namespace
 
 void fill(Database& db)
 {
@@ -98,9 +73,9 @@ void fill(Database& db)
     auto* settlements = WindowRegistry::instance<Tfrm_cgfkd>();
     settlements->config().header->open(QStringLiteral("select * from ywhz where djlx = '08' order by rq, id"));
     workOn(today, 4);
-    pay(settlements, {"GY001", "", "财务部", "孙丽", "02", "", "结清配件货款", "fkje"}, "", answers);
+    settle(settlements, {"GY001", "", "财务部", "孙丽", "02", "", "结清配件货款", "fkje"}, "", answers);
     workOn(today, 2);
-    pay(settlements, {"GY003", "", "财务部", "孙丽", "02", "12000", "机油货款", "fkje"}, "3000", answers);
+    settle(settlements, {"GY003", "", "财务部", "孙丽", "02", "12000", "机油货款", "fkje"}, "3000", answers);
 
     // What was owed before the opening date.
     auto* openings = WindowRegistry::instance<Tfrm_yfqcd>();

@@ -7,6 +7,7 @@
 #include "Tfrm_qtskd.h"
 #include "Tfrm_xsd.h"
 #include "Tfrm_xsdd.h"
+#include "Tfrm_xsskd.h"
 #include "Tfrm_xsthd.h"
 #include "Tfrm_ysqcd.h"
 #include "WindowRegistry.h"
@@ -55,6 +56,15 @@ void fill(Database& db)
     receipts->config().header->open(QStringLiteral("select * from ywhz where djlx = '26' order by rq, id"));
     workOn(today, 9);
     enter(receipts, {"KH003", "", "财务部", "孙丽", "02", "600", "代收拖车费"}, {}, answers);
+
+    // Collections: the taxi fleet settles its delivery less its return; the car fleet pays part of
+    // its two deliveries, with the deposit of its order.
+    auto* collections = WindowRegistry::instance<Tfrm_xsskd>();
+    collections->config().header->open(QStringLiteral("select * from ywhz where djlx = '12' order by rq, id"));
+    workOn(today, 3);
+    settle(collections, {"KH002", "", "财务部", "孙丽", "02", "", "结清滤芯刹车片货款", "skje"}, "", answers);
+    workOn(today, 2);
+    settle(collections, {"KH001", "", "财务部", "孙丽", "02", "3000", "车队保养用油货款", "skje"}, "1000", answers);
 
     // What customers owed before the opening date.
     auto* openings = WindowRegistry::instance<Tfrm_ysqcd>();

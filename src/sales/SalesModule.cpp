@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 #include "DisplayFormats.h"
+#include "DocumentOpeners.h"
 #include "SalesDemoData.h"
 #include "StandardReports.h"
 #include "Tfrm_qtskd.h"
@@ -14,6 +15,10 @@
 #include "Tfrm_xsddlb.h"
 #include "Tfrm_xsddxz.h"
 #include "Tfrm_xsdlb.h"
+#include "Tfrm_xsdxz.h"
+#include "Tfrm_xsskd.h"
+#include "Tfrm_xsskdcx.h"
+#include "Tfrm_xsskdlb.h"
 #include "Tfrm_xsthd.h"
 #include "Tfrm_xsthdcx.h"
 #include "Tfrm_xsthdlb.h"
@@ -46,6 +51,13 @@ void registerDisplayFormats()
     RegisterDisplayFormat(QStringLiteral("qtskdlb"),
                           DisplayFormatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 客户, bm 部门, jbr 经办人, "
                                                               "yhzh 收款帐户, je 收款金额, sh 审核, shr 审核人, zdr 制单人, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("xsskd"),
+                          DisplayFormatColumns(QStringLiteral("xsrq 单据日期, xsdh 单号, djlx1 单据类型, je 总金额, jsje 已结算金额, "
+                                                              "wskje 未收款金额, skje 本次收款, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("xsskdlb"),
+                          DisplayFormatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 客户, bm 部门, jbr 经办人, "
+                                                              "yhzh 收款帐户, pjh 票据号, je 收款金额, sh 审核, shr 审核人, "
+                                                              "zdr 制单人, bz 备注")));
     RegisterDisplayFormat(QStringLiteral("ysqcdlb"),
                           DisplayFormatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, wldw 客户, bm 部门, jbr 经办人, je 金额, "
                                                               "sh 审核, shr 审核人, zdr 制单人, bz 备注")));
@@ -81,6 +93,29 @@ void registerReports()
                             {"收款金额", "收款金额"},
                             {"备注", "备注"}},
                            {});
+    const QString money = QStringLiteral("#,##0.00");
+    RegisterDocumentReport(QStringLiteral("xsskd"), QStringLiteral("销售收款单"),
+                           {{"单据编号", "单号"},
+                            {"单据日期", "日期"},
+                            {"单位名称", "客户"},
+                            {"部门", "部门"},
+                            {"经办人", "经办人"},
+                            {"收款帐户", "收款帐户"},
+                            {"票据号", "票据号"},
+                            {"收款合计", "收款合计"},
+                            {"预收抵应收", "预收抵应收"},
+                            {"采购折让", "销售折让"},
+                            {"收款金额", "收款金额"},
+                            {"应收款余额", "应收款余额"},
+                            {"备注", "备注"}},
+                           {{"xsrq", "单据日期", 70},
+                            {"xsdh", "单号", 95},
+                            {"djlx1", "单据类型", 70},
+                            {"je", "总金额", 75, true, money},
+                            {"jsje", "已结算金额", 75, true, money},
+                            {"wskje", "未收款金额", 75, true, money},
+                            {"skje", "本次收款", 75, true, money},
+                            {"bz", "备注", 90}});
     RegisterDocumentReport(QStringLiteral("ysqcd"), QStringLiteral("应收期初单"),
                            {{"单据编号", "单号"},
                             {"单据日期", "日期"},
@@ -105,12 +140,19 @@ void registerSalesModule()
     registerWindow<Tfrm_xsthd>();
     registerWindow<Tfrm_xsthdlb>();
     registerWindow<Tfrm_xsthdcx>();
+    registerWindow<Tfrm_xsskd>();
+    registerWindow<Tfrm_xsskdlb>();
+    registerWindow<Tfrm_xsskdcx>();
+    registerWindow<Tfrm_xsdxz>();
     registerWindow<Tfrm_qtskd>();
     registerWindow<Tfrm_qtskdlb>();
     registerWindow<Tfrm_qtskdcx>();
     registerWindow<Tfrm_ysqcd>();
     registerWindow<Tfrm_ysqclb>();
     registerWindow<Tfrm_ysqccx>();
+
+    // The windows that show the sales kinds, for the reports' drill-downs.
+    DocumentOpeners::registerKind(QStringLiteral("12"), QStringLiteral("Tfrm_xsskd"));
 
     registerDisplayFormats();
     registerReports();

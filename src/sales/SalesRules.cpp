@@ -70,4 +70,33 @@ DocumentRules headerOnly()
     return rules;
 }
 
+DocumentRules collection()
+{
+    DocumentRules rules = DocumentRules::withoutFollowUps();
+    rules.deleteWrites = [](Query& header) {
+        const QString number = header.str(QStringLiteral("dh"));
+        const AllocationConfig config = collectionAllocations();
+        Allocations::recompute(config, Allocations::stored(config, number).keys(), number);
+    };
+    return rules;
+}
+
+AllocationConfig collectionAllocations()
+{
+    AllocationConfig c;
+    c.documentKind = QStringLiteral("12");
+    c.targets = {{QStringLiteral("10"), QStringLiteral("销售出库单"), false},
+                 {QStringLiteral("11"), QStringLiteral("销售退货单"), true}};
+    c.settledField = QStringLiteral("skje2");
+    c.ownAmountField = QStringLiteral("skje");
+    c.linkField = QStringLiteral("xsdh");
+    c.dateField = QStringLiteral("xsrq");
+    c.amountField = QStringLiteral("skje");
+    c.openField = QStringLiteral("wskje");
+    c.pickDialog = QStringLiteral("Tfrm_xsdxz");
+    c.positiveLineMessage = QStringLiteral("本次收款金额大于未收款金额或者小于0：[%1]");
+    c.negativeLineMessage = QStringLiteral("本次收款金额：[%1] 不能小于未收款金额或大于0");
+    return c;
+}
+
 } // namespace SalesRules

@@ -1,4 +1,5 @@
 #pragma once
+#include "AllocationLines.h"
 #include "DocumentRules.h"
 
 // The change and delete rules of the sales kinds: each document window and its list take the same
@@ -16,5 +17,11 @@ DocumentRules delivery();
 DocumentRules salesReturn();
 // 其他收款单 (26) and 应收期初单 (02): nothing follows them.
 DocumentRules headerOnly();
+// 销售收款单 (12): nothing refers to a collection; its delete takes its allocations back off the
+// deliveries and returns it settled.
+DocumentRules collection();
+// What a collection's lines settle: deliveries (10) and returns (11, negative on the lines), whose
+// settled amount skje2 starts from the amount collected or refunded on the document itself (skje).
+AllocationConfig collectionAllocations();
 
 } // namespace SalesRules

@@ -28,16 +28,21 @@ private slots:
         db.close();
         db.openSqliteFile(set.home() + "/data/quarn_qxqp");
 
-        for (const char* kind : {"02", "09", "10", "11", "26"})
+        for (const char* kind : {"02", "09", "10", "11", "12", "26"})
             QVERIFY2(db.scalar("select count(*) from ywhz where djlx = :k", {{"k", QString::fromLatin1(kind)}}).toInt() >= 1, kind);
         QVERIFY(db.scalar("select count(*) from ywmx where djlx = '10' and xsddh <> ''").toInt() >= 2);
 
         const QStringList violations{
-            "select dh from ywhz where djlx in ('09', '10', '11', '26') and substr(dh, 3, 6) <> substr(rq, 1, 4) || substr(rq, 6, 2)",
+            "select dh from ywhz where djlx in ('09', '10', '11', '12', '26') and substr(dh, 3, 6) <> substr(rq, 1, 4) || substr(rq, 6, 2)",
             "select dh from ywhz h where djlx = '02' and rq >= (select kzrq from xtpz)",
             "select dh from ywhz h where djlx in ('09', '10', '11') and abs(je - (select sum(hsje) from ywmx m"
             " where m.dh = h.dh and m.djlx = h.djlx)) > 0.005",
-            "select dh from ywhz where djlx in ('10', '11') and abs(skje2 - skje) > 0.005",
+            // settled: what was collected with the document and what the collections give it
+            "select dh from ywhz h where djlx in ('10', '11') and abs(skje2 - skje - coalesce((select sum(abs(m.skje))"
+            " from ywmx m where m.djlx = '12' and m.xsdh = h.dh), 0)) > 0.005",
+            // a collection's total is what its lines settle
+            "select dh from ywhz h where djlx = '12' and abs(je - (select sum(skje) from ywmx m where m.dh = h.dh"
+            " and m.djlx = '12')) > 0.005",
             "select m.id from ywmx m where m.djlx in ('09', '10', '11') and (m.djlxmc is null or m.sl < 1)",
             // order lines: delivered = the delivery lines naming them, closed when all went out
             "select o.id from ywmx o where o.djlx = '09' and (o.dhsl <> coalesce((select sum(r.sl) from ywmx r"

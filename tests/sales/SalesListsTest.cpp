@@ -27,7 +27,8 @@ const QList<ListKind> lists{{"Tfrm_xsddlb", "Tfrm_xsddcx", "09", "XD", "进入�
                             {"Tfrm_xsdlb", "Tfrm_xsdcx", "10", "XS", "进入销售单"},
                             {"Tfrm_xsthdlb", "Tfrm_xsthdcx", "11", "XT", "进入销售退货单列表"},
                             {"Tfrm_qtskdlb", "Tfrm_qtskdcx", "26", "QS", "进入其他收款单"},
-                            {"Tfrm_ysqclb", "Tfrm_ysqccx", "02", "YS", "进入应收期初单"}};
+                            {"Tfrm_ysqclb", "Tfrm_ysqccx", "02", "YS", "进入应收期初单"},
+                            {"Tfrm_xsskdlb", "Tfrm_xsskdcx", "12", "SK", "进入销售收款单"}};
 
 DocumentListWindow* listOf(const QString& className)
 {
