@@ -52,6 +52,7 @@ public:
         writeDocuments();
         createDocumentIndexes();
         settlePayments();
+        moveMoney();
         m_db.exec(QStringLiteral("ANALYZE"));
         std::fprintf(stderr, "large set: %d documents, %d lines in %.0f s\n", m_docCount, m_lineCount,
                      clock.elapsed() / 1000.0);
@@ -308,6 +309,55 @@ private:
         }
         m_db.commit();
         std::fprintf(stderr, "\n");
+    }
+
+    // The cash and bank accounts: an opening balance each, every money document paid into or out of
+    // one of them (the cash box takes most), amounts on the documents that carry none, and transfers
+    // between the accounts; retail sales carry an account too, which moves nothing.
+    void moveMoney()
+    {
+        const char* const codes[] = {"01", "02", "03", "04"};
+        const char* const names[] = {"现金", "工商银行", "建设银行", "农业银行"};
+        Transaction t(m_db);
+        for (int a = 0; a < 4; ++a) {
+            m_db.exec(QStringLiteral("insert into yhzh (bh, mc) values (:bh, :mc)"),
+                      {{"bh", codes[a]}, {"mc", QString::fromUtf8(names[a])}});
+            m_db.exec(QStringLiteral("insert into ywhz (dh, djlx, rq, yhzhid, yhzh, je) values (:dh, '04', :rq, :bh, :mc, :je)"),
+                      {{"dh", QStringLiteral("QC%1").arg(a + 1)}, {"rq", QString::fromLatin1(kOpeningDate)},
+                       {"bh", codes[a]}, {"mc", QString::fromUtf8(names[a])}, {"je", 20000.0 * (4 - a)}});
+        }
+        // The account of a document follows from its id: half of them the cash box.
+        const QString account = QStringLiteral("case when id % 8 < 4 then '01' when id % 8 < 6 then '02'"
+                                               " when id % 8 = 6 then '03' else '04' end");
+        m_db.exec(QStringLiteral("update ywhz set yhzhid = %1 where djlx in ('05', '06', '07', '08', '09', '10', '11',"
+                                 " '12', '13', '20', '21', '23', '26', '27')")
+                      .arg(account));
+        m_db.exec(QStringLiteral("update ywhz set yhzh = (select mc from yhzh where yhzh.bh = ywhz.yhzhid)"
+                                 " where yhzhid <> '' and djlx <> '04'"));
+        // Deposits and money on the spot for about a third of the trade documents.
+        m_db.exec(QStringLiteral("update ywhz set fkje = round(je * 0.3, 2) where djlx in ('05', '06', '07') and id % 3 = 0"));
+        m_db.exec(QStringLiteral("update ywhz set skje = round(je * 0.3, 2) where djlx in ('09', '10', '11') and id % 3 = 0"));
+        m_db.exec(QStringLiteral("update ywhz set skje = 100 + id % 4900, je = 100 + id % 4900 where djlx = '12'"));
+        m_db.exec(QStringLiteral("update ywhz set je = 20 + id % 2000 where djlx in ('20', '21', '26', '27') and je = 0"));
+        QSqlQuery transfer(m_db.handle());
+        transfer.prepare(QStringLiteral("insert into ywhz (dh, djlx, rq, yhzhid, yhzh, yhzhid1, yhzh1, je, sh)"
+                                        " values (?, '22', ?, ?, ?, ?, ?, ?, 1)"));
+        const QDate first = QDate::fromString(QString::fromLatin1(kOpeningDate), Qt::ISODate);
+        const int days = int(first.daysTo(QDate::fromString(QString::fromLatin1(kLastDate), Qt::ISODate)));
+        for (int i = 1; i <= 3000; ++i) {
+            const int from = between(0, 3);
+            const int to = (from + between(1, 3)) % 4;
+            transfer.bindValue(0, QStringLiteral("CQ%1").arg(i, 6, 10, QLatin1Char('0')));
+            transfer.bindValue(1, first.addDays(between(0, days)).toString(Qt::ISODate));
+            transfer.bindValue(2, QString::fromLatin1(codes[from]));
+            transfer.bindValue(3, QString::fromUtf8(names[from]));
+            transfer.bindValue(4, QString::fromLatin1(codes[to]));
+            transfer.bindValue(5, QString::fromUtf8(names[to]));
+            transfer.bindValue(6, double(between(1, 200) * 100));
+            if (!transfer.exec())
+                throw DbError(transfer.lastError().text());
+        }
+        t.commit();
     }
 
     // Each purchase payment settles the oldest open receipts of its supplier dated up to its own

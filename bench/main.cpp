@@ -7,6 +7,7 @@
 // one goods item, else for the whole pass), the time of the plain aggregate statement that any
 // implementation must at least run for the same answer (one scan over the same rows), and their
 // ratio. Each figure is the fastest of three runs.
+#include "AccountLedger.h"
 #include "Costing.h"
 #include "Database.h"
 #include "DisplayFormats.h"
@@ -321,6 +322,51 @@ void run(const QString& path)
                    }
                }));
         std::printf("%-44s %10d rows\n", "  (payables ledger)", result.recordCount());
+    }
+
+    // The account reports as their windows fill them: the summary of every account and the statement
+    // of the busiest one over the whole period, each beside one read of the documents it needs.
+    std::printf("%-44s %10s %10s %8s\n", "(account reports)", "", "", "");
+    {
+        const QString moneyKinds =
+            QStringLiteral("djlx in ('04', '05', '06', '07', '08', '09', '10', '11', '12', '20', '21', '22', '26', '27')");
+        const QString since = QString::fromLatin1(LargeSet::kOpeningDate);
+        const QString from = QStringLiteral("2026-01-01");
+        const QString to = QString::fromLatin1(LargeSet::kLastDate);
+        Query result(&db);
+        // A row per account cannot come from less than one grouped scan of the money documents.
+        report("account summary", elapsedMs([&] {
+                   result.open(AccountSummaryColumns());
+                   BuildAccountSummary(&result, from, to, QString());
+               }),
+               elapsedMs([&] {
+                   QSqlQuery q = db.run(QStringLiteral("select yhzhid, sum(je), sum(fkje), sum(skje) from ywhz"
+                                                       " where %1 group by yhzhid")
+                                            .arg(moneyKinds));
+                   while (q.next()) {
+                   }
+               }));
+        std::printf("%-44s %10d rows\n", "  (account summary)", result.recordCount());
+        const QString busiest =
+            db.scalar(QStringLiteral("select yhzhid from ywhz where %1 and yhzhid <> '' group by yhzhid"
+                                     " order by count(*) desc limit 1")
+                          .arg(moneyKinds))
+                .toString();
+        // A statement lists documents: its floor is the account's documents read in date order.
+        report("account ledger", elapsedMs([&] {
+                   result.open(AccountDetailColumns());
+                   BuildAccountDetail(&result, since, to, busiest);
+               }),
+               elapsedMs([&] {
+                   QSqlQuery q = db.run(QStringLiteral("select rq, dh, djlx, wldw, yhzhid, yhzhid1, je, fkje, skje"
+                                                       " from ywhz where (yhzhid = :a and %1) or (djlx = '22' and"
+                                                       " yhzhid1 = :a) order by rq, id")
+                                            .arg(moneyKinds),
+                                        {{"a", busiest}});
+                   while (q.next()) {
+                   }
+               }));
+        std::printf("%-44s %10d rows\n", "  (account ledger)", result.recordCount());
     }
 }
 

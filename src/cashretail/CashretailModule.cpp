@@ -3,6 +3,7 @@
 #include "CashDemoData.h"
 #include "DemoData.h"
 #include "DisplayFormats.h"
+#include "DocumentOpeners.h"
 #include "StandardReports.h"
 #include "Tfrm_qtsrd.h"
 #include "Tfrm_qtsrdcx.h"
@@ -10,8 +11,14 @@
 #include "Tfrm_qtzcd.h"
 #include "Tfrm_qtzcdcx.h"
 #include "Tfrm_qtzcdlb.h"
+#include "Tfrm_szhzb.h"
+#include "Tfrm_szhzbcx.h"
+#include "Tfrm_szmxb.h"
+#include "Tfrm_szmxbcx.h"
 #include "Tfrm_szxm.h"
 #include "Tfrm_szxmcx.h"
+#include "Tfrm_szxmhzb.h"
+#include "Tfrm_szxmhzbcx.h"
 #include "Tfrm_szzhqc.h"
 #include "Tfrm_szzhqclb.h"
 #include "WindowRegistry.h"
@@ -40,6 +47,29 @@ void registerDisplayFormats()
     RegisterDisplayFormat(QStringLiteral("qtsrdlb"), formatColumns(list));
     RegisterDisplayFormat(QStringLiteral("qtzcdlb"), formatColumns(list));
     RegisterDisplayFormat(QStringLiteral("szzhqclb"), formatColumns(QStringLiteral("yhzhid 帐户编号, yhzh 帐户名称, je 金额, bz 备注")));
+}
+
+// The account reports' display formats are their grids' columns.
+template <class T>
+void registerReportFormat(const char* key)
+{
+    QList<DisplayFormatColumn> columns;
+    for (const ReportColumn& c : T::columns())
+        columns << DisplayFormatColumn{c.field, c.title};
+    RegisterDisplayFormat(QLatin1String(key), columns);
+}
+
+// The windows of every kind that moves money through an account, for the statement's 明细: the
+// money documents of this subsystem and the sales documents, named by class (the purchase documents
+// register themselves). A kind whose window is not there opens nothing.
+void registerMoneyDocuments()
+{
+    const char* const kinds[][2] = {{"09", "Tfrm_xsdd"},  {"10", "Tfrm_xsd"},    {"11", "Tfrm_xsthd"},
+                                    {"12", "Tfrm_xsskd"}, {"20", "Tfrm_qtsrd"},  {"21", "Tfrm_qtzcd"},
+                                    {"22", "Tfrm_yhcqkd"}, {"26", "Tfrm_qtskd"}};
+    for (const auto& k : kinds)
+        if (DocumentOpeners::windowClassOf(QLatin1String(k[0])).isEmpty())
+            DocumentOpeners::registerKind(QLatin1String(k[0]), QLatin1String(k[1]));
 }
 
 void registerReports()
@@ -83,6 +113,16 @@ void registerCashretailModule()
     registerWindow<Tfrm_qtzcd>();
     registerWindow<Tfrm_qtzcdlb>();
     registerWindow<Tfrm_qtzcdcx>();
+    registerWindow<Tfrm_szhzb>();
+    registerWindow<Tfrm_szhzbcx>();
+    registerWindow<Tfrm_szmxb>();
+    registerWindow<Tfrm_szmxbcx>();
+    registerWindow<Tfrm_szxmhzb>();
+    registerWindow<Tfrm_szxmhzbcx>();
+    registerMoneyDocuments();
+    registerReportFormat<Tfrm_szhzb>("szhzb");
+    registerReportFormat<Tfrm_szmxb>("szmxb");
+    registerReportFormat<Tfrm_szxmhzb>("szxmhzb");
 
     registerDisplayFormats();
     registerReports();

@@ -12,11 +12,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolButton>
 
 namespace {
 // The text of the category picker's root: it names no category.
 const QString kCategoryRoot = QStringLiteral("商品分类");
+
+// Fills a box with the names of a select (code, name), each carrying its code, and leaves no
+// choice made.
+void fillCodedChoices(QComboBox* box, const QString& select)
+{
+    box->clear();
+    QSqlQuery q = dm->ADOConnection1->run(select);
+    while (q.next())
+        box->addItem(q.value(1).toString().trimmed(), q.value(0).toString().trimmed());
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
+
+// The code of the name a box shows: the chosen item's, else the first item of that name.
+QString codeOf(const QComboBox* box)
+{
+    if (!box)
+        return {};
+    const QString name = box->currentText().trimmed();
+    if (name.isEmpty())
+        return {};
+    int i = box->currentIndex();
+    if (i < 0 || box->itemText(i) != name)
+        i = box->findText(name);
+    return i < 0 ? QString() : box->itemData(i).toString();
+}
 } // namespace
 
 ReportQueryDialog::ReportQueryDialog(QWidget* parent) : Form(parent) {}
@@ -92,6 +119,19 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             label = QStringLiteral("帐户：");
             field = accountBox = combo("ComboBox5");
             break;
+        case ReportFilter::AccountName:
+            label = QStringLiteral("帐户名称：");
+            field = accountNameBox = combo("accountName");
+            break;
+        case ReportFilter::ItemType:
+            label = QStringLiteral("收支类型：");
+            field = itemTypeBox = combo("szlx");
+            itemTypeBox->addItems({QStringLiteral("其他收入"), QStringLiteral("其他支出")});
+            break;
+        case ReportFilter::ItemName:
+            label = QStringLiteral("收支项目：");
+            field = itemNameBox = combo("szxm");
+            break;
         case ReportFilter::Supplier:
             label = QStringLiteral("供应商：");
             gys = edit("gys");
@@ -160,6 +200,14 @@ void ReportQueryDialog::FormShow()
         FillFilterChoices(ComboBox4, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
     if (accountBox)
         FillFilterChoices(accountBox, QStringLiteral("select mc from yhzh order by bh"), QStringLiteral("mc"));
+    if (accountNameBox)
+        fillCodedChoices(accountNameBox, QStringLiteral("select bh, mc from yhzh order by bh"));
+    if (itemTypeBox) {
+        itemTypeBox->setCurrentIndex(-1);
+        itemTypeBox->clearEditText();
+    }
+    if (itemNameBox)
+        fillCodedChoices(itemNameBox, QStringLiteral("select bm, flmc from szfl order by bm"));
     for (QLineEdit* e : {gys, gys1, spfl, spbh, spmc})
         if (e)
             e->clear();
@@ -185,6 +233,9 @@ QWidget* ReportQueryDialog::rowWidget(ReportFilter filter) const
     case ReportFilter::Warehouse: return ComboBox3;
     case ReportFilter::Maker: return ComboBox4;
     case ReportFilter::Account: return accountBox;
+    case ReportFilter::AccountName: return accountNameBox;
+    case ReportFilter::ItemType: return itemTypeBox;
+    case ReportFilter::ItemName: return itemNameBox;
     case ReportFilter::Supplier: return gys;
     case ReportFilter::Category: return spfl;
     case ReportFilter::GoodsCode: return spbh;
@@ -206,6 +257,16 @@ QString ReportQueryDialog::text(ReportFilter filter) const
 QString ReportQueryDialog::supplierCode() const
 {
     return gys1 ? gys1->text().trimmed() : QString();
+}
+
+QString ReportQueryDialog::accountCode() const
+{
+    return codeOf(accountNameBox);
+}
+
+QString ReportQueryDialog::itemCode() const
+{
+    return codeOf(itemNameBox);
 }
 
 void ReportQueryDialog::addFilters(FilterSql& sql) const

@@ -20,6 +20,9 @@ enum class ReportFilter {
     GoodsName,   // 商品名称： with the goods picker, matched exactly
     Maker,       // 制单人： list of users.name, matched anywhere
     Account,     // 帐户： list of yhzh.mc, matched anywhere
+    AccountName, // 帐户名称： list of yhzh.mc, each with its code (accountCode)
+    ItemType,    // 收支类型： "其他收入" or "其他支出"
+    ItemName,    // 收支项目： list of szfl.flmc, each with its code (itemCode)
 };
 
 // One filter row: what it filters and the column its condition compares.
@@ -60,6 +63,10 @@ public:
     QString text(ReportFilter filter) const;
     // The supplier code the picker wrote (empty when the name was typed or cleared).
     QString supplierCode() const;
+    // The code of the account or item whose name the row shows (empty when the name is blank or
+    // not in the list).
+    QString accountCode() const;
+    QString itemCode() const;
     // Appends the condition of every filled row: " and <column> like :fN" for the texts, a prefix
     // match of the picked category's code, equality for the goods code and name.
     void addFilters(FilterSql& sql) const;
@@ -71,6 +78,9 @@ public:
     QComboBox* ComboBox3 = nullptr;  // warehouse
     QComboBox* ComboBox4 = nullptr;  // maker
     QComboBox* accountBox = nullptr;
+    QComboBox* accountNameBox = nullptr;
+    QComboBox* itemTypeBox = nullptr;
+    QComboBox* itemNameBox = nullptr;
     QLineEdit* gys = nullptr;
     QLineEdit* gys1 = nullptr;  // hidden: the picked supplier's code
     QLineEdit* spfl = nullptr;
