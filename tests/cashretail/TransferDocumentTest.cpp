@@ -1,5 +1,6 @@
 #include "CashFixture.h"
 #include "DocumentListWindow.h"
+#include "DocumentOpeners.h"
 #include "GlobalState.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -182,7 +183,8 @@ private slots:
         w->config().header->cancelBatch();
     }
 
-    // The list: 新增 opens a new transfer and logs it; 删除 takes the header.
+    // The list: 新增 opens a new transfer and logs it, 修改 opens it for a change; the kind opens
+    // from a report row; 删除 takes the header.
     void list()
     {
         TestAccountSet set;
@@ -206,8 +208,11 @@ private slots:
         l->reload();
         QVERIFY(l->config().header->locate("dh", "CQ2026120001"));
         l->ToolButton3Click();
-        QCOMPARE(seen, QStringList({"CQ2026120002 1", "CQ2026120001 2"}));
         WindowRegistry::instance<Tfrm_yhcqkd>()->setEditState(DocumentWindow::EditState::Browse);
+        WindowRegistry::instance<Tfrm_yhcqkd>()->config().header->cancelBatch();
+        // The account reports' drill-down shows the transfer for browsing.
+        QVERIFY(DocumentOpeners::open("22", "CQ2026120001"));
+        QCOMPARE(seen, QStringList({"CQ2026120002 1", "CQ2026120001 2", "CQ2026120001 0"}));
         l->reload();
         QVERIFY(l->config().header->locate("dh", "CQ2026120001"));
         messages.queue(Messages::Answer::Yes);

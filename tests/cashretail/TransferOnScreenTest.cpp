@@ -17,7 +17,7 @@ LC_BOTH_BACKENDS
 
 using namespace CashFixture;
 
-// The transfer on screen: a deposit typed by keys alone from its first header field to 保存, and
+// The transfer on screen: a deposit typed by keys alone (a minus refused on the way) from its first header field to 保存, and
 // (when LANCHUAN_SCREENSHOTS names a folder) a picture of the demo deposit:
 //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb LANCHUAN_SCREENSHOTS=docs/screenshots \
 //       LANCHUAN_DATA_TEMPLATE=<build>/bin/data tests_cashretail TransferOnScreenTest
@@ -41,7 +41,7 @@ private slots:
         QTest::mouseClick(w->findChild<QWidget*>("DBEditEh1"), Qt::LeftButton);
         // The account lists start with a blank: cash is the first account, the bank the second.
         KeyScript::run({"@DBEditEh1", "⏎", "@DBDateTimeEditEh1", "⏎", "@DBEditEh2", "财务", "⏎", "@DBEditEh3", "孙", "⏎",
-                        "@DBLookupComboboxEh1", "↓", "⏎", "@DBLookupComboboxEh2", "↓", "↓", "⏎", "@DBEditEh4", "500",
+                        "@DBLookupComboboxEh1", "↓", "⏎", "@DBLookupComboboxEh2", "↓", "↓", "⏎", "@DBEditEh4", "5-", "500",
                         "⏎", "@DBEditEh5", "XJ-7", "⏎", "@DBEditEh7", "存入"});
         if (QTest::currentTestFailed()) {
             w->hide();
@@ -51,7 +51,8 @@ private slots:
         const QString number = w->config().header->str("dh");
         w->hide();
         QCOMPARE(pickers.shown(), QStringList());
-        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        // The minus key is refused and clears the amount typed so far.
+        QCOMPARE(messages.texts(), QStringList({"请输入数字！", "保存成功！"}));
         Query stored(&db);
         stored.open("select * from ywhz where dh = :dh and djlx = '22'", {{"dh", number}});
         QCOMPARE(stored.recordCount(), 1);
