@@ -9,9 +9,11 @@
 #include "Settings.h"
 #include "Tfrm_qtsrd.h"
 #include "Tfrm_qtzcd.h"
+#include "Tfrm_yhcqkd.h"
 #include "WindowRegistry.h"
 
 #include <QDate>
+#include <functional>
 #include <vector>
 
 namespace CashDemoData {
@@ -71,9 +73,11 @@ void writeOpenings(Database& db)
                  {"zdrid", G.LoginUserId}});
 }
 
-void enter(CashItemDocument* w, const Document& d, const QDate& today)
+// Enters one document dated daysBack before today (not before the opening date) in its window,
+// the way a clerk does: 新增, the fields filled by fill, 保存.
+void save(DocumentWindow* w, int daysBack, const QDate& today, const std::function<void()>& fill)
 {
-    QDate date = today.addDays(-d.daysBack);
+    QDate date = today.addDays(-daysBack);
     const QDate opening = QDate::fromString(G.OpeningDate, Qt::ISODate);
     if (opening.isValid() && date < opening)
         date = opening;
@@ -86,29 +90,58 @@ void enter(CashItemDocument* w, const Document& d, const QDate& today)
         return box.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
     });
     w->ToolButton1Click();
-    w->commitField(QStringLiteral("bm"), QString::fromUtf8(d.department));
-    w->commitField(QStringLiteral("jbr"), QString::fromUtf8(d.handler));
-    Query* header = w->config().header;
-    Query accounts(header->database());
-    accounts.open(QStringLiteral("select mc from yhzh where bh = :bh"), {{"bh", QString::fromLatin1(d.account)}});
-    header->setValue(QStringLiteral("yhzhid"), QString::fromLatin1(d.account));
-    header->setValue(QStringLiteral("yhzh"), accounts.str(QStringLiteral("mc")));
-    w->commitField(QStringLiteral("pjh"), QString::fromUtf8(d.voucher));
-    w->commitField(QStringLiteral("bz"), QString::fromUtf8(d.remark));
-    Query* lines = w->config().lines;
-    for (const Line& l : d.lines) {
-        w->N1Click();
-        w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(lines->row(), 0));
-        lines->setValue(QStringLiteral("mc"), QString::fromUtf8(l.item));
-        w->lineCodeTyped(QString());
-        w->lineEnterPressed();
-        lines->setValue(QStringLiteral("je"), QString::fromLatin1(l.amount));
-        w->lineCellEdited(QStringLiteral("je"), QString::fromLatin1(l.amount));
-    }
+    fill();
     w->ToolButton4Click();
     Messages::setResponder(previous);
     if (w->editState() != DocumentWindow::EditState::Browse)
         throw DbError(QStringLiteral("演示数据：%1 未能保存：%2").arg(w->config().caption, last));
+}
+
+QString accountName(Database& db, const char* code)
+{
+    Query accounts(&db);
+    accounts.open(QStringLiteral("select mc from yhzh where bh = :bh"), {{"bh", QString::fromLatin1(code)}});
+    return accounts.str(QStringLiteral("mc"));
+}
+
+void enter(CashItemDocument* w, const Document& d, const QDate& today)
+{
+    save(w, d.daysBack, today, [&] {
+        w->commitField(QStringLiteral("bm"), QString::fromUtf8(d.department));
+        w->commitField(QStringLiteral("jbr"), QString::fromUtf8(d.handler));
+        Query* header = w->config().header;
+        header->setValue(QStringLiteral("yhzhid"), QString::fromLatin1(d.account));
+        header->setValue(QStringLiteral("yhzh"), accountName(*header->database(), d.account));
+        w->commitField(QStringLiteral("pjh"), QString::fromUtf8(d.voucher));
+        w->commitField(QStringLiteral("bz"), QString::fromUtf8(d.remark));
+        Query* lines = w->config().lines;
+        for (const Line& l : d.lines) {
+            w->N1Click();
+            w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(lines->row(), 0));
+            lines->setValue(QStringLiteral("mc"), QString::fromUtf8(l.item));
+            w->lineCodeTyped(QString());
+            w->lineEnterPressed();
+            lines->setValue(QStringLiteral("je"), QString::fromLatin1(l.amount));
+            w->lineCellEdited(QStringLiteral("je"), QString::fromLatin1(l.amount));
+        }
+    });
+}
+
+// A transfer from one account into another.
+void enterTransfer(Tfrm_yhcqkd* w, int daysBack, const char* from, const char* to, const char* amount,
+                   const char* remark, const QDate& today)
+{
+    save(w, daysBack, today, [&] {
+        w->commitField(QStringLiteral("bm"), QStringLiteral("财务部"));
+        w->commitField(QStringLiteral("jbr"), QStringLiteral("孙丽"));
+        Query* header = w->config().header;
+        header->setValue(QStringLiteral("yhzhid"), QString::fromLatin1(from));
+        header->setValue(QStringLiteral("yhzh"), accountName(*header->database(), from));
+        header->setValue(QStringLiteral("yhzhid1"), QString::fromLatin1(to));
+        header->setValue(QStringLiteral("yhzh1"), accountName(*header->database(), to));
+        w->commitField(QStringLiteral("je"), QString::fromLatin1(amount));
+        w->commitField(QStringLiteral("bz"), QString::fromUtf8(remark));
+    });
 }
 
 } // namespace
@@ -123,14 +156,17 @@ void fill(Database& db)
     const QDate today = QDate::fromString(workDate, Qt::ISODate);
     auto* income = WindowRegistry::instance<Tfrm_qtsrd>();
     auto* expense = WindowRegistry::instance<Tfrm_qtzcd>();
+    auto* transfer = WindowRegistry::instance<Tfrm_yhcqkd>();
     income->config().header->open(QStringLiteral("select * from ywhz where djlx = '20' order by rq, id"));
     expense->config().header->open(QStringLiteral("select * from ywhz where djlx = '21' order by rq, id"));
+    transfer->config().header->open(QStringLiteral("select * from ywhz where djlx = '22' order by rq, id"));
 
     enter(income, {40, "配件部", "赵敏", "01", "", "废旧机油桶、旧电瓶变卖", {{"废旧物资", "680"}}}, today);
     enter(income, {28, "财务部", "孙丽", "02", "ZP0031", "门面出租", {{"租金", "3500"}, {"利息", "126.4"}}}, today);
     enter(expense, {30, "财务部", "孙丽", "02", "ZP0032", "本月房租水电", {{"房租", "6000"}, {"水电", "1280.5"}}}, today);
     enter(expense, {12, "前台接待部", "孙丽", "01", "", "", {{"办公用品", "356"}, {"广告", "1200"}}}, today);
     enter(expense, {4, "维修车间", "孙丽", "01", "", "救援车加油", {{"燃油", "420"}}}, today);
+    enterTransfer(transfer, 20, "01", "02", "5000", "营业款存入银行", today);
 
     G.WorkDate = workDate;
     SetCurrentPeriod();

@@ -21,6 +21,9 @@
 #include "Tfrm_szxmhzbcx.h"
 #include "Tfrm_szzhqc.h"
 #include "Tfrm_szzhqclb.h"
+#include "Tfrm_yhcqkd.h"
+#include "Tfrm_yhcqkdcx.h"
+#include "Tfrm_yhcqkdlb.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -46,6 +49,10 @@ void registerDisplayFormats()
                                         "sh 审核, shr 审核人, zdr 制单人, bz 备注");
     RegisterDisplayFormat(QStringLiteral("qtsrdlb"), formatColumns(list));
     RegisterDisplayFormat(QStringLiteral("qtzcdlb"), formatColumns(list));
+    RegisterDisplayFormat(QStringLiteral("yhcqkdlb"),
+                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, bm 部门, jbr 经办人, yhzh 转出银行帐户, "
+                                                       "yhzh1 转入银行帐户, je 金额, pjh 票据号, sh 审核, shr 审核人, zdr 制单人, "
+                                                       "bz 备注")));
     RegisterDisplayFormat(QStringLiteral("szzhqclb"), formatColumns(QStringLiteral("yhzhid 帐户编号, yhzh 帐户名称, je 金额, bz 备注")));
 }
 
@@ -89,6 +96,17 @@ void registerReports()
     };
     document("qtsrd", "其他收入单", "收款帐户");
     document("qtzcd", "其他支出单", "付款帐户");
+    RegisterDocumentReport(QStringLiteral("yhcqkd"), QStringLiteral("银行存取款单"),
+                           {{"单据编号", "单号"},
+                            {"单据日期", "日期"},
+                            {"部门", "部门"},
+                            {"经办人", "经办人"},
+                            {"转出帐户", "转出帐户"},
+                            {"转入帐户", "转入帐户"},
+                            {"je", "金额", 80, false, QStringLiteral("#,##0.00")},
+                            {"票据号", "票据号"},
+                            {"备注", "备注"}},
+                           {});
     RegisterListReport(QStringLiteral("szxm"), QStringLiteral("收支项目"),
                        {{QStringLiteral("bm"), QStringLiteral("编码"), 100},
                         {QStringLiteral("flmc"), QStringLiteral("收支项目"), 200},
@@ -113,6 +131,10 @@ void registerCashretailModule()
     registerWindow<Tfrm_qtzcd>();
     registerWindow<Tfrm_qtzcdlb>();
     registerWindow<Tfrm_qtzcdcx>();
+    registerWindow<Tfrm_yhcqkd>();
+    registerWindow<Tfrm_yhcqkdlb>();
+    registerWindow<Tfrm_yhcqkdcx>();
+    DocumentOpeners::registerKind(QStringLiteral("22"), QStringLiteral("Tfrm_yhcqkd"));
     registerWindow<Tfrm_szhzb>();
     registerWindow<Tfrm_szhzbcx>();
     registerWindow<Tfrm_szmxb>();

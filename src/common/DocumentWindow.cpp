@@ -881,7 +881,7 @@ void DocumentWindow::ToolButton2Click()
     Query* h = m_config.header;
     if (!allowed(DocumentAction::Delete) || !h->isActive() || h->isEmpty())
         return;
-    if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, QStringLiteral("请先进行反审核！"))
+    if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, m_config.auditedDeleteMessage)
         != DocumentRuleChecks::Refusal::None)
         return;
     if (editState() == EditState::New) {

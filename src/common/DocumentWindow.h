@@ -175,6 +175,8 @@ struct DocumentConfig {
     QList<DocumentCheck> saveChecks;
     // The change and delete rules of the kind, shared with its list.
     DocumentRules rules;
+    // What 删除 says of an audited document.
+    QString auditedDeleteMessage = QStringLiteral("请先进行反审核！");
 };
 
 // The document window of every kind kept in ywhz/ywmx: browse, new and edit states carried by the
