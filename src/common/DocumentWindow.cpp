@@ -1137,8 +1137,9 @@ void DocumentWindow::focusAfter(const QString& field)
             return;
         }
         const DocumentField* next = own->enterNext.isEmpty() ? nullptr : findField(own->enterNext);
+        // Reached as by Tab: a box's standing text (a 0 amount) is selected, so typing replaces it.
         if (QWidget* editor = next ? findChild<QWidget*>(next->objectName) : nullptr) {
-            editor->setFocus();
+            editor->setFocus(Qt::TabFocusReason);
             return;
         }
     }
@@ -1152,7 +1153,7 @@ void DocumentWindow::focusAfter(const QString& field)
         }
         if (fields.at(j).type != DocumentField::Type::ReadOnly) {
             if (QWidget* next = findChild<QWidget*>(fields.at(j).objectName))
-                next->setFocus();
+                next->setFocus(Qt::TabFocusReason);
             return;
         }
     }

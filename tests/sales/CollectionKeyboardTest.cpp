@@ -1,3 +1,4 @@
+#include "DBControls.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "KeyScript.h"
@@ -67,6 +68,10 @@ private slots:
             w->hide();
             return;
         }
+        // The amount typed over the box's standing 0 replaces it.
+        DBEdit* amount = w->editorOf("skje");
+        QVERIFY(amount);
+        QCOMPARE(amount->text(), QString("70"));
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
         if (!pictures.isEmpty()) {
             QTest::qWait(100);
