@@ -33,37 +33,19 @@ void registerWindow()
     WindowRegistry::registerWindow(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
 }
 
-QList<DisplayFormatColumn> formatColumns(const QString& spec)
-{
-    QList<DisplayFormatColumn> columns;
-    for (const QString& part : spec.split(QStringLiteral(", "), Qt::SkipEmptyParts))
-        columns << DisplayFormatColumn{part.section(QLatin1Char(' '), 0, 0), part.section(QLatin1Char(' '), 1)};
-    return columns;
-}
-
 void registerDisplayFormats()
 {
-    RegisterDisplayFormat(QStringLiteral("qtsrd"), formatColumns(QStringLiteral("mc 收入项目, je 金额, bz 备注")));
-    RegisterDisplayFormat(QStringLiteral("qtzcd"), formatColumns(QStringLiteral("mc 支出项目, je 金额, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("qtsrd"), DisplayFormatColumns(QStringLiteral("mc 收入项目, je 金额, bz 备注")));
+    RegisterDisplayFormat(QStringLiteral("qtzcd"), DisplayFormatColumns(QStringLiteral("mc 支出项目, je 金额, bz 备注")));
     const QString list = QStringLiteral("xz 选择, rq 日期, dh 单号, bm 部门, jbr 经办人, yhzh 银行帐户, pjh 票据号, je 金额, "
                                         "sh 审核, shr 审核人, zdr 制单人, bz 备注");
-    RegisterDisplayFormat(QStringLiteral("qtsrdlb"), formatColumns(list));
-    RegisterDisplayFormat(QStringLiteral("qtzcdlb"), formatColumns(list));
+    RegisterDisplayFormat(QStringLiteral("qtsrdlb"), DisplayFormatColumns(list));
+    RegisterDisplayFormat(QStringLiteral("qtzcdlb"), DisplayFormatColumns(list));
     RegisterDisplayFormat(QStringLiteral("yhcqkdlb"),
-                          formatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, bm 部门, jbr 经办人, yhzh 转出银行帐户, "
+                          DisplayFormatColumns(QStringLiteral("xz 选择, rq 日期, dh 单号, bm 部门, jbr 经办人, yhzh 转出银行帐户, "
                                                        "yhzh1 转入银行帐户, je 金额, pjh 票据号, sh 审核, shr 审核人, zdr 制单人, "
                                                        "bz 备注")));
-    RegisterDisplayFormat(QStringLiteral("szzhqclb"), formatColumns(QStringLiteral("yhzhid 帐户编号, yhzh 帐户名称, je 金额, bz 备注")));
-}
-
-// The account reports' display formats are their grids' columns.
-template <class T>
-void registerReportFormat(const char* key)
-{
-    QList<DisplayFormatColumn> columns;
-    for (const ReportColumn& c : T::columns())
-        columns << DisplayFormatColumn{c.field, c.title};
-    RegisterDisplayFormat(QLatin1String(key), columns);
+    RegisterDisplayFormat(QStringLiteral("szzhqclb"), DisplayFormatColumns(QStringLiteral("yhzhid 帐户编号, yhzh 帐户名称, je 金额, bz 备注")));
 }
 
 // The windows of every kind that moves money through an account, for the statement's 明细: the
@@ -142,9 +124,9 @@ void registerCashretailModule()
     registerWindow<Tfrm_szxmhzb>();
     registerWindow<Tfrm_szxmhzbcx>();
     registerMoneyDocuments();
-    registerReportFormat<Tfrm_szhzb>("szhzb");
-    registerReportFormat<Tfrm_szmxb>("szmxb");
-    registerReportFormat<Tfrm_szxmhzb>("szxmhzb");
+    RegisterReportFormat<Tfrm_szhzb>("szhzb");
+    RegisterReportFormat<Tfrm_szmxb>("szmxb");
+    RegisterReportFormat<Tfrm_szxmhzb>("szxmhzb");
 
     registerDisplayFormats();
     registerReports();

@@ -1,4 +1,5 @@
 #pragma once
+#include "DisplayFormats.h"
 #include "Form.h"
 #include "Grid.h"
 
@@ -133,3 +134,13 @@ private:
     QDate m_from;
     QDate m_to;
 };
+
+// Registers a report's display format: its grid's columns (T::columns()) under the report's key.
+template <class T>
+void RegisterReportFormat(const char* key)
+{
+    QList<DisplayFormatColumn> columns;
+    for (const ReportColumn& c : T::columns())
+        columns << DisplayFormatColumn{c.field, c.title};
+    RegisterDisplayFormat(QLatin1String(key), columns);
+}

@@ -48,25 +48,15 @@ void registerWindow()
     WindowRegistry::registerWindow(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
 }
 
-// The reports' grids, as their windows lay them out.
-template <class T>
-void registerReportFormat(const char* key)
-{
-    QList<DisplayFormatColumn> columns;
-    for (const ReportColumn& c : T::columns())
-        columns << DisplayFormatColumn{c.field, c.title};
-    RegisterDisplayFormat(QLatin1String(key), columns);
-}
-
 void registerReportFormats()
 {
-    registerReportFormat<Tfrm_cgddhzb>("cgddhzb");
-    registerReportFormat<Tfrm_cgddmxb>("cgddmxb");
-    registerReportFormat<Tfrm_cgddzxzkb>("cgddzxzkb");
-    registerReportFormat<Tfrm_cghzb>("cghzb");
-    registerReportFormat<Tfrm_cgmxb>("cgmxb");
-    registerReportFormat<Tfrm_yfhzb>("yfhzb");
-    registerReportFormat<Tfrm_yfmxb>("yfmxb");
+    RegisterReportFormat<Tfrm_cgddhzb>("cgddhzb");
+    RegisterReportFormat<Tfrm_cgddmxb>("cgddmxb");
+    RegisterReportFormat<Tfrm_cgddzxzkb>("cgddzxzkb");
+    RegisterReportFormat<Tfrm_cghzb>("cghzb");
+    RegisterReportFormat<Tfrm_cgmxb>("cgmxb");
+    RegisterReportFormat<Tfrm_yfhzb>("yfhzb");
+    RegisterReportFormat<Tfrm_yfmxb>("yfmxb");
 }
 
 void registerDisplayFormats()

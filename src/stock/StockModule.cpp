@@ -35,27 +35,18 @@ void registerWindow()
     WindowRegistry::registerWindow(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
 }
 
-// "field 标题, field 标题, ...": the grid's columns in order.
-QList<DisplayFormatColumn> formatColumns(const QString& text)
-{
-    QList<DisplayFormatColumn> columns;
-    for (const QString& part : text.split(QStringLiteral(", "), Qt::SkipEmptyParts))
-        columns << DisplayFormatColumn{part.section(QLatin1Char(' '), 0, 0), part.section(QLatin1Char(' '), 1)};
-    return columns;
-}
-
 void registerDisplayFormats()
 {
     const QString goods = QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl 数量, js 件数, dj 单价, je 金额, bz 备注");
     for (const char* key : {"qtrkd", "qtckd", "spdbd", "pyrkd", "pkckd", "kcqcd"})
-        RegisterDisplayFormat(QLatin1String(key), formatColumns(goods));
+        RegisterDisplayFormat(QLatin1String(key), DisplayFormatColumns(goods));
     RegisterDisplayFormat(QStringLiteral("sppdd"),
-                          formatColumns(QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl1 帐面数量, "
+                          DisplayFormatColumns(QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl1 帐面数量, "
                                                        "sl2 实盘数量, dj 成本单价, sl 盈亏数量, je 盈亏金额, bz 备注")));
     const QString list = QStringLiteral("xz 选择, rq 日期, dh 单号, %1bm 部门, jbr 经办人, je 金额, sh 审核, shr 审核人, zdr 制单人, bz 备注");
     for (const char* key : {"qtrkdlb", "qtckdlb", "sppddlb", "pyrkdlb", "pkckdlb", "kcqcdlb"})
-        RegisterDisplayFormat(QLatin1String(key), formatColumns(list.arg(QStringLiteral("ck 仓库, "))));
-    RegisterDisplayFormat(QStringLiteral("spdbdlb"), formatColumns(list.arg(QStringLiteral("ck 发出仓, ck1 转入仓, "))));
+        RegisterDisplayFormat(QLatin1String(key), DisplayFormatColumns(list.arg(QStringLiteral("ck 仓库, "))));
+    RegisterDisplayFormat(QStringLiteral("spdbdlb"), DisplayFormatColumns(list.arg(QStringLiteral("ck 发出仓, ck1 转入仓, "))));
 }
 
 // The standard templates of the documents; the lists' templates come with the common ones.
