@@ -62,14 +62,6 @@ DocumentRules salesReturn()
     return rules;
 }
 
-DocumentRules headerOnly()
-{
-    DocumentRules rules;
-    rules.referencedChangeMessage.clear();
-    rules.referencedDeleteMessage.clear();
-    return rules;
-}
-
 DocumentRules collection()
 {
     DocumentRules rules = DocumentRules::withoutFollowUps();

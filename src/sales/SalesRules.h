@@ -15,8 +15,6 @@ DocumentRules order();
 DocumentRules delivery();
 // 销售退货单 (11): a return a collection settles stays.
 DocumentRules salesReturn();
-// 其他收款单 (26) and 应收期初单 (02): nothing follows them.
-DocumentRules headerOnly();
 // 销售收款单 (12): nothing refers to a collection; its delete takes its allocations back off the
 // deliveries and returns it settled.
 DocumentRules collection();
