@@ -1,5 +1,7 @@
 #include "PrintService.h"
 
+#include "GlobalState.h"
+#include "PrintVariables.h"
 #include "Query.h"
 #include "WindowRegistry.h"
 
@@ -17,6 +19,8 @@ std::array<QPointer<Query>, 4>& handedOver()
 void OpenPrintForm(Query* ds1, Query* ds2, Query* ds3, Query* ds4)
 {
     handedOver() = {ds1, ds2, ds3, ds4};
+    if (!TakeFreshPrintVariables())
+        G.PrintVarCount = 0;
     WindowRegistry::open(QStringLiteral("Tfrm_printform"));
 }
 

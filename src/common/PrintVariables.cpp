@@ -4,13 +4,25 @@
 #include "Query.h"
 #include "Tdm.h"
 
+namespace {
+bool g_fresh = false;
+}
+
 void SetPrintVariables(const PrintVariableList& variables)
 {
+    g_fresh = true;
     G.PrintVarCount = std::min<int>(int(variables.size()), int(G.PrintVarNames.size()));
     for (int i = 0; i < G.PrintVarCount; ++i) {
         G.PrintVarNames[i] = variables.at(i).first;
         G.PrintVarValues[i] = variables.at(i).second;
     }
+}
+
+bool TakeFreshPrintVariables()
+{
+    const bool fresh = g_fresh;
+    g_fresh = false;
+    return fresh;
 }
 
 PrintVariableList PartnerPrintVariables(const QString& partnerCode)

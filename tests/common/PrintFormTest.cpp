@@ -4,6 +4,7 @@
 #include "Grid.h"
 #include "PrintDialogs.h"
 #include "PrintService.h"
+#include "PrintVariables.h"
 #include "Report.h"
 #include "ReportDesigner.h"
 #include "ReportPreview.h"
@@ -327,7 +328,7 @@ private slots:
     }
 
     // The report gets the company, then the caller's pairs (the last value of a name twice), and
-    // the alias of bh; a caller that sets no pairs passes the previous ones again.
+    // the alias of bh; a caller that sets no pairs prints none of the previous print's.
     void reportVariables()
     {
         TestAccountSet set;
@@ -343,11 +344,10 @@ private slots:
         const QStringList company{"本单位名称=测试汽修厂", "本单位地址=江门市", "本单位电话=", "本单位帐号=",
                                   "本单位税号=4407", "本单位邮编="};
         QStringList pairs;
-        G.PrintVarCount = 16;
-        for (int i = 0; i < 16; ++i) {
-            G.PrintVarNames[i] = QString("变量%1").arg(i % 15);  // slot 15 names 变量0 again
-            G.PrintVarValues[i] = QString("值%1").arg(i);
-        }
+        PrintVariableList handed;
+        for (int i = 0; i < 16; ++i)  // slot 15 names 变量0 again
+            handed.append({QString("变量%1").arg(i % 15), QString("值%1").arg(i)});
+        SetPrintVariables(handed);
         G.PrintVarNames[20] = "不在数内";
         for (int i = 1; i < 15; ++i)
             pairs << QString("变量%1=值%1").arg(i);
@@ -370,9 +370,7 @@ private slots:
             return seen;
         };
         QCOMPARE(variablesOfPreview("cgd"), company + pairs);
-        // The next caller sets only its key: the same pairs again.
-        QCOMPARE(variablesOfPreview("ckda"), company + pairs);
-        G.PrintVarCount = 0;
+        // The next caller sets only its key: none of the earlier pairs.
         QCOMPARE(variablesOfPreview("ckda"), company);
     }
 
