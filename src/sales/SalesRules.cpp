@@ -1,77 +1,22 @@
 #include "SalesRules.h"
 
-#include "Arithmetic.h"
-#include "Database.h"
-#include "Messages.h"
-#include "OrderProgress.h"
-#include "Query.h"
-#include "Tdm.h"
-
-#include <cmath>
+#include "PartnerRules.h"
 
 namespace SalesRules {
-
-DocumentRules order()
+namespace {
+const PartnerRules::Side& side()
 {
-    DocumentRules rules;
-    rules.referencedChangeMessage = QStringLiteral("单据已被执行，不能修改！");
-    rules.referencedDeleteMessage = QStringLiteral("单据已被执行，不能删除！");
-    rules.deleteCheck = [](Query& header) {
-        Database* db = dm->ADOConnection1;
-        const QVariantMap customer{{"wlid", header.str(QStringLiteral("wlid"))}};
-        const double deposits =
-            db->scalar(QStringLiteral("select sum(skje) as skje from ywhz where djlx = '09' and wlid = :wlid"), customer).toDouble();
-        const double offsets =
-            db->scalar(QStringLiteral("select sum(yscd) as yscd from ywhz where djlx = '12' and wlid = :wlid"), customer).toDouble();
-        if (roundMoney(deposits - offsets) < roundMoney(header.field(QStringLiteral("skje")).asFloat())) {
-            Messages::information(QStringLiteral("预付款余额不足，不能删除！"));
-            return false;
-        }
-        return true;
-    };
-    return rules;
+    static const PartnerRules::Side s{QStringLiteral("09"), QStringLiteral("12"), QStringLiteral("skje"),
+                                      QStringLiteral("skje2"), QStringLiteral("yscd"), QStringLiteral("本单存在回款记录，不能删除！"),
+                                      &OrderProgress::sales, &collectionAllocations};
+    return s;
 }
+} // namespace
 
-DocumentRules delivery()
-{
-    DocumentRules rules;
-    rules.referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
-    rules.referencedDeleteMessage = QStringLiteral("单据已被结算，不能删除！");
-    rules.deleteCheck = [](Query& header) {
-        const double settled = header.field(QStringLiteral("skje2")).asFloat() - header.field(QStringLiteral("skje")).asFloat();
-        if (std::abs(settled) >= 0.005) {
-            Messages::information(QStringLiteral("本单存在回款记录，不能删除！"));
-            return false;
-        }
-        return true;
-    };
-    // The delivery's quantities come off the order lines it fulfilled.
-    rules.deleteWrites = [](Query& header) {
-        const QString number = header.str(QStringLiteral("dh"));
-        const OrderProgress::Flow& flow = OrderProgress::sales();
-        OrderProgress::recompute(flow, OrderProgress::storedLinks(flow, number), number);
-    };
-    return rules;
-}
-
-DocumentRules salesReturn()
-{
-    DocumentRules rules;
-    rules.referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
-    rules.referencedDeleteMessage = QStringLiteral("单据已被结算，不能删除！");
-    return rules;
-}
-
-DocumentRules collection()
-{
-    DocumentRules rules = DocumentRules::withoutFollowUps();
-    rules.deleteWrites = [](Query& header) {
-        const QString number = header.str(QStringLiteral("dh"));
-        const AllocationConfig config = collectionAllocations();
-        Allocations::recompute(config, Allocations::stored(config, number).keys(), number);
-    };
-    return rules;
-}
+DocumentRules order() { return PartnerRules::order(side()); }
+DocumentRules delivery() { return PartnerRules::fulfilment(side()); }
+DocumentRules salesReturn() { return PartnerRules::returned(QStringLiteral("单据已被结算，不能删除！")); }
+DocumentRules collection() { return PartnerRules::settlement(side()); }
 
 AllocationConfig collectionAllocations()
 {
