@@ -1,5 +1,17 @@
 #include "RepairModule.h"
 
+#include "Tfrm_qczk.h"
+#include "WindowRegistry.h"
+
+namespace {
+template <class T>
+void registerWindow()
+{
+    WindowRegistry::registerWindow(QString::fromLatin1(T::staticMetaObject.className()), [] { return new T; });
+}
+} // namespace
+
 void registerRepairModule()
 {
+    registerWindow<Tfrm_qczk>();
 }
