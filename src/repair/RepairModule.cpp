@@ -1,5 +1,7 @@
 #include "RepairModule.h"
 
+#include "DemoData.h"
+#include "RepairOrderDemoData.h"
 #include "Tfrm_qczk.h"
 #include "WindowRegistry.h"
 
@@ -14,4 +16,5 @@ void registerWindow()
 void registerRepairModule()
 {
     registerWindow<Tfrm_qczk>();
+    DemoData::registerStep(600, QStringLiteral("维修工单"), [](Database& db) { RepairOrderDemoData::fill(db); });
 }
