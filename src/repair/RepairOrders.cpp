@@ -120,6 +120,8 @@ double RepairOrderAmount(RepairOrderSets& sets)
 
 bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState)
 {
+    if (!sets.header.isActive() || sets.header.isEmpty())
+        return false;
     Database& db = *sets.header.database();
     const QString previous = previousNo.trimmed();
     const QString number = sets.header.str(QStringLiteral("dh")).trimmed();

@@ -186,7 +186,7 @@ Tfrm_qczk::Tfrm_qczk(QWidget* parent) : Form(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     layout->addWidget(scroll, 1);
-    setDesignSize(QSize(1000, 700));
+    setDesignSize(QSize(1000, 820));
 
     connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_qczk::ToolButton1Click);
     connect(ToolButton2, &QToolButton::clicked, this, &Tfrm_qczk::ToolButton2Click);
