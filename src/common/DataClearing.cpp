@@ -69,8 +69,11 @@ void DeleteDocumentsOfKind(Database& db, const ClearingItem& item, const QDate& 
     params.insert(QStringLiteral("state"), item.repairState);
     const QString orders =
         QStringLiteral("(SELECT dh FROM wxhz WHERE djlx = :kind AND zt = :state AND rq >= :from AND rq < :after)");
-    for (const char* lines : {"wxgzmx", "wxxmmx", "wxfymx"})
+    for (const char* lines : {"wxgzmx", "wxxmmx", "wxfymx", "qczk"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE dh IN %2").arg(QLatin1String(lines), orders), params);
+    // The material lines go with their orders, so that a later order given a cleared number
+    // does not adopt them.
+    db.exec(QStringLiteral("DELETE FROM ywmx WHERE wxdjlx = '99' AND wxdh IN %1").arg(orders), params);
     db.exec(QStringLiteral("DELETE FROM wxhz WHERE djlx = :kind AND zt = :state AND rq >= :from AND rq < :after"), params);
 }
 

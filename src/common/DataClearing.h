@@ -23,7 +23,7 @@ const QList<ClearingItem>& clearingItems();
 void ClearAccountSet(Database& db);
 
 // Deletes the documents of one item dated from `from` to `to` (both days included) with their
-// lines; a work order also loses its fault, labour and fee lines (not its handover checklist).
+// lines; a work order goes with its fault, labour, material and fee lines and its handover checklist.
 void DeleteDocumentsOfKind(Database& db, const ClearingItem& item, const QDate& from, const QDate& to);
 
 // Data clearing: DeleteDocumentsOfKind for each item in order, all in one transaction. On failure

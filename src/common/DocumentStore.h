@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class Query;
@@ -12,3 +14,21 @@ class Query;
 // A number taken meanwhile, also by another workstation, gives "单号已存在，请重新输入！".
 bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
                   const std::function<void()>& alsoWrite = {});
+
+// One line set of a document saved by SaveDocumentSets: its dataset, the column that carries the
+// header's number on each line, and the values every line of the set carries besides.
+struct DocumentLineSet {
+    Query* lines = nullptr;
+    QString numberField = QStringLiteral("dh");
+    QVariantMap fixed;
+};
+
+// Writes a document kept in its own header table with several line sets, in one transaction:
+// `check` runs first inside it and may refuse (it shows its message and returns false); then a
+// number that another header of headerTable holds is refused unless the document keeps previousNo;
+// the header's number and each set's fixed values are stamped on every line of every set;
+// `alsoWrite` runs; the sets are written in their order, then the header. All or nothing, as
+// SaveDocument. headerTable is one of the program's own table names, never a user's text.
+bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<DocumentLineSet>& sets,
+                      const QString& previousNo, const std::function<bool()>& check = {},
+                      const std::function<void()>& alsoWrite = {});

@@ -275,6 +275,10 @@ private slots:
         addWorkOrder(db, "QX2026030003", "已结算", "2026-03-07");
         addWorkOrder(db, "QX2026050001", "待修", "2026-05-01");
         addDocument(db, "24", "LL2026030001", "2026-03-05");
+        // A material line of each order, not yet taken by a requisition.
+        for (const QString& number : {"QX2026030001", "QX2026030002"})
+            db.exec("insert into ywmx (dh, djlx, wxdjlx, wxdh, bh, sl) values ('', '', '99', :dh, 'SP001', 1)",
+                    {{"dh", number}});
 
         MessageRecorder messages;
         messages.queue(Messages::Answer::Yes);
@@ -282,14 +286,13 @@ private slots:
 
         QCOMPARE(messages.last(), QString("恭喜！数据清理成功。 ！"));
         QStringList expected;
-        for (const QString& table : {"wxfymx", "wxgzmx", "wxhz", "wxxmmx"})
+        // The cleared order goes with its checklist and its material lines.
+        for (const QString& table : {"qczk", "wxfymx", "wxgzmx", "wxhz", "wxxmmx"})
             for (const QString& number : {"QX2026030002", "QX2026030003", "QX2026050001"})
                 expected << table + ':' + number;
-        // The checklists stay, also that of the cleared order.
-        for (const QString& number : {"QX2026030001", "QX2026030002", "QX2026030003", "QX2026050001"})
-            expected << "qczk:" + number;
         expected.sort();
         QCOMPARE(repairRows(db), expected);
+        QCOMPARE(rows(db, "select wxdh from ywmx where wxdjlx = '99'"), QStringList{"QX2026030002"});
         QCOMPARE(headers(db), QStringList{"24:LL2026030001"});
     }
 

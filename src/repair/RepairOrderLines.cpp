@@ -1,0 +1,191 @@
+#include "RepairOrderLines.h"
+
+#include "Arithmetic.h"
+#include "GlobalState.h"
+#include "Messages.h"
+#include "NumberFormat.h"
+#include "NumberInput.h"
+#include "Query.h"
+#include "RepairOrders.h"
+
+namespace {
+const QString kRepair = QStringLiteral("维修");
+
+bool hasCode(Query& lines)
+{
+    return !lines.str(QStringLiteral("bh")).trimmed().isEmpty();
+}
+
+double twoDecimals(double value)
+{
+    return roundMoney(value);
+}
+
+QString priceFormat()
+{
+    return G.PriceFormat.isEmpty() ? QStringLiteral("0.##") : G.PriceFormat;
+}
+
+double byPicture(const QString& picture, double value)
+{
+    return formatFloat(picture, value).toDouble();
+}
+
+void materialArithmetic(Query& lines)
+{
+    PriceFromNet(&lines);
+    CalcLineAmounts(&lines);
+    PackBreakdownText(&lines);
+}
+
+const char* valueName(const QString& field)
+{
+    if (field == QLatin1String("gs"))
+        return "工时";
+    if (field == QLatin1String("sl"))
+        return "数量";
+    if (field == QLatin1String("je"))
+        return "金额";
+    return "单价";
+}
+} // namespace
+
+const RepairLineCatalogue& RepairLineCatalogueOf(RepairLineList list)
+{
+    static const RepairLineCatalogue catalogues[] = {
+        {QStringLiteral("wxgz"), QStringLiteral("Tfrm_wxgzcx"), QStringLiteral("Tfrm_wxgz"), QStringLiteral("故障编号不能为空！")},
+        {QStringLiteral("wxxm"), QStringLiteral("Tfrm_wxxmcx"), QStringLiteral("Tfrm_wxxm"), QStringLiteral("项目编号不能为空！")},
+        {QStringLiteral("spda"), QStringLiteral("Tfrm_spcx"), QStringLiteral("Tfrm_spda"), QStringLiteral("材料编号不能为空！")},
+        {QStringLiteral("qtfy"), QStringLiteral("Tfrm_fycx"), QStringLiteral("Tfrm_qtfy"), QStringLiteral("费用编号不能为空！")},
+    };
+    return catalogues[int(list)];
+}
+
+void FillRepairLine(RepairLineList list, Query& lines, Query& entry, const QString& orderNo)
+{
+    if (lines.isEmpty())
+        lines.append();
+    const QString code = entry.str(QStringLiteral("bh"));
+    const QString name = entry.hasField(QStringLiteral("spmc")) ? entry.str(QStringLiteral("spmc"))
+                                                                 : entry.str(QStringLiteral("mc"));
+    switch (list) {
+    case RepairLineList::Faults:
+    case RepairLineList::Fees:
+        lines.setValue(QStringLiteral("dh"), orderNo);
+        lines.setValue(QStringLiteral("bh"), code);
+        lines.setValue(QStringLiteral("mc"), name);
+        if (list == RepairLineList::Fees)
+            lines.setValue(QStringLiteral("je"), entry.field(QStringLiteral("je")).asFloat());
+        return;
+    case RepairLineList::Labour: {
+        lines.setValue(QStringLiteral("dh"), orderNo);
+        lines.setValue(QStringLiteral("bh"), code);
+        lines.setValue(QStringLiteral("mc"), name);
+        lines.setValue(QStringLiteral("wxgyid"), entry.str(QStringLiteral("wxgyid")));
+        lines.setValue(QStringLiteral("wxgymc"), entry.str(QStringLiteral("wxgymc")));
+        lines.setValue(QStringLiteral("xz"), kRepair);
+        const double gs = entry.field(QStringLiteral("gs")).asFloat();
+        const double dj = entry.field(QStringLiteral("gsdj")).asFloat();
+        lines.setValue(QStringLiteral("gs"), gs);
+        lines.setValue(QStringLiteral("dj"), dj);
+        lines.setValue(QStringLiteral("je"), twoDecimals(gs * dj));
+        return;
+    }
+    case RepairLineList::Materials:
+        for (const char* f : {"djlx", "djlxmc", "dh"})
+            lines.setValue(QLatin1String(f), QString());
+        lines.setValue(QStringLiteral("wxdjlx"), QStringLiteral("99"));
+        lines.setValue(QStringLiteral("wxdh"), orderNo);
+        lines.setValue(QStringLiteral("bh"), code);
+        lines.setValue(QStringLiteral("mc"), name);
+        lines.setValue(QStringLiteral("xz1"), kRepair);
+        for (const char* f : {"gg", "dw", "lxbm", "lxmc", "bdw", "sdw"})
+            lines.setValue(QLatin1String(f), entry.str(QLatin1String(f)));
+        for (const char* f : {"bbz", "sbz", "sjs", "sl", "spsl", "gb"})
+            lines.setValue(QLatin1String(f), 0);
+        lines.setValue(QStringLiteral("bbz1"), entry.field(QStringLiteral("bbz")).asInteger());
+        lines.setValue(QStringLiteral("sbz1"), entry.field(QStringLiteral("sbz")).asInteger());
+        lines.setValue(QStringLiteral("dj"), entry.field(QStringLiteral("xsdj")).asFloat());
+        lines.setValue(QStringLiteral("zk"), 100);
+        materialArithmetic(lines);
+        return;
+    }
+}
+
+bool RepairLineValueTyped(RepairLineList list, Query& lines, const QString& field, const QString& text)
+{
+    if (lines.isEmpty())
+        return false;
+    if (!hasCode(lines)) {
+        lines.setValue(field, 0);
+        return true;
+    }
+    const bool quantity = list == RepairLineList::Materials && field == QLatin1String("sl");
+    const TypedNumber typed =
+        ReadTypedNumber(text, quantity ? NumberKind::Integer : NumberKind::Money, QString::fromUtf8(valueName(field)));
+    if (!typed.ok) {
+        Messages::information(typed.refusal);
+        return false;
+    }
+    double value = typed.value;
+    if (field == QLatin1String("gs"))
+        value = byPicture(QStringLiteral("0.######"), value);
+    else if (!quantity)
+        value = byPicture(priceFormat(), value);
+    const double before = lines.field(field).asFloat();
+    lines.setValue(field, quantity ? QVariant(int(value)) : QVariant(value));
+    if (list == RepairLineList::Fees)
+        return true;
+    const QString count = list == RepairLineList::Labour ? QStringLiteral("gs") : QStringLiteral("sl");
+    const double amount = twoDecimals(lines.field(count).asFloat() * lines.field(QStringLiteral("dj")).asFloat());
+    if (!FitsNumberKind(amount, NumberKind::Money)) {
+        lines.setValue(field, before);
+        Messages::information(QStringLiteral("金额超出范围！"));
+        return false;
+    }
+    if (list == RepairLineList::Labour)
+        lines.setValue(QStringLiteral("je"), amount);
+    else
+        materialArithmetic(lines);
+    return true;
+}
+
+void RepairLineNatureChosen(RepairLineList list, Query& lines, const QString& nature)
+{
+    if (lines.isEmpty())
+        return;
+    lines.setValue(list == RepairLineList::Materials ? QStringLiteral("xz1") : QStringLiteral("xz"), nature);
+    if (nature == kRepair)
+        return;
+    lines.setValue(QStringLiteral("dj"), 0);
+    if (list == RepairLineList::Materials)
+        materialArithmetic(lines);
+    else
+        lines.setValue(QStringLiteral("je"), 0);
+}
+
+QString ReceptionSaveRefusal(Database& db, const ReceptionEntry& typed, RepairOrderSets& sets,
+                             const QString& currentDocNo)
+{
+    const QString number = typed.number.trimmed();
+    if (number.isEmpty())
+        return QStringLiteral("单号不能为空！");
+    if (typed.date.trimmed().isEmpty())
+        return QStringLiteral("登记日期不能为空！");
+    if (typed.sender.trimmed().isEmpty())
+        return QStringLiteral("送修人不能为空！");
+    if (typed.plate.trimmed().isEmpty())
+        return QStringLiteral("车牌号不能为空！");
+    // ISO dates: text order is date order; an empty date counts as earlier.
+    if (typed.due.trimmed() < typed.date.trimmed())
+        return QStringLiteral("完工日期不能小于登记日期！");
+    if (sets.faults.isEmpty())
+        return QStringLiteral("故障不能为空！");
+    if (sets.labour.isEmpty() && sets.materials.isEmpty())
+        return QStringLiteral("维修项目和材料不能同时为空！");
+    if (number != currentDocNo
+        && db.scalar(QStringLiteral("SELECT count(*) FROM wxhz WHERE dh = :dh"), {{QStringLiteral("dh"), number}}).toInt()
+               > 0)
+        return QStringLiteral("单号已存在，请重新输入！");
+    return {};
+}

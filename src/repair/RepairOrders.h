@@ -1,0 +1,84 @@
+#pragma once
+#include "Query.h"
+
+#include <QList>
+#include <QString>
+
+// The records of a repair work order and the moves of its state, apart from any window.
+//
+// An order is one wxhz header and four line sets: faults (wxgzmx), labour (wxxmmx), materials
+// (ywmx rows with wxdjlx '99' and wxdh the order number) and other fees (wxfymx). Its state zt
+// moves 待修 → 在修 → 已完工 → 已结算 → 已出厂, and from 已出厂 back to 在修 by a rework.
+//
+// Every write acts on what the caller's window shows: a save, a delete or a move writes only while
+// the stored state is the one the caller names, and is refused with a message otherwise, with
+// nothing written. Each is one transaction.
+
+namespace RepairState {
+QString waiting();    // "待修"
+QString inWorkshop(); // "在修"
+QString finished();   // "已完工"
+QString settled();    // "已结算"
+QString gone();       // "已出厂"
+} // namespace RepairState
+
+// "单据状态已改变，请刷新！": the stored order is no longer in the state the window shows.
+QString RepairStateChangedMessage();
+
+enum class RepairMove {
+    ToWorkshop,    // 待修 → 在修 (转入车间)
+    OutOfWorkshop, // 在修 → 已完工 (转出车间), refused while a labour line is not finished
+    Settle,        // 已完工 → 已结算, jsrq := now
+    Exit,          // 已结算 → 已出厂 (出厂)
+    Rework,        // 已出厂 → 在修 (返修), fx := 1, jsrq := NULL
+};
+
+// The state a move starts from and the state it leads to.
+QString RepairMoveFrom(RepairMove move);
+QString RepairMoveTo(RepairMove move);
+
+// The datasets of one order: its header (the caller may hold several headers; the current row is
+// the order) and its four line sets.
+struct RepairOrderSets {
+    explicit RepairOrderSets(Database* db = nullptr);
+    void setDatabase(Database* db);
+    QList<Query*> lineSets();
+
+    Query header;
+    Query faults;
+    Query labour;
+    Query materials;
+    Query fees;
+};
+
+// Opens the four line sets of the order `number`, or empty for a new order (number empty).
+void LoadRepairOrderLines(RepairOrderSets& sets, const QString& number);
+
+// The order amount: the sums of the labour, material and fee amounts.
+double RepairOrderAmount(RepairOrderSets& sets);
+
+// Writes the current order in one transaction. `previousNo` is the number the order was stored
+// under (empty for a new order) and `shownState` the state the window shows it in.
+// Refusals, each with nothing written: a stored order no longer in `shownState`
+// (RepairStateChangedMessage); a new or changed number that another order holds
+// ("单号已存在，请重新输入！"). Then the header's number is stamped on every line of every set, a
+// changed number is carried to the stored lines, material lines, handover checklist and
+// settlement receipt of the order, the header's je becomes RepairOrderAmount, and the four sets
+// and the header are written. On a database error nothing is written, the datasets keep the
+// user's input and "保存失败：…" is shown. True when saved.
+bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState);
+
+// Deletes the order `number` with its faults, labour, material and fee lines and its handover
+// checklist, in one transaction, while it is stored in `shownState`. Refused (message shown,
+// nothing deleted) when its state changed, when a requisition has already issued material lines
+// of it ("该单已有材料领料出库，不能删除！"), or when it has a settlement receipt
+// ("该单已有结算收款单，不能删除！").
+bool DeleteRepairOrder(Database& db, const QString& number, const QString& shownState);
+
+// One move as a compare-and-set on the stored state: written only while the order is stored in
+// the move's from-state. Refusals (message shown, nothing written): OutOfWorkshop with an
+// unfinished labour line (`unfinishedMessage`); Settle of a settled order ("已结算！"); Exit of
+// an order not settled ("单据未结算不能出厂！"); any other stored state
+// (RepairStateChangedMessage). True when moved.
+bool MoveRepairOrder(Database& db, const QString& number, RepairMove move,
+                     const QString& unfinishedMessage = QStringLiteral("存在未完工记录，不能转出车间！"));
