@@ -3,6 +3,7 @@
 #include "Grid.h"
 #include "KeyScript.h"
 #include "Query.h"
+#include "RepairDemoData.h"
 #include "SharedChecks.h"
 #include "SimpleMasterEditor.h"
 #include "SimpleMasterList.h"
@@ -13,6 +14,7 @@
 #include "Tfrm_wxxmzl.h"
 #include "WindowRegistry.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -231,7 +233,10 @@ private slots:
     }
 
     // Each catalogue from its list by keys alone: 新增 pressed, the record typed through to 保存,
-    // then picked with Enter into the window that asks for it.
+    // then picked with Enter into the window that asks for it (with pictures of the repair items
+    // when LANCHUAN_SCREENSHOTS names a folder):
+    //   xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb LANCHUAN_SCREENSHOTS=docs/screenshots \
+    //       LANCHUAN_DATA_TEMPLATE=<build>/bin/data tests_repair RepairCataloguesTest keyboardAddAndPick
     void keyboardAddAndPick_data()
     {
         QTest::addColumn<QString>("listClass");
@@ -279,6 +284,10 @@ private slots:
             if (target == "ado_clda")
                 t->append();
         }
+        const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
+        // The demo catalogues fill the picture of the repair items.
+        if (!pictures.isEmpty())
+            RepairDemoData::addRepairCatalogues(db);
         auto* l = qobject_cast<SimpleMasterList*>(WindowRegistry::window(listClass));
         const QString name = QString("新") + QStringList{"车型", "工艺", "类型", "项目", "故障", "费用"}.at(
                                  QStringList{"Tfrm_qclx", "Tfrm_wxgy", "Tfrm_wxlx", "Tfrm_wxxm", "Tfrm_wxgz", "Tfrm_qtfy"}.indexOf(listClass));
@@ -289,6 +298,10 @@ private slots:
                 KeyScript::press(Qt::Key_Return);  // 新增
                 if (QTest::currentTestFailed())
                     return;
+                if (!pictures.isEmpty() && listClass == "Tfrm_wxxm") {
+                    QTest::qWait(50);
+                    l->grab().save(QDir(pictures).filePath("repair-items.png"));
+                }
                 if (key.isEmpty())
                     return;
                 G.PickTarget = key;
@@ -315,6 +328,10 @@ private slots:
             if (typed.isEmpty() && e->remarkEdit->isVisible())
                 KeyScript::press(Qt::Key_Return);  // past 备注
             QCOMPARE(KeyScript::focused(), static_cast<QWidget*>(e->BitBtn1));
+            if (!pictures.isEmpty() && listClass == "Tfrm_wxxm") {
+                QTest::qWait(50);
+                e->grab().save(QDir(pictures).filePath("repair-item-editor.png"));
+            }
             KeyScript::press(Qt::Key_Return);  // 保存
             return;
         };

@@ -4,6 +4,7 @@
 #include "Grid.h"
 #include "KeyScript.h"
 #include "Query.h"
+#include "QuickSearchDialog.h"
 #include "RepairDemoData.h"
 #include "MasterDemoData.h"
 #include "Tdm.h"
@@ -155,6 +156,48 @@ private slots:
         l->ToolButton2Click();
         QCOMPARE(messages.texts(), (QStringList{"您确定要删除吗？删除后不可恢复！", "该车辆档案已被使用，不能删除！"}));
         QCOMPARE(db.scalar("select count(*) from clda").toInt(), 2);
+    }
+
+    // A car type typed that names several opens the quick picker on the text; a pick writes code
+    // and name, a cancel leaves the type the vehicle had.
+    void carTypeQuickPicker()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        RepairDemoData::addRepairCatalogues(db);
+        addOwners(db);
+        MessageRecorder messages;
+        Tfrm_clda* l = shownList();
+        QVERIFY(l->dataSet->locate("bh", "C1"));
+        QStringList searched;
+        bool pick = false;
+        QString afterCancel = "?";
+        ModalDriver driver([&](QDialog* d) {
+            if (auto* e = qobject_cast<Tfrm_clzl*>(d)) {
+                e->DBEditEh5->setText("1.5");
+                emit e->DBEditEh5->editingFinished();  // leaving the edit
+                afterCancel = e->DBEditEh5->text();
+                pick = true;
+                e->DBEditEh5->setText("1.5");
+                emit e->DBEditEh5->editingFinished();
+                e->BitBtn1Click();
+                return 0;
+            }
+            auto* picker = qobject_cast<QuickSearchDialog*>(d);
+            searched << picker->Edit1->text() + ":" + QString::number(picker->dataSet->recordCount());
+            if (pick) {
+                picker->dataSet->locate("bh", "05");
+                picker->BitBtn1Click();
+            } else {
+                picker->BitBtn2Click();
+            }
+            return 0;
+        });
+        l->ToolButton3Click();
+        QCOMPARE(searched, (QStringList{"1.5:3", "1.5:3"}));
+        QCOMPARE(afterCancel, QString());
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(db.scalar("select qclxid || '/' || qclx from clda where bh = 'C1'").toString(), QString("05/五菱宏光 1.5L"));
     }
 
     void query()
