@@ -176,7 +176,7 @@ Tfrm_clzl::Tfrm_clzl(QWidget* parent)
                 next->setFocus();
         });
     }
-    setDesignSize(QSize(820, 420));
+    setDesignSize(QSize(820, 330));
 }
 
 void Tfrm_clzl::FormShow()

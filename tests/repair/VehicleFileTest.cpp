@@ -231,6 +231,8 @@ private slots:
         MessageRecorder messages;
         G.PartnerKind = 3;  // as a closed window leaves it: every partner
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
+        if (!pictures.isEmpty())
+            RepairDemoData::addVehicles(db);  // the picture shows the demo vehicles too
         Query* order = dm->query("ado_jcd");
         order->open("select * from wxhz where 1 = 0");
         order->append();
