@@ -158,6 +158,42 @@ private slots:
         QCOMPARE(db.scalar("select count(*) from clda").toInt(), 2);
     }
 
+    // When the orders cannot be rewritten the vehicle is not saved either: the editor stays open
+    // with what was typed.
+    void failedOrderRewriteLeavesNothing()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addOwners(db);
+        db.exec("insert into wxhz (dh, rq, zt, bh, cph) values ('QX1', '2026-12-01', '在修', 'C1', '沪A1')");
+        if (db.dialect() == Dialect::SQLite) {
+            db.exec("create trigger refuse_order_rewrite before update on wxhz begin select raise(abort, 'refused'); end");
+        } else {
+            db.exec("create function refuse_order_rewrite() returns trigger as $$ begin raise exception 'refused'; end $$"
+                    " language plpgsql");
+            db.exec("create trigger refuse_order_rewrite before update on wxhz for each row execute function"
+                    " refuse_order_rewrite()");
+        }
+        MessageRecorder messages;
+        Tfrm_clda* l = shownList();
+        QVERIFY(l->dataSet->locate("bh", "C1"));
+        bool stayed = false;
+        ModalDriver driver([&](QDialog* d) {
+            auto* e = qobject_cast<Tfrm_clzl*>(d);
+            e->nameEdit->setText("沪A2");
+            e->BitBtn1Click();
+            stayed = e->isVisible() && e->nameEdit->text() == "沪A2";
+            messages.queue(Messages::Answer::Yes);
+            e->close();
+            return 0;
+        });
+        l->ToolButton3Click();
+        QVERIFY(stayed);
+        QCOMPARE(messages.boxes().first().caption, QString("错误"));
+        QCOMPARE(db.scalar("select cph from clda where bh = 'C1'").toString(), QString("沪A1"));
+        QCOMPARE(db.scalar("select cph from wxhz").toString(), QString("沪A1"));
+    }
+
     // A car type typed that names several opens the quick picker on the text; a pick writes code
     // and name, a cancel leaves the type the vehicle had.
     void carTypeQuickPicker()
