@@ -31,7 +31,8 @@ bool IsRecordInUse(const QString& kind, const QString& code)
     };
     static const QHash<QString, QList<Use>> uses = {
         {"spda", {{"ywmx", "bh"}}},
-        {"wldw", {{"ywhz", "wlid"}}},
+        // A partner is kept while a work order or a vehicle names it too.
+        {"wldw", {{"ywhz", "wlid"}, {"wxhz", "wlid"}, {"clda", "wlid"}, {"clda", "sbdwid"}}},
         {"yhzl", {{"ywhz", "zdrid"}}},
         {"qclx", {{"clda", "qclxid"}}},
         {"wxgy", {{"wxxm", "wxgyid"}}},
@@ -44,7 +45,9 @@ bool IsRecordInUse(const QString& kind, const QString& code)
         // that no document is left naming a record that no longer exists.
         {"ckda", {{"ywhz", "ckid"}, {"ywhz", "ckid1"}, {"ywmx", "ckid"}}},
         {"bmda", {{"ywhz", "bmid"}, {"wxhz", "bmid"}, {"wxxmmx", "bmid"}}},
-        {"zyda", {{"ywhz", "jbrid"}, {"wxhz", "jbrid"}, {"wxhz", "gcsid"}, {"wxxmmx", "wxrid"}, {"wxxmmx", "jyyid"}}},
+        {"zyda",
+         {{"ywhz", "jbrid"}, {"wxhz", "jbrid"}, {"wxhz", "gcsid"}, {"wxxmmx", "wxrid"}, {"wxxmmx", "jyyid"},
+          {"clda", "zyid"}}},
         {"yhzh", {{"ywhz", "yhzhid"}, {"ywhz", "yhzhid1"}}},
     };
     const auto it = uses.constFind(kind);
@@ -82,11 +85,12 @@ void CascadeRename(const QString& kind, const QString& extra1, const QString& ex
           "update ywmx set ck = :new where ckid = :code"}},
         {"bmda",
          {"update ywhz set bm = :new where bmid = :code", "update zyda set bmmc = :new where bmbh = :code",
-          "update wxhz set bm = :new where bmid = :code"}},
+          "update wxhz set bm = :new where bmid = :code", "update wxxmmx set bm = :new where bmid = :code"}},
         {"zyda",
          {"update ywhz set jbr = :new where jbrid = :code", "update wldw set jbr = :new where jbrbh = :code",
           "update clda set zy = :new where zyid = :code", "update wxhz set jbr = :new where jbrid = :code",
-          "update wxhz set gcs = :new where gcsid = :code"}},
+          "update wxhz set gcs = :new where gcsid = :code", "update wxxmmx set wxr = :new where wxrid = :code",
+          "update wxxmmx set jyy = :new where jyyid = :code"}},
         {"dxsz", {"update wldw set dxfl = :new where dxbm = :code"}},
         {"yhzh", {"update ywhz set yhzh = :new where yhzhid = :code"}},
         {"szxm", {"update ywmx set mc = :new where bh = :code and djlx in ('20', '21')"}},

@@ -11,7 +11,7 @@ MasterQuickPicker::MasterQuickPicker(const MasterQuickPickerInfo& info, QWidget*
     : QuickSearchDialog(info.caption, info.queryName, parent), m_info(info)
 {
     // The master's table and columns are fixed names of the pickers; they are put into SQL text.
-    static const QStringList tables = {"ckda", "bmda", "zyda"};
+    static const QStringList tables = {"ckda", "bmda", "zyda", "qclx", "wxlx"};
     if (!tables.contains(info.master))
         qFatal("not a master of the quick pickers: %s", qPrintable(info.master));
     for (const auto& [field, title] : info.columns)

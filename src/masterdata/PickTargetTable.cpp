@@ -126,6 +126,11 @@ QList<HeaderRow> builtInHeaderRows()
         }
     }
 
+    // The repair catalogues: the vehicle's car type, the work orders' repair type.
+    add("qclx", "clzl", "ado_clda", "qclxid", "qclx");
+    add("wxlx", "jcd", "ado_jcd", "wxlxid", "wxlx");
+    add("wxlx", "cjwx", "ado_cjwx", "wxlxid", "wxlx");
+
     // The dispatch dialog keeps its picks in edits: the mechanic and the department for "pg", the
     // inspector for "pg1", each name with the code in a hidden edit beneath it.
     const auto dialog = [&rows](const char* master, const char* key, const char* nameEdit, const char* codeEdit) {

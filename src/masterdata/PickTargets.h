@@ -47,7 +47,8 @@ struct HeaderTarget {
     QString codeEdit;
 };
 
-// Masters: "wldw" partners, "ckda" warehouses, "bmda" departments, "zyda" employees.
+// Masters: "wldw" partners, "ckda" warehouses, "bmda" departments, "zyda" employees, "qclx" car
+// types, "wxlx" repair types.
 void addHeaderTarget(const QString& master, const QString& key, const HeaderTarget& target);
 std::optional<HeaderTarget> headerTarget(const QString& master, const QString& key);
 // The keys a master's pickers know, in the order of the table.

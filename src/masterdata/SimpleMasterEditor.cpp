@@ -19,7 +19,8 @@
 using namespace FormWidgets;
 
 SimpleMasterEditor::SimpleMasterEditor(const QString& caption, const QString& listClass, const QString& nameLabel,
-                                       const QString& nameColumn, QWidget* parent)
+                                       const QString& nameColumn, QWidget* parent, const QString& remarkLabel,
+                                       const QString& remarkColumn)
     : Form(parent), m_listClass(listClass)
 {
     setWindowTitle(caption);
@@ -30,7 +31,10 @@ SimpleMasterEditor::SimpleMasterEditor(const QString& caption, const QString& li
     m_form = new QFormLayout;
     m_form->addRow(QStringLiteral("编号："), codeEdit);
     m_form->addRow(nameLabel, nameEdit);
-    m_form->addRow(QStringLiteral("备注："), remarkEdit);
+    if (!remarkColumn.isEmpty())
+        m_form->addRow(remarkLabel, remarkEdit);
+    else
+        remarkEdit->hide();
     BitBtn1 = makeButton("BitBtn1", QStringLiteral("保存"));
     BitBtn1->setAutoDefault(true);  // Enter on 保存, where Enter in 备注 leads, saves
     BitBtn2 = makeButton("BitBtn2", QStringLiteral("关闭"));
@@ -45,9 +49,13 @@ SimpleMasterEditor::SimpleMasterEditor(const QString& caption, const QString& li
     m_binder = new RecordBinder(this);
     m_binder->bindText(codeEdit, QStringLiteral("bh"));
     m_binder->bindText(nameEdit, nameColumn);
-    m_binder->bindText(remarkEdit, QStringLiteral("bz"));
+    if (!remarkColumn.isEmpty())
+        m_binder->bindText(remarkEdit, remarkColumn);
     m_keys = new EnterKeyFilter(this);
-    m_keys->chain({codeEdit, nameEdit, remarkEdit, BitBtn1});
+    if (!remarkColumn.isEmpty())
+        m_keys->chain({codeEdit, nameEdit, remarkEdit, BitBtn1});
+    else
+        m_keys->chain({codeEdit, nameEdit, BitBtn1});
 
     connect(BitBtn1, &QPushButton::clicked, this, &SimpleMasterEditor::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &SimpleMasterEditor::BitBtn2Click);
@@ -76,32 +84,36 @@ void SimpleMasterEditor::BitBtn1Click()
     if (!isNew && !l->changing())
         return;
     const SimpleMasterInfo& info = l->info();
+    beforeStore();
     m_binder->setDataSet(l->dataSet);
-    m_binder->store();
+    if (!m_binder->store())
+        return;
     const QString code = l->dataSet->str(QStringLiteral("bh")).trimmed();
     const QString name = l->dataSet->str(info.nameColumn).trimmed();
     if (code.isEmpty()) {
-        Messages::information(QStringLiteral("编号不能为空,请重输！"));
+        Messages::information(info.emptyCodeMessage);
         return;
     }
     if (name.isEmpty()) {
         Messages::information(info.emptyNameMessage);
         return;
     }
+    if (!checkFields())
+        return;
     const QString duplicate = QStringLiteral("select 1 from %1 where bh = :code").arg(info.table);
     if (isNew && dm->ado_gy->database()->scalar(duplicate, {{"code", code}}).isValid()) {
-        Messages::information(QStringLiteral("编号不能重复！"));
+        Messages::information(info.duplicateMessage);
         return;
     }
     // The record and the copies of its name in documents and other records together.
     try {
         Transaction transaction(*dm->ADOConnection1);
         l->dataSet->updateBatch();
-        CascadeRename(info.table, QString(), QString(), name, code);
+        writeCopies(code, name);
         transaction.commit();
     } catch (const DbError& e) {
         if (isNew && e.isUniqueViolation())
-            Messages::information(QStringLiteral("编号不能重复！"));
+            Messages::information(info.duplicateMessage);
         else
             Messages::error(e.message());
         return;
@@ -109,6 +121,11 @@ void SimpleMasterEditor::BitBtn1Click()
     l->ToolButton1->setEnabled(true);
     l->ToolButton3->setEnabled(true);
     close();
+}
+
+void SimpleMasterEditor::writeCopies(const QString& code, const QString& name)
+{
+    CascadeRename(list()->info().table, QString(), QString(), name, code);
 }
 
 void SimpleMasterEditor::BitBtn2Click()

@@ -13,8 +13,11 @@ class SimpleMasterList;
 class SimpleMasterEditor : public Form {
     Q_OBJECT
 public:
+    // remarkColumn names the third edit's field (empty: the editor has no third edit).
     SimpleMasterEditor(const QString& caption, const QString& listClass, const QString& nameLabel,
-                       const QString& nameColumn, QWidget* parent = nullptr);
+                       const QString& nameColumn, QWidget* parent = nullptr,
+                       const QString& remarkLabel = QStringLiteral("备注："),
+                       const QString& remarkColumn = QStringLiteral("bz"));
 
     QLineEdit* codeEdit;    // 编号
     QLineEdit* nameEdit;    // 名称 / 姓名
@@ -30,7 +33,14 @@ protected:
     void FormShow() override;
     bool FormCloseQuery() override;
     // Drops the record being added or the changes, and returns the list to browsing.
-    void discard();
+    virtual void discard();
+    // Runs first in 保存: edits that write their field themselves hand it over now.
+    virtual void beforeStore() {}
+    // The member's own checks after the code and the name; false (having said why) ends the save.
+    virtual bool checkFields() { return true; }
+    // Writes the copies of the record in documents and other records, in the save's transaction:
+    // by default the rename cascade of the member's table.
+    virtual void writeCopies(const QString& code, const QString& name);
 
     QFormLayout* m_form;
     RecordBinder* m_binder;

@@ -23,7 +23,8 @@ using namespace FormWidgets;
 SimpleMasterList::SimpleMasterList(const SimpleMasterInfo& info, QWidget* parent) : Form(parent), m_info(info)
 {
     // The member's table is one of the four this list knows; it is put into SQL text.
-    static const QStringList tables = {"ckda", "bmda", "zyda", "yhzh"};
+    static const QStringList tables = {"ckda", "bmda", "zyda", "yhzh", "qclx", "wxgy", "wxlx",
+                                       "wxxm", "wxgz", "qtfy", "clda"};
     if (!tables.contains(info.table))
         qFatal("not a simple master file: %s", qPrintable(info.table));
     setWindowTitle(info.caption);
@@ -105,8 +106,8 @@ bool SimpleMasterList::isInUse(const QString& code) const
 
 void SimpleMasterList::FormShow()
 {
-    // Table order, as the records were entered.
-    dataSet->open(QStringLiteral("select * from %1").arg(m_info.table));
+    // Table order, as the records were entered, unless the member orders its list.
+    dataSet->open(m_info.openSql.isEmpty() ? QStringLiteral("select * from %1").arg(m_info.table) : m_info.openSql);
 }
 
 void SimpleMasterList::ToolButton1Click()
@@ -120,6 +121,8 @@ void SimpleMasterList::ToolButton1Click()
     if (!dataSet->isActive())
         FormShow();
     dataSet->append();
+    for (auto it = m_info.newValues.cbegin(); it != m_info.newValues.cend(); ++it)
+        dataSet->setValue(it.key(), it.value());
     editor()->showModal();
 }
 
@@ -129,7 +132,7 @@ void SimpleMasterList::ToolButton2Click()
         return;
     if (!dataSet->isActive() || dataSet->isEmpty())
         return;
-    if (!Messages::confirm(QStringLiteral("是否删除！")))
+    if (!Messages::confirm(m_info.deleteQuestion))
         return;
     // Documents keep the code of the record; while one does, the record stays.
     if (isInUse(dataSet->str(QStringLiteral("bh")))) {
@@ -159,7 +162,7 @@ void SimpleMasterList::ToolButton3Click()
 
 void SimpleMasterList::ToolButton5Click()
 {
-    G.PrintReportKey = m_info.table;
+    G.PrintReportKey = m_info.printKey.isEmpty() ? m_info.table : m_info.printKey;
     OpenPrintForm(dataSet);
 }
 
@@ -172,9 +175,14 @@ void SimpleMasterList::selectRecord()
 {
     if (m_info.pickMaster.isEmpty() || !dataSet->isActive() || dataSet->isEmpty())
         return;
-    if (!PickTargets::writeHeader(m_info.pickMaster, G.PickTarget, dataSet->str(QStringLiteral("bh")),
-                                  dataSet->str(m_info.nameColumn)))
+    if (!writePick())
         return;
     setPickHint(false);
     close();
+}
+
+bool SimpleMasterList::writePick()
+{
+    return PickTargets::writeHeader(m_info.pickMaster, G.PickTarget, dataSet->str(QStringLiteral("bh")),
+                                    dataSet->str(m_info.nameColumn));
 }

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <utility>
 
 class DataSource;
@@ -23,6 +24,14 @@ struct SimpleMasterInfo {
     QString inUseMessage;
     QString pickMaster;        // master name of the browse pick; empty for a list that picks nothing
     bool hasQuery = false;     // the employee list's 查询
+    // The repair catalogues and the vehicle file word their messages and open their lists in their
+    // own way; the defaults are those of the members above.
+    QString emptyCodeMessage = QStringLiteral("编号不能为空,请重输！");
+    QString duplicateMessage = QStringLiteral("编号不能重复！");
+    QString deleteQuestion = QStringLiteral("是否删除！");
+    QString openSql;           // the list's select; empty: every row of the table in table order
+    QVariantMap newValues;     // the values a record starts with when 新增 appends it
+    QString printKey;          // empty: the table
 };
 
 // The list window of a simple master file: a read-only grid of the table and a toolbar whose 新增
@@ -57,13 +66,16 @@ public:
     void ToolButton2Click();
     void ToolButton3Click();
     virtual void ToolButton4Click() {}
-    void ToolButton5Click();
+    virtual void ToolButton5Click();
     void ToolButton6Click();
 
 protected:
     void FormShow() override;
     // The select routine: writes the current record into the asking window and closes.
     void selectRecord();
+    // Writes the current record into the window that asks for it (PickTarget); false when the key
+    // is none of the list's, and the list then stays open. By default the master's header targets.
+    virtual bool writePick();
 
 private:
     SimpleMasterInfo m_info;

@@ -141,6 +141,8 @@ private slots:
         w->ToolButton2Click();
         QCOMPARE(messages.texts(), (QStringList{"您确定要删除吗？删除后不可恢复！", "该单位已被使用，不能删除！"}));
         db.exec("delete from ywhz");
+        db.exec("delete from wxhz");
+        db.exec("delete from clda");
         messages.queue(Messages::Answer::Yes);
         w->ToolButton2Click();
         QCOMPARE(db.scalar("select count(*) from wldw").toInt(), 0);
