@@ -45,9 +45,13 @@ private slots:
             // a payment: its total made of its three amounts, and allocated in full
             "select dh from ywhz h where djlx = '08' and (abs(je - fkje - yfcd - cgzr) > 0.005 or abs(je - (select"
             " sum(m.fkje) from ywmx m where m.dh = h.dh and m.djlx = '08')) > 0.005)",
-            // every line stamped with its document; the purchase goods lines with a quantity
-            "select m.id from ywmx m where not exists (select 1 from ywhz h where h.dh = m.dh and h.djlx = m.djlx)"
-            " or m.djlxmc is null or (m.djlx in ('05', '06', '07') and m.sl < 1)",
+            // every line stamped with its document (a work order's material line with its order until a
+            // requisition issues it); the purchase goods lines with a quantity
+            "select m.id from ywmx m where (coalesce(m.djlx, '') <> '' and (not exists (select 1 from ywhz h"
+            " where h.dh = m.dh and h.djlx = m.djlx) or m.djlxmc is null))"
+            " or (m.wxdjlx = '99' and not exists (select 1 from wxhz w where w.dh = m.wxdh))"
+            " or (coalesce(m.djlx, '') = '' and coalesce(m.wxdjlx, '') <> '99')"
+            " or (m.djlx in ('05', '06', '07') and m.sl < 1)",
             // order lines: received = the receipt lines naming them, closed when all arrived
             "select o.id from ywmx o where o.djlx = '05' and (o.dhsl <> coalesce((select sum(r.sl) from ywmx r"
             " where r.djlx = '06' and r.cgddh = o.dh || o.id), 0) or o.gb <> case when o.dhsl >= o.sl then 1 else 0 end)",
