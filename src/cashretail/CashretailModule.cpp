@@ -5,6 +5,12 @@
 #include "DisplayFormats.h"
 #include "DocumentOpeners.h"
 #include "StandardReports.h"
+#include "Tfrm_deljl.h"
+#include "Tfrm_gqd.h"
+#include "Tfrm_lsd.h"
+#include "Tfrm_lssk.h"
+#include "Tfrm_lw.h"
+#include "Tfrm_pospz.h"
 #include "Tfrm_qtsrd.h"
 #include "Tfrm_qtsrdcx.h"
 #include "Tfrm_qtsrdlb.h"
@@ -89,6 +95,23 @@ void registerReports()
                             {"票据号", "票据号"},
                             {"备注", "备注"}},
                            {});
+    // The retail receipt: the customer block and the counter's header, then the lines.
+    RegisterDocumentReport(QStringLiteral("lsd"), QStringLiteral("零售单"),
+                           {{"单据编号", "单号"},
+                            {"单据日期", "日期"},
+                            {"单位名称", "客户"},
+                            {"单位电话", "电话"},
+                            {"仓库", "仓库"},
+                            {"收款帐户", "收款帐户"},
+                            {"备注", "备注"}},
+                           {{QStringLiteral("bh"), QStringLiteral("商品编码"), 80},
+                            {QStringLiteral("mc"), QStringLiteral("商品名称"), 150},
+                            {QStringLiteral("gg"), QStringLiteral("规格"), 70},
+                            {QStringLiteral("dw"), QStringLiteral("单位"), 40},
+                            {QStringLiteral("zk"), QStringLiteral("折扣"), 40},
+                            {QStringLiteral("sl"), QStringLiteral("数量"), 50, true},
+                            {QStringLiteral("dj"), QStringLiteral("单价"), 70, false, QStringLiteral("#,##0.00")},
+                            {QStringLiteral("je"), QStringLiteral("折扣金额"), 80, true, QStringLiteral("#,##0.00")}});
     RegisterListReport(QStringLiteral("szxm"), QStringLiteral("收支项目"),
                        {{QStringLiteral("bm"), QStringLiteral("编码"), 100},
                         {QStringLiteral("flmc"), QStringLiteral("收支项目"), 200},
@@ -123,6 +146,12 @@ void registerCashretailModule()
     registerWindow<Tfrm_szmxbcx>();
     registerWindow<Tfrm_szxmhzb>();
     registerWindow<Tfrm_szxmhzbcx>();
+    registerWindow<Tfrm_lsd>();
+    registerWindow<Tfrm_lssk>();
+    registerWindow<Tfrm_deljl>();
+    registerWindow<Tfrm_gqd>();
+    registerWindow<Tfrm_lw>();
+    registerWindow<Tfrm_pospz>();
     registerMoneyDocuments();
     RegisterReportFormat<Tfrm_szhzb>("szhzb");
     RegisterReportFormat<Tfrm_szmxb>("szmxb");
