@@ -472,7 +472,9 @@ void Tfrm_lsd::BitBtn3Click()
       << qMakePair(QStringLiteral("单据编号"), DBEditEh1->text())
       << qMakePair(QStringLiteral("仓库"), DBEditEh3->text())
       << qMakePair(QStringLiteral("制单人"), header->str(QStringLiteral("zdr")))
-      << qMakePair(QStringLiteral("备注"), DBEditEh4->text());
+      << qMakePair(QStringLiteral("备注"), DBEditEh4->text())
+      // The standard document template leaves a place for an auditor, which a receipt has not.
+      << qMakePair(QStringLiteral("审核人"), QString());
     G.PrintReportKey = QStringLiteral("lsd");
     SetPrintVariables(v);
     OpenPrintForm(m_session.lines());
