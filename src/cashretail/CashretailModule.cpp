@@ -8,8 +8,12 @@
 #include "Tfrm_deljl.h"
 #include "Tfrm_gqd.h"
 #include "Tfrm_lsd.h"
+#include "Tfrm_lsdjmx.h"
+#include "Tfrm_lsdjylb.h"
+#include "Tfrm_lsdjylbcx.h"
 #include "Tfrm_lssk.h"
 #include "Tfrm_lw.h"
+#include "ReportWindow.h"
 #include "Tfrm_pospz.h"
 #include "Tfrm_qtsrd.h"
 #include "Tfrm_qtsrdcx.h"
@@ -112,6 +116,19 @@ void registerReports()
                             {QStringLiteral("sl"), QStringLiteral("数量"), 50, true},
                             {QStringLiteral("dj"), QStringLiteral("单价"), 70, false, QStringLiteral("#,##0.00")},
                             {QStringLiteral("je"), QStringLiteral("折扣金额"), 80, true, QStringLiteral("#,##0.00")}});
+    RegisterListReport(QStringLiteral("lsdjylb"), QStringLiteral("零售单据一览表"),
+                       {{QStringLiteral("rq"), QStringLiteral("日期"), 80},
+                        {QStringLiteral("dh"), QStringLiteral("单号"), 110},
+                        {QStringLiteral("ck"), QStringLiteral("仓库"), 80},
+                        {QStringLiteral("bh"), QStringLiteral("商品编号"), 80},
+                        {QStringLiteral("mc"), QStringLiteral("商品名称"), 140},
+                        {QStringLiteral("gg"), QStringLiteral("规格"), 70},
+                        {QStringLiteral("dw"), QStringLiteral("单位"), 40},
+                        {QStringLiteral("sl"), QStringLiteral("数量"), 50, true},
+                        {QStringLiteral("dj"), QStringLiteral("单价"), 60, false, QStringLiteral("#,##0.00")},
+                        {QStringLiteral("zk"), QStringLiteral("折扣"), 40},
+                        {QStringLiteral("je"), QStringLiteral("金额"), 80, true, QStringLiteral("#,##0.00")},
+                        {QStringLiteral("zkje"), QStringLiteral("折扣金额"), 80, true, QStringLiteral("#,##0.00")}});
     RegisterListReport(QStringLiteral("szxm"), QStringLiteral("收支项目"),
                        {{QStringLiteral("bm"), QStringLiteral("编码"), 100},
                         {QStringLiteral("flmc"), QStringLiteral("收支项目"), 200},
@@ -152,6 +169,10 @@ void registerCashretailModule()
     registerWindow<Tfrm_gqd>();
     registerWindow<Tfrm_lw>();
     registerWindow<Tfrm_pospz>();
+    registerWindow<Tfrm_lsdjylb>();
+    registerWindow<Tfrm_lsdjylbcx>();
+    registerWindow<Tfrm_lsdjmx>();
+    RegisterReportFormat<Tfrm_lsdjylb>("lsdjylb");
     registerMoneyDocuments();
     RegisterReportFormat<Tfrm_szhzb>("szhzb");
     RegisterReportFormat<Tfrm_szmxb>("szmxb");
