@@ -14,6 +14,7 @@
 #include "Tfrm_lssk.h"
 #include "Tfrm_lw.h"
 #include "ReportWindow.h"
+#include "RetailDemoData.h"
 #include "Tfrm_pospz.h"
 #include "Tfrm_qtsrd.h"
 #include "Tfrm_qtsrdcx.h"
@@ -182,4 +183,5 @@ void registerCashretailModule()
     registerReports();
     // After the trade documents: the accounts and the items' demo rows come with it.
     DemoData::registerStep(500, QStringLiteral("收支单据"), [](Database& db) { CashDemoData::fill(db); });
+    DemoData::registerStep(600, QStringLiteral("零售单据"), [](Database& db) { RetailDemoData::fill(db); });
 }
