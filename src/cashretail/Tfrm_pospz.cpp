@@ -164,8 +164,7 @@ void Tfrm_pospz::BitBtn3Click()
 
 void Tfrm_pospz::BitBtn1Click()
 {
-    DBEditEh1->commit();
-    DBEditEh2->commit();
+    // The names as they stand in the boxes: a cleared one clears its code.
     Query* r = row();
     PosSettings s;
     s.customerId = r->str(QStringLiteral("wlid"));

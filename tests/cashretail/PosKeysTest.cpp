@@ -6,8 +6,11 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_lsd.h"
+#include "Tfrm_pospz.h"
 #include "WindowRegistry.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
@@ -127,6 +130,29 @@ private slots:
         c.check(*w);
         w->session().cancelLines();
         w->hide();
+    }
+
+    // POS配置: a cleared customer name clears its code; the flags are stored 0/1; the dialog stays
+    // open and the counter's copies follow.
+    void settingsDialog()
+    {
+        TestAccountSet set;
+        PosFixture::addMasters(set.db());
+        auto* d = WindowRegistry::instance<Tfrm_pospz>();
+        d->show();
+        QCOMPARE(d->DBEditEh1->text(), QString("零售客户"));
+        QCOMPARE(d->DBComboBoxEh1->currentText(), QString("现金"));
+        d->DBCheckBoxEh6->setChecked(false);
+        d->DBEditEh1->setText("");
+        MessageRecorder messages;
+        d->BitBtn1Click();
+        QCOMPARE(messages.texts(), QStringList{"存盘成功！"});
+        QVERIFY(d->isVisible());
+        QCOMPARE(set.db().scalar("select wlid || '|' || wldw || '|' || ckid || '|' || yhzhid || '|' || thxg || '|' || slxg"
+                                 " from pospz").toString(),
+                 QString("||C1|01|0|1"));
+        QVERIFY(G.PosCustomerId.isEmpty() && !G.PosAllowReturn && G.PosAllowQtyChange);
+        d->close();
     }
 };
 
