@@ -11,9 +11,10 @@
 Tfrm_lsdjylbcx::Tfrm_lsdjylbcx(QWidget* parent) : ReportQueryDialog(parent)
 {
     ReportQueryConfig c;
-    c.rows = {{ReportFilter::Warehouse, QStringLiteral("a.ck")},
-              {ReportFilter::Maker, QStringLiteral("a.zdr")},
-              {ReportFilter::Category, QStringLiteral("b.lxbm")},
+    // Warehouse, maker and category match their codes exactly (below).
+    c.rows = {{ReportFilter::Warehouse, {}},
+              {ReportFilter::Maker, {}},
+              {ReportFilter::Category, {}},
               {ReportFilter::GoodsName, QStringLiteral("b.mc")}};
     c.fromName = QStringLiteral("DateTimePicker1");
     c.toName = QStringLiteral("DateTimePicker2");
@@ -40,6 +41,16 @@ bool Tfrm_lsdjylbcx::runQuery()
     const QString number = Edit5->text().trimmed();
     if (!number.isEmpty())
         sql.add(QStringLiteral(" and a.dh = :dh"), {{QStringLiteral("dh"), number}});
+    const QString warehouse = text(ReportFilter::Warehouse);
+    if (!warehouse.isEmpty())
+        sql.add(QStringLiteral(" and a.ckid in (select bh from ckda where mc = :ck)"), {{QStringLiteral("ck"), warehouse}});
+    const QString maker = text(ReportFilter::Maker);
+    if (!maker.isEmpty())
+        sql.add(QStringLiteral(" and a.zdrid in (select bm from users where name = :zdr)"), {{QStringLiteral("zdr"), maker}});
+    // The category's own goods only; the root "商品分类" filters nothing.
+    const QString category = text(ReportFilter::Category);
+    if (!category.isEmpty() && category != QLatin1String("商品分类"))
+        sql.add(QStringLiteral(" and b.lxbm in (select bm from spfl where flmc = :fl)"), {{QStringLiteral("fl"), category}});
     addFilters(sql);
     sql.add(QStringLiteral(" order by a.rq, a.id, b.id"));
     auto* report = WindowRegistry::instance<Tfrm_lsdjylb>();

@@ -40,15 +40,19 @@ private slots:
     void listAndDetail_data()
     {
         QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("warehouse");
         QTest::addColumn<QStringList>("rows");
         const QStringList all = {"LS2026120001 A1 2桶 2 90 90", "LS2026120001 A2 1个 1 11.25 11.25",
                                  "LT2026120001 A1 2桶 -2 -100 -100", "LS2026120002   0 0 0", "LS2026120003 A2 1个 1 12.5 12.5"};
-        QTest::newRow("everything") << "" << all;
-        QTest::newRow("one number") << "LT2026120001" << QStringList{all.at(2)};
+        QTest::newRow("everything") << "" << "" << all;
+        QTest::newRow("one number") << "LT2026120001" << "" << QStringList{all.at(2)};
+        QTest::newRow("the store by its name") << "" << "门市库" << all;
+        QTest::newRow("another store") << "" << "门市" << QStringList{};
     }
     void listAndDetail()
     {
         QFETCH(QString, number);
+        QFETCH(QString, warehouse);
         QFETCH(QStringList, rows);
         TestAccountSet set;
         PosFixture::addMasters(set.db());
@@ -69,10 +73,14 @@ private slots:
         auto* dialog = WindowRegistry::instance<Tfrm_lsdjylbcx>();
         dialog->show();
         dialog->Edit5->setText(number);
+        dialog->ComboBox3->setEditText(warehouse);
+        dialog->ComboBox3->setCurrentText(warehouse);
         dialog->BitBtn1Click();
         dialog->hide();
         auto* list = WindowRegistry::instance<Tfrm_lsdjylb>();
         QCOMPARE(shown(list->result()), rows);
+        if (rows.size() < 3)
+            return;
 
         // 明细 of the return shows the return's lines.
         list->result()->locate("dh", "LT2026120001");
