@@ -5,6 +5,17 @@
 #include "DisplayFormats.h"
 #include "DocumentOpeners.h"
 #include "StandardReports.h"
+#include "Tfrm_deljl.h"
+#include "Tfrm_gqd.h"
+#include "Tfrm_lsd.h"
+#include "Tfrm_lsdjmx.h"
+#include "Tfrm_lsdjylb.h"
+#include "Tfrm_lsdjylbcx.h"
+#include "Tfrm_lssk.h"
+#include "Tfrm_lw.h"
+#include "ReportWindow.h"
+#include "RetailDemoData.h"
+#include "Tfrm_pospz.h"
 #include "Tfrm_qtsrd.h"
 #include "Tfrm_qtsrdcx.h"
 #include "Tfrm_qtsrdlb.h"
@@ -89,6 +100,36 @@ void registerReports()
                             {"票据号", "票据号"},
                             {"备注", "备注"}},
                            {});
+    // The retail receipt: the customer block and the counter's header, then the lines.
+    RegisterDocumentReport(QStringLiteral("lsd"), QStringLiteral("零售单"),
+                           {{"单据编号", "单号"},
+                            {"单据日期", "日期"},
+                            {"单位名称", "客户"},
+                            {"单位电话", "电话"},
+                            {"仓库", "仓库"},
+                            {"收款帐户", "收款帐户"},
+                            {"备注", "备注"}},
+                           {{QStringLiteral("bh"), QStringLiteral("商品编码"), 80},
+                            {QStringLiteral("mc"), QStringLiteral("商品名称"), 150},
+                            {QStringLiteral("gg"), QStringLiteral("规格"), 70},
+                            {QStringLiteral("dw"), QStringLiteral("单位"), 40},
+                            {QStringLiteral("zk"), QStringLiteral("折扣"), 40},
+                            {QStringLiteral("sl"), QStringLiteral("数量"), 50, true},
+                            {QStringLiteral("dj"), QStringLiteral("单价"), 70, false, QStringLiteral("#,##0.00")},
+                            {QStringLiteral("je"), QStringLiteral("折扣金额"), 80, true, QStringLiteral("#,##0.00")}});
+    RegisterListReport(QStringLiteral("lsdjylb"), QStringLiteral("零售单据一览表"),
+                       {{QStringLiteral("rq"), QStringLiteral("日期"), 80},
+                        {QStringLiteral("dh"), QStringLiteral("单号"), 110},
+                        {QStringLiteral("ck"), QStringLiteral("仓库"), 80},
+                        {QStringLiteral("bh"), QStringLiteral("商品编号"), 80},
+                        {QStringLiteral("mc"), QStringLiteral("商品名称"), 140},
+                        {QStringLiteral("gg"), QStringLiteral("规格"), 70},
+                        {QStringLiteral("dw"), QStringLiteral("单位"), 40},
+                        {QStringLiteral("sl"), QStringLiteral("数量"), 50, true},
+                        {QStringLiteral("dj"), QStringLiteral("单价"), 60, false, QStringLiteral("#,##0.00")},
+                        {QStringLiteral("zk"), QStringLiteral("折扣"), 40},
+                        {QStringLiteral("je"), QStringLiteral("金额"), 80, true, QStringLiteral("#,##0.00")},
+                        {QStringLiteral("zkje"), QStringLiteral("折扣金额"), 80, true, QStringLiteral("#,##0.00")}});
     RegisterListReport(QStringLiteral("szxm"), QStringLiteral("收支项目"),
                        {{QStringLiteral("bm"), QStringLiteral("编码"), 100},
                         {QStringLiteral("flmc"), QStringLiteral("收支项目"), 200},
@@ -123,6 +164,16 @@ void registerCashretailModule()
     registerWindow<Tfrm_szmxbcx>();
     registerWindow<Tfrm_szxmhzb>();
     registerWindow<Tfrm_szxmhzbcx>();
+    registerWindow<Tfrm_lsd>();
+    registerWindow<Tfrm_lssk>();
+    registerWindow<Tfrm_deljl>();
+    registerWindow<Tfrm_gqd>();
+    registerWindow<Tfrm_lw>();
+    registerWindow<Tfrm_pospz>();
+    registerWindow<Tfrm_lsdjylb>();
+    registerWindow<Tfrm_lsdjylbcx>();
+    registerWindow<Tfrm_lsdjmx>();
+    RegisterReportFormat<Tfrm_lsdjylb>("lsdjylb");
     registerMoneyDocuments();
     RegisterReportFormat<Tfrm_szhzb>("szhzb");
     RegisterReportFormat<Tfrm_szmxb>("szmxb");
@@ -132,4 +183,5 @@ void registerCashretailModule()
     registerReports();
     // After the trade documents: the accounts and the items' demo rows come with it.
     DemoData::registerStep(500, QStringLiteral("收支单据"), [](Database& db) { CashDemoData::fill(db); });
+    DemoData::registerStep(600, QStringLiteral("零售单据"), [](Database& db) { RetailDemoData::fill(db); });
 }

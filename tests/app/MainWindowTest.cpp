@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(caption, QString("帮助"));
         QCOMPARE(pages.first(), help + "/index.html");
         QCOMPARE(pages.mid(1), (QStringList{"start.html", "admin.html", "masterdata.html", "purchasing.html",
-                                            "stock.html", "sales.html", "repair.html", "cash.html", "printing.html", "index.html"}));
+                                            "stock.html", "sales.html", "retail.html", "repair.html", "cash.html", "printing.html", "index.html"}));
     }
 
     void closingAsksOnlyAfterALogin()

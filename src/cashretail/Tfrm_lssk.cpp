@@ -1,0 +1,117 @@
+#include "Tfrm_lssk.h"
+
+#include "DbError.h"
+#include "Messages.h"
+#include "NumberFormat.h"
+#include "PosSession.h"
+
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+PosDigitFilter::PosDigitFilter(QLineEdit* edit, bool point) : QObject(edit), m_edit(edit), m_point(point)
+{
+    edit->installEventFilter(this);
+}
+
+bool PosDigitFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit || event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+        || key->key() == Qt::Key_Escape)
+        return false;
+    const QChar c = text.at(0);
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (m_point && c == QLatin1Char('.')))
+        return false;
+    Messages::information(QStringLiteral("请输入数字！"));
+    m_edit->clear();
+    return true;
+}
+
+namespace {
+QLabel* figure(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(QStringLiteral("0"), parent);
+    l->setObjectName(QLatin1String(name));
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 12);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+} // namespace
+
+Tfrm_lssk::Tfrm_lssk(QWidget* parent) : Form(parent)
+{
+    setWindowTitle(QStringLiteral("零售收款(ESC取消)"));
+    Label11 = figure(this, "Label11");
+    Label12 = figure(this, "Label12");
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    QFont f = Edit1->font();
+    f.setPointSize(f.pointSize() + 12);
+    Edit1->setFont(f);
+    new PosDigitFilter(Edit1, true);
+    Edit1->installEventFilter(this);
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("应收金额："), Label11);
+    form->addRow(QStringLiteral("收款金额："), Edit1);
+    form->addRow(QStringLiteral("找零："), Label12);
+    setDesignSize(QSize(420, 220));
+    connect(Edit1, &QLineEdit::textChanged, this, &Tfrm_lssk::Edit1Change);
+}
+
+void Tfrm_lssk::FormShow()
+{
+    Edit1->clear();
+    Label11->setText(money(m_session ? m_session->due() : 0));
+    Label12->setText(QStringLiteral("0"));
+    Edit1->setFocus();
+}
+
+void Tfrm_lssk::Edit1Change()
+{
+    // From the numbers, never from the label's text.
+    Label12->setText(m_session && m_session->covers(Edit1->text()) ? money(m_session->change(Edit1->text()))
+                                                                   : QStringLiteral("0"));
+}
+
+void Tfrm_lssk::Edit1Enter()
+{
+    if (!m_session || Edit1->text().trimmed().isEmpty())
+        return;
+    try {
+        // A tender short of the amount due does nothing.
+        if (m_session->pay(Edit1->text()))
+            accept();
+    } catch (const DbError& e) {
+        // Nothing was stored: the sale stays on the counter and the dialog open.
+        Messages::information(e.message());
+    }
+}
+
+bool Tfrm_lssk::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Edit1Enter();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            Edit1->clear();
+            reject();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
