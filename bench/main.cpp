@@ -427,7 +427,13 @@ void run(const QString& path)
                }));
         std::printf("%-44s %10d rows\n", "  (receivable ledger)", result.recordCount());
 
-        const double marginFloor = allFloor + elapsedMs([&] {
+        // The margin costs every line on the costing routines: its floor is their one read of every
+        // movement (the book's load, timed on its own line above against a plain read) and one read
+        // of the year's sale lines.
+        const double marginFloor = elapsedMs([] {
+            CostBook book;
+            book.load();
+        }) + elapsedMs([&] {
             QSqlQuery q = db.run(QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywhz a join ywmx b"
                                                 " on b.dh = a.dh and b.djlx = a.djlx where a.djlx in ('10', '11')"
                                                 " and a.rq >= '2026-01-01' and a.rq <= '2026-12-31'"));
