@@ -53,6 +53,7 @@ public:
         createDocumentIndexes();
         settlePayments();
         moveMoney();
+        settleCollections();
         m_db.exec(QStringLiteral("ANALYZE"));
         std::fprintf(stderr, "large set: %d documents, %d lines in %.0f s\n", m_docCount, m_lineCount,
                      clock.elapsed() / 1000.0);
@@ -438,6 +439,91 @@ private:
             receipt.bindValue(1, it.key());
             if (!receipt.exec())
                 throw DbError(receipt.lastError().text());
+        }
+        m_db.commit();
+    }
+
+    // Each collection settles the oldest open deliveries of its customer dated up to its own date,
+    // one to three of them, the last one in part, as the collection window stores it: the
+    // allocation lines, the collection's money and total, the deliveries' settled amounts (what was
+    // taken on the spot and what the collections give them). Runs after the money is placed, so a
+    // delivery's money on the spot is known.
+    void settleCollections()
+    {
+        struct Open {
+            QString number;
+            QString date;
+            double total = 0;
+            double settled = 0;
+        };
+        std::vector<std::pair<QString, QString>> order;  // kind and number, by date
+        QHash<QString, QString> partnerOf, dateOf;
+        QHash<QString, double> totalOf, spotOf;
+        {
+            QSqlQuery docs = m_db.run(QStringLiteral("select djlx, dh, rq, wlid, je, skje from ywhz where djlx in ('10', '12')"
+                                                     " order by rq, id"));
+            while (docs.next()) {
+                const QString number = docs.value(1).toString();
+                order.emplace_back(docs.value(0).toString(), number);
+                dateOf[number] = docs.value(2).toString();
+                partnerOf[number] = docs.value(3).toString();
+                totalOf[number] = docs.value(4).toDouble();
+                spotOf[number] = docs.value(5).toDouble();
+            }
+        }
+        QHash<QString, std::deque<Open>> open;  // per customer, oldest first
+        QHash<QString, double> settledOf;
+        QSqlQuery line(m_db.handle());
+        line.prepare(QStringLiteral("insert into ywmx (dh, djlx, djlxmc, xsrq, xsdh, djlx1, je, jsje, wskje, skje)"
+                                    " values (?, '12', '销售收款单', ?, ?, '销售出库单', ?, ?, ?, ?)"));
+        QSqlQuery header(m_db.handle());
+        header.prepare(QStringLiteral("update ywhz set skje = ?, je = ? where djlx = '12' and dh = ?"));
+        m_db.begin();
+        for (const auto& [kind, number] : order) {
+            const QString customer = partnerOf.value(number);
+            if (kind == QLatin1String("10")) {
+                open[customer].push_back({number, dateOf.value(number), totalOf.value(number), spotOf.value(number)});
+                continue;
+            }
+            std::deque<Open>& queue = open[customer];
+            double collected = 0;
+            for (int n = between(1, 3); n > 0 && !queue.empty(); --n) {
+                Open& d = queue.front();
+                const double rest = roundMoney(d.total - d.settled);
+                const double amount = n == 1 ? roundMoney(rest * (0.3 + 0.7 * uniform())) : rest;
+                if (amount <= 0) {
+                    queue.pop_front();
+                    continue;
+                }
+                line.bindValue(0, number);
+                line.bindValue(1, d.date);
+                line.bindValue(2, d.number);
+                line.bindValue(3, d.total);
+                line.bindValue(4, d.settled);
+                line.bindValue(5, rest);
+                line.bindValue(6, amount);
+                if (!line.exec())
+                    throw DbError(line.lastError().text());
+                ++m_lineCount;
+                d.settled = roundMoney(d.settled + amount);
+                settledOf[d.number] = d.settled;
+                collected = roundMoney(collected + amount);
+                if (d.total - d.settled < 0.005)
+                    queue.pop_front();
+            }
+            header.bindValue(0, collected);
+            header.bindValue(1, collected);
+            header.bindValue(2, number);
+            if (!header.exec())
+                throw DbError(header.lastError().text());
+        }
+        QSqlQuery delivery(m_db.handle());
+        delivery.prepare(QStringLiteral("update ywhz set skje2 = ? where djlx = '10' and dh = ?"));
+        for (auto it = settledOf.cbegin(); it != settledOf.cend(); ++it) {
+            delivery.bindValue(0, it.value());
+            delivery.bindValue(1, it.key());
+            if (!delivery.exec())
+                throw DbError(delivery.lastError().text());
         }
         m_db.commit();
     }

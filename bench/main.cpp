@@ -13,12 +13,15 @@
 #include "DisplayFormats.h"
 #include "DocumentListWindow.h"
 #include "GlobalState.h"
+#include "GrossMargin.h"
 #include "Grid.h"
 #include "LargeSet.h"
 #include "Modules.h"
 #include "PayableLedger.h"
 #include "PurchaseReportSql.h"
 #include "Query.h"
+#include "ReceivableLedger.h"
+#include "SalesReportSql.h"
 #include "Stock.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
@@ -367,6 +370,88 @@ void run(const QString& path)
                    }
                }));
         std::printf("%-44s %10d rows\n", "  (account ledger)", result.recordCount());
+    }
+
+    // The sales reports as their windows fill them: the sales summary of every goods over the whole
+    // period beside one grouped scan of the delivery and return lines; the receivables summary of
+    // every customer and the statement of the busiest one beside one scan of their documents; the
+    // margin of every goods over a year under both cost methods beside a read of every movement (the
+    // costing's floor) and of the year's sale lines.
+    std::printf("%-44s %10s %10s %8s\n", "(sales reports)", "", "", "");
+    {
+        const QDate first = QDate::fromString(QString::fromLatin1(LargeSet::kOpeningDate), Qt::ISODate);
+        const QDate last = QDate::fromString(QString::fromLatin1(LargeSet::kLastDate), Qt::ISODate);
+        const FilterSql summary = SalesReportSql::salesSummary(first, last, [](FilterSql&) {});
+        Query result(&db);
+        report("sales summary", elapsedMs([&] { result.open(summary.sql(), summary.params()); }),
+               elapsedMs([&] {
+                   QSqlQuery q = db.run(QStringLiteral("select m.bh, sum(m.sl), sum(m.je) from ywmx m join ywhz h"
+                                                       " on h.dh = m.dh and h.djlx = m.djlx where m.djlx in ('10', '11')"
+                                                       " and h.rq >= :from and h.rq <= :to group by m.bh"),
+                                        summary.params());
+                   while (q.next()) {
+                   }
+               }));
+        std::printf("%-44s %10d rows\n", "  (sales summary)", result.recordCount());
+
+        const QString receivableKinds = QStringLiteral("djlx in ('02', '09', '10', '11', '12', '26')");
+        const QString since = QString::fromLatin1(LargeSet::kOpeningDate);
+        const QString from = QStringLiteral("2026-01-01");
+        const QString to = QString::fromLatin1(LargeSet::kLastDate);
+        report("receivable summary", elapsedMs([&] {
+                   result.open(ReceivableSummaryColumns());
+                   BuildReceivableSummary(&result, from, to, QString());
+               }),
+               elapsedMs([&] {
+                   QSqlQuery q = db.run(QStringLiteral("select wlid, sum(je), sum(skje) from ywhz where %1 group by wlid")
+                                            .arg(receivableKinds));
+                   while (q.next()) {
+                   }
+               }));
+        std::printf("%-44s %10d rows\n", "  (receivable summary)", result.recordCount());
+        const QString busiest =
+            db.scalar(QStringLiteral("select wlid from ywhz where %1 and wlid <> '' group by wlid order by count(*) desc limit 1")
+                          .arg(receivableKinds))
+                .toString();
+        report("receivable ledger", elapsedMs([&] {
+                   result.open(ReceivableDetailColumns());
+                   BuildReceivableDetail(&result, since, to, busiest);
+               }),
+               elapsedMs([&] {
+                   QSqlQuery q = db.run(QStringLiteral("select rq, dh, djlx, je, skje, xszr, yscd from ywhz"
+                                                       " where wlid = :w and %1 order by rq, id")
+                                            .arg(receivableKinds),
+                                        {{"w", busiest}});
+                   while (q.next()) {
+                   }
+               }));
+        std::printf("%-44s %10d rows\n", "  (receivable ledger)", result.recordCount());
+
+        // The margin costs every line on the costing routines: its floor is their one read of every
+        // movement (the book's load, timed on its own line above against a plain read) and one read
+        // of the year's sale lines.
+        const double marginFloor = elapsedMs([] {
+            CostBook book;
+            book.load();
+        }) + elapsedMs([&] {
+            QSqlQuery q = db.run(QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywhz a join ywmx b"
+                                                " on b.dh = a.dh and b.djlx = a.djlx where a.djlx in ('10', '11')"
+                                                " and a.rq >= '2026-01-01' and a.rq <= '2026-12-31'"));
+            while (q.next()) {
+            }
+        });
+        const QString method = G.CostMethod;
+        for (const QString& m : {CostMethodMonthly, CostMethodMoving}) {
+            G.CostMethod = m;
+            const QByteArray name = m == CostMethodMonthly ? "sales margin (monthly)" : "sales margin (moving)";
+            report(name.constData(), elapsedMs([&] {
+                       result.open(SalesMarginColumns());
+                       BuildSalesMargin(&result, from, to, {}, {}, {}, {}, {}, {});
+                   }),
+                   marginFloor);
+        }
+        G.CostMethod = method;
+        std::printf("%-44s %10d rows\n", "  (sales margin)", result.recordCount());
     }
 }
 

@@ -36,6 +36,8 @@
 #include "Tfrm_yhcqkdcx.h"
 #include "Tfrm_yhcqkdlb.h"
 #include "WindowRegistry.h"
+#include "Tfrm_lsmlb.h"
+#include "Tfrm_lsmlbcx.h"
 
 namespace {
 template <class T>
@@ -158,6 +160,9 @@ void registerCashretailModule()
     registerWindow<Tfrm_yhcqkdlb>();
     registerWindow<Tfrm_yhcqkdcx>();
     DocumentOpeners::registerKind(QStringLiteral("22"), QStringLiteral("Tfrm_yhcqkd"));
+    registerWindow<Tfrm_lsmlb>();
+    registerWindow<Tfrm_lsmlbcx>();
+    RegisterReportFormat<Tfrm_lsmlb>("lsmlb");
     registerWindow<Tfrm_szhzb>();
     registerWindow<Tfrm_szhzbcx>();
     registerWindow<Tfrm_szmxb>();

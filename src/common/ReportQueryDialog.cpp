@@ -66,10 +66,21 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
         c->setEditable(true);
         return c;
     };
-    const auto edit = [this](const char* name) {
+    const auto edit = [this](const QString& name) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        e->setObjectName(name);
         return e;
+    };
+    // A hidden edit that a picker writes the code of the name edit's pick into; emptying the name
+    // empties it.
+    const auto codeEdit = [&edit, this](QLineEdit* nameEdit, const QString& name) {
+        QLineEdit* code = edit(name);
+        code->hide();
+        connect(nameEdit, &QLineEdit::textChanged, this, [code](const QString& text) {
+            if (text.trimmed().isEmpty())
+                code->clear();
+        });
+        return code;
     };
     // An edit with its browse button "…" beside it.
     const auto browsed = [this](QLineEdit* e, const char* buttonName, void (ReportQueryDialog::*handler)()) {
@@ -104,7 +115,7 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             field = ComboBox1 = combo("ComboBox1");
             break;
         case ReportFilter::Handler:
-            label = QStringLiteral("经办人：");
+            label = config.handlerLabel;
             field = ComboBox2 = combo("ComboBox2");
             break;
         case ReportFilter::Warehouse:
@@ -133,11 +144,11 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             field = itemNameBox = combo("szxm");
             break;
         case ReportFilter::Supplier:
-            label = QStringLiteral("供应商：");
-            gys = edit("gys");
+            label = config.partnerLabel;
+            gys = edit(config.partnerEdit);
             field = browsed(gys, "BitBtn8", &ReportQueryDialog::BitBtn8Click);
             if (config.supplierCode) {
-                gys1 = edit("gys1");
+                gys1 = edit(config.partnerCodeEdit);
                 gys1->hide();
                 // Clearing the name forgets the picked code; a name typed by hand keeps it.
                 connect(gys, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -148,17 +159,21 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             break;
         case ReportFilter::Category:
             label = QStringLiteral("商品分类：");
-            spfl = edit("spfl");
+            spfl = edit(config.categoryEdit);
             field = browsed(spfl, "BitBtn3", &ReportQueryDialog::BitBtn3Click);
+            if (!config.categoryCodeEdit.isEmpty())
+                categoryCodeBox = codeEdit(spfl, config.categoryCodeEdit);
             break;
         case ReportFilter::GoodsCode:
             label = QStringLiteral("商品编号：");
-            field = spbh = edit("spbh");
+            field = spbh = edit(QStringLiteral("spbh"));
             break;
         case ReportFilter::GoodsName:
             label = QStringLiteral("商品名称：");
-            spmc = edit("spmc");
+            spmc = edit(config.goodsEdit);
             field = browsed(spmc, "BitBtn4", &ReportQueryDialog::BitBtn4Click);
+            if (!config.goodsCodeEdit.isEmpty())
+                goodsCodeBox = codeEdit(spmc, config.goodsCodeEdit);
             break;
         }
         grid->addWidget(new QLabel(label, this), row, column);
@@ -190,12 +205,21 @@ void ReportQueryDialog::FormShow()
 {
     dateFrom->setDate(G.PeriodStart);
     dateTo->setDate(G.PeriodEnd);
-    if (ComboBox1)
-        FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
-    if (ComboBox2)
-        FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
-    if (ComboBox3)
-        FillFilterChoices(ComboBox3, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
+    if (m_config.codedChoices) {
+        if (ComboBox1)
+            fillCodedChoices(ComboBox1, QStringLiteral("select bh, mc from bmda order by bh"));
+        if (ComboBox2)
+            fillCodedChoices(ComboBox2, QStringLiteral("select bh, xm from zyda order by bh"));
+        if (ComboBox3)
+            fillCodedChoices(ComboBox3, QStringLiteral("select bh, mc from ckda order by bh"));
+    } else {
+        if (ComboBox1)
+            FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
+        if (ComboBox2)
+            FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
+        if (ComboBox3)
+            FillFilterChoices(ComboBox3, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
+    }
     if (ComboBox4)
         FillFilterChoices(ComboBox4, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
     if (accountBox)
@@ -208,7 +232,7 @@ void ReportQueryDialog::FormShow()
     }
     if (itemNameBox)
         fillCodedChoices(itemNameBox, QStringLiteral("select bm, flmc from szfl order by bm"));
-    for (QLineEdit* e : {gys, gys1, spfl, spbh, spmc})
+    for (QLineEdit* e : {gys, gys1, spfl, spbh, spmc, categoryCodeBox, goodsCodeBox})
         if (e)
             e->clear();
     m_categoryCode.clear();
@@ -267,6 +291,21 @@ QString ReportQueryDialog::accountCode() const
 QString ReportQueryDialog::itemCode() const
 {
     return codeOf(itemNameBox);
+}
+
+QString ReportQueryDialog::code(ReportFilter filter) const
+{
+    return codeOf(qobject_cast<QComboBox*>(rowWidget(filter)));
+}
+
+QString ReportQueryDialog::categoryCode() const
+{
+    return categoryCodeBox ? categoryCodeBox->text().trimmed() : QString();
+}
+
+QString ReportQueryDialog::goodsCode() const
+{
+    return goodsCodeBox ? goodsCodeBox->text().trimmed() : QString();
 }
 
 void ReportQueryDialog::addFilters(FilterSql& sql) const

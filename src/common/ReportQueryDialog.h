@@ -39,6 +39,19 @@ struct ReportQueryConfig {
     int partnerKind = 0;          // PartnerKind for the partner picker
     QString fromName = QStringLiteral("DBDateTimeEditEh1");
     QString toName = QStringLiteral("DBDateTimeEditEh2");
+    // The partner row's caption and the names of the partner, category and goods edits, where the
+    // pickers write; a code edit's name adds a hidden edit that its picker writes the code into,
+    // emptied with the name.
+    QString partnerLabel = QStringLiteral("供应商：");
+    QString handlerLabel = QStringLiteral("经办人：");
+    QString partnerEdit = QStringLiteral("gys");
+    QString partnerCodeEdit = QStringLiteral("gys1");
+    QString categoryEdit = QStringLiteral("spfl");
+    QString categoryCodeEdit;
+    QString goodsEdit = QStringLiteral("spmc");
+    QString goodsCodeEdit;
+    // The department, handler and warehouse lists carry each name's code (code()).
+    bool codedChoices = false;
 };
 
 // The query dialog "查询" of a report: a date range and the configured filter rows. On showing, the
@@ -67,6 +80,12 @@ public:
     // not in the list).
     QString accountCode() const;
     QString itemCode() const;
+    // The code of the department, handler or warehouse the row shows (codedChoices; empty when the
+    // name is blank or not in the list).
+    QString code(ReportFilter filter) const;
+    // The codes the category and goods pickers wrote (empty when the name was typed or cleared).
+    QString categoryCode() const;
+    QString goodsCode() const;
     // Appends the condition of every filled row: " and <column> like :fN" for the texts, a prefix
     // match of the picked category's code, equality for the goods code and name.
     void addFilters(FilterSql& sql) const;
@@ -86,6 +105,8 @@ public:
     QLineEdit* spfl = nullptr;
     QLineEdit* spbh = nullptr;
     QLineEdit* spmc = nullptr;
+    QLineEdit* categoryCodeBox = nullptr;  // hidden, with categoryCodeEdit
+    QLineEdit* goodsCodeBox = nullptr;     // hidden, with goodsCodeEdit
 
 protected:
     void setupQuery(const ReportQueryConfig& config);

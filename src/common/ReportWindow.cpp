@@ -127,7 +127,7 @@ void ReportWindow::hideEvent(QHideEvent* event)
 
 void ReportWindow::ToolButton1Click()
 {
-    G.PrintReportKey = m_config.key;
+    G.PrintReportKey = m_config.printKey.isEmpty() ? m_config.key : m_config.printKey;
     SetPrintVariables({});
     OpenPrintForm(m_config.result);
 }

@@ -78,6 +78,7 @@ struct ReportConfig {
     QList<ReportColumn> columns;
     bool hasDetail = true;  // 明细 (and the grid's double click and Enter)
     QSize size{980, 560};
+    QString printKey;  // the print template's key when it is not `key` ("xsmlb")
 };
 
 // A report window: a read-only grid over its result dataset with footers and display formats, and

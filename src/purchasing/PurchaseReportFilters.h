@@ -1,5 +1,5 @@
 #pragma once
-#include "ReportQueryDialog.h"
+#include "TradeReportSql.h"
 
 // The filter rows of the purchase and purchase-order report dialogs, in screen order: 部门 经办人,
 // 仓库 供应商, 商品分类 商品编号, 商品名称 制单人. `header` and `line` qualify the header's and the
@@ -7,13 +7,6 @@
 namespace PurchaseReportFilters {
 inline QList<ReportFilterRow> rows(const QString& header, const QString& line)
 {
-    return {{ReportFilter::Department, header + QStringLiteral("bm")},
-            {ReportFilter::Handler, header + QStringLiteral("jbr")},
-            {ReportFilter::Warehouse, header + QStringLiteral("ck")},
-            {ReportFilter::Supplier, header + QStringLiteral("wldw")},
-            {ReportFilter::Category, line + QStringLiteral("lxbm")},
-            {ReportFilter::GoodsCode, line + QStringLiteral("bh")},
-            {ReportFilter::GoodsName, line + QStringLiteral("mc")},
-            {ReportFilter::Maker, header + QStringLiteral("zdr")}};
+    return TradeReportSql::filterRows(header, line);
 }
 } // namespace PurchaseReportFilters

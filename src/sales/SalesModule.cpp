@@ -26,6 +26,22 @@
 #include "Tfrm_ysqcd.h"
 #include "Tfrm_ysqclb.h"
 #include "WindowRegistry.h"
+#include "Tfrm_xsddhzb.h"
+#include "Tfrm_xsddhzbcx.h"
+#include "Tfrm_xsddmxb.h"
+#include "Tfrm_xsddmxbcx.h"
+#include "Tfrm_xsddzxzkb.h"
+#include "Tfrm_xsddzxzkbcx.h"
+#include "Tfrm_xshzb.h"
+#include "Tfrm_xshzbcx.h"
+#include "Tfrm_xsmxb.h"
+#include "Tfrm_xsmxbcx.h"
+#include "Tfrm_spxsmlb.h"
+#include "Tfrm_spxsmlbcx.h"
+#include "Tfrm_yshzb.h"
+#include "Tfrm_yshzbcx.h"
+#include "Tfrm_ysmxb.h"
+#include "Tfrm_ysmxbcx.h"
 
 namespace {
 template <class T>
@@ -153,6 +169,36 @@ void registerSalesModule()
 
     // The windows that show the sales kinds, for the reports' drill-downs.
     DocumentOpeners::registerKind(QStringLiteral("12"), QStringLiteral("Tfrm_xsskd"));
+    DocumentOpeners::registerKind(QStringLiteral("09"), QStringLiteral("Tfrm_xsdd"));
+    DocumentOpeners::registerKind(QStringLiteral("10"), QStringLiteral("Tfrm_xsd"));
+    DocumentOpeners::registerKind(QStringLiteral("11"), QStringLiteral("Tfrm_xsthd"));
+    DocumentOpeners::registerKind(QStringLiteral("26"), QStringLiteral("Tfrm_qtskd"));
+
+    // The sales and receivables reports.
+    registerWindow<Tfrm_xsddhzb>();
+    registerWindow<Tfrm_xsddhzbcx>();
+    registerWindow<Tfrm_xsddmxb>();
+    registerWindow<Tfrm_xsddmxbcx>();
+    registerWindow<Tfrm_xsddzxzkb>();
+    registerWindow<Tfrm_xsddzxzkbcx>();
+    registerWindow<Tfrm_xshzb>();
+    registerWindow<Tfrm_xshzbcx>();
+    registerWindow<Tfrm_xsmxb>();
+    registerWindow<Tfrm_xsmxbcx>();
+    registerWindow<Tfrm_spxsmlb>();
+    registerWindow<Tfrm_spxsmlbcx>();
+    registerWindow<Tfrm_yshzb>();
+    registerWindow<Tfrm_yshzbcx>();
+    registerWindow<Tfrm_ysmxb>();
+    registerWindow<Tfrm_ysmxbcx>();
+    RegisterReportFormat<Tfrm_xsddhzb>("xsddhzb");
+    RegisterReportFormat<Tfrm_xsddmxb>("xsddmxb");
+    RegisterReportFormat<Tfrm_xsddzxzkb>("xsddzxzkb");
+    RegisterReportFormat<Tfrm_xshzb>("xshzb");
+    RegisterReportFormat<Tfrm_xsmxb>("xsmxb");
+    RegisterReportFormat<Tfrm_spxsmlb>("spxsmlb");
+    RegisterReportFormat<Tfrm_yshzb>("yshzb");
+    RegisterReportFormat<Tfrm_ysmxb>("ysmxb");
 
     registerDisplayFormats();
     registerReports();

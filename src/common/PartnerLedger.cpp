@@ -1,0 +1,254 @@
+#include "PartnerLedger.h"
+
+#include "Arithmetic.h"
+#include "Query.h"
+#include "Tdm.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace Ledger {
+namespace {
+
+QString quoted(const QString& kind)
+{
+    return QLatin1Char('\'') + kind + QLatin1Char('\'');
+}
+
+// The kinds of the book's events (only those of the second party with `second`), quoted, in table order.
+QStringList kindsOf(const Book& book, bool second)
+{
+    QStringList kinds;
+    for (int i = 0; i < book.eventCount; ++i) {
+        const Event& e = book.events[i];
+        if (e.second == second && !kinds.contains(quoted(QLatin1String(e.kind))))
+            kinds << quoted(QLatin1String(e.kind));
+    }
+    return kinds;
+}
+
+// What one header adds to a side of its first or second party, as an SQL expression over ywhz.
+QString sideSql(const Book& book, Side side, bool second)
+{
+    QStringList terms;
+    for (int i = 0; i < book.eventCount; ++i) {
+        const Event& e = book.events[i];
+        if (e.side == side && e.second == second)
+            terms << QStringLiteral("when '%1' then %2coalesce(%3, 0)")
+                         .arg(QLatin1String(e.kind), e.sign < 0 ? QStringLiteral("-") : QString(),
+                              QLatin1String(e.column));
+    }
+    // A kind with two amounts on one side would need a sum here; no book has one.
+    if (terms.isEmpty())
+        return QStringLiteral("0");
+    return QStringLiteral("(case djlx %1 else 0 end)").arg(terms.join(QLatin1Char(' ')));
+}
+
+QString countedSql(const Book& book)
+{
+    return book.counted.isEmpty() ? QString() : QStringLiteral(" and ") + book.counted;
+}
+
+} // namespace
+
+std::vector<Figures> figures(const Book& book, const QString& from, const QString& to, const QString& code,
+                             bool listedOnly)
+{
+    const bool one = !code.isEmpty();
+    const QString opening = quoted(book.openingKind);
+    const QString kinds = (QStringList{opening} + kindsOf(book, false)).join(QStringLiteral(", "));
+    QString ownWhere;
+    if (one)
+        ownWhere = book.code + QStringLiteral(" = :code")
+                   + (book.oneAnyKind ? QString() : QStringLiteral(" and djlx in (%1)").arg(kinds));
+    else
+        ownWhere = (book.nonEmptyCode ? book.code + QStringLiteral(" <> '' and ") : QString())
+                   + QStringLiteral("djlx in (%1)").arg(kinds);
+    QString movements = QStringLiteral(
+                            "select %1 as code, %2 as name, djlx, rq,"
+                            " case when djlx = %3 then coalesce(je, 0) else 0 end as op, %4 as up, %5 as dn,"
+                            " case when rq <= :to then 1 else 0 end as listed from ywhz where %6%7")
+                            .arg(book.code, book.name, opening, sideSql(book, Side::Increase, false),
+                                 sideSql(book, Side::Decrease, false), ownWhere, countedSql(book));
+    const QStringList secondKinds = kindsOf(book, true);
+    if (!secondKinds.isEmpty())
+        movements += QStringLiteral(" union all select %1, %2, djlx, rq, 0, %3, %4,"
+                                    " case when rq <= :to then 1 else 0 end from ywhz where djlx in (%5) and %1 %6%7")
+                         .arg(book.secondCode, book.secondName, sideSql(book, Side::Increase, true),
+                              sideSql(book, Side::Decrease, true), secondKinds.join(QStringLiteral(", ")),
+                              one ? QStringLiteral("= :code") : QStringLiteral("<> ''"), countedSql(book));
+    const QString sql =
+        QStringLiteral("select s.code, coalesce(m.mc, s.name), s.qc, s.zj, s.js from ("
+                       " select code, max(name) as name,"
+                       " sum(case when djlx = %1 then op when rq < :from then up - dn else 0 end) as qc,"
+                       " sum(case when djlx <> %1 and rq >= :from and rq <= :to then up else 0 end) as zj,"
+                       " sum(case when djlx <> %1 and rq >= :from and rq <= :to then dn else 0 end) as js,"
+                       " max(listed) as listed"
+                       " from (%2) t group by code) s"
+                       " left join %3 m on m.bh = s.code where s.listed >= :listed order by s.code")
+            .arg(opening, movements, book.master);
+    QVariantMap params{{"from", from}, {"to", to}, {"listed", listedOnly ? 1 : 0}};
+    if (one)
+        params.insert(QStringLiteral("code"), code);
+    QSqlQuery q = dm->ADOConnection1->run(sql, params);
+    std::vector<Figures> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toString(), q.value(1).toString(), roundMoney(q.value(2).toDouble()),
+                        roundMoney(q.value(3).toDouble()), roundMoney(q.value(4).toDouble())});
+    return rows;
+}
+
+Figures one(const Book& book, const QString& from, const QString& to, const QString& code)
+{
+    if (code.isEmpty())
+        return {};
+    const std::vector<Figures> rows = figures(book, from, to, code, false);
+    return rows.empty() ? Figures{} : rows.front();
+}
+
+void buildDetail(const Book& book, const DetailColumns& columns, Query* result, const QString& from,
+                 const QString& to, const QString& code)
+{
+    // The amount columns the events read, each once, and where each event finds its amount.
+    QStringList amountColumns{QStringLiteral("je")};
+    std::vector<int> columnOf(book.eventCount);
+    for (int i = 0; i < book.eventCount; ++i) {
+        const QString c = QLatin1String(book.events[i].column);
+        if (!amountColumns.contains(c))
+            amountColumns << c;
+        columnOf[i] = int(amountColumns.indexOf(c));
+    }
+
+    struct Row {
+        QVariant rq;
+        QString dh;
+        QString kind;
+        QString partner;
+        int event;
+        double increase;
+        double decrease;
+    };
+    // One pass over the party's documents: the opening kind and everything before the from-date
+    // make the opening, as in the summary; the documents within the dates make the rows. No code
+    // names no document.
+    double opening = 0;
+    std::vector<Row> rows;
+    if (!code.isEmpty()) {
+        const QStringList secondKinds = kindsOf(book, true);
+        const QString second = book.secondCode.isEmpty() ? QStringLiteral("''") : book.secondCode;
+        QString where = QStringLiteral("(%1 = :code and djlx in (%2))")
+                            .arg(book.code, (QStringList{quoted(book.openingKind)} + kindsOf(book, false))
+                                                .join(QStringLiteral(", ")));
+        if (!secondKinds.isEmpty())
+            where = QStringLiteral("(%1 or (djlx in (%2) and %3 = :code))")
+                        .arg(where, secondKinds.join(QStringLiteral(", ")), book.secondCode);
+        QSqlQuery docs = dm->ADOConnection1->run(
+            QStringLiteral("select rq, dh, djlx, wldw, %1, %2, %3 from ywhz where %4 and (rq <= :to or djlx = :opening)%5"
+                           " order by rq, id")
+                .arg(book.code, second, amountColumns.join(QStringLiteral(", ")), where, countedSql(book)),
+            {{"code", code}, {"to", to}, {"opening", book.openingKind}});
+        std::vector<double> amounts(amountColumns.size());
+        while (docs.next()) {
+            const QString kind = docs.value(2).toString();
+            for (int c = 0; c < int(amounts.size()); ++c)
+                amounts[c] = roundMoney(docs.value(6 + c).toDouble());
+            if (kind == book.openingKind) {
+                opening += amounts[0];
+                continue;
+            }
+            const QVariant rq = docs.value(0);
+            const bool before = rq.toString() < from;
+            const bool own = docs.value(4).toString() == code;
+            const bool received = docs.value(5).toString() == code;
+            for (int i = 0; i < book.eventCount; ++i) {
+                const Event& e = book.events[i];
+                if (kind != QLatin1String(e.kind) || !(e.second ? received : own))
+                    continue;
+                const double amount = amounts[columnOf[i]];
+                const double increase = e.side == Side::Increase ? e.sign * amount : 0;
+                const double decrease = e.side == Side::Decrease ? e.sign * amount : 0;
+                if (before)
+                    opening += increase - decrease;
+                else if (amount != 0 || e.always)
+                    rows.push_back({rq, docs.value(1).toString(), kind, docs.value(3).toString(), i, increase, decrease});
+            }
+        }
+    }
+
+    const int fields[] = {result->fieldIndex(QStringLiteral("rq")),
+                          result->fieldIndex(QStringLiteral("dh")),
+                          result->fieldIndex(QStringLiteral("djlx")),
+                          result->fieldIndex(QLatin1String(columns.label)),
+                          result->fieldIndex(QLatin1String(columns.increase)),
+                          result->fieldIndex(QLatin1String(columns.decrease)),
+                          result->fieldIndex(QLatin1String(columns.balance)),
+                          columns.partner ? result->fieldIndex(QStringLiteral("wldw")) : -1};
+    const auto append = [&](const QVariant& rq, const QString& dh, const QString& djlx, const QString& label,
+                            const QVariant& increase, const QVariant& decrease, double balance,
+                            const QString& partner) {
+        result->append();
+        const int r = result->row();
+        const QVariant values[] = {rq, dh, djlx, label, increase, decrease, balance, partner};
+        for (int f = 0; f < 8; ++f)
+            if (fields[f] >= 0)
+                result->setValueAt(r, fields[f], values[f]);
+        result->post();
+    };
+    std::vector<QString> kindNames(book.eventCount), labels(book.eventCount);
+    for (int i = 0; i < book.eventCount; ++i) {
+        if (book.events[i].kindName)
+            kindNames[i] = QString::fromUtf8(book.events[i].kindName);
+        labels[i] = QString::fromUtf8(book.events[i].label);
+    }
+    double balance = roundMoney(opening);
+    const QVariant none = columns.blankOpening ? QVariant() : QVariant(0.0);
+    append(QVariant(), QString(), QString(), QStringLiteral("上期结余"), none, none, balance, QString());
+    double increases = 0;
+    double decreases = 0;
+    for (const Row& r : rows) {
+        balance = roundMoney(balance + r.increase - r.decrease);
+        increases += r.increase;
+        decreases += r.decrease;
+        append(r.rq, r.dh, book.events[r.event].kindName ? kindNames[r.event] : r.kind, labels[r.event], r.increase,
+               r.decrease, balance, r.partner);
+    }
+    append(QVariant(), QString(), QString(), QStringLiteral("合计"), roundMoney(increases), roundMoney(decreases),
+           balance, QString());
+    result->first();
+}
+
+void buildSummary(const Book& book, const SummaryColumns& columns, Query* result, const QString& from,
+                  const QString& to, const QString& code)
+{
+    const QString codeField = QLatin1String(columns.code), nameField = QLatin1String(columns.name),
+                  openingField = QLatin1String(columns.opening), increaseField = QLatin1String(columns.increase),
+                  decreaseField = QLatin1String(columns.decrease), closingField = QLatin1String(columns.closing);
+    double opening = 0, increases = 0, decreases = 0, closing = 0;
+    for (const Figures& f : figures(book, from, to, code, true)) {
+        if (book.skipEmpty && f.opening == 0 && f.increases == 0 && f.decreases == 0)
+            continue;
+        const double balance = roundMoney(f.opening + f.increases - f.decreases);
+        result->append();
+        result->setValue(codeField, f.code);
+        result->setValue(nameField, f.name);
+        result->setValue(openingField, f.opening);
+        result->setValue(increaseField, f.increases);
+        result->setValue(decreaseField, f.decreases);
+        result->setValue(closingField, balance);
+        result->post();
+        opening += f.opening;
+        increases += f.increases;
+        decreases += f.decreases;
+        closing += balance;
+    }
+    result->append();
+    result->setValue(nameField, QStringLiteral("合计"));
+    result->setValue(openingField, roundMoney(opening));
+    result->setValue(increaseField, roundMoney(increases));
+    result->setValue(decreaseField, roundMoney(decreases));
+    result->setValue(closingField, roundMoney(closing));
+    result->post();
+    result->first();
+}
+
+} // namespace Ledger

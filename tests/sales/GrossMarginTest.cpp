@@ -1,0 +1,180 @@
+#include "Costing.h"
+#include "Database.h"
+#include "GlobalState.h"
+#include "GrossMargin.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+LC_BOTH_BACKENDS
+
+namespace {
+QString number(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// Stores one document with one line of goods and returns its header id (ids rise in the order
+// documents are stored, as when they are entered).
+qint64 add(const QString& kind, const QString& date, const QString& goods, double sl, double dj, double je,
+           const QString& warehouse = QStringLiteral("C1"), const QString& customer = QStringLiteral("K1"))
+{
+    static int n = 0;
+    Database& db = *dm->ADOConnection1;
+    const QString dh = QStringLiteral("M%1%2").arg(kind).arg(++n, 5, 10, QLatin1Char('0'));
+    db.exec("insert into ywhz (dh, djlx, rq, ckid, ck, wlid, wldw) values (:dh, :kind, :rq, :ck, '库', :wlid, '客户')",
+            {{"dh", dh}, {"kind", kind}, {"rq", date}, {"ck", warehouse}, {"wlid", customer}});
+    if (!goods.isEmpty())
+        db.exec("insert into ywmx (dh, djlx, bh, mc, lxbm, sl, dj, je, hsje) values (:dh, :kind, :bh, :bh, 'L1', :sl, :dj, :je, :je)",
+                {{"dh", dh}, {"kind", kind}, {"bh", goods}, {"sl", sl}, {"dj", dj}, {"je", je}});
+    return db.scalar("select id from ywhz where djlx = :kind and dh = :dh", {{"kind", kind}, {"dh", dh}}).toLongLong();
+}
+
+// Receipts of goods G into two warehouses, one entered late with an earlier date, and goods H never received.
+void addReceipts()
+{
+    add("01", "2026-10-01", "G", 10, 4, 40);
+    add("06", "2026-11-05", "G", 10, 5, 50);
+    add("06", "2026-12-02", "G", 10, 7, 70, "C2");
+    add("06", "2026-12-10", "G", 20, 8, 160);
+}
+
+struct MarginRow {
+    QString dh;
+    double sl, je, xscb, xsml, xsmll;
+};
+
+QList<MarginRow> margin(bool retail, const QString& warehouse = {}, const QString& category = {})
+{
+    Query r(dm->ADOConnection1);
+    r.open(retail ? RetailMarginColumns() : SalesMarginColumns());
+    if (retail)
+        BuildRetailMargin(&r, "2026-12-01", "2026-12-31", {}, warehouse, category, {});
+    else
+        BuildSalesMargin(&r, "2026-12-01", "2026-12-31", {}, {}, {}, warehouse, category, {});
+    QList<MarginRow> rows;
+    for (r.first(); !r.eof(); r.next())
+        rows << MarginRow{r.str("dh"), r.field("sl").asFloat(), r.field("je").asFloat(), r.field("xscb").asFloat(),
+                          r.field("xsml").asFloat(), r.field("xsmll").asFloat()};
+    return rows;
+}
+} // namespace
+
+class GrossMarginTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        LC_REQUIRE_BACKEND();
+        G.PriceDecimals = 2;
+        G.PriceFormat = QStringLiteral("0.##");
+    }
+    void cleanup() { G.CostMethod = CostMethodMonthly; }
+
+    // The margin of each line is its amount less the cost the costing routines give for the same
+    // line, under both methods, whatever the warehouse filter; returns count negative; the totals
+    // net them.
+    void marginIsAmountLessCost_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("kinds");  // sale and return kinds
+        QTest::addColumn<QString>("warehouse");
+        for (const QString& method : {CostMethodMonthly, CostMethodMoving})
+            for (const char* kinds : {"10 11", "13 23"})
+                for (const char* warehouse : {"", "C1"})
+                    QTest::addRow("%s %s warehouse '%s'", method == CostMethodMonthly ? "monthly" : "moving", kinds,
+                                  warehouse)
+                        << method << QString::fromLatin1(kinds) << QString::fromLatin1(warehouse);
+    }
+    void marginIsAmountLessCost()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, kinds);
+        QFETCH(QString, warehouse);
+        TestAccountSet set;
+        G.CostMethod = method;
+        const QString sale = kinds.section(' ', 0, 0), ret = kinds.section(' ', 1, 1);
+        const bool retail = sale == QLatin1String("13");
+        addReceipts();
+        struct Sale {
+            QString kind, date, goods;
+            double sl, je;
+            qint64 id = 0;
+        };
+        QList<Sale> sales{{sale, "2026-12-03", "G", 3, 33.33}, {sale, "2026-12-03", "H", 2, 20},
+                          {ret, "2026-12-15", "G", 1, 12.5}, {sale, "2026-12-20", "G", 4, 0},
+                          {sale, "2026-12-31", "G", 5, 60}};
+        for (Sale& s : sales)
+            s.id = add(s.kind, s.date, s.goods, s.sl, s.sl ? s.je / s.sl : 0, s.je);
+        // Entered after the sales, dated before them: the moving cost of the sales does not see it.
+        add("06", "2026-12-01", "G", 10, 20, 200);
+
+        const QList<MarginRow> rows = margin(retail, warehouse);
+        QCOMPARE(rows.size(), sales.size() + 1);
+        double je = 0, xscb = 0;
+        for (int i = 0; i < sales.size(); ++i) {
+            const Sale& s = sales.at(i);
+            const double cost = method == CostMethodMonthly
+                                    ? MonthlyAverageCost("2026-12-01", "2026-12-31", s.goods, warehouse)
+                                    : MovingAverageCost(dm->ado_xscbdj, "2026-12-01", s.date, s.id, warehouse, s.goods);
+            const double sign = s.kind == ret ? -1 : 1;
+            double lineCost = sign * s.sl * cost;
+            if (retail)
+                lineCost = qRound64(lineCost * 100) / 100.0;
+            const MarginRow& r = rows.at(i);
+            QCOMPARE(r.sl, sign * s.sl);
+            QCOMPARE(r.je, sign * s.je);
+            QCOMPARE(number(r.xscb), number(lineCost));
+            QCOMPARE(number(r.xsml), number(sign * s.je - lineCost));
+            const double rate = r.xsml != 0 && r.je != 0 ? qRound64(r.xsml / r.je * 10000) / 100.0 : 0;
+            QCOMPARE(r.xsmll, rate);
+            je += r.je;
+            xscb += r.xscb;
+        }
+        QCOMPARE(rows.last().dh, QStringLiteral("合计"));
+        QCOMPARE(number(rows.last().je), number(je));
+        QCOMPARE(number(rows.last().xscb), number(xscb));
+    }
+
+    // The retail margin of a small counter: receipts 10 at 5 and 10 at 7 cost 6.00 a piece; a sale
+    // of 3 at 10 with 90% discount and a return of 1 at 10; an empty paid sale gives a zero row.
+    void retailCounter()
+    {
+        TestAccountSet set;
+        G.CostMethod = CostMethodMonthly;
+        add("06", "2026-11-10", "G", 10, 5, 50);
+        add("06", "2026-11-20", "G", 10, 7, 70);
+        add("13", "2026-12-05", "G", 3, 10, 27);
+        add("23", "2026-12-06", "G", 1, 10, 10);
+        add("13", "2026-12-07", "", 0, 0, 0);
+        QStringList rows;
+        for (const MarginRow& r : margin(true))
+            rows << QStringLiteral("%1 %2 %3 %4 %5").arg(number(r.sl), number(r.je), number(r.xscb), number(r.xsml),
+                                                        number(r.xsmll));
+        QCOMPARE(rows, QStringList({"3 27 18 9 33.33", "-1 -10 -6 -4 40", "0 0 0 0 0", "0 17 12 5 29.41"}));
+    }
+
+    // The category filter matches the line's category exactly; the warehouse filter chooses the
+    // rows and the cost, not the row's own warehouse.
+    void filters()
+    {
+        TestAccountSet set;
+        G.CostMethod = CostMethodMonthly;
+        add("06", "2026-11-10", "G", 10, 5, 50, "C1");
+        add("06", "2026-11-20", "G", 10, 9, 90, "C2");
+        add("10", "2026-12-05", "G", 1, 10, 10, "C1");
+        add("10", "2026-12-06", "G", 1, 10, 10, "C2");
+        QCOMPARE(margin(false, {}, "L").size(), 1);
+        QCOMPARE(margin(false, {}, "L1").size(), 3);
+        const QList<MarginRow> all = margin(false);
+        QCOMPARE(all.at(0).xscb, 7.0);
+        QCOMPARE(all.at(1).xscb, 7.0);
+        const QList<MarginRow> first = margin(false, "C1");
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first.at(0).xscb, 5.0);
+    }
+};
+
+LC_TEST(GrossMarginTest)
+#include "GrossMarginTest.moc"
