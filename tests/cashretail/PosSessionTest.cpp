@@ -7,8 +7,12 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 LC_BOTH_BACKENDS
 
@@ -336,6 +340,51 @@ private slots:
         QCOMPARE(storedHeaders(set.db()), QStringList{"LS2026120001 13 0 125"});
         PosSession::loadSuspended(&list);
         QCOMPARE(list.recordCount(), 0);
+    }
+
+    // The same with the program really killed: a second process opens the account set, suspends a
+    // sale of three lines, starts the next sale and is killed where it stands; the sale resumes whole.
+    void suspendedSaleOutlivesAKill()
+    {
+        const QString childConnection = qEnvironmentVariable("LANCHUAN_POS_CHILD");
+        if (!childConnection.isEmpty()) {
+            // The killed program: no account set of its own, only the parent's.
+            dm = new Tdm;
+            dm->ADOConnection1->open(childConnection);
+            G.LoginUserId = QStringLiteral("001");
+            G.LoginUserName = QStringLiteral("系统管理员");
+            G.WorkDate = QStringLiteral("2026-12-15");
+            Counter counter;
+            QVERIFY(counter.session.setQuantity("2").ok);
+            for (const char* code : {"A1", "6902", "A2"})
+                QVERIFY(counter.session.addGoods(code).ok);
+            counter.session.suspend();
+            QVERIFY(counter.session.addGoods("A1").ok);
+            ::kill(::getpid(), SIGKILL);
+        }
+        TestAccountSet set;
+        addMasters(set.db());
+        const QString connection = set.connectionText();
+        dm->ADOConnection1->close();  // the account set is the killed program's until it dies
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANCHUAN_POS_CHILD", connection);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"PosSessionTest", "suspendedSaleOutlivesAKill"});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        dm->ADOConnection1->open(connection);
+
+        Counter again;
+        Query list(dm->ADOConnection1);
+        PosSession::loadSuspended(&list);
+        QCOMPARE(list.recordCount(), 3);
+        QCOMPARE(list.str("dh"), ls1);
+        QVERIFY(again.session.resume(ls1).ok);
+        QCOMPARE(again.session.lineCount(), 3);
+        QCOMPARE(again.session.due(), 100 + 12.5 + 12.5);
+        QVERIFY(again.session.pay("200"));
+        QCOMPARE(storedHeaders(set.db()), QStringList{"LS2026120001 13 0 125"});
     }
 
     // The settings row: flags as 0/1, texts trimmed, a cleared name clears its code, an empty
