@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 DocumentListWindow::DocumentListWindow(QWidget* parent) : Form(parent) {}
 
@@ -37,6 +38,11 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     button(ToolButton1, "ToolButton1", QStringLiteral("新增"), &DocumentListWindow::ToolButton1Click);
     button(ToolButton2, "ToolButton2", QStringLiteral("删除"), &DocumentListWindow::ToolButton2Click);
     button(ToolButton3, "ToolButton3", QStringLiteral("修改"), &DocumentListWindow::ToolButton3Click);
+    for (const DocumentListConfig::Button& own : config.ownButtons) {
+        QToolButton* b = FormWidgets::addToolButton(toolbar, own.name.toLatin1().constData(), own.caption);
+        connect(b, &QToolButton::clicked, this, [handler = own.handler] { handler(); });
+        RightTargets::add(own.right, b);
+    }
     button(ToolButton4, "ToolButton4", QStringLiteral("查询"), &DocumentListWindow::ToolButton4Click);
     toolbar->addSeparator();
     button(ToolButton6, "ToolButton6", QStringLiteral("全选"), &DocumentListWindow::ToolButton6Click);
@@ -48,6 +54,9 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     button(ToolButton12, "ToolButton12", QStringLiteral("格式"), &DocumentListWindow::ToolButton12Click);
     button(ToolButton13, "ToolButton13", QStringLiteral("退出"), &DocumentListWindow::ToolButton13Click);
     layout->addWidget(toolbar);
+    for (QToolButton* b : {ToolButton6, ToolButton7, ToolButton8, ToolButton9})
+        b->setVisible(config.ticks);
+    ToolButton12->setVisible(config.formatButton);
 
     // The rights applied at login govern the list's buttons.
     RightTargets::add(config.rightStem + QStringLiteral("01"), ToolButton1);
@@ -55,18 +64,23 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     RightTargets::add(config.rightStem + QStringLiteral("03"), ToolButton3);
     RightTargets::add(config.rightStem + QStringLiteral("05"), ToolButton8);
     RightTargets::add(config.rightStem + QStringLiteral("05"), ToolButton9);
-    RightTargets::add(config.rightStem + QStringLiteral("06"), ToolButton4);
+    // 查询 under the sixth right, unless the list gave that right to a button of its own.
+    if (std::none_of(config.ownButtons.cbegin(), config.ownButtons.cend(),
+                     [&](const DocumentListConfig::Button& b) { return b.right == config.rightStem + QStringLiteral("06"); }))
+        RightTargets::add(config.rightStem + QStringLiteral("06"), ToolButton4);
 
     DBGridEh1 = new Grid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSource(config.headerSource);
     // Every list has one form: the tick and the audit flag as check boxes, "合计：" under the
     // tick, a count of the numbers and the sums of the amounts in the footer.
-    GridColumn& tick = DBGridEh1->addColumn(QStringLiteral("xz"), QStringLiteral("选择"), 40);
-    tick.readOnly = false;
-    tick.kind = GridColumnKind::CheckBox;
-    tick.footer = GridFooterKind::Text;
-    tick.footerText = QStringLiteral("合计：");
+    if (config.ticks) {
+        GridColumn& tick = DBGridEh1->addColumn(QStringLiteral("xz"), QStringLiteral("选择"), 40);
+        tick.readOnly = false;
+        tick.kind = GridColumnKind::CheckBox;
+        tick.footer = GridFooterKind::Text;
+        tick.footerText = QStringLiteral("合计：");
+    }
     for (const ListColumn& c : config.columns) {
         GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
         gc.readOnly = true;
@@ -99,6 +113,10 @@ bool DocumentListWindow::currentRow() const
 
 void DocumentListWindow::reload()
 {
+    if (m_config.open) {
+        m_config.open(*m_config.header);
+        return;
+    }
     m_config.header->open(QStringLiteral("select * from ywhz where djlx = :kind order by %1").arg(m_config.order),
                           {{"kind", m_config.kind}});
 }
@@ -166,7 +184,10 @@ void DocumentListWindow::ToolButton2Click()
         return;
     if (!Messages::confirm(m_config.rules.deleteQuestion))
         return;
-    DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.hasLines);
+    if (m_config.remove)
+        m_config.remove(*h);
+    else
+        DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.hasLines);
 }
 
 void DocumentListWindow::ToolButton4Click()

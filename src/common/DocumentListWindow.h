@@ -38,6 +38,22 @@ struct DocumentListConfig {
     QList<ListColumn> columns;
     // The change and delete rules of the kind, the same as its document window's.
     DocumentRules rules;
+    // The tick column 选择 with 全选, 不选, 审核 and 反审; and the 格式 button.
+    bool ticks = true;
+    bool formatButton = true;
+    // The list's own opening of its headers; empty: every document of the kind in ywhz.
+    std::function<void(Query& header)> open;
+    // The list's own delete of the current document (asked and checked before); empty: the
+    // kind's delete of DocumentRuleChecks.
+    std::function<bool(Query& header)> remove;
+    // A button of the list's own after 修改: name, caption, the right that governs it, handler.
+    struct Button {
+        QString name;
+        QString caption;
+        QString right;
+        std::function<void()> handler;
+    };
+    QList<Button> ownButtons;
 };
 
 // A document list: the headers of one kind, the way into its document window (new, change, view),

@@ -151,7 +151,7 @@ void DocumentQueryDialog::BitBtn1Click()
     if (m_config.clampFromDate && DBDateTimeEditEh1->date() > DBDateTimeEditEh2->date())
         DBDateTimeEditEh1->setDate(DBDateTimeEditEh2->date());
 
-    FilterSql filter(QStringLiteral("select * from ywhz where rq >= :from and rq <= :to"),
+    FilterSql filter(QStringLiteral("select * from %1 where rq >= :from and rq <= :to").arg(m_config.headerTable),
                      {{"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
                       {"to", DBDateTimeEditEh2->date().toString(Qt::ISODate)}});
     filter.contains(QStringLiteral("dh"), numberEdit->text());
@@ -166,6 +166,9 @@ void DocumentQueryDialog::BitBtn1Click()
         filter.add(QStringLiteral(" and sh = :sh"), {{"sh", G.AuditFilter.toInt()}});
     if (m_config.hasPartner)
         filter.contains(QStringLiteral("wldw"), partnerEdit->text());
+    for (int i = 0; i < m_config.fixedFilters.size(); ++i)
+        filter.add(QStringLiteral(" and %1 = :fixed%2").arg(m_config.fixedFilters.at(i).first).arg(i),
+                   {{QStringLiteral("fixed%1").arg(i), m_config.fixedFilters.at(i).second}});
     filter.add(QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order), {{"kind", m_config.kind}});
     m_config.header->open(filter.sql(), filter.params());
     if (m_config.clearsAuditFilter)

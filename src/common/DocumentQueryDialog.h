@@ -29,6 +29,9 @@ struct DocumentQueryConfig {
         QString field;
     };
     QList<TextBox> textBoxes;
+    QString headerTable = QStringLiteral("ywhz");  // the table of the headers
+    // Columns every document of the list has, with their values ("zt", "待修").
+    QList<QPair<QString, QString>> fixedFilters;
 };
 
 // The query dialog of a document list: period, department, number, handler, maker, audit state and

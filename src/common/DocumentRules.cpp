@@ -11,10 +11,10 @@
 namespace DocumentRuleChecks {
 
 namespace {
-Refusal check(Query& header, const QString& kind, const QString& makerMessage, const QString& referencedMessage,
-              const QString& auditedMessage)
+Refusal check(const DocumentRules& rules, Query& header, const QString& kind, const QString& makerMessage,
+              const QString& referencedMessage, const QString& auditedMessage)
 {
-    if (StrDiffers(header.str(QStringLiteral("zdr")), G.LoginUserName)) {
+    if (rules.makerOnly && StrDiffers(header.str(QStringLiteral("zdr")), G.LoginUserName)) {
         Messages::information(makerMessage);
         return Refusal::Maker;
     }
@@ -23,7 +23,7 @@ Refusal check(Query& header, const QString& kind, const QString& makerMessage, c
         Messages::information(referencedMessage);
         return Refusal::FollowUp;
     }
-    if (header.field(QStringLiteral("sh")).asBoolean()) {
+    if (header.hasField(QStringLiteral("sh")) && header.field(QStringLiteral("sh")).asBoolean()) {
         Messages::information(auditedMessage);
         return Refusal::Audited;
     }
@@ -33,12 +33,12 @@ Refusal check(Query& header, const QString& kind, const QString& makerMessage, c
 
 Refusal checkChange(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage)
 {
-    return check(header, kind, QStringLiteral("不能修改别人填制的单据！"), rules.referencedChangeMessage, auditedMessage);
+    return check(rules, header, kind, QStringLiteral("不能修改别人填制的单据！"), rules.referencedChangeMessage, auditedMessage);
 }
 
 Refusal checkDelete(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage)
 {
-    return check(header, kind, QStringLiteral("不能删除别人填制的单据！"), rules.referencedDeleteMessage, auditedMessage);
+    return check(rules, header, kind, QStringLiteral("不能删除别人填制的单据！"), rules.referencedDeleteMessage, auditedMessage);
 }
 
 bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines)

@@ -11,6 +11,8 @@ struct DocumentRules {
     // kind has none and is not asked.
     QString referencedChangeMessage = QStringLiteral("单据已被结算，不能修改！");
     QString referencedDeleteMessage = QStringLiteral("单据已被结算，不能删除！");
+    // Only the operator who made a document changes or deletes it.
+    bool makerOnly = true;
     // The question a delete asks before it goes on.
     QString deleteQuestion = QStringLiteral("是否确认删除！");
     // The kind's own check of a delete, after the delete is confirmed, on the header's current row;

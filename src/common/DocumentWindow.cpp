@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -144,7 +145,9 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
     layout->addWidget(fieldGrid(config.headerFields));
 
     DBGridEh1 = new Grid(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    // A document whose lines are all in line sets leaves the name to the first set's grid.
+    if (config.lines || config.lineSets.isEmpty())
+        DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     if (config.lineSource) {
         DBGridEh1->setDataSource(config.lineSource);
         for (const DocumentColumn& c : config.lineColumns) {
@@ -176,8 +179,9 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
     layout->addWidget(DBGridEh1, 1);
+    buildLineSets(layout);
     layout->addWidget(fieldGrid(config.footerFields));
-    if (!config.lines) {
+    if (!hasLines()) {
         // Without lines the footer's fields follow the header's.
         layout->addStretch(1);
     }
@@ -209,6 +213,13 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
             if (index < 0)
                 h->setValue(f.codeField, QString());
         });
+        editor = combo;
+    } else if (f.type == T::Choice) {
+        auto* combo = new DBComboBox(parent);
+        combo->addItems(f.choices);
+        combo->setDataSource(m_config.headerSource);
+        combo->setDataField(f.field);
+        combo->installEventFilter(new HeaderKeyFilter(this, f));
         editor = combo;
     } else {
         auto* edit = new DBEdit(parent);
@@ -562,6 +573,16 @@ void DocumentWindow::ApplyEditState()
     }
     N1->setEnabled(editing);
     N2->setEnabled(editing);
+    for (QAction* a : std::as_const(m_lineSetActions))
+        a->setEnabled(editing);
+    for (Grid* g : std::as_const(m_lineSetGrids)) {
+        g->setGridReadOnly(!editing);
+        // The first column carries its picker button while the document is entered.
+        if (g->gridColumnCount() > 0) {
+            g->columnAt(0).ellipsis = editing;
+            g->applyColumns();
+        }
+    }
     DBGridEh1->setGridReadOnly(!editing);
     // The code and quantity cells carry their picker buttons while the document is entered.
     if (m_config.lines && m_config.lineRules.goods) {
@@ -590,7 +611,8 @@ void DocumentWindow::focusFirstEditor()
 void DocumentWindow::RefreshAuditCaption()
 {
     Query* h = m_config.header;
-    const bool audited = h && h->isActive() && !h->isEmpty() && h->field(QStringLiteral("sh")).asBoolean();
+    const bool audited = h && h->isActive() && !h->isEmpty() && h->hasField(QStringLiteral("sh"))
+        && h->field(QStringLiteral("sh")).asBoolean();
     if (ToolButton9)
         ToolButton9->setText(audited ? QStringLiteral("反审") : QStringLiteral("审核"));
 }
@@ -598,15 +620,123 @@ void DocumentWindow::RefreshAuditCaption()
 void DocumentWindow::loadLines()
 {
     Query* lines = m_config.lines;
-    if (!lines)
+    if (!hasLines())
         return;
     Query* h = m_config.header;
-    if (h && h->isActive() && !h->isEmpty())
+    if (lines && h && h->isActive() && !h->isEmpty())
         lines->open(QStringLiteral("select * from ywmx where dh = :dh and djlx = :kind order by id"),
                     {{"dh", h->str(QStringLiteral("dh"))}, {"kind", m_config.kind}});
-    else
+    else if (lines)
         lines->open(QStringLiteral("select * from ywmx where 1 <> 1"));
+    loadLineSets();
     onLinesLoaded();
+}
+
+void DocumentWindow::loadLineSets()
+{
+    Query* h = m_config.header;
+    const bool current = h && h->isActive() && !h->isEmpty() && h->row() >= 0;
+    const QString number = current ? h->str(QStringLiteral("dh")) : QString();
+    for (const DocumentLineSetConfig& set : std::as_const(m_config.lineSets)) {
+        if (!current) {
+            set.lines->open(QStringLiteral("select * from %1 where 1 <> 1").arg(set.table));
+            continue;
+        }
+        QString sql = QStringLiteral("select * from %1 where %2 = :dh").arg(set.table, set.keyField);
+        QVariantMap params{{QStringLiteral("dh"), number}};
+        for (int i = 0; i < set.fixedKeys.size(); ++i) {
+            sql += QStringLiteral(" and %1 = :k%2").arg(set.fixedKeys.at(i).first).arg(i);
+            params.insert(QStringLiteral("k%1").arg(i), set.fixedKeys.at(i).second);
+        }
+        set.lines->open(sql + QStringLiteral(" order by %1").arg(set.orderBy), params);
+    }
+}
+
+void DocumentWindow::openHeaders()
+{
+    m_config.header->open(QStringLiteral("select * from %1 where djlx = :kind order by rq, id").arg(m_config.headerTable),
+                          {{"kind", m_config.kind}});
+}
+
+bool DocumentWindow::writeDocument()
+{
+    return SaveDocument(*m_config.header, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { afterWrite(); });
+}
+
+bool DocumentWindow::deleteDocument()
+{
+    return DocumentRuleChecks::deleteDocument(m_config.rules, *m_config.header, m_config.kind, m_config.lines != nullptr);
+}
+
+bool DocumentWindow::hasLines() const
+{
+    return m_config.lines || !m_config.lineSets.isEmpty();
+}
+
+void DocumentWindow::buildLineSets(QBoxLayout* layout)
+{
+    for (int i = 0; i < m_config.lineSets.size(); ++i) {
+        const DocumentLineSetConfig& set = m_config.lineSets.at(i);
+        auto* grid = new Grid(this);
+        grid->setObjectName(set.gridName);
+        grid->setDataSource(set.source);
+        for (const DocumentColumn& c : set.columns) {
+            GridColumn& gc = grid->addColumn(c.field, c.title, c.width);
+            gc.readOnly = c.readOnly;
+            gc.displayFormat = c.picture;
+            if (c.sum) {
+                gc.footer = GridFooterKind::Sum;
+                gc.footerFormat = c.picture;
+            }
+        }
+        grid->applyColumns();
+        connect(grid, &Grid::cellEdited, this, [this, i](int row, const QString& field) {
+            lineSetCellEdited(i, row, field);
+        });
+        connect(grid, &Grid::ellipsisClicked, this, [this, i](int row, const QString& field) {
+            lineSetEllipsis(i, row, field);
+        });
+        connect(grid, &Grid::newLineRequested, this, [this, i](int) { appendLineSetLine(i); });
+        grid->setEnterHook([this, i](int row, const QString& field) {
+            return editState() != EditState::Browse && lineSetEnter(i, row, field);
+        });
+        auto* menu = new QMenu(this);
+        QAction* add = menu->addAction(QStringLiteral("新增"), this, [this, i] { appendLineSetLine(i); });
+        QAction* remove = menu->addAction(QStringLiteral("删除"), this, [this, i] { removeLineSetLine(i); });
+        m_lineSetActions << add << remove;
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+        m_lineSetGrids << grid;
+        m_lineSetMenus << menu;
+        if (set.page.isEmpty()) {
+            layout->addWidget(grid, 1);
+            continue;
+        }
+        if (!m_lineSetPages) {
+            m_lineSetPages = new QTabWidget(this);
+            m_lineSetPages->setObjectName(QStringLiteral("PageControl1"));
+            layout->addWidget(m_lineSetPages, 1);
+        }
+        m_lineSetPages->addTab(grid, set.page);
+    }
+}
+
+void DocumentWindow::appendLineSetLine(int set)
+{
+    Query* l = m_config.lineSets.value(set).lines;
+    if (!l || editState() == EditState::Browse || !l->isActive())
+        return;
+    l->append();
+    lineSetAppended(set);
+}
+
+void DocumentWindow::removeLineSetLine(int set)
+{
+    Query* l = m_config.lineSets.value(set).lines;
+    if (!l || editState() == EditState::Browse || !l->isActive() || l->isEmpty())
+        return;
+    l->remove();
 }
 
 void DocumentWindow::ReloadDocument()
@@ -623,6 +753,8 @@ void DocumentWindow::cancelPending()
     m_config.header->cancelBatch();
     if (m_config.lines)
         m_config.lines->cancelBatch();
+    for (const DocumentLineSetConfig& set : std::as_const(m_config.lineSets))
+        set.lines->cancelBatch();
 }
 
 bool DocumentWindow::checkAccountAndAmount(const QString& amountField, const QString& codeField,
@@ -651,15 +783,16 @@ bool DocumentWindow::hasRight(const QString& lastPair) const
 
 bool DocumentWindow::startNewDocument()
 {
-    const QString number = NewDocumentNumber(m_config.prefix, QStringLiteral("ywhz"), m_config.kind);
+    const QString number = NewDocumentNumber(m_config.prefix, m_config.headerTable, m_config.kind);
     if (number.isEmpty())
         return false;
     Query* h = m_config.header;
     if (!h->isActive())
-        h->open(QStringLiteral("select * from ywhz where djlx = :kind order by rq, id"), {{"kind", m_config.kind}});
+        openHeaders();
     h->append();
-    h->setValue(QStringLiteral("sh"), 0);
-    h->setValue(QStringLiteral("xz"), 0);
+    for (const char* flag : {"sh", "xz"})
+        if (h->hasField(QLatin1String(flag)))
+            h->setValue(QLatin1String(flag), 0);
     h->setValue(QStringLiteral("djlx"), m_config.kind);
     h->setValue(QStringLiteral("rq"), G.WorkDate.left(10));
     h->setValue(QStringLiteral("zdr"), G.LoginUserName);
@@ -667,6 +800,8 @@ bool DocumentWindow::startNewDocument()
     newHeaderDefaults();
     if (m_config.lines)
         m_config.lines->open(QStringLiteral("select * from ywmx where 1 <> 1"));
+    for (const DocumentLineSetConfig& set : std::as_const(m_config.lineSets))
+        set.lines->open(QStringLiteral("select * from %1 where 1 <> 1").arg(set.table));
     h->setValue(QStringLiteral("dh"), number);
     G.CurrentDocNo = number;
     setEditState(EditState::New);
@@ -678,7 +813,7 @@ bool DocumentWindow::startNewDocument()
 void DocumentWindow::showDocument(const QString& number)
 {
     Query* h = m_config.header;
-    h->open(QStringLiteral("select * from ywhz where djlx = :kind order by rq, id"), {{"kind", m_config.kind}});
+    openHeaders();
     h->locate(QStringLiteral("dh"), number);
     ReloadDocument();
     RefreshAuditCaption();
@@ -833,6 +968,8 @@ bool DocumentWindow::passesSaveChecks()
     // What the user typed reaches the record before it is checked.
     if (m_config.lines)
         DBGridEh1->commitEdit();
+    for (Grid* g : std::as_const(m_lineSetGrids))
+        g->commitEdit();
     for (const DocumentField& f : allFields()) {
         DBEdit* edit = editorOf(f.field);
         if (edit && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
@@ -868,7 +1005,7 @@ void DocumentWindow::ToolButton4Click()
 
     h->setValue(QStringLiteral("dh"), number);
     computeTotals();
-    if (!SaveDocument(*h, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { afterWrite(); }))
+    if (!writeDocument())
         return;
     Messages::information(m_config.savedMessage);
     setEditState(EditState::Browse);
@@ -895,7 +1032,7 @@ void DocumentWindow::ToolButton2Click()
     if (!Messages::confirm(m_config.rules.deleteQuestion))
         return;
     cancelPending();
-    if (!DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.lines != nullptr))
+    if (!deleteDocument())
         return;
     loadLines();
     RefreshAuditCaption();
@@ -1132,7 +1269,7 @@ void DocumentWindow::focusAfter(const QString& field)
     const QList<DocumentField> fields = allFields();
     const int headerCount = int(m_config.headerFields.size());
     if (const DocumentField* own = findField(field)) {
-        if (own->enterToLines && m_config.lines) {
+        if (own->enterToLines && hasLines()) {
             focusLineGrid();
             return;
         }
@@ -1147,7 +1284,7 @@ void DocumentWindow::focusAfter(const QString& field)
     while (i < fields.size() && fields.at(i).field != field)
         ++i;
     for (int j = i + 1; j < fields.size(); ++j) {
-        if (j == headerCount && m_config.lines) {
+        if (j == headerCount && hasLines()) {
             focusLineGrid();
             return;
         }
@@ -1157,12 +1294,17 @@ void DocumentWindow::focusAfter(const QString& field)
             return;
         }
     }
-    if (i < headerCount && m_config.lines)
+    if (i < headerCount && hasLines())
         focusLineGrid();
 }
 
 void DocumentWindow::focusLineGrid()
 {
+    if (!m_config.lines) {
+        if (Grid* g = m_lineSetGrids.value(0))
+            g->setFocus();
+        return;
+    }
     DBGridEh1->setFocus();
     // On the code column of the current line; an empty grid starts its first line when typed into.
     Query* l = m_config.lines;

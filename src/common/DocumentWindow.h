@@ -14,11 +14,13 @@
 class DataSource;
 class DBEdit;
 class Grid;
+class QBoxLayout;
 class QLabel;
 class QLayout;
 class QMenu;
 class QAction;
 class QToolButton;
+class QTabWidget;
 class QWidget;
 class Query;
 
@@ -31,6 +33,7 @@ struct DocumentField {
         Lookup,   // a master record: typed text looked up, quick picker, browse picker
         Account,  // a cash or bank account chosen from the account list
         ReadOnly, // shown only (maker, auditor)
+        Choice,   // one of a fixed list of texts (choices), picked from a combo box
     };
     enum class Required { No, Always, IfDepartmentRequired, IfHandlerRequired };
 
@@ -50,6 +53,7 @@ struct DocumentField {
     QString minusKeyMessage;  // Money never typed negative: the minus key shows this and sets the amount to 0
     QString enterNext;        // the field Enter moves on to; empty: the next editor in order
     bool enterToLines = false;  // Enter moves on to the line grid
+    QStringList choices;        // Choice: the texts offered
 };
 
 // One column of the line grid.
@@ -82,6 +86,21 @@ struct DocumentLineRules {
     // Lines carry income and expense items (szfl) with an amount instead of goods (goods false):
     // the item's name is typed into `mc` and looked up, the amount `je` is entered after the item.
     bool items = false;
+};
+
+// A set of lines kept in a table of its own (a document with several line sets: faults, labour,
+// materials, fees), loaded with the document and dropped with it. Its grid is shown above the
+// tab pages (page empty) or on a page of its own, with a popup of 新增 and 删除.
+struct DocumentLineSetConfig {
+    QString table;                          // "wxgzmx"
+    QString keyField = QStringLiteral("dh");  // the line column holding the document number
+    QList<QPair<QString, QString>> fixedKeys;  // further key columns and their values ("wxdjlx", "99")
+    QString orderBy = QStringLiteral("rid");   // the column that keeps the lines in entry order
+    Query* lines = nullptr;
+    DataSource* source = nullptr;
+    QString gridName;  // "DBGridEh2"
+    QString page;      // the tab page's caption ("维修项目"); empty: above the pages
+    QList<DocumentColumn> columns;
 };
 
 class DocumentWindow;
@@ -177,6 +196,11 @@ struct DocumentConfig {
     DocumentRules rules;
     // What 删除 says of an audited document.
     QString auditedDeleteMessage = QStringLiteral("请先进行反审核！");
+    // The table of the headers (numbering, loading).
+    QString headerTable = QStringLiteral("ywhz");
+    // Line sets kept in tables of their own, beside or instead of the ywmx lines; their line entry
+    // is the window's (lineSetEnter, lineSetEllipsis, lineSetCellEdited, lineSetAppended).
+    QList<DocumentLineSetConfig> lineSets;
 };
 
 // The document window of every kind kept in ywhz/ywmx: browse, new and edit states carried by the
@@ -275,6 +299,14 @@ public:
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;
 
+    // The line sets' grids and popups, in the order of DocumentConfig::lineSets.
+    Grid* lineSetGrid(int set) const { return m_lineSetGrids.value(set); }
+    QMenu* lineSetMenu(int set) const { return m_lineSetMenus.value(set); }
+    QTabWidget* lineSetPages() const { return m_lineSetPages; }
+    // A line set's popup: 新增 appends a line (lineSetAppended fills it), 删除 removes the current one.
+    void appendLineSetLine(int set);
+    void removeLineSetLine(int set);
+
 protected:
     // Builds the window from the configuration; kinds call it at the end of their constructor.
     void setupDocument(const DocumentConfig& config);
@@ -333,6 +365,38 @@ protected:
     // and own buttons stay read-only (保存 stays, to store it unchanged).
     virtual bool documentLocked() const { return false; }
 
+    // The steps of a document kept otherwise than in ywhz/ywmx.
+    // Opens the headers of the kind (the window's list when an opener has not filled it).
+    virtual void openHeaders();
+    // Loads the line sets of the current header, or opens them empty when there is none.
+    virtual void loadLineSets();
+    // Writes the checked document in one transaction; false (its message shown) when nothing was written.
+    virtual bool writeDocument();
+    // Deletes the current document in one transaction; false (its message shown) when refused.
+    virtual bool deleteDocument();
+    // Line entry of a line set: Enter on a cell (true when the window took it), the ellipsis of
+    // a cell, a cell typed over, a line just appended.
+    virtual bool lineSetEnter(int set, int row, const QString& field)
+    {
+        Q_UNUSED(set);
+        Q_UNUSED(row);
+        Q_UNUSED(field);
+        return false;
+    }
+    virtual void lineSetEllipsis(int set, int row, const QString& field)
+    {
+        Q_UNUSED(set);
+        Q_UNUSED(row);
+        Q_UNUSED(field);
+    }
+    virtual void lineSetCellEdited(int set, int row, const QString& field)
+    {
+        Q_UNUSED(set);
+        Q_UNUSED(row);
+        Q_UNUSED(field);
+    }
+    virtual void lineSetAppended(int set) { Q_UNUSED(set); }
+
     // What 保存 checks before it writes: the typed text taken into the record, then the checks in
     // their order. False (the first failure's message shown) stops the save with nothing written.
     bool passesSaveChecks();
@@ -383,8 +447,14 @@ private:
     void focusFirstEditor();
     void focusAfter(const QString& field);
     void focusLineGrid();
+    void buildLineSets(QBoxLayout* layout);
+    bool hasLines() const;
 
     DocumentConfig m_config;
+    QList<Grid*> m_lineSetGrids;
+    QList<QMenu*> m_lineSetMenus;
+    QList<QAction*> m_lineSetActions;  // 新增 and 删除 of each line set's popup
+    QTabWidget* m_lineSetPages = nullptr;
     EditState m_state = EditState::Browse;
     QLabel* m_title = nullptr;
     QList<QWidget*> m_editors;       // header and footer editors, in field order

@@ -1,8 +1,10 @@
 #include "RepairModule.h"
 
 #include "DemoData.h"
+#include "DisplayFormats.h"
 #include "RepairDemoData.h"
 #include "RepairOrderDemoData.h"
+#include "ReportTemplate.h"
 #include "StandardReports.h"
 #include "Tfrm_clda.h"
 #include "Tfrm_cldacx.h"
@@ -10,6 +12,9 @@
 #include "Tfrm_cxcx.h"
 #include "Tfrm_fycx.h"
 #include "Tfrm_gzzl.h"
+#include "Tfrm_jcd.h"
+#include "Tfrm_jcdlb.h"
+#include "Tfrm_jcdlbcx.h"
 #include "Tfrm_qclx.h"
 #include "Tfrm_qclxzl.h"
 #include "Tfrm_qczk.h"
@@ -87,6 +92,36 @@ void registerCatalogueReports()
     RegisterListReport(QStringLiteral("cldalb"), QStringLiteral("车辆档案列表"), vehicles);
     RegisterListReport(QStringLiteral("clda"), QStringLiteral("车辆档案"), vehicles);
 }
+
+// The reception's print: the order's header, the faults as the lines (dataset 1); the labour,
+// material and fee sums as variables.
+void registerReports()
+{
+    ReportTemplate reception = MakeDocumentReport(QStringLiteral("接车单"),
+                           {{"dh", "单号"},
+                            {"单位名称", "单位名称"},
+                            {"联系人", "联系人"},
+                            {"单位电话", "电话"},
+                            {"工时合计", "工时合计"},
+                            {"工时费用", "工时费用"},
+                            {"配件费用", "配件费用"},
+                            {"其他费用", "其他费用"}},
+                           {{"bh", "故障代码", 80}, {"mc", "故障名称", 200}});
+    // The reception hands over no maker or auditor.
+    for (ReportBand& band : reception.bands)
+        band.items.removeIf([](const ReportItem& item) {
+            return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
+        });
+    RegisterReportTemplate(QStringLiteral("jcd"), reception);
+}
+
+void registerDisplayFormats()
+{
+    RegisterDisplayFormat(QStringLiteral("jcdlb"),
+                          DisplayFormatColumns(QStringLiteral("dh 单号, zt 状态, rq 登记日期, wldw 单位名称, cph 车牌号, "
+                                                              "fdjh 发动机号, dph 底盘号, lc 里程, wxlx 维修类型, qclx 车型, "
+                                                              "qcmc 车名, fx 返修")));
+}
 } // namespace
 
 void registerRepairModule()
@@ -96,5 +131,10 @@ void registerRepairModule()
     // After the masters, whose partners and employees the vehicles name; before the documents.
     DemoData::registerStep(150, QStringLiteral("汽修资料"), [](Database& db) { RepairDemoData::fill(db); });
     registerWindow<Tfrm_qczk>();
+    registerWindow<Tfrm_jcd>();
+    registerWindow<Tfrm_jcdlb>();
+    registerWindow<Tfrm_jcdlbcx>();
+    registerReports();
+    registerDisplayFormats();
     DemoData::registerStep(600, QStringLiteral("维修工单"), [](Database& db) { RepairOrderDemoData::fill(db); });
 }

@@ -43,8 +43,15 @@ QString RepairMoveTo(RepairMove move)
 }
 
 RepairOrderSets::RepairOrderSets(Database* db)
+    : m_own(std::make_unique<Own>()), header(m_own->header), faults(m_own->faults), labour(m_own->labour),
+      materials(m_own->materials), fees(m_own->fees)
 {
     setDatabase(db);
+}
+
+RepairOrderSets::RepairOrderSets(Query& header, Query& faults, Query& labour, Query& materials, Query& fees)
+    : header(header), faults(faults), labour(labour), materials(materials), fees(fees)
+{
 }
 
 void RepairOrderSets::setDatabase(Database* db)

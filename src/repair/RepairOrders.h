@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 // The records of a repair work order and the moves of its state, apart from any window.
 //
@@ -39,16 +40,25 @@ QString RepairMoveTo(RepairMove move);
 
 // The datasets of one order: its header (the caller may hold several headers; the current row is
 // the order) and its four line sets.
+// The sets are its own, or a window's datasets that it names.
 struct RepairOrderSets {
     explicit RepairOrderSets(Database* db = nullptr);
+    RepairOrderSets(Query& header, Query& faults, Query& labour, Query& materials, Query& fees);
     void setDatabase(Database* db);
     QList<Query*> lineSets();
 
-    Query header;
-    Query faults;
-    Query labour;
-    Query materials;
-    Query fees;
+private:
+    struct Own {
+        Query header, faults, labour, materials, fees;
+    };
+    std::unique_ptr<Own> m_own;
+
+public:
+    Query& header;
+    Query& faults;
+    Query& labour;
+    Query& materials;
+    Query& fees;
 };
 
 // Opens the four line sets of the order `number`, or empty for a new order (number empty).

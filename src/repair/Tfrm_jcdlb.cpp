@@ -1,0 +1,66 @@
+#include "Tfrm_jcdlb.h"
+
+#include "DataSource.h"
+#include "DocumentListColumns.h"
+#include "Messages.h"
+#include "Query.h"
+#include "RepairOrders.h"
+#include "Tdm.h"
+
+namespace {
+void openWaiting(Query& header)
+{
+    header.open(QStringLiteral("select * from wxhz where zt = :zt order by rq, id"),
+                {{QStringLiteral("zt"), RepairState::waiting()}});
+}
+} // namespace
+
+Tfrm_jcdlb::Tfrm_jcdlb(QWidget* parent) : DocumentListWindow(parent)
+{
+    using namespace DocumentListColumns;
+    DocumentListConfig c;
+    c.kind = QStringLiteral("99");
+    c.caption = QStringLiteral("接车单列表");
+    c.key = QStringLiteral("jcdlb");
+    c.rightStem = QStringLiteral("0404");
+    c.order = QStringLiteral("rq, id");
+    c.logTitle = QStringLiteral("进入接车单");
+    c.documentWindow = QStringLiteral("Tfrm_jcd");
+    c.queryDialog = QStringLiteral("Tfrm_jcdlbcx");
+    c.header = dm->query(QStringLiteral("ado_jcd"));
+    c.headerSource = new DataSource(c.header, this);
+    c.rules = DocumentRules::withoutFollowUps();
+    c.rules.makerOnly = false;
+    c.ticks = false;
+    c.formatButton = false;
+    c.open = openWaiting;
+    c.remove = [](Query& header) {
+        const int row = header.row();
+        if (!DeleteRepairOrder(*header.database(), header.str(QStringLiteral("dh")), header.str(QStringLiteral("zt"))))
+            return false;
+        openWaiting(header);
+        if (!header.isEmpty())
+            header.setRow(qMin(row, header.recordCount() - 1));
+        return true;
+    };
+    c.ownButtons = {{QStringLiteral("ToolButton5"), QStringLiteral("转入车间"), QStringLiteral("040406"),
+                     [this] { ToolButton5Click(); }}};
+    c.columns = {column("dh", "单号", 110),    column("zt", "状态", 60),      column("rq", "登记日期"),
+                 column("wldw", "单位名称", 150), column("cph", "车牌号"),      column("fdjh", "发动机号", 100),
+                 column("dph", "底盘号", 100),  column("lc", "里程", 70),      column("wxlx", "维修类型"),
+                 column("qclx", "车型"),        column("qcmc", "车名"),        column("fx", "返修", 40)};
+    setupList(c);
+}
+
+void Tfrm_jcdlb::ToolButton5Click()
+{
+    Query* h = config().header;
+    if (!h->isActive() || h->isEmpty() || h->row() < 0)
+        return;
+    if (Messages::show({QStringLiteral("信息"), QStringLiteral("是否确认转入车间！"), Messages::Icon::Information,
+                        Messages::Buttons::YesNo, Messages::Answer::Yes})
+        == Messages::Answer::No)
+        return;
+    MoveRepairOrder(*h->database(), h->str(QStringLiteral("dh")), RepairMove::ToWorkshop);
+    openWaiting(*h);
+}
