@@ -66,10 +66,22 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
         c->setEditable(true);
         return c;
     };
-    const auto edit = [this](const char* name) {
+    const auto edit = [this](const QString& name) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        e->setObjectName(name);
         return e;
+    };
+    // A hidden edit for the code a picker writes, emptied with its name.
+    const auto codeEdit = [this, &edit](QLineEdit* name, const QString& codeName) -> QLineEdit* {
+        if (codeName.isEmpty())
+            return nullptr;
+        QLineEdit* code = edit(codeName);
+        code->hide();
+        connect(name, &QLineEdit::textChanged, this, [code](const QString& text) {
+            if (text.trimmed().isEmpty())
+                code->clear();
+        });
+        return code;
     };
     // An edit with its browse button "…" beside it.
     const auto browsed = [this](QLineEdit* e, const char* buttonName, void (ReportQueryDialog::*handler)()) {
@@ -134,10 +146,10 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             break;
         case ReportFilter::Supplier:
             label = QStringLiteral("供应商：");
-            gys = edit("gys");
+            gys = edit(QStringLiteral("gys"));
             field = browsed(gys, "BitBtn8", &ReportQueryDialog::BitBtn8Click);
             if (config.supplierCode) {
-                gys1 = edit("gys1");
+                gys1 = edit(QStringLiteral("gys1"));
                 gys1->hide();
                 // Clearing the name forgets the picked code; a name typed by hand keeps it.
                 connect(gys, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -148,19 +160,27 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             break;
         case ReportFilter::Category:
             label = QStringLiteral("商品分类：");
-            spfl = edit("spfl");
+            spfl = edit(config.categoryEdit);
             field = browsed(spfl, "BitBtn3", &ReportQueryDialog::BitBtn3Click);
+            categoryCodeField = codeEdit(spfl, config.categoryCodeEdit);
             break;
         case ReportFilter::GoodsCode:
             label = QStringLiteral("商品编号：");
-            field = spbh = edit("spbh");
+            field = spbh = edit(config.goodsCodeTypedEdit);
             break;
         case ReportFilter::GoodsName:
             label = QStringLiteral("商品名称：");
-            spmc = edit("spmc");
+            spmc = edit(config.goodsNameEdit);
             field = browsed(spmc, "BitBtn4", &ReportQueryDialog::BitBtn4Click);
+            goodsCodeField = codeEdit(spmc, config.goodsCodeEdit);
+            break;
+        case ReportFilter::ToWarehouse:
+            label = QStringLiteral("转入仓：");
+            field = warehouseTo = combo("ComboBox6");
             break;
         }
+        if (!r.label.isEmpty())
+            label = r.label;
         grid->addWidget(new QLabel(label, this), row, column);
         grid->addWidget(field, row, column + 1);
         column += 2;
@@ -194,8 +214,12 @@ void ReportQueryDialog::FormShow()
         FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
     if (ComboBox2)
         FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
-    if (ComboBox3)
+    if (ComboBox3 && m_config.warehouseCodes)
+        fillCodedChoices(ComboBox3, QStringLiteral("select bh, mc from ckda order by bh"));
+    else if (ComboBox3)
         FillFilterChoices(ComboBox3, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
+    if (warehouseTo)
+        FillFilterChoices(warehouseTo, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
     if (ComboBox4)
         FillFilterChoices(ComboBox4, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
     if (accountBox)
@@ -208,7 +232,7 @@ void ReportQueryDialog::FormShow()
     }
     if (itemNameBox)
         fillCodedChoices(itemNameBox, QStringLiteral("select bm, flmc from szfl order by bm"));
-    for (QLineEdit* e : {gys, gys1, spfl, spbh, spmc})
+    for (QLineEdit* e : {gys, gys1, spfl, spbh, spmc, goodsCodeField, categoryCodeField})
         if (e)
             e->clear();
     m_categoryCode.clear();
@@ -240,6 +264,7 @@ QWidget* ReportQueryDialog::rowWidget(ReportFilter filter) const
     case ReportFilter::Category: return spfl;
     case ReportFilter::GoodsCode: return spbh;
     case ReportFilter::GoodsName: return spmc;
+    case ReportFilter::ToWarehouse: return warehouseTo;
     }
     return nullptr;
 }
@@ -267,6 +292,25 @@ QString ReportQueryDialog::accountCode() const
 QString ReportQueryDialog::itemCode() const
 {
     return codeOf(itemNameBox);
+}
+
+QString ReportQueryDialog::goodsCode() const
+{
+    return goodsCodeField ? goodsCodeField->text().trimmed() : QString();
+}
+
+QString ReportQueryDialog::categoryCode() const
+{
+    // The picker writes the code into the hidden edit; the root of the tree names no category.
+    if (!spfl || spfl->text().trimmed().isEmpty() || spfl->text().trimmed() == kCategoryRoot)
+        return {};
+    const QString written = categoryCodeField ? categoryCodeField->text().trimmed() : QString();
+    return written.isEmpty() ? m_categoryCode : written;
+}
+
+QString ReportQueryDialog::warehouseCode() const
+{
+    return codeOf(ComboBox3);
 }
 
 void ReportQueryDialog::addFilters(FilterSql& sql) const

@@ -23,12 +23,14 @@ enum class ReportFilter {
     AccountName, // 帐户名称： list of yhzh.mc, each with its code (accountCode)
     ItemType,    // 收支类型： "其他收入" or "其他支出"
     ItemName,    // 收支项目： list of szfl.flmc, each with its code (itemCode)
+    ToWarehouse, // 转入仓： a second list of ckda.mc, matched anywhere
 };
 
 // One filter row: what it filters and the column its condition compares.
 struct ReportFilterRow {
     ReportFilter filter;
     QString column;  // "bm", "b.bm"; empty for a row that only collects (the supplier's code)
+    QString label = {};  // a caption other than the filter's own ("发出仓：")
 };
 
 // What makes one report's query dialog.
@@ -39,6 +41,15 @@ struct ReportQueryConfig {
     int partnerKind = 0;          // PartnerKind for the partner picker
     QString fromName = QStringLiteral("DBDateTimeEditEh1");
     QString toName = QStringLiteral("DBDateTimeEditEh2");
+    // Object names of the goods and category edits (the pickers write into them by name) and of the
+    // hidden edits that take the picked codes (none when empty); emptying a name empties its code.
+    QString goodsNameEdit = QStringLiteral("spmc");
+    QString goodsCodeEdit;
+    QString goodsCodeTypedEdit = QStringLiteral("spbh");
+    QString categoryEdit = QStringLiteral("spfl");
+    QString categoryCodeEdit;
+    // The warehouse list carries each warehouse's code (warehouseCode).
+    bool warehouseCodes = false;
 };
 
 // The query dialog "查询" of a report: a date range and the configured filter rows. On showing, the
@@ -67,6 +78,11 @@ public:
     // not in the list).
     QString accountCode() const;
     QString itemCode() const;
+    // The codes the pickers wrote into the hidden edits (empty when none was picked or the name
+    // was emptied), and the code of the warehouse the list shows (with warehouseCodes).
+    QString goodsCode() const;
+    QString categoryCode() const;
+    QString warehouseCode() const;
     // Appends the condition of every filled row: " and <column> like :fN" for the texts, a prefix
     // match of the picked category's code, equality for the goods code and name.
     void addFilters(FilterSql& sql) const;
@@ -86,6 +102,9 @@ public:
     QLineEdit* spfl = nullptr;
     QLineEdit* spbh = nullptr;
     QLineEdit* spmc = nullptr;
+    QComboBox* warehouseTo = nullptr;
+    QLineEdit* goodsCodeField = nullptr;     // hidden
+    QLineEdit* categoryCodeField = nullptr;  // hidden
 
 protected:
     void setupQuery(const ReportQueryConfig& config);
