@@ -209,6 +209,66 @@ qint8 kindOfBytes(QByteArrayView v)
     }
     return qint8(value);
 }
+
+// The slots of goods codes by their bytes: an open-addressing table of 64-bit hashes, the bytes
+// compared only when the hashes agree.
+class CodeBytes {
+public:
+    // The slot of the code, or -1 when it is new.
+    int find(QByteArrayView code, quint64 hash) const
+    {
+        if (m_table.empty())
+            return -1;
+        for (size_t i = size_t(hash) & m_mask; m_table[i] != 0; i = (i + 1) & m_mask) {
+            const Entry& e = m_entries[size_t(m_table[i] - 1)];
+            if (e.hash == hash && QByteArrayView(e.code) == code)
+                return e.slot;
+        }
+        return -1;
+    }
+    void insert(QByteArrayView code, quint64 hash, int slot)
+    {
+        if (2 * (m_entries.size() + 1) > m_table.size()) {
+            m_table.assign(std::max<size_t>(4096, m_table.size() * 2), 0);
+            m_mask = m_table.size() - 1;
+            for (size_t n = 0; n < m_entries.size(); ++n)
+                place(m_entries[n].hash, int(n) + 1);
+        }
+        m_entries.push_back({hash, code.toByteArray(), slot});
+        place(hash, int(m_entries.size()));
+    }
+    static quint64 hashOf(QByteArrayView code)
+    {
+        quint64 h = 14695981039346656037ull;  // FNV-1a
+        for (char c : code) {
+            h ^= quint8(c);
+            h *= 1099511628211ull;
+        }
+        // FNV leaves the low bits, which pick the place, poorly mixed for codes that differ in
+        // their last digits: mix the high bits in.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    struct Entry {
+        quint64 hash;
+        QByteArray code;
+        int slot;
+    };
+    void place(quint64 hash, int entry)
+    {
+        size_t i = size_t(hash) & m_mask;
+        while (m_table[i] != 0)
+            i = (i + 1) & m_mask;
+        m_table[i] = entry;
+    }
+    std::vector<Entry> m_entries;
+    std::vector<int> m_table;  // entry + 1, 0 for a free place
+    size_t m_mask = 0;
+};
 } // namespace
 
 void CostBook::load()
@@ -243,7 +303,12 @@ void CostBook::load()
     }
     Movements raw;
     std::vector<int> goodsOf;
-    QHash<QByteArray, int> slotOfBytes;
+    // Room for every line at once: the highest line id is at least their number.
+    const size_t room = size_t(std::clamp<qint64>(
+        m_db->scalar(QStringLiteral("select max(id) from ywmx")).toLongLong(), 0, 100000000));
+    raw.reserve(room);
+    goodsOf.reserve(room);
+    CodeBytes slotOfBytes;
     RowScan q(m_db, QStringLiteral("select dh, bh, id, djlx, sl, dj, je from ywmx"));
     QByteArray lastNumber;
     const Header* header = nullptr;
@@ -270,13 +335,11 @@ void CostBook::load()
         m.price = q.real(5);
         m.amount = q.real(6);
         const QByteArrayView code = trimmedBytes(q.utf8(1));
-        const auto found = slotOfBytes.constFind(QByteArray::fromRawData(code.data(), code.size()));
-        int slot;
-        if (found != slotOfBytes.constEnd()) {
-            slot = *found;
-        } else {
+        const quint64 hash = CodeBytes::hashOf(code);
+        int slot = slotOfBytes.find(code, hash);
+        if (slot < 0) {
             slot = itemSlot(QString::fromUtf8(code));
-            slotOfBytes.insert(code.toByteArray(), slot);
+            slotOfBytes.insert(code, hash, slot);
         }
         raw.push_back(m);
         goodsOf.push_back(slot);

@@ -8,6 +8,12 @@
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tfrm_sjkcmxbcx.h"
+#include "Tfrm_zmkcmxb.h"
+#include "Tfrm_zmkcmxbcx.h"
+#include "WindowRegistry.h"
+
+#include <QLineEdit>
 
 #include <QSqlQuery>
 #include <cmath>
@@ -319,6 +325,29 @@ private slots:
             got << result.str("ck") + ">" + result.str("ck1") + " " + QString::number(result.field("sl").asInteger());
         }
         QCOMPARE(got, rows);
+    }
+
+    // The ledger dialogs want a goods name; a name typed without the picker names no code, and the
+    // ledger comes out empty.
+    void ledgerDialogWantsGoods()
+    {
+        TestAccountSet set;
+        addMasters(set.db());
+        storeMovements(set.db());
+        settings(CostMethodMoving);
+        for (ReportQueryDialog* dialog : {static_cast<ReportQueryDialog*>(WindowRegistry::instance<Tfrm_zmkcmxbcx>()),
+                                          static_cast<ReportQueryDialog*>(WindowRegistry::instance<Tfrm_sjkcmxbcx>())}) {
+            G.LedgerItemCode = "A1";
+            MessageRecorder messages;
+            dialog->BitBtn1Click();
+            QCOMPARE(messages.texts(), QStringList{"请先选择商品资料！"});
+            QCOMPARE(G.LedgerItemCode, QString("A1"));
+            dialog->spmc->setText("机油");
+            dialog->BitBtn1Click();
+            QCOMPARE(G.LedgerItemCode, QString());
+            QCOMPARE(messages.texts(), QStringList{"请先选择商品资料！"});
+        }
+        QCOMPARE(WindowRegistry::instance<Tfrm_zmkcmxb>()->result()->recordCount(), 0);
     }
 
     // On the demo account set, every goods item's summary closing is its ledger's last balance,
