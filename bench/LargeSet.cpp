@@ -40,7 +40,18 @@ const char* const kWarehouseNames[] = {"主仓库", "配件库", "门店仓"};
 
 class Generator {
 public:
-    explicit Generator(Database& db) : m_db(db), m_rng(20261215) {}
+    // The sizes of the set, scaled (these names hide the sizes of the set at scale 1).
+    const int kGoods;
+    const int kPartners;
+    const int kDocuments;
+    const int kLines;
+
+    Generator(Database& db, double scale)
+        : kGoods(scaled(LargeSet::kGoods, scale)), kPartners(scaled(LargeSet::kPartners, scale)),
+          kDocuments(scaled(LargeSet::kDocuments, scale)), kLines(scaled(LargeSet::kLines, scale)), m_db(db),
+          m_rng(20261215)
+    {
+    }
 
     void run()
     {
@@ -539,7 +550,13 @@ private:
 
 } // namespace
 
-void generate(const QString& path)
+int scaled(int size, double scale)
+{
+    // Whole opening-stock documents of 500 goods each.
+    return std::max(500, int(std::llround(size * scale / 500.0)) * 500);
+}
+
+void generate(const QString& path, double scale)
 {
     const QString work = path + QStringLiteral(".part");
     QFile::remove(work);
@@ -550,7 +567,7 @@ void generate(const QString& path)
         db.exec(QStringLiteral("PRAGMA cache_size=-262144"));
         AccountSetData::createSchema(db);
         AccountSetData::seedTemplate(db, PasswordHash::hash(QString()));
-        Generator(db).run();
+        Generator(db, scale).run();
         db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         db.close();
     }

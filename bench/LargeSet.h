@@ -19,8 +19,12 @@ constexpr int kVersion = 5;
 const char* const kOpeningDate = "2017-01-01";
 const char* const kLastDate = "2026-12-31";
 
+// The set can be written at a scale: goods, partners, documents and lines all times `scale` (in
+// whole hundreds of goods), so each goods item moves as often at every scale.
+int scaled(int size, double scale);
+
 // Writes the set into `path` (through a temporary file, so an interrupted run leaves nothing that
 // looks finished). Prints progress to stderr.
-void generate(const QString& path);
+void generate(const QString& path, double scale = 1);
 
 } // namespace LargeSet

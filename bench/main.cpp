@@ -1,6 +1,6 @@
 // Benchmarks of the stock and costing routines on the large account set.
 //
-//   lanchuan-bench generate <file>   writes the large set (LargeSet.h)
+//   lanchuan-bench generate <file> [scale]   writes the large set (LargeSet.h), at a scale
 //   lanchuan-bench run <file>        times each routine beside its plain-SQL lower bound
 //
 // "run" prints one line per routine: name, its time in ms (per call where a routine is called for
@@ -23,7 +23,10 @@
 #include "ReceivableLedger.h"
 #include "SalesReportSql.h"
 #include "Stock.h"
+#include "StockLedger.h"
+#include "StockSummary.h"
 #include "Tdm.h"
+#include "Tfrm_zmkchzb.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -78,11 +81,11 @@ QString goodsCode(int index)
 }
 
 // Goods spread over the whole range of popularity (low numbers move most).
-std::vector<QString> sampleGoods()
+std::vector<QString> sampleGoods(int goodsCount)
 {
     std::vector<QString> codes;
     for (int i = 0; i < 400; ++i)
-        codes.push_back(goodsCode(int((qint64(i) * 7919) % LargeSet::kGoods)));
+        codes.push_back(goodsCode(int((qint64(i) * 7919) % goodsCount)));
     return codes;
 }
 
@@ -115,7 +118,9 @@ void run(const QString& path)
     G.OpeningDate = QString::fromLatin1(LargeSet::kOpeningDate);
     G.CostMethod = CostMethodMoving;
 
-    const std::vector<QString> goods = sampleGoods();
+    // The set may be written at another scale: its goods are counted.
+    const std::vector<QString> goods = sampleGoods(db.scalar(QStringLiteral("select count(*) from spda")).toInt());
+    std::printf("%-44s %10d lines\n", "(set)", db.scalar(QStringLiteral("select count(*) from ywmx")).toInt());
     const std::vector<QString> hottest{goodsCode(0)};
     const QString goodsLines = QStringLiteral("select coalesce(sum(b.sl), 0) from ywmx b join ywhz a on a.dh = b.dh"
                                               " where b.bh = :bh");
@@ -271,6 +276,83 @@ void run(const QString& path)
                                                      q.value(2).toString());
            }),
            allFloor + linesScan);
+
+    // The stock reports as their windows fill them: the summaries of every goods item over the whole
+    // period and over one month, under both cost methods, beside the one scan of every line that any
+    // of them needs; the book ledger of the busiest goods item beside the read of its lines; the
+    // transfer summary beside the grouped scan of the transfer lines.
+    std::printf("%-44s %10s %10s %8s\n", "(stock reports)", "", "", "");
+    {
+        const QString since = QString::fromLatin1(LargeSet::kOpeningDate);
+        const QString last = QString::fromLatin1(LargeSet::kLastDate);
+        Query result(&db);
+        struct Period {
+            const char* name;
+            QString from, to;
+        };
+        const Period periods[] = {{"whole period", since, last},
+                                  {"one month", QStringLiteral("2026-06-01"), QStringLiteral("2026-06-30")}};
+        for (const Period& p : periods) {
+            report(qPrintable(QStringLiteral("stock quantity summary, %1").arg(QLatin1String(p.name))), elapsedMs([&] {
+                       result.open(StockQtySummaryColumns());
+                       BuildStockQtySummary(&result, p.from, p.to, QString(), QString(), QString());
+                   }),
+                   allFloor);
+            for (const QString& method : {CostMethodMoving, CostMethodMonthly}) {
+                G.CostMethod = method;
+                report(qPrintable(QStringLiteral("stock book summary, %1, %2")
+                                      .arg(QLatin1String(p.name), method == CostMethodMoving ? "moving" : "monthly")),
+                       elapsedMs([&] {
+                           result.open(StockBookSummaryColumns());
+                           BuildStockBookSummary(&result, p.from, p.to, QString(), QString(), QString());
+                       }),
+                       allFloor);
+            }
+        }
+        G.CostMethod = CostMethodMoving;
+        std::printf("%-44s %10d rows\n", "  (stock book summary)", result.recordCount());
+        // A ledger lists movements: its floor is the goods item's lines read in date order.
+        const double ledgerFloor = elapsedMs([&] {
+            QSqlQuery q = db.run(QStringLiteral("select a.rq, a.dh, a.ckid, a.ckid1, b.djlx, b.djlxmc, b.sl, b.dj, b.je"
+                                                " from ywmx b join ywhz a on a.dh = b.dh where b.bh = :bh"
+                                                " and a.djlx in (%1) order by a.rq, b.id")
+                                     .arg(kMovementKinds),
+                                 {{"bh", goodsCode(0)}});
+            while (q.next()) {
+            }
+        });
+        // The summary as its window shows it, grid and all.
+        auto* window = WindowRegistry::instance<Tfrm_zmkchzb>();
+        report("stock book summary, window", elapsedMs([&] {
+                   window->runBuilder(StockBookSummaryColumns(), [&](Query* r) {
+                       BuildStockBookSummary(r, since, last, QString(), QString(), QString());
+                   });
+               }),
+               allFloor);
+        for (const QString& method : {CostMethodMoving, CostMethodMonthly}) {
+            G.CostMethod = method;
+            report(qPrintable(QStringLiteral("stock book ledger, busiest goods, %1")
+                                  .arg(method == CostMethodMoving ? "moving" : "monthly")),
+                   elapsedMs([&] {
+                       result.open(StockBookLedgerColumns());
+                       BuildStockBookLedger(&result, since, last, goodsCode(0), QString());
+                   }),
+                   ledgerFloor);
+        }
+        G.CostMethod = CostMethodMoving;
+        std::printf("%-44s %10d rows\n", "  (stock book ledger)", result.recordCount());
+        report("transfer summary", elapsedMs([&] {
+                   BuildTransferSummarySql(&result, since, last, {}, {}, {}, {}, {}, {}, {}, {});
+               }),
+               elapsedMs([&] {
+                   QSqlQuery q = db.run(QStringLiteral("select b.bh, a.ck, a.ck1, sum(b.sl), sum(b.je) from ywhz a"
+                                                       " join ywmx b on b.dh = a.dh and b.djlx = '16' where a.djlx = '16'"
+                                                       " group by b.bh, a.ck, a.ck1"));
+                   while (q.next()) {
+                   }
+               }));
+        std::printf("%-44s %10d rows\n", "  (transfer summary)", result.recordCount());
+    }
 
     // The purchasing reports as their windows fill them: the purchase summary of every goods over
     // the whole period beside one scan of the receipt and return lines; the payables summary of
@@ -464,13 +546,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     registerAllModules();
     const QStringList args = app.arguments();
-    if (args.size() != 3 || (args.at(1) != QLatin1String("generate") && args.at(1) != QLatin1String("run"))) {
-        std::fprintf(stderr, "usage: lanchuan-bench generate|run <file>\n");
+    const bool generate = args.size() >= 3 && args.at(1) == QLatin1String("generate");
+    if (!(generate && args.size() <= 4) && !(args.size() == 3 && args.at(1) == QLatin1String("run"))) {
+        std::fprintf(stderr, "usage: lanchuan-bench generate <file> [scale] | run <file>\n");
         return 2;
     }
     try {
-        if (args.at(1) == QLatin1String("generate"))
-            LargeSet::generate(args.at(2));
+        if (generate)
+            LargeSet::generate(args.at(2), args.size() == 4 ? args.at(3).toDouble() : 1.0);
         else
             run(args.at(2));
     } catch (const DbError& e) {

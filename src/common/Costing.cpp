@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "GlobalState.h"
 #include "Query.h"
+#include "RowScan.h"
 #include "Tdm.h"
 
 #include <QSqlQuery>
@@ -19,17 +20,6 @@ namespace {
 
 // Every kind that any of the rules reads; each rule picks its own rows in memory.
 const QString kMovementKinds = QStringLiteral("'01','06','07','10','11','13','14','15','16','18','19','23','24','25'");
-
-// A kind code as its number, computed by the database: numbers cost far less than texts to read.
-QString kindNumberSql(const QString& column)
-{
-    QString sql = QStringLiteral("case %1").arg(column);
-    for (const QString& kind : kMovementKinds.split(QLatin1Char(','))) {
-        const QString code = kind.mid(1, 2);
-        sql += QStringLiteral(" when '%1' then %2").arg(code).arg(code.toInt());
-    }
-    return sql + QStringLiteral(" else 0 end");
-}
 
 QString movementSql(const QString& condition)
 {
@@ -195,63 +185,165 @@ void CostBook::clear()
     m_monthly.clear();
 }
 
+namespace {
+QByteArrayView trimmedBytes(QByteArrayView v)
+{
+    while (!v.isEmpty() && v.front() == ' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == ' ')
+        v.chop(1);
+    return v;
+}
+
+// A two-digit kind code read from its bytes, as kindNumber does from its text.
+qint8 kindOfBytes(QByteArrayView v)
+{
+    v = trimmedBytes(v);
+    if (v.isEmpty() || v.size() > 2)
+        return 0;
+    int value = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return qint8(value);
+}
+
+// The slots of goods codes by their bytes: an open-addressing table of 64-bit hashes, the bytes
+// compared only when the hashes agree.
+class CodeBytes {
+public:
+    // The slot of the code, or -1 when it is new.
+    int find(QByteArrayView code, quint64 hash) const
+    {
+        if (m_table.empty())
+            return -1;
+        for (size_t i = size_t(hash) & m_mask; m_table[i] != 0; i = (i + 1) & m_mask) {
+            const Entry& e = m_entries[size_t(m_table[i] - 1)];
+            if (e.hash == hash && QByteArrayView(e.code) == code)
+                return e.slot;
+        }
+        return -1;
+    }
+    void insert(QByteArrayView code, quint64 hash, int slot)
+    {
+        if (2 * (m_entries.size() + 1) > m_table.size()) {
+            m_table.assign(std::max<size_t>(4096, m_table.size() * 2), 0);
+            m_mask = m_table.size() - 1;
+            for (size_t n = 0; n < m_entries.size(); ++n)
+                place(m_entries[n].hash, int(n) + 1);
+        }
+        m_entries.push_back({hash, code.toByteArray(), slot});
+        place(hash, int(m_entries.size()));
+    }
+    static quint64 hashOf(QByteArrayView code)
+    {
+        quint64 h = 14695981039346656037ull;  // FNV-1a
+        for (char c : code) {
+            h ^= quint8(c);
+            h *= 1099511628211ull;
+        }
+        // FNV leaves the low bits, which pick the place, poorly mixed for codes that differ in
+        // their last digits: mix the high bits in.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return h;
+    }
+
+private:
+    struct Entry {
+        quint64 hash;
+        QByteArray code;
+        int slot;
+    };
+    void place(quint64 hash, int entry)
+    {
+        size_t i = size_t(hash) & m_mask;
+        while (m_table[i] != 0)
+            i = (i + 1) & m_mask;
+        m_table[i] = entry;
+    }
+    std::vector<Entry> m_entries;
+    std::vector<int> m_table;  // entry + 1, 0 for a free place
+    size_t m_mask = 0;
+};
+} // namespace
+
 void CostBook::load()
 {
     clear();
-    // The headers once, then the lines joined to them with the header's id only: texts cost far
-    // more than numbers to read, and the date, kind and warehouses of a document repeat on each of
-    // its lines. The line's own kind is read only where it differs from the header's.
+    // The headers of the stock kinds once, by number; then every line once, on its own, matched to
+    // its header by number in memory: a lookup in the database's index for each of a million lines
+    // costs more than the whole scan. Lines lie in the order of their documents, so consecutive
+    // lines mostly share the header just found. Columns are read by index as numbers, the goods
+    // code as bytes, and each goods code is turned into its slot through a table of those bytes.
     struct Header {
+        qint64 id;
         int date;
         qint8 kind;
         int warehouse;
         int warehouse1;
     };
-    QHash<qint64, Header> headers;
+    QHash<QByteArray, Header> headers;
+    const auto warehouse = [this](const RowScan& q, int c) {
+        return q.isNull(c) ? WarehouseKeys::kNull : m_warehouses.keyOf(QString::fromUtf8(q.utf8(c)));
+    };
     {
-        QSqlQuery q = m_db->run(QStringLiteral("select id, rq, %1, ckid, ckid1 from ywhz where djlx in (%2)")
-                                    .arg(kindNumberSql(QStringLiteral("djlx")), kMovementKinds));
-        while (q.next())
-            headers.insert(q.value(0).toLongLong(),
-                           {dateKey(q.value(1).toString()), qint8(q.value(2).toInt()),
-                            warehouseKey(m_warehouses, q.value(3)), warehouseKey(m_warehouses, q.value(4))});
+        RowScan q(m_db, QStringLiteral("select dh, id, rq, djlx, ckid, ckid1 from ywhz where djlx in (%1)")
+                            .arg(kMovementKinds));
+        while (q.next()) {
+            const QByteArray dh = q.utf8(0).toByteArray();
+            if (headers.contains(dh))
+                continue;  // numbers are unique; a repeated one keeps its first document
+            headers.insert(dh, {q.integer(1), dateKey(QString::fromUtf8(q.utf8(2))), kindOfBytes(q.utf8(3)),
+                                warehouse(q, 4), warehouse(q, 5)});
+        }
     }
     Movements raw;
     std::vector<int> goodsOf;
-    // "(a.djlx || '')" keeps SQLite from walking the headers by kind: in the order of the table the
-    // lines of consecutive documents lie together on disk.
-    QSqlQuery q = m_db->run(QStringLiteral("select a.id, b.bh, b.id,"
-                                           " case when b.djlx = a.djlx then null else coalesce(b.djlx, '') end,"
-                                           " b.sl, b.dj, b.je from ywhz a join ywmx b on b.dh = a.dh"
-                                           " where (a.djlx || '') in (%1)")
-                                .arg(kMovementKinds));
-    qint64 lastHeader = -1;
-    Header header{};
+    // Room for every line at once: the highest line id is at least their number.
+    const size_t room = size_t(std::clamp<qint64>(
+        m_db->scalar(QStringLiteral("select max(id) from ywmx")).toLongLong(), 0, 100000000));
+    raw.reserve(room);
+    goodsOf.reserve(room);
+    CodeBytes slotOfBytes;
+    RowScan q(m_db, QStringLiteral("select dh, bh, id, djlx, sl, dj, je from ywmx"));
+    QByteArray lastNumber;
+    const Header* header = nullptr;
     while (q.next()) {
-        const QVariant code = q.value(1);
-        if (code.isNull())
+        if (q.isNull(1))
             continue;
-        const qint64 headerId = q.value(0).toLongLong();
-        if (headerId != lastHeader) {
-            lastHeader = headerId;
-            header = headers.value(headerId);
+        const QByteArrayView number = q.utf8(0);
+        if (number != QByteArrayView(lastNumber)) {
+            lastNumber = number.toByteArray();
+            const auto it = headers.constFind(lastNumber);
+            header = it == headers.constEnd() ? nullptr : &*it;
         }
+        if (!header)
+            continue;
         Movement m;
-        m.date = header.date;
-        m.headerId = headerId;
-        m.lineId = q.value(2).toLongLong();
-        m.headerKind = header.kind;
-        const QVariant lineKind = q.value(3);
-        m.lineKind = lineKind.isNull() ? header.kind : kindNumber(lineKind.toString());
-        m.warehouse = header.warehouse;
-        m.warehouse1 = header.warehouse1;
-        m.qty = q.value(4).toInt();
-        m.price = q.value(5).toDouble();
-        m.amount = q.value(6).toDouble();
+        m.date = header->date;
+        m.headerId = header->id;
+        m.lineId = q.integer(2);
+        m.headerKind = header->kind;
+        m.lineKind = q.isNull(3) ? 0 : kindOfBytes(q.utf8(3));
+        m.warehouse = header->warehouse;
+        m.warehouse1 = header->warehouse1;
+        m.qty = int(q.integer(4));
+        m.price = q.real(5);
+        m.amount = q.real(6);
+        const QByteArrayView code = trimmedBytes(q.utf8(1));
+        const quint64 hash = CodeBytes::hashOf(code);
+        int slot = slotOfBytes.find(code, hash);
+        if (slot < 0) {
+            slot = itemSlot(QString::fromUtf8(code));
+            slotOfBytes.insert(code, hash, slot);
+        }
         raw.push_back(m);
-        goodsOf.push_back(itemSlot(code.toString()));
+        goodsOf.push_back(slot);
     }
-    q.finish();
     store(raw, goodsOf);
 }
 
@@ -296,18 +388,30 @@ void CostBook::load(const QStringList& itemCodes)
 
 void CostBook::store(Movements& raw, const std::vector<int>& goodsOf)
 {
-    // Counting sort by goods, then each goods' movements in date and line order.
+    // Counting sort by goods, in place (one copy of the movements at any time), then each goods'
+    // movements in date and line order.
     m_start.assign(m_codes.size() + 1, 0);
     for (int slot : goodsOf)
         ++m_start[size_t(slot) + 1];
     for (size_t i = 1; i < m_start.size(); ++i)
         m_start[i] += m_start[i - 1];
+    std::vector<int> goods(goodsOf);
     std::vector<size_t> fill(m_start.begin(), m_start.end() - 1);
-    m_all.resize(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i)
-        m_all[fill[size_t(goodsOf[i])]++] = raw[i];
-    raw.clear();
-    raw.shrink_to_fit();
+    for (size_t bucket = 0; bucket + 1 < m_start.size(); ++bucket) {
+        while (fill[bucket] < m_start[bucket + 1]) {
+            const size_t i = fill[bucket];
+            const size_t g = size_t(goods[i]);
+            if (g == bucket) {
+                ++fill[bucket];
+                continue;
+            }
+            const size_t j = fill[g]++;
+            std::swap(raw[i], raw[j]);
+            std::swap(goods[i], goods[j]);
+        }
+    }
+    m_all = std::move(raw);
+    raw = Movements();
     for (size_t item = 0; item + 1 < m_start.size(); ++item) {
         const auto begin = m_all.begin() + qsizetype(m_start[item]);
         const auto end = m_all.begin() + qsizetype(m_start[item + 1]);

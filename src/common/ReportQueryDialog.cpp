@@ -72,8 +72,10 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
         return e;
     };
     // A hidden edit that a picker writes the code of the name edit's pick into; emptying the name
-    // empties it.
-    const auto codeEdit = [&edit, this](QLineEdit* nameEdit, const QString& name) {
+    // empties it. None when the code edit has no name.
+    const auto codeEdit = [&edit, this](QLineEdit* nameEdit, const QString& name) -> QLineEdit* {
+        if (name.isEmpty())
+            return nullptr;
         QLineEdit* code = edit(name);
         code->hide();
         connect(nameEdit, &QLineEdit::textChanged, this, [code](const QString& text) {
@@ -161,21 +163,25 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             label = QStringLiteral("商品分类：");
             spfl = edit(config.categoryEdit);
             field = browsed(spfl, "BitBtn3", &ReportQueryDialog::BitBtn3Click);
-            if (!config.categoryCodeEdit.isEmpty())
-                categoryCodeBox = codeEdit(spfl, config.categoryCodeEdit);
+            categoryCodeBox = codeEdit(spfl, config.categoryCodeEdit);
             break;
         case ReportFilter::GoodsCode:
             label = QStringLiteral("商品编号：");
-            field = spbh = edit(QStringLiteral("spbh"));
+            field = spbh = edit(config.goodsCodeTypedEdit);
             break;
         case ReportFilter::GoodsName:
             label = QStringLiteral("商品名称：");
             spmc = edit(config.goodsEdit);
             field = browsed(spmc, "BitBtn4", &ReportQueryDialog::BitBtn4Click);
-            if (!config.goodsCodeEdit.isEmpty())
-                goodsCodeBox = codeEdit(spmc, config.goodsCodeEdit);
+            goodsCodeBox = codeEdit(spmc, config.goodsCodeEdit);
+            break;
+        case ReportFilter::ToWarehouse:
+            label = QStringLiteral("转入仓：");
+            field = warehouseTo = combo("ComboBox6");
             break;
         }
+        if (!r.label.isEmpty())
+            label = r.label;
         grid->addWidget(new QLabel(label, this), row, column);
         grid->addWidget(field, row, column + 1);
         column += 2;
@@ -205,21 +211,18 @@ void ReportQueryDialog::FormShow()
 {
     dateFrom->setDate(G.PeriodStart);
     dateTo->setDate(G.PeriodEnd);
-    if (m_config.codedChoices) {
-        if (ComboBox1)
-            fillCodedChoices(ComboBox1, QStringLiteral("select bh, mc from bmda order by bh"));
-        if (ComboBox2)
-            fillCodedChoices(ComboBox2, QStringLiteral("select bh, xm from zyda order by bh"));
-        if (ComboBox3)
-            fillCodedChoices(ComboBox3, QStringLiteral("select bh, mc from ckda order by bh"));
-    } else {
-        if (ComboBox1)
-            FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
-        if (ComboBox2)
-            FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
-        if (ComboBox3)
-            FillFilterChoices(ComboBox3, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
-    }
+    if (ComboBox1)
+        m_config.codedChoices ? fillCodedChoices(ComboBox1, QStringLiteral("select bh, mc from bmda order by bh"))
+                              : FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
+    if (ComboBox2)
+        m_config.codedChoices ? fillCodedChoices(ComboBox2, QStringLiteral("select bh, xm from zyda order by bh"))
+                              : FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
+    if (ComboBox3)
+        m_config.codedChoices || m_config.warehouseCodes
+            ? fillCodedChoices(ComboBox3, QStringLiteral("select bh, mc from ckda order by bh"))
+            : FillFilterChoices(ComboBox3, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
+    if (warehouseTo)
+        FillFilterChoices(warehouseTo, QStringLiteral("select mc from ckda order by bh"), QStringLiteral("mc"));
     if (ComboBox4)
         FillFilterChoices(ComboBox4, QStringLiteral("select name from users order by bm"), QStringLiteral("name"));
     if (accountBox)
@@ -264,6 +267,7 @@ QWidget* ReportQueryDialog::rowWidget(ReportFilter filter) const
     case ReportFilter::Category: return spfl;
     case ReportFilter::GoodsCode: return spbh;
     case ReportFilter::GoodsName: return spmc;
+    case ReportFilter::ToWarehouse: return warehouseTo;
     }
     return nullptr;
 }
@@ -298,14 +302,23 @@ QString ReportQueryDialog::code(ReportFilter filter) const
     return codeOf(qobject_cast<QComboBox*>(rowWidget(filter)));
 }
 
-QString ReportQueryDialog::categoryCode() const
+QString ReportQueryDialog::warehouseCode() const
 {
-    return categoryCodeBox ? categoryCodeBox->text().trimmed() : QString();
+    return codeOf(ComboBox3);
 }
 
 QString ReportQueryDialog::goodsCode() const
 {
     return goodsCodeBox ? goodsCodeBox->text().trimmed() : QString();
+}
+
+QString ReportQueryDialog::categoryCode() const
+{
+    // The picker writes the code into the hidden edit; the root of the tree names no category.
+    if (!spfl || spfl->text().trimmed().isEmpty() || spfl->text().trimmed() == kCategoryRoot)
+        return {};
+    const QString written = categoryCodeBox ? categoryCodeBox->text().trimmed() : QString();
+    return written.isEmpty() ? m_categoryCode : written;
 }
 
 void ReportQueryDialog::addFilters(FilterSql& sql) const

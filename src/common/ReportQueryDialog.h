@@ -23,12 +23,14 @@ enum class ReportFilter {
     AccountName, // 帐户名称： list of yhzh.mc, each with its code (accountCode)
     ItemType,    // 收支类型： "其他收入" or "其他支出"
     ItemName,    // 收支项目： list of szfl.flmc, each with its code (itemCode)
+    ToWarehouse, // 转入仓： a second list of ckda.mc, matched anywhere
 };
 
 // One filter row: what it filters and the column its condition compares.
 struct ReportFilterRow {
     ReportFilter filter;
     QString column;  // "bm", "b.bm"; empty for a row that only collects (the supplier's code)
+    QString label = {};  // a caption other than the filter's own ("发出仓：")
 };
 
 // What makes one report's query dialog.
@@ -50,8 +52,11 @@ struct ReportQueryConfig {
     QString categoryCodeEdit;
     QString goodsEdit = QStringLiteral("spmc");
     QString goodsCodeEdit;
-    // The department, handler and warehouse lists carry each name's code (code()).
+    QString goodsCodeTypedEdit = QStringLiteral("spbh");
+    // The department, handler and warehouse lists carry each name's code (code()); warehouseCodes
+    // gives the warehouse list alone its codes (warehouseCode()).
     bool codedChoices = false;
+    bool warehouseCodes = false;
 };
 
 // The query dialog "查询" of a report: a date range and the configured filter rows. On showing, the
@@ -81,9 +86,11 @@ public:
     QString accountCode() const;
     QString itemCode() const;
     // The code of the department, handler or warehouse the row shows (codedChoices; empty when the
-    // name is blank or not in the list).
+    // name is blank or not in the list), and of the warehouse with warehouseCodes.
     QString code(ReportFilter filter) const;
-    // The codes the category and goods pickers wrote (empty when the name was typed or cleared).
+    QString warehouseCode() const;
+    // The codes the category and goods pickers wrote (empty when none was picked or the name was
+    // emptied; the category tree's root names no category).
     QString categoryCode() const;
     QString goodsCode() const;
     // Appends the condition of every filled row: " and <column> like :fN" for the texts, a prefix
@@ -105,6 +112,7 @@ public:
     QLineEdit* spfl = nullptr;
     QLineEdit* spbh = nullptr;
     QLineEdit* spmc = nullptr;
+    QComboBox* warehouseTo = nullptr;
     QLineEdit* categoryCodeBox = nullptr;  // hidden, with categoryCodeEdit
     QLineEdit* goodsCodeBox = nullptr;     // hidden, with goodsCodeEdit
 

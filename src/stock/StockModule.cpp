@@ -2,8 +2,11 @@
 
 #include "DemoData.h"
 #include "DisplayFormats.h"
+#include "DocumentOpeners.h"
 #include "StandardReports.h"
 #include "StockDemoData.h"
+#include "Tfrm_dbhzb.h"
+#include "Tfrm_dbhzbcx.h"
 #include "Tfrm_drcx.h"
 #include "Tfrm_kcqc.h"
 #include "Tfrm_kcqccx.h"
@@ -20,12 +23,20 @@
 #include "Tfrm_qtrkd.h"
 #include "Tfrm_qtrkdcx.h"
 #include "Tfrm_qtrkdlb.h"
+#include "Tfrm_sjkchzb.h"
+#include "Tfrm_sjkchzbcx.h"
+#include "Tfrm_sjkcmxb.h"
+#include "Tfrm_sjkcmxbcx.h"
 #include "Tfrm_spdbd.h"
 #include "Tfrm_spdbdcx.h"
 #include "Tfrm_spdbdlb.h"
 #include "Tfrm_sppdd.h"
 #include "Tfrm_sppddcx.h"
 #include "Tfrm_sppddlb.h"
+#include "Tfrm_zmkchzb.h"
+#include "Tfrm_zmkchzbcx.h"
+#include "Tfrm_zmkcmxb.h"
+#include "Tfrm_zmkcmxbcx.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -47,6 +58,23 @@ void registerDisplayFormats()
     for (const char* key : {"qtrkdlb", "qtckdlb", "sppddlb", "pyrkdlb", "pkckdlb", "kcqcdlb"})
         RegisterDisplayFormat(QLatin1String(key), DisplayFormatColumns(list.arg(QStringLiteral("ck 仓库, "))));
     RegisterDisplayFormat(QStringLiteral("spdbdlb"), DisplayFormatColumns(list.arg(QStringLiteral("ck 发出仓, ck1 转入仓, "))));
+    RegisterReportFormat<Tfrm_sjkchzb>("sjkchzb");
+    RegisterReportFormat<Tfrm_sjkcmxb>("sjkcmxb");
+    RegisterReportFormat<Tfrm_zmkchzb>("zmkchzb");
+    RegisterReportFormat<Tfrm_zmkcmxb>("zmkcmxb");
+    RegisterReportFormat<Tfrm_dbhzb>("dbhzb");
+}
+
+// The windows the stock ledgers' 明细 opens: the stock documents', and those of the requisitions
+// when their windows are there.
+void registerDocumentKinds()
+{
+    const char* const kinds[][2] = {{"14", "Tfrm_qtrkd"}, {"15", "Tfrm_qtckd"}, {"16", "Tfrm_spdbd"},
+                                    {"18", "Tfrm_pyrkd"}, {"19", "Tfrm_pkckd"}, {"24", "Tfrm_lld"},
+                                    {"25", "Tfrm_tld"}};
+    for (const auto& k : kinds)
+        if (DocumentOpeners::windowClassOf(QLatin1String(k[0])).isEmpty())
+            DocumentOpeners::registerKind(QLatin1String(k[0]), QLatin1String(k[1]));
 }
 
 // The standard templates of the documents; the lists' templates come with the common ones.
@@ -116,8 +144,19 @@ void registerStockModule()
     registerWindow<Tfrm_kcqc>();
     registerWindow<Tfrm_kcqclb>();
     registerWindow<Tfrm_kcqccx>();
+    registerWindow<Tfrm_sjkchzb>();
+    registerWindow<Tfrm_sjkchzbcx>();
+    registerWindow<Tfrm_sjkcmxb>();
+    registerWindow<Tfrm_sjkcmxbcx>();
+    registerWindow<Tfrm_zmkchzb>();
+    registerWindow<Tfrm_zmkchzbcx>();
+    registerWindow<Tfrm_zmkcmxb>();
+    registerWindow<Tfrm_zmkcmxbcx>();
+    registerWindow<Tfrm_dbhzb>();
+    registerWindow<Tfrm_dbhzbcx>();
 
     registerDisplayFormats();
+    registerDocumentKinds();
     registerReports();
     // After the purchases: the issues, transfers and counts take from the stock they brought.
     DemoData::registerStep(300, QStringLiteral("库存单据"), [](Database& db) { StockDemoData::fill(db); });

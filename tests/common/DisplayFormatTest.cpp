@@ -133,6 +133,8 @@ private slots:
     void bookStockColumnsGetTheirGroup()
     {
         TestAccountSet set;
+        // The window's own format is in a new account set: these rows take its place.
+        set.db().exec("delete from xsgs where tbname = 'zmkchzb'");
         addRows(set.db(), "zmkchzb", {{"bh", "商品编号"}, {"qcsl", "数量"}, {"qcje", "金额", "0"}, {"qmjcje", "金额"}});
         Grid grid;
         for (const char* f : {"bh", "qcsl", "qcje", "qmjcje"})

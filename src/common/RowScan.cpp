@@ -1,0 +1,87 @@
+#include "RowScan.h"
+
+#include "Database.h"
+#include "DbError.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace {
+sqlite3* sqliteHandle(Database* db)
+{
+    if (db->dialect() != Dialect::SQLite)
+        return nullptr;
+    const QVariant handle = db->handle().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+} // namespace
+
+RowScan::RowScan(Database* db, const QString& sql)
+{
+    if (sqlite3* h = sqliteHandle(db)) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)), {}, sql);
+        }
+        return;
+    }
+    m_query = std::make_unique<QSqlQuery>(db->run(sql));
+}
+
+RowScan::~RowScan()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+}
+
+bool RowScan::next()
+{
+    if (m_statement) {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))));
+        return false;
+    }
+    m_texts.clear();
+    return m_query->next();
+}
+
+bool RowScan::isNull(int column) const
+{
+    return m_statement ? sqlite3_column_type(m_statement, column) == SQLITE_NULL : m_query->isNull(column);
+}
+
+qint64 RowScan::integer(int column) const
+{
+    if (m_statement) {
+        // A number stored as text ("12") reads as its value, as QVariant's conversion does.
+        return sqlite3_column_type(m_statement, column) == SQLITE_FLOAT
+                   ? qint64(sqlite3_column_double(m_statement, column))
+                   : sqlite3_column_int64(m_statement, column);
+    }
+    return m_query->value(column).toLongLong();
+}
+
+double RowScan::real(int column) const
+{
+    return m_statement ? sqlite3_column_double(m_statement, column) : m_query->value(column).toDouble();
+}
+
+QByteArrayView RowScan::utf8(int column) const
+{
+    if (m_statement) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+    }
+    if (m_texts.size() <= size_t(column))
+        m_texts.resize(size_t(column) + 1);
+    m_texts[size_t(column)] = m_query->value(column).toString().toUtf8();
+    return m_texts[size_t(column)];
+}
