@@ -15,8 +15,8 @@ public:
     // Operations of the openers (the reception list).
     void LoadOrderDetails();
     // The vehicle columns of the order are written only by the vehicle pick.
-    void LockVehicleFields();
-    void UnlockVehicleFields();
+    Q_INVOKABLE void LockVehicleFields();
+    Q_INVOKABLE void UnlockVehicleFields();
     // Copies the vehicle `code` of the vehicle file into the current order and focuses the fuel gauge.
     Q_INVOKABLE void takeVehicle(const QString& code);
     // Opens the window's list on the orders waiting for the workshop and starts a new order

@@ -5,9 +5,12 @@
 #include "Grid.h"
 #include "KeyScript.h"
 #include "MasterDemoData.h"
+#include "RepairDemoData.h"
 #include "Settings.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tfrm_clda.h"
+#include "Tfrm_clzl.h"
 #include "Tfrm_jcd.h"
 #include "Tfrm_jcdlb.h"
 #include "Tfrm_main.h"
@@ -28,14 +31,6 @@
 #include <QToolButton>
 
 using namespace KeyScript;
-
-// The vehicle file's list as the reception's picker: the clerk stands on a vehicle and takes it,
-// which hands it to the reception window.
-class VehiclePickerStandIn : public Form {
-    Q_OBJECT
-public:
-    using Form::Form;
-};
 
 // A vehicle received at the counter by keys alone: the main menu's "接车登记单", the list's
 // "新增", the header typed through (handler, sender, the vehicle chosen from the vehicle file,
@@ -90,13 +85,9 @@ private slots:
         Database& db = set.db();
         MasterDemoData::fill(db);
         LoadSystemSettings();
-        db.exec("insert into clda (bh, cph, wlid, wldw, lxr, dh, dz, qcmc, qclx, fdjh, cjh, dph, vin, ys, lc)"
-                " values ('CL001', '沪A12345', 'KH001', '上海顺达物流有限公司', '王先生', '13800000000', '浦东新区',"
-                " '帕萨特', '轿车', 'FD001', 'CJ001', 'DP001', 'LSV0001', '黑色', 52000)");
-        db.exec("insert into wxlx (bh, mc) values ('01', '常规保养')");
+        RepairDemoData::addRepairCatalogues(db);
         db.exec("insert into wxgz (bh, mc) values ('GZ01', '发动机异响')");
         db.exec("insert into wxxm (bh, mc, gs, gsdj, wxgyid, wxgymc) values ('XM01', '更换机油', 1.5, 80, '01', '机修')");
-        WindowRegistry::registerWindow("Tfrm_clda", [] { return new VehiclePickerStandIn; });
 
         QTemporaryDir out;
         const QString pdf = out.filePath("reception.pdf");
@@ -135,8 +126,26 @@ private slots:
                     QVERIFY(w->grab().save(QDir(pictures).filePath("reception.png")));
                 enterOn(w->findChild<QToolButton*>("ToolButton12"));  // 打印
                 enterOn(w->ToolButton13);                             // 退出
-            } else if (cls == "VehiclePickerStandIn") {
-                WindowRegistry::instance<Tfrm_jcd>()->takeVehicle("CL001");
+            } else if (auto* vehicles = qobject_cast<Tfrm_clda*>(d)) {
+                // A vehicle new to the workshop: entered into the vehicle file, then taken.
+                QVERIFY(activate(vehicles));
+                enterOn(vehicles->ToolButton1);  // 新增
+                QVERIFY(activate(vehicles));     // back on the list when the editor has closed
+                QCOMPARE(vehicles->dataSet->str("bh"), QString("C9"));
+                vehicles->DBGridEh1->setFocus();
+                press(Qt::Key_Return);  // take it
+            } else if (auto* editor = qobject_cast<Tfrm_clzl*>(d)) {
+                QVERIFY(activate(editor));
+                for (const QString& t : QStringList{"C9", "沪E66", "1200", "速腾", "朗逸", "蓝", "", "", "", "张先生", "", "", "",
+                                                    "", "", "", "李梅", "", "平安", "LVIN9"}) {
+                    if (!t.isEmpty())
+                        type(t);
+                    press(Qt::Key_Return);
+                }
+                for (int i = 0; i < 7; ++i)  // the dates and 备注
+                    press(Qt::Key_Return);
+                QCOMPARE(focused(), static_cast<QWidget*>(editor->BitBtn1));
+                press(Qt::Key_Return);  // 保存
             } else if (auto* checklist = qobject_cast<Tfrm_qczk*>(d)) {
                 QVERIFY(activate(checklist));
                 spaceOn(checklist->tickBox("1011"));
@@ -171,11 +180,11 @@ private slots:
             QTest::keyClick(menu, Qt::Key_Down);
         QCOMPARE(menu->activeAction()->text(), QString("接车登记单"));
         QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_COMPARE(flow.size() >= 6, true);
+        QTRY_COMPARE(flow.size() >= 7, true);
         main->hide();
         FileDialogs::setHook(previousFiles);
 
-        QCOMPARE(flow, QStringList({"Tfrm_jcdlb", "Tfrm_jcd", "VehiclePickerStandIn", "Tfrm_qczk", "Tfrm_printform",
+        QCOMPARE(flow, QStringList({"Tfrm_jcdlb", "Tfrm_jcd", "Tfrm_clda", "Tfrm_clzl", "Tfrm_qczk", "Tfrm_printform",
                                     "ReportPreview"}));
         QCOMPARE(messages.texts(), QStringList({"存盘完成！", "保存完成！"}));
         QCOMPARE(number, QString("QX2026120001"));
@@ -183,7 +192,7 @@ private slots:
                            " || '|' || gcs || '|' || zt || '|' || zdr from wxhz where dh = :dh",
                            {{"dh", number}})
                      .toString(),
-                 QString("沪A12345|上海顺达物流有限公司|周杰|张三|1/4|常规保养|前台接待部|张伟|待修|系统管理员"));
+                 QString("沪E66|张先生|周杰|张三|1/4|常规保养|前台接待部|张伟|待修|系统管理员"));
         QCOMPARE(db.scalar("select bh from wxgzmx where dh = :dh", {{"dh", number}}).toString(), QString("GZ01"));
         QCOMPARE(db.scalar("select bh from wxxmmx where dh = :dh", {{"dh", number}}).toString(), QString("XM01"));
         QCOMPARE(db.scalar("select je from wxxmmx where dh = :dh", {{"dh", number}}).toDouble(), 120.0);
