@@ -509,12 +509,10 @@ void run(const QString& path)
                }));
         std::printf("%-44s %10d rows\n", "  (receivable ledger)", result.recordCount());
 
-        // The margin costs every line on the costing routines: its floor is their one read of every
-        // movement (the book's load, timed on its own line above against a plain read) and one read
-        // of the year's sale lines.
-        const double marginFloor = elapsedMs([] {
-            CostBook book;
-            book.load();
+        // The margin costs every line on the costing routines: its floor is the plain read of every
+        // movement that is the costing's floor and one read of the year's sale lines.
+        const double marginFloor = elapsedMs([&] {
+            db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx"));
         }) + elapsedMs([&] {
             QSqlQuery q = db.run(QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywhz a join ywmx b"
                                                 " on b.dh = a.dh and b.djlx = a.djlx where a.djlx in ('10', '11')"

@@ -4,6 +4,7 @@
 #include "Query.h"
 #include "Tdm.h"
 #include "Tfrm_cgddmxb.h"
+#include "TradeReportColumns.h"
 #include "WindowRegistry.h"
 
 Tfrm_cgddhzb::Tfrm_cgddhzb(QWidget* parent) : ReportWindow(parent)
@@ -20,11 +21,7 @@ Tfrm_cgddhzb::Tfrm_cgddhzb(QWidget* parent) : ReportWindow(parent)
 
 QList<ReportColumn> Tfrm_cgddhzb::columns()
 {
-    using namespace ReportColumns;
-    return {totalLabel("bh", "商品编号"), counted("mc", "商品名称", 130), text("gg", "规格"),
-            text("lxbm", "分类编号"),    text("lxmc", "商品分类"),         text("js", "件数"),
-            centred("dw", "单位"),       quantity("sl", "订购数量"),       amount("je", "不含税金额"),
-            amount("hsje", "含税金额"),  amount("se", "税额"),             quantity("dhsl", "到货数量")};
+    return TradeReportColumns::orderSummary();
 }
 
 void Tfrm_cgddhzb::drillDown()

@@ -1,6 +1,7 @@
 #include "Tfrm_cgddzxzkb.h"
 
 #include "Tdm.h"
+#include "TradeReportColumns.h"
 
 Tfrm_cgddzxzkb::Tfrm_cgddzxzkb(QWidget* parent) : ReportWindow(parent)
 {
@@ -17,10 +18,5 @@ Tfrm_cgddzxzkb::Tfrm_cgddzxzkb(QWidget* parent) : ReportWindow(parent)
 
 QList<ReportColumn> Tfrm_cgddzxzkb::columns()
 {
-    using namespace ReportColumns;
-    return {totalLabel("bh", "商品编号"), counted("mc", "商品名称", 130), text("gg", "规格"),
-            text("lxbm", "分类编号"),    text("lxmc", "商品分类"),         text("js", "件数"),
-            centred("dw", "单位"),       quantity("sl", "订购数量"),       amount("je", "不含税金额"),
-            amount("hsje", "含税金额"),  amount("se", "税额"),             quantity("dhsl", "到货数量"),
-            quantity("wdhsl", "未到货数量")};
+    return TradeReportColumns::orderProgress();
 }

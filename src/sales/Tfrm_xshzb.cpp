@@ -4,6 +4,7 @@
 #include "SalesReportSql.h"
 #include "Tdm.h"
 #include "Tfrm_xsmxb.h"
+#include "TradeReportColumns.h"
 #include "WindowRegistry.h"
 
 Tfrm_xshzb::Tfrm_xshzb(QWidget* parent) : ReportWindow(parent)
@@ -20,12 +21,7 @@ Tfrm_xshzb::Tfrm_xshzb(QWidget* parent) : ReportWindow(parent)
 
 QList<ReportColumn> Tfrm_xshzb::columns()
 {
-    using namespace ReportColumns;
-    return {totalLabel("bh", "商品编号"),    counted("mc", "商品名称", 130),    text("gg", "规格"),
-            text("lxbm", "分类编号"),       text("lxmc", "商品分类"),          text("js", "件数"),
-            centred("dw", "单位"),          quantity("sl", "数量"),            amount("je", "不含税金额"),
-            amount("hsje", "含税金额"),     amount("se", "税额"),              quantity("thsl", "退货数量"),
-            amount("thje", "不含税退货金额"), amount("hsthje", "含税退货金额"), amount("thse", "退货税额")};
+    return TradeReportColumns::summary();
 }
 
 void Tfrm_xshzb::drillDown()

@@ -69,9 +69,11 @@ private slots:
         QCOMPARE(a.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(a.loggedIn, message.isEmpty());
         QCOMPARE(G.LoginUserId, message.isEmpty() ? QString("002") : QString("001"));
-        // The password is stored as a hash only.
-        QVERIFY(!set.db().scalar("select password from users where bm = '002'").toString().contains(storedPassword.trimmed())
-                || storedPassword.trimmed().isEmpty());
+        // The password is stored as a hash only (a salted hash may hold any short text by chance, so
+        // the test asks for the hash's form, not for the password's absence from it).
+        const QString stored = set.db().scalar("select password from users where bm = '002'").toString();
+        QVERIFY(stored.startsWith("$argon2") || storedPassword.trimmed().isEmpty());
+        QVERIFY(stored != storedPassword.trimmed() || storedPassword.trimmed().isEmpty());
     }
 
     void sameNameTriesEachOperatorOfIt()
