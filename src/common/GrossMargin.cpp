@@ -7,6 +7,8 @@
 #include "Query.h"
 #include "Tdm.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <vector>
 
@@ -55,6 +57,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                                           "bh", "mc", "gg", "lxbm", "lxmc", "js", "dw"};
     std::vector<Line> lines;
     QStringList codes;
+    QSet<QString> seen;
     QSqlQuery q = dm->ADOConnection1->run(sql.sql(), sql.params());
     while (q.next()) {
         Line l;
@@ -67,8 +70,10 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         l.je = q.value(20).toDouble();
         l.hsje = q.value(21).toDouble();
         const QString code = l.values[9].toString().trimmed();
-        if (!code.isEmpty() && !codes.contains(code))
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
             codes << code;
+        }
         lines.push_back(std::move(l));
     }
 
@@ -96,15 +101,21 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                 result->setValueAt(row, numberFields[f], values[f]);
     };
 
+    // The monthly average is one figure per goods for the whole report.
+    QHash<QString, double> monthlyCosts;
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
     for (const Line& l : lines) {
         const QString code = l.values[9].toString().trimmed();
         double cost = 0;
         if (!code.isEmpty()) {
-            if (monthly)
-                cost = book.monthlyAverageCost(from, to, code, filters.warehouse);
-            else if (moving)
+            if (monthly) {
+                auto known = monthlyCosts.constFind(code);
+                if (known == monthlyCosts.constEnd())
+                    known = monthlyCosts.insert(code, book.monthlyAverageCost(from, to, code, filters.warehouse));
+                cost = *known;
+            } else if (moving) {
                 cost = book.movingAverageCost(from, l.rq, l.id, filters.warehouse, code);
+            }
         }
         double lineCost = l.sl * cost;
         if (kinds.roundCost)
