@@ -125,6 +125,16 @@ double RepairOrderAmount(RepairOrderSets& sets)
     return sumOf(sets.labour, je) + sumOf(sets.materials, je) + sumOf(sets.fees, je);
 }
 
+void RecomputeRepairOrderAmount(Database& db, const QString& number)
+{
+    db.exec(QStringLiteral("UPDATE wxhz SET je = "
+                           "coalesce((SELECT sum(je) FROM wxxmmx WHERE dh = :dh), 0) + "
+                           "coalesce((SELECT sum(je) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh), 0) + "
+                           "coalesce((SELECT sum(je) FROM wxfymx WHERE dh = :dh), 0) "
+                           "WHERE dh = :dh"),
+            {{QStringLiteral("dh"), number}});
+}
+
 bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState)
 {
     if (!sets.header.isActive() || sets.header.isEmpty())

@@ -67,6 +67,10 @@ void LoadRepairOrderLines(RepairOrderSets& sets, const QString& number);
 // The order amount: the sums of the labour, material and fee amounts.
 double RepairOrderAmount(RepairOrderSets& sets);
 
+// Sets the stored order's je to the sums of its stored labour, material and fee lines, by SQL. Runs
+// inside the caller's transaction (a requisition, a dispatch sheet); throws DbError.
+void RecomputeRepairOrderAmount(Database& db, const QString& number);
+
 // Writes the current order in one transaction. `previousNo` is the number the order was stored
 // under (empty for a new order) and `shownState` the state the window shows it in.
 // Refusals, each with nothing written: a stored order no longer in `shownState`

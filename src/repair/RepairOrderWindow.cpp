@@ -1,0 +1,501 @@
+#include "RepairOrderWindow.h"
+
+#include "DBControls.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "GlobalState.h"
+#include "Grid.h"
+#include "Lookup.h"
+#include "Messages.h"
+#include "OperationLog.h"
+#include "PickKeyScope.h"
+#include "PrintService.h"
+#include "PrintVariables.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "WindowRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+const QStringList kVehicleColumns{"cph", "wldw", "lxr", "tel", "dz", "qcmc", "qclx",
+                                  "fdjh", "cjh", "dph", "vin", "ys", "lc"};
+const QStringList kNatures{QStringLiteral("维修"), QStringLiteral("索赔"), QStringLiteral("保险"), QStringLiteral("三包")};
+
+DocumentField field(const char* name, const char* label, const char* column,
+                    DocumentField::Type type = DocumentField::Type::Text)
+{
+    DocumentField f;
+    f.objectName = QString::fromLatin1(name);
+    f.label = QString::fromUtf8(label);
+    f.field = QString::fromLatin1(column);
+    f.type = type;
+    return f;
+}
+
+DocumentField lookup(const char* name, const char* label, const char* column, const char* code, const char* kind,
+                     const char* quick, const char* button, const char* browse, const char* next)
+{
+    DocumentField f = field(name, label, column, DocumentField::Type::Lookup);
+    f.codeField = QString::fromLatin1(code);
+    f.lookupKind = QString::fromLatin1(kind);
+    f.quickPicker = QString::fromLatin1(quick);
+    f.browseButton = QString::fromLatin1(button);
+    f.browsePicker = QString::fromLatin1(browse);
+    f.enterNext = QString::fromLatin1(next);
+    return f;
+}
+
+DocumentColumn column(const char* f, const char* title, int width, bool readOnly = false, bool sum = false,
+                      const char* picture = "")
+{
+    DocumentColumn c;
+    c.field = QString::fromLatin1(f);
+    c.title = QString::fromUtf8(title);
+    c.width = width;
+    c.readOnly = readOnly;
+    c.sum = sum;
+    c.picture = QString::fromLatin1(picture);
+    return c;
+}
+
+// Enter on 送修人 goes on to the vehicle's browse button, which Enter or Space presses.
+class SenderEnter : public QObject {
+public:
+    SenderEnter(QObject* parent, std::function<void()> enter) : QObject(parent), m_enter(std::move(enter)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_enter();
+        return true;
+    }
+
+private:
+    std::function<void()> m_enter;
+};
+} // namespace
+
+RepairOrderWindow::RepairOrderWindow(const RepairOrderSetup& setup, QWidget* parent)
+    : DocumentWindow(parent),
+      m_setup(setup),
+      m_sets(*dm->query(setup.datasets), *dm->query(setup.datasets + QStringLiteral("gzmx")),
+             *dm->query(setup.datasets + QStringLiteral("xmmx")), *dm->query(setup.datasets + QStringLiteral("clmx")),
+             *dm->query(setup.datasets + QStringLiteral("fymx")))
+{
+}
+
+DocumentConfig RepairOrderWindow::orderConfig()
+{
+    using T = DocumentField::Type;
+    DocumentConfig c;
+    c.kind = QStringLiteral("99");
+    c.kindName = m_setup.caption;
+    c.prefix = QStringLiteral("QX");
+    c.rightStem = m_setup.rightStem;
+    c.key = m_setup.key;
+    c.caption = m_setup.caption;
+    c.size = QSize(1000, 700);
+    c.headerTable = QStringLiteral("wxhz");
+    c.header = &m_sets.header;
+    c.headerSource = new DataSource(c.header, this);
+
+    DocumentField number = field("DBEditEh1", "单号：", "dh");
+    number.enterNext = QStringLiteral("rq");
+    DocumentField date = field("DBDateTimeEditEh1", "登记日期：", "rq", T::Date);
+    date.enterNext = QStringLiteral("jbr");
+    DocumentField plate = field("DBEditEh4", "车牌号：", "cph", T::ReadOnly);
+    plate.browseButton = QStringLiteral("BitBtn2");
+    plate.browsePicker = QStringLiteral("Tfrm_clda");
+    DocumentField gauge = field("DBComboBoxEh1", "油表油量：", "ybyl", T::Choice);
+    gauge.choices = {QStringLiteral("空"), QStringLiteral("1/4"), QStringLiteral("1/2"), QStringLiteral("3/4"),
+                     QStringLiteral("满")};
+    gauge.enterNext = QStringLiteral("wxlx");
+    DocumentField engineer = lookup("DBEditEh19", "工程师：", "gcs", "gcsid", "zyda", "Tfrm_zycx", "BitBtn5",
+                                    "Tfrm_zyda", "je");
+    engineer.pickKey = m_setup.key + QLatin1Char('1');
+    DocumentField estimate = field("DBEditEh20", "估价金额：", "je", T::Money);
+    estimate.enterNext = QStringLiteral("wgrq");
+    DocumentField due = field("DBDateTimeEditEh2", "预计完工时间：", "wgrq", T::Date);
+    due.enterToLines = true;
+    c.headerFields = {number,
+                      date,
+                      lookup("DBEditEh2", "经办人：", "jbr", "jbrid", "zyda", "Tfrm_zycx", "BitBtn1", "Tfrm_zyda", "sxr"),
+                      field("DBEditEh3", "送修人：", "sxr"),
+                      plate,
+                      field("DBEditEh5", "单位名称：", "wldw", T::ReadOnly),
+                      field("DBEditEh6", "联系人：", "lxr", T::ReadOnly),
+                      field("DBEditEh7", "电话：", "tel", T::ReadOnly),
+                      field("DBEditEh8", "地址：", "dz", T::ReadOnly),
+                      field("DBEditEh9", "车名：", "qcmc", T::ReadOnly),
+                      field("DBEditEh10", "车型：", "qclx", T::ReadOnly),
+                      field("DBEditEh11", "发动机号：", "fdjh", T::ReadOnly),
+                      field("DBEditEh12", "车架号：", "cjh", T::ReadOnly),
+                      field("DBEditEh13", "底盘号：", "dph", T::ReadOnly),
+                      field("DBEditEh14", "VIN号：", "vin", T::ReadOnly),
+                      field("DBEditEh15", "车身颜色：", "ys", T::ReadOnly),
+                      field("DBEditEh16", "里程：", "lc", T::ReadOnly),
+                      gauge,
+                      lookup("DBEditEh17", "维修类型：", "wxlx", "wxlxid", "wxlx", "Tfrm_wxlxcx", "BitBtn3", "Tfrm_wxlx", "bm"),
+                      lookup("DBEditEh18", "所属部门：", "bm", "bmid", "bmda", "Tfrm_bmcx", "BitBtn4", "Tfrm_bmda", "gcs"),
+                      engineer,
+                      estimate,
+                      due};
+    c.footerFields = {field("DBEditEh21", "备注：", "bz"), field("DBEditEh22", "制单人：", "zdr", T::ReadOnly)};
+
+    const auto set = [this](const char* table, const char* grid, const char* page, Query& lines,
+                            QList<DocumentColumn> columns) {
+        DocumentLineSetConfig s;
+        s.table = QString::fromLatin1(table);
+        s.lines = &lines;
+        s.source = new DataSource(&lines, this);
+        s.gridName = QString::fromLatin1(grid);
+        s.page = QString::fromUtf8(page);
+        s.columns = std::move(columns);
+        return s;
+    };
+    c.lineSets = {
+        set("wxgzmx", "DBGridEh1", "", m_sets.faults, {column("bh", "故障代码", 120), column("mc", "故障名称", 300, true)}),
+        set("wxxmmx", "DBGridEh2", "维修项目", m_sets.labour,
+            {column("bh", "项目编号", 100), column("mc", "维修项目", 180, true), column("wxgymc", "维修工艺", 120, true),
+             column("xz", "维修性质", 80), column("gs", "工时", 70, false, true), column("dj", "单价", 80),
+             column("je", "金额", 90, true, true, "#.00")}),
+        set("ywmx", "DBGridEh3", "维修材料", m_sets.materials,
+            {column("bh", "配件编号", 100), column("mc", "配件名称", 180, true), column("xz1", "维修性质", 80),
+             column("sl", "数量", 70, false, true), column("dj", "单价", 80), column("je", "金额", 90, true, true, "#.00")}),
+        set("wxfymx", "DBGridEh4", "其他费用", m_sets.fees,
+            {column("bh", "费用编号", 100), column("mc", "费用名称", 200, true), column("je", "金额", 90, false, true, "#.00")}),
+    };
+    c.lineSets[2].keyField = QStringLiteral("wxdh");
+    c.lineSets[2].fixedKeys = {{QStringLiteral("wxdjlx"), QStringLiteral("99")}};
+    c.lineSets[2].orderBy = QStringLiteral("id");
+
+    c.saveChecks = {DocumentCheck::own()};
+    c.rules = DocumentRules::withoutFollowUps();
+    c.rules.makerOnly = false;
+    c.focusField = QStringLiteral("dh");
+    return c;
+}
+
+void RepairOrderWindow::setupOrder(const DocumentConfig& c)
+{
+    setupDocument(c);
+
+    for (int s = 1; s <= 2; ++s)
+        if (GridColumn* nature = lineSetGrid(s)->column(s == 1 ? QStringLiteral("xz") : QStringLiteral("xz1"))) {
+            nature->pickList = kNatures;
+            lineSetGrid(s)->applyColumns();
+        }
+    if (auto* sender = findChild<QWidget*>(QStringLiteral("DBEditEh3")))
+        sender->installEventFilter(new SenderEnter(this, [this, sender] {
+            if (auto* edit = qobject_cast<DBEdit*>(sender))
+                commitField(QStringLiteral("sxr"), edit->text());
+            if (auto* vehicle = findChild<QToolButton*>(QStringLiteral("BitBtn2")))
+                vehicle->setFocus(Qt::TabFocusReason);
+        }));
+}
+
+
+Query* RepairOrderWindow::lineSet(int set) const
+{
+    return config().lineSets.value(set).lines;
+}
+
+void RepairOrderWindow::openHeaders()
+{
+    m_sets.header.open(QStringLiteral("select * from wxhz where zt = :zt order by rq, id"),
+                       {{QStringLiteral("zt"), m_setup.state}});
+}
+
+void RepairOrderWindow::loadLineSets()
+{
+    Query& h = m_sets.header;
+    const bool current = h.isActive() && !h.isEmpty() && h.row() >= 0 && h.state() != Query::State::Insert;
+    LoadRepairOrderLines(m_sets, current ? h.str(QStringLiteral("dh")) : QString());
+}
+
+void RepairOrderWindow::LoadOrderDetails()
+{
+    loadLines();
+}
+
+
+
+void RepairOrderWindow::onShow()
+{
+    LockVehicleFields();
+    if (lineSetPages())
+        lineSetPages()->setCurrentIndex(0);
+}
+
+void RepairOrderWindow::LockVehicleFields()
+{
+    for (const QString& f : kVehicleColumns)
+        if (DBEdit* e = editorOf(f))
+            e->setReadOnly(true);
+}
+
+void RepairOrderWindow::UnlockVehicleFields()
+{
+    // The vehicle columns are written by takeVehicle itself; the editors stay read-only for typing.
+}
+
+void RepairOrderWindow::takeVehicle(const QString& code)
+{
+    Query& h = m_sets.header;
+    if (editState() == EditState::Browse || !h.isActive() || h.isEmpty())
+        return;
+    Query v(h.database());
+    v.open(QStringLiteral("select * from clda where bh = :bh"), {{QStringLiteral("bh"), code}});
+    if (v.isEmpty())
+        return;
+    UnlockVehicleFields();
+    for (const char* f : {"bh", "cph", "wlid", "wldw", "lxrid", "lxr", "dz", "qcmc", "qclxid", "qclx", "fdjh", "cjh",
+                          "dph", "vin", "ys"})
+        if (v.hasField(QLatin1String(f)) && h.hasField(QLatin1String(f)))
+            h.setValue(QLatin1String(f), v.str(QLatin1String(f)));
+    h.setValue(QStringLiteral("tel"), v.str(QStringLiteral("dh")));
+    h.setValue(QStringLiteral("lc"), v.field(QStringLiteral("lc")).asFloat());
+    for (const QString& f : kVehicleColumns)
+        if (DBEdit* e = editorOf(f))
+            e->link()->refresh();
+    if (auto* gauge = findChild<QWidget*>(QStringLiteral("DBComboBoxEh1")))
+        gauge->setFocus();
+    LockVehicleFields();
+}
+
+bool RepairOrderWindow::checkHeader()
+{
+    // A line left without a code (the one Enter opens after the last) is no line of the order.
+    for (const DocumentLineSetConfig& set : config().lineSets) {
+        Query* l = set.lines;
+        for (int r = l->recordCount() - 1; r >= 0; --r) {
+            l->setRow(r);
+            if (l->str(QStringLiteral("bh")).trimmed().isEmpty())
+                l->remove();
+        }
+    }
+    const auto dateText = [this](const char* name) {
+        auto* e = findChild<QDateEdit*>(QString::fromLatin1(name));
+        return e && e->date().isValid() ? e->date().toString(Qt::ISODate) : QString();
+    };
+    ReceptionEntry typed;
+    typed.number = fieldText(QStringLiteral("dh"));
+    typed.date = dateText("DBDateTimeEditEh1");
+    typed.sender = fieldText(QStringLiteral("sxr"));
+    typed.plate = fieldText(QStringLiteral("cph"));
+    typed.due = m_sets.header.str(QStringLiteral("wgrq")).left(10);
+    const QString refusal = ReceptionSaveRefusal(*m_sets.header.database(), typed, m_sets, G.CurrentDocNo);
+    if (refusal.isEmpty())
+        return true;
+    Messages::information(refusal);
+    return false;
+}
+
+bool RepairOrderWindow::writeDocument()
+{
+    const QString previous = editState() == EditState::New ? QString() : G.CurrentDocNo;
+    if (!SaveRepairOrder(m_sets, previous, m_setup.state))
+        return false;
+    if (lineSetPages())
+        lineSetPages()->setCurrentIndex(0);
+    return true;
+}
+
+bool RepairOrderWindow::deleteDocument()
+{
+    Query& h = m_sets.header;
+    const int row = h.row();
+    if (!DeleteRepairOrder(*h.database(), h.str(QStringLiteral("dh")), h.str(QStringLiteral("zt"))))
+        return false;
+    h.open();
+    if (!h.isEmpty())
+        h.setRow(qMin(row, h.recordCount() - 1));
+    return true;
+}
+
+
+
+double RepairOrderWindow::labourHours()
+{
+    double sum = 0;
+    Query& l = m_sets.labour;
+    const int gs = l.fieldIndex(QStringLiteral("gs"));
+    for (int r = 0; gs >= 0 && r < l.recordCount(); ++r)
+        sum += l.valueAt(r, gs).toDouble();
+    return sum;
+}
+
+void RepairOrderWindow::PrintClick()
+{
+    if (ToolButton4 && ToolButton4->isEnabled()) {
+        if (Messages::show({QStringLiteral("询问"), QStringLiteral("打印前请必须先保存单据，是否继续？"),
+                            Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes})
+            != Messages::Answer::Yes)
+            return;
+        ToolButton4Click();
+        if (ToolButton4->isEnabled())
+            return;
+    }
+    Query& h = m_sets.header;
+    if (!h.isActive() || h.isEmpty())
+        return;
+    const auto sumOf = [](Query& l, const char* f) {
+        double sum = 0;
+        const int c = l.fieldIndex(QLatin1String(f));
+        for (int r = 0; c >= 0 && r < l.recordCount(); ++r)
+            sum += l.valueAt(r, c).toDouble();
+        return sum;
+    };
+    PrintVariableList v = PartnerPrintVariables(h.str(QStringLiteral("wlid")));
+    const bool owner = !v.isEmpty() && !v.first().second.trimmed().isEmpty();
+    const auto number = [owner](double value) { return owner ? QString::number(value, 'f', 2) : QString(); };
+    v << PrintVariableList::value_type(QStringLiteral("工时合计"), owner ? QString::number(labourHours()) : QString())
+      << PrintVariableList::value_type(QStringLiteral("工时费用"), number(sumOf(m_sets.labour, "je")))
+      << PrintVariableList::value_type(QStringLiteral("配件费用"), number(sumOf(m_sets.materials, "je")))
+      << PrintVariableList::value_type(QStringLiteral("其他费用"), number(sumOf(m_sets.fees, "je")));
+    if (!owner)
+        for (auto& pair : v)
+            pair.second.clear();
+    // An empty line list is printed from the settings row.
+    Query* settings = dm->ado_gy;
+    settings->open(QStringLiteral("select * from xtpz"));
+    const auto orSettings = [settings](Query& l) { return l.isEmpty() ? settings : &l; };
+    G.PrintReportKey = config().key;
+    SetPrintVariables(v);
+    OpenPrintForm(orSettings(m_sets.faults), orSettings(m_sets.labour), orSettings(m_sets.materials),
+                  orSettings(m_sets.fees));
+}
+
+// ---- line entry ----
+
+void RepairOrderWindow::lineSetAppended(int set)
+{
+    if (set == int(RepairLineList::Materials)) {
+        m_sets.materials.setValue(QStringLiteral("wxdjlx"), QStringLiteral("99"));
+        m_sets.materials.setValue(QStringLiteral("zk"), 100);
+    }
+    m_codeEdited = false;
+    m_codeBefore.clear();
+}
+
+void RepairOrderWindow::lineSetCellEdited(int set, int row, const QString& f)
+{
+    Query* l = lineSet(set);
+    if (!l || row < 0 || row >= l->recordCount())
+        return;
+    l->setRow(row);
+    const auto list = RepairLineList(set);
+    if (f == QLatin1String("bh")) {
+        m_codeEdited = true;
+        return;
+    }
+    if (f == QLatin1String("xz") || f == QLatin1String("xz1")) {
+        RepairLineNatureChosen(list, *l, l->str(f));
+        return;
+    }
+    if (f == QLatin1String("gs") || f == QLatin1String("dj") || f == QLatin1String("sl")
+        || (f == QLatin1String("je") && list == RepairLineList::Fees))
+        RepairLineValueTyped(list, *l, f, l->str(f));
+}
+
+void RepairOrderWindow::lookUpLine(int set)
+{
+    Query* l = lineSet(set);
+    const auto list = RepairLineList(set);
+    const RepairLineCatalogue& catalogue = RepairLineCatalogueOf(list);
+    const QString code = l->str(QStringLiteral("bh")).trimmed();
+    QuickLookup(catalogue.lookupKind, code, code);
+    if (G.LookupCount == 1) {
+        FillRepairLine(list, *l, *dm->ado_xmcx, fieldText(QStringLiteral("dh")).trimmed());
+    } else if (WindowRegistry::isRegistered(catalogue.quickPicker)) {
+        G.PickTarget = config().key;
+        WindowRegistry::open(catalogue.quickPicker);
+        if (l->str(QStringLiteral("bh")).trimmed() == code && !m_codeBefore.isEmpty())
+            l->setValue(QStringLiteral("bh"), m_codeBefore);
+    }
+    m_codeEdited = false;
+    m_codeBefore.clear();
+}
+
+void RepairOrderWindow::moveToColumn(int set, int row, int c)
+{
+    Grid* g = lineSetGrid(set);
+    g->setCurrentIndex(g->model()->index(row, c));
+}
+
+bool RepairOrderWindow::lineSetEnter(int set, int row, const QString& f)
+{
+    Query* l = lineSet(set);
+    Grid* g = lineSetGrid(set);
+    if (!l || !l->isActive())
+        return false;
+    if (l->isEmpty())
+        appendLineSetLine(set);
+    if (row >= 0 && row < l->recordCount())
+        l->setRow(row);
+    row = l->row();
+    if (m_codeEdited || l->str(QStringLiteral("bh")).trimmed().isEmpty())
+        lookUpLine(set);
+    if (l->str(QStringLiteral("bh")).trimmed().isEmpty()) {
+        Messages::information(RepairLineCatalogueOf(RepairLineList(set)).emptyCodeMessage);
+        moveToColumn(set, row, 1);
+        return true;
+    }
+    int c = 0;
+    while (c < g->gridColumnCount() && g->columnAt(c).fieldName != f)
+        ++c;
+    const int last = g->gridColumnCount() - 1;
+    const bool negative = set == int(RepairLineList::Materials) && l->field(QStringLiteral("sl")).asFloat() < 0;
+    if (c < last && !negative)
+        ++c;
+    if (c >= last) {
+        appendLineSetLine(set);
+        moveToColumn(set, l->row(), 0);
+        return true;
+    }
+    moveToColumn(set, row, c);
+    return true;
+}
+
+void RepairOrderWindow::lineSetEllipsis(int set, int row, const QString& f)
+{
+    Q_UNUSED(f);
+    Query* l = lineSet(set);
+    if (!l || editState() == EditState::Browse)
+        return;
+    if (row >= 0 && row < l->recordCount())
+        l->setRow(row);
+    const QString picker = RepairLineCatalogueOf(RepairLineList(set)).browsePicker;
+    if (!WindowRegistry::isRegistered(picker))
+        return;
+    G.PickTarget = config().key;
+    QWidget* w = WindowRegistry::window(picker);
+    int result = -1;
+    if (!QMetaObject::invokeMethod(w, "showAsPicker", Q_RETURN_ARG(int, result)))
+        WindowRegistry::open(picker);
+}
+
+bool RepairOrderWindow::openOrder(const QString& dh)
+{
+    const QString number = dh.trimmed();
+    if (number.isEmpty())
+        return false;
+    setEditState(EditState::Browse);
+    openHeaders();
+    Query& h = m_sets.header;
+    if (!h.locate(QStringLiteral("dh"), number))
+        return false;
+    ReloadDocument();
+    RefreshAuditCaption();
+    return true;
+}

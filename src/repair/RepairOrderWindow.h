@@ -1,0 +1,67 @@
+#pragma once
+#include "DocumentWindow.h"
+#include "RepairOrderLines.h"
+#include "RepairOrders.h"
+
+// What sets one work-order window apart from another on the common form.
+struct RepairOrderSetup {
+    QString datasets;  // the header dataset's name; the line sets add gzmx, xmmx, clmx and fymx ("ado_jcd")
+    QString key;       // pick target, layout and print key ("jcd"); the engineer's pick key adds "1"
+    QString caption;   // "接车单"
+    QString rightStem; // "0404"
+    QString state;     // the orders the window browses, and the state its saves and deletes expect
+};
+
+// The form every work-order window shows: a wxhz header with the vehicle copied from the vehicle
+// file and four line sets (faults above the pages; labour, materials and other fees on pages),
+// saved and deleted through the work-order service while the order is stored in the window's state.
+// A window builds its configuration from orderConfig(), adds its toolbar and calls setupOrder().
+class RepairOrderWindow : public DocumentWindow {
+    Q_OBJECT
+public:
+    // Browses the order `dh` among the orders of the window's state; false when it is not one of them.
+    // The caller shows the window.
+    Q_INVOKABLE bool openOrder(const QString& dh);
+
+    // Operations of the openers (the lists).
+    void LoadOrderDetails();
+    // The vehicle columns of the order are written only by the vehicle pick.
+    Q_INVOKABLE void LockVehicleFields();
+    Q_INVOKABLE void UnlockVehicleFields();
+    // Copies the vehicle `code` of the vehicle file into the current order and focuses the fuel gauge.
+    Q_INVOKABLE void takeVehicle(const QString& code);
+
+    void PrintClick();  // 打印
+
+    RepairOrderSets& sets() { return m_sets; }
+    const RepairOrderSetup& orderSetup() const { return m_setup; }
+    // Footer sums of the line sets, as printed.
+    double labourHours();
+
+protected:
+    RepairOrderWindow(const RepairOrderSetup& setup, QWidget* parent);
+    // The header form and the four line sets, with the rules every order window shares.
+    DocumentConfig orderConfig();
+    void setupOrder(const DocumentConfig& c);
+
+    bool checkHeader() override;
+    void openHeaders() override;
+    void loadLineSets() override;
+    bool writeDocument() override;
+    bool deleteDocument() override;
+    bool lineSetEnter(int set, int row, const QString& field) override;
+    void lineSetEllipsis(int set, int row, const QString& field) override;
+    void lineSetCellEdited(int set, int row, const QString& field) override;
+    void lineSetAppended(int set) override;
+    void onShow() override;
+
+private:
+    Query* lineSet(int set) const;
+    void lookUpLine(int set);
+    void moveToColumn(int set, int row, int column);
+
+    RepairOrderSetup m_setup;
+    RepairOrderSets m_sets;
+    bool m_codeEdited = false;
+    QString m_codeBefore;
+};
