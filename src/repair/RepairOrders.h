@@ -23,7 +23,7 @@ QString settled();    // "已结算"
 QString gone();       // "已出厂"
 } // namespace RepairState
 
-// "单据状态已改变，请刷新！": the stored order is no longer in the state the window shows.
+// "单据状态已被其他工作站改变，请刷新后重试！": the stored order is no longer in the state the window shows.
 QString RepairStateChangedMessage();
 
 enum class RepairMove {

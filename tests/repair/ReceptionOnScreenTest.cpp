@@ -44,7 +44,7 @@ namespace {
 void settle(QWidget* w)
 {
     if (!qEnvironmentVariableIsEmpty("LANCHUAN_SCREENSHOTS"))
-        QTest::qWaitForWindowExposed(w);
+        (void)QTest::qWaitForWindowExposed(w);
     QTest::qWait(50);
 }
 

@@ -191,7 +191,7 @@ private slots:
 
         db.exec("update wxhz set zt = '在修' where dh = 'QX2026120001'");  // another workstation
         w->ToolButton10Click();
-        QCOMPARE(messages.texts(), QStringList({"是否确认转入车间！", "单据状态已改变，请刷新！"}));
+        QCOMPARE(messages.texts(), QStringList({"是否确认转入车间！", "单据状态已被其他工作站改变，请刷新后重试！"}));
         db.exec("update wxhz set zt = '待修' where dh = 'QX2026120001'");
         messages.clear();
         w->ToolButton10Click();
