@@ -8,6 +8,7 @@
 #include "StandardReports.h"
 #include "Tfrm_clda.h"
 #include "Tfrm_cldacx.h"
+#include "Tfrm_cjwx.h"
 #include "Tfrm_clzl.h"
 #include "Tfrm_cxcx.h"
 #include "Tfrm_fycx.h"
@@ -15,6 +16,8 @@
 #include "Tfrm_jcd.h"
 #include "Tfrm_jcdlb.h"
 #include "Tfrm_jcdlbcx.h"
+#include "Tfrm_pg.h"
+#include "Tfrm_pgd.h"
 #include "Tfrm_qclx.h"
 #include "Tfrm_qclxzl.h"
 #include "Tfrm_qczk.h"
@@ -30,6 +33,7 @@
 #include "Tfrm_wxxm.h"
 #include "Tfrm_wxxmcx.h"
 #include "Tfrm_wxxmzl.h"
+#include "Tfrm_wg.h"
 #include "Tfrm_wxxmzlcx.h"
 #include "WindowRegistry.h"
 
@@ -122,6 +126,48 @@ void registerDisplayFormats()
                                                               "fdjh 发动机号, dph 底盘号, lc 里程, wxlx 维修类型, qclx 车型, "
                                                               "qcmc 车名, fx 返修")));
 }
+
+// The workshop window and the dispatch sheet with its two dialogs; their prints: the order with
+// its faults as the lines and the sums as variables, the sheet with its labour lines.
+void registerWorkshopWindows()
+{
+    registerWindow<Tfrm_cjwx>();
+    registerWindow<Tfrm_pgd>();
+    registerWindow<Tfrm_pg>();
+    registerWindow<Tfrm_wg>();
+    ReportTemplate workshop = MakeDocumentReport(QStringLiteral("车间维修单"),
+                                                 {{"dh", "单号"},
+                                                  {"单位名称", "单位名称"},
+                                                  {"联系人", "联系人"},
+                                                  {"单位电话", "电话"},
+                                                  {"工时合计", "工时合计"},
+                                                  {"工时费用", "工时费用"},
+                                                  {"配件费用", "配件费用"},
+                                                  {"其他费用", "其他费用"}},
+                                                 {{"bh", "故障代码", 80}, {"mc", "故障名称", 200}});
+    for (ReportBand& band : workshop.bands)
+        band.items.removeIf([](const ReportItem& item) {
+            return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
+        });
+    RegisterReportTemplate(QStringLiteral("cjwx"), workshop);
+    ReportTemplate sheet = MakeDocumentReport(QStringLiteral("派工单"),
+                                              {{"dh", "工号"}, {"单位名称", "单位名称"}, {"联系人", "联系人"},
+                                               {"单位电话", "电话"}},
+                                              {{"bh", "项目编号", 60},
+                                               {"mc", "维修项目", 120},
+                                               {"gs", "工时", 40, true, "0.##"},
+                                               {"je", "金额", 60, true, "0.00"},
+                                               {"bm", "维修组", 60},
+                                               {"wxr", "维修人", 50},
+                                               {"jyy", "检验员", 50},
+                                               {"pgrq", "派工日期", 65},
+                                               {"wgrq", "完工日期", 65}});
+    for (ReportBand& band : sheet.bands)
+        band.items.removeIf([](const ReportItem& item) {
+            return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
+        });
+    RegisterReportTemplate(QStringLiteral("pgd"), sheet);
+}
 } // namespace
 
 void registerRepairModule()
@@ -134,6 +180,7 @@ void registerRepairModule()
     registerWindow<Tfrm_jcd>();
     registerWindow<Tfrm_jcdlb>();
     registerWindow<Tfrm_jcdlbcx>();
+    registerWorkshopWindows();
     registerReports();
     registerDisplayFormats();
     DemoData::registerStep(600, QStringLiteral("维修工单"), [](Database& db) { RepairOrderDemoData::fill(db); });

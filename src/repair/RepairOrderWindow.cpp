@@ -15,7 +15,9 @@
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -195,6 +197,21 @@ void RepairOrderWindow::setupOrder(const DocumentConfig& c)
             nature->pickList = kNatures;
             lineSetGrid(s)->applyColumns();
         }
+    const int materials = int(RepairLineList::Materials);
+    lineSetGrid(materials)->setTextCheck([this](int row, const QString& f, const QString&) {
+        static const QStringList locked{QStringLiteral("bh"), QStringLiteral("xz1"), QStringLiteral("sl"),
+                                        QStringLiteral("dj")};
+        if (!locked.contains(f) || !materialIssued(row))
+            return true;
+        Messages::information(QStringLiteral("该材料已领料，不能修改！"));
+        return false;
+    });
+    // The popups' 删除 goes through removeOrderLine, which keeps the issued material lines.
+    for (int s = 0; s < config().lineSets.size(); ++s)
+        if (QAction* remove = lineSetMenu(s)->actions().value(1)) {
+            disconnect(remove, &QAction::triggered, nullptr, nullptr);
+            connect(remove, &QAction::triggered, this, [this, s] { removeOrderLine(s); });
+        }
     if (auto* sender = findChild<QWidget*>(QStringLiteral("DBEditEh3")))
         sender->installEventFilter(new SenderEnter(this, [this, sender] {
             if (auto* edit = qobject_cast<DBEdit*>(sender))
@@ -204,6 +221,23 @@ void RepairOrderWindow::setupOrder(const DocumentConfig& c)
         }));
 }
 
+
+bool RepairOrderWindow::materialIssued(int row) const
+{
+    const Query& l = m_sets.materials;
+    const int dh = l.fieldIndex(QStringLiteral("dh"));
+    return l.isActive() && dh >= 0 && row >= 0 && row < l.recordCount() && !l.valueAt(row, dh).toString().trimmed().isEmpty();
+}
+
+void RepairOrderWindow::removeOrderLine(int set)
+{
+    Query* l = lineSet(set);
+    if (set == int(RepairLineList::Materials) && l && editState() != EditState::Browse && materialIssued(l->row())) {
+        Messages::information(QStringLiteral("该材料已领料，不能删除！"));
+        return;
+    }
+    removeLineSetLine(set);
+}
 
 Query* RepairOrderWindow::lineSet(int set) const
 {
@@ -475,6 +509,10 @@ void RepairOrderWindow::lineSetEllipsis(int set, int row, const QString& f)
         return;
     if (row >= 0 && row < l->recordCount())
         l->setRow(row);
+    if (set == int(RepairLineList::Materials) && materialIssued(l->row())) {
+        Messages::information(QStringLiteral("该材料已领料，不能修改！"));
+        return;
+    }
     const QString picker = RepairLineCatalogueOf(RepairLineList(set)).browsePicker;
     if (!WindowRegistry::isRegistered(picker))
         return;

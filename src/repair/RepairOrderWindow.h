@@ -33,6 +33,13 @@ public:
 
     void PrintClick();  // 打印
 
+    // A material line that a requisition has issued (its dh stamped) belongs to the requisition:
+    // its code, nature, quantity and price take no typing, its goods no pick, and it is not
+    // removed here ("该材料已领料，不能修改！", "该材料已领料，不能删除！").
+    bool materialIssued(int row) const;
+    // The popup's 删除 of a line set, which keeps the issued material lines.
+    void removeOrderLine(int set);
+
     RepairOrderSets& sets() { return m_sets; }
     const RepairOrderSetup& orderSetup() const { return m_setup; }
     // Footer sums of the line sets, as printed.

@@ -1,0 +1,139 @@
+#include "RepairDispatch.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Messages.h"
+#include "Query.h"
+#include "RepairOrders.h"
+
+namespace {
+QString dateOf(Query& lines, const char* field)
+{
+    return lines.str(QLatin1String(field)).trimmed().left(10);
+}
+
+void setText(Query& lines, const char* field, const QString& text)
+{
+    const QString value = text.trimmed();
+    lines.setValue(QLatin1String(field), value.isEmpty() ? QVariant() : QVariant(value));
+}
+
+void editCurrent(Query& lines)
+{
+    if (lines.state() == Query::State::Browse)
+        lines.edit();
+}
+} // namespace
+
+void DispatchLine(Query& lines, const DispatchEntry& e)
+{
+    if (!lines.isActive() || lines.isEmpty())
+        return;
+    editCurrent(lines);
+    setText(lines, "wxrid", e.mechanicId);
+    setText(lines, "wxr", e.mechanic);
+    setText(lines, "bmid", e.teamId);
+    setText(lines, "bm", e.team);
+    setText(lines, "jyyid", e.inspectorId);
+    setText(lines, "jyy", e.inspector);
+    setText(lines, "pgrq", e.dispatched);
+    setText(lines, "yjwgrq", e.expected);
+    lines.post();
+}
+
+QString NotDispatchedMessage()
+{
+    return QStringLiteral("请先进行派工！");
+}
+
+bool CompleteLine(Query& lines, const QString& date)
+{
+    if (!lines.isActive() || lines.isEmpty() || dateOf(lines, "pgrq").isEmpty())
+        return false;
+    editCurrent(lines);
+    lines.setValue(QStringLiteral("wgrq"), date.left(10));
+    lines.post();
+    return true;
+}
+
+bool CompleteLinesFrom(Query& lines, const QString& date)
+{
+    if (!lines.isActive() || lines.isEmpty())
+        return false;
+    lines.post();
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        lines.setRow(row);
+        if (!CompleteLine(lines, date))
+            return false;
+    }
+    return true;
+}
+
+QString DispatchDateRefusal(Query& lines)
+{
+    if (!lines.isActive())
+        return {};
+    lines.post();
+    const int current = lines.row();
+    QString refusal;
+    for (int row = 0; row < lines.recordCount() && refusal.isEmpty(); ++row) {
+        lines.setRow(row);
+        const QString dispatched = dateOf(lines, "pgrq");
+        const QString expected = dateOf(lines, "yjwgrq");
+        const QString finished = dateOf(lines, "wgrq");
+        if (!dispatched.isEmpty() && !expected.isEmpty() && dispatched > expected)
+            refusal = QStringLiteral("预计完工日期不能小于派工日期！");
+        else if (!dispatched.isEmpty() && !finished.isEmpty() && dispatched > finished)
+            refusal = QStringLiteral("完工日期不能小于派工日期！");
+    }
+    if (current >= 0 && current < lines.recordCount())
+        lines.setRow(current);
+    return refusal;
+}
+
+bool HasPendingDispatch(Query& lines)
+{
+    if (!lines.isActive())
+        return false;
+    lines.post();
+    return lines.hasPendingChanges();
+}
+
+bool SaveRepairDispatch(Query& lines, const QString& orderNo)
+{
+    const QString number = orderNo.trimmed();
+    if (!lines.isActive() || number.isEmpty())
+        return false;
+    const QString refusal = DispatchDateRefusal(lines);
+    if (!refusal.isEmpty()) {
+        Messages::information(refusal);
+        return false;
+    }
+    Database& db = *lines.database();
+    try {
+        Transaction transaction(db);
+        // Holds the order in the workshop for the rest of the transaction.
+        if (db.exec(QStringLiteral("UPDATE wxhz SET zt = zt WHERE dh = :dh AND zt = :zt"),
+                    {{QStringLiteral("dh"), number}, {QStringLiteral("zt"), RepairState::inWorkshop()}})
+            == 0) {
+            Messages::information(RepairStateChangedMessage());
+            return false;
+        }
+        const int current = lines.row();
+        for (int row = 0; row < lines.recordCount(); ++row) {
+            lines.setRow(row);
+            if (lines.str(QStringLiteral("dh")) != number)
+                lines.setValue(QStringLiteral("dh"), number);
+        }
+        lines.post();
+        if (current >= 0 && current < lines.recordCount())
+            lines.setRow(current);
+        lines.updateBatch();
+        RecomputeRepairOrderAmount(db, number);
+        transaction.commit();
+        return true;
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        return false;
+    }
+}

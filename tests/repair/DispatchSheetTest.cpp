@@ -1,0 +1,167 @@
+#include "GlobalState.h"
+#include "Grid.h"
+#include "Query.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "Tfrm_pg.h"
+#include "Tfrm_pgd.h"
+#include "Tfrm_wg.h"
+#include "WindowRegistry.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QToolButton>
+
+LC_BOTH_BACKENDS
+
+namespace {
+const QString kOrder = QStringLiteral("QX2026120001");
+
+// An order in the workshop with two labour lines, neither dispatched.
+void prepare(Database& db)
+{
+    db.exec("insert into wxhz (dh, djlx, rq, zt, fx, je, cph, sxr) "
+            "values (:dh, '99', '2026-12-01', '在修', 0, 0, '沪A12345', '张三')",
+            {{"dh", kOrder}});
+    for (const char* bh : {"XM1", "XM2"})
+        db.exec("insert into wxxmmx (dh, bh, mc, gs, dj, je) values (:dh, :bh, '保养', 1, 80, 80)",
+                {{"dh", kOrder}, {"bh", bh}});
+}
+
+QString dispatched(Database& db)
+{
+    return db.scalar("select coalesce(min(wxr), '') || '|' || count(pgrq) from wxxmmx").toString();
+}
+} // namespace
+
+class DispatchSheetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { WindowRegistry::destroyAll(); }
+
+    // 保存 and the close question see a change on any line, not only on the current one.
+    void pendingOnAnyLine()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        prepare(db);
+        MessageRecorder messages;
+        auto* sheet = WindowRegistry::instance<Tfrm_pgd>();
+        QVERIFY(!sheet->openOrder("QX2026129999", true));
+        QVERIFY(sheet->openOrder(kOrder, true));
+        Query* lines = sheet->lines();
+
+        // The dispatch dialog on line 2, then back to line 1.
+        ModalDriver driver([](QDialog* d) {
+            if (auto* pg = qobject_cast<Tfrm_pg*>(d)) {
+                pg->Edit1->setText("张伟");
+                pg->Edit2->setText("Z01");
+                pg->DateTimePicker1->setDate(QDate(2026, 12, 2));
+                pg->DateTimePicker2->setDate(QDate(2026, 12, 4));
+                pg->BitBtn4Click();
+            }
+            return 0;
+        });
+        lines->setRow(1);
+        sheet->ToolButton1Click();
+        lines->setRow(0);
+        QVERIFY(sheet->ToolButton2Click());
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        QCOMPARE(dispatched(db), QString("张伟|1"));
+
+        // Closing with a change on line 1 while line 2 is current: asked, No drops it.
+        messages.clear();
+        lines->setRow(0);
+        sheet->ToolButton1Click();
+        lines->setRow(1);
+        messages.queue(Messages::Answer::No);
+        sheet->show();
+        sheet->close();
+        QCOMPARE(messages.texts(), QStringList{"是否对更改进行保存！"});
+        QCOMPARE(dispatched(db), QString("张伟|1"));
+        QVERIFY(!lines->hasPendingChanges());
+
+        // Asked again and answered Yes: saved.
+        QVERIFY(sheet->openOrder(kOrder, true));
+        lines->setRow(0);
+        sheet->ToolButton1Click();
+        lines->setRow(1);
+        messages.clear();
+        messages.queue(Messages::Answer::Yes);
+        sheet->show();
+        sheet->close();
+        QCOMPARE(messages.texts(), QStringList({"是否对更改进行保存！", "保存成功！"}));
+        QCOMPARE(dispatched(db), QString("张伟|2"));
+    }
+
+    // Completion through the dialog: a line never dispatched keeps the dialog open with its
+    // message; the mode follows the button pressed, and both buttons come back after.
+    void completion()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        prepare(db);
+        db.exec("update wxxmmx set pgrq = '2026-12-02' where bh = 'XM1'");
+        MessageRecorder messages;
+        auto* sheet = WindowRegistry::instance<Tfrm_pgd>();
+        QVERIFY(sheet->openOrder(kOrder, true));
+        QStringList seen;
+        ModalDriver driver([&](QDialog* d) {
+            if (auto* wg = qobject_cast<Tfrm_wg*>(d)) {
+                seen << wg->windowTitle() + (sheet->ToolButton3->isEnabled() ? "+" : "-")
+                            + (sheet->ToolButton4->isEnabled() ? "+" : "-");
+                wg->DateTimePicker1->setDate(QDate(2026, 12, 6));
+                wg->BitBtn1Click();
+                seen << (wg->result() == QDialog::Accepted ? "closed" : "open");
+            }
+            return 0;
+        });
+        sheet->lines()->setRow(1);
+        sheet->ToolButton3Click();  // 完工 on the line never dispatched
+        sheet->ToolButton4Click();  // 批量完工: line 1 completed, stopped on line 2
+        QCOMPARE(seen, QStringList({"完工登记-+", "open", "批量完工登记+-", "open"}));
+        QCOMPARE(messages.texts(), QStringList(2, "请先进行派工！"));
+        QVERIFY(sheet->ToolButton3->isEnabled() && sheet->ToolButton4->isEnabled());
+        QCOMPARE(sheet->lines()->row(), 1);
+        QVERIFY(sheet->ToolButton2Click());
+        QCOMPARE(db.scalar("select coalesce(min(wgrq), '') || '|' || count(wgrq) from wxxmmx").toString(),
+                 QString("2026-12-06|1"));
+    }
+
+    // Opened view-only, the sheet refuses every edit; it prints.
+    void viewOnly()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        prepare(db);
+        MessageRecorder messages;
+        auto* sheet = WindowRegistry::instance<Tfrm_pgd>();
+        QVERIFY(sheet->openOrder(kOrder, false));
+        for (QToolButton* b : {sheet->ToolButton1, sheet->ToolButton2, sheet->ToolButton3, sheet->ToolButton4})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(sheet->ToolButton5->isEnabled());
+        QVERIFY(!sheet->N1->isEnabled() && !sheet->N2->isEnabled());
+        QStringList shown;
+        ModalDriver driver([&](QDialog* d) {
+            shown << d->metaObject()->className();
+            return 0;
+        });
+        sheet->ToolButton1Click();
+        sheet->ToolButton3Click();
+        sheet->ToolButton4Click();
+        sheet->N1Click();
+        sheet->N2Click();
+        QueryModel* model = sheet->DBGridEh1->queryModel();
+        QVERIFY(!model->setData(model->index(0, sheet->DBGridEh1->columnIndex("wxr")), "张伟", Qt::EditRole));
+        QCOMPARE(sheet->lines()->recordCount(), 2);
+        QVERIFY(!sheet->lines()->hasPendingChanges());
+        sheet->ToolButton5Click();  // 打印
+        QCOMPARE(shown, QStringList{"Tfrm_printform"});
+        QCOMPARE(G.PrintReportKey, QString("pgd"));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+};
+
+LC_TEST(DispatchSheetTest)
+#include "DispatchSheetTest.moc"
