@@ -74,8 +74,9 @@ Tfrm_wxjs::Tfrm_wxjs(QWidget* parent) : Form(parent)
     buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addStretch();
     layout->addLayout(buttons);
-    setDesignSize(QSize(320, 300));
+    setDesignSize(QSize(300, 250));
 
     ComboBox1->installEventFilter(this);
     Edit4->installEventFilter(this);
