@@ -36,7 +36,9 @@ QString WriteInnerDocument(Database& db, const InnerDocument& document)
     double amount = 0;
     for (const QVariantMap& line : document.lines)
         amount += line.value(QStringLiteral("je")).toDouble();
-    header.insert(QStringLiteral("je"), amount);
+    // A document without lines (a receipt of money) keeps the amount its header names.
+    if (!document.lines.isEmpty() || !header.contains(QStringLiteral("je")))
+        header.insert(QStringLiteral("je"), amount);
     insertRow(db, QStringLiteral("ywhz"), header);
     for (QVariantMap line : document.lines) {
         line.insert(QStringLiteral("djlx"), document.kind);

@@ -9,6 +9,7 @@
 #include "Tfrm_clda.h"
 #include "Tfrm_cldacx.h"
 #include "Tfrm_cjwx.h"
+#include "Tfrm_ccdjd.h"
 #include "Tfrm_clzl.h"
 #include "Tfrm_cxcx.h"
 #include "Tfrm_fycx.h"
@@ -29,6 +30,8 @@
 #include "Tfrm_wxgzcx.h"
 #include "Tfrm_wxlx.h"
 #include "Tfrm_wxlxcx.h"
+#include "Tfrm_wgjsd.h"
+#include "Tfrm_wxjs.h"
 #include "Tfrm_wxlxzl.h"
 #include "Tfrm_wxxm.h"
 #include "Tfrm_wxxmcx.h"
@@ -119,6 +122,32 @@ void registerReports()
     RegisterReportTemplate(QStringLiteral("jcd"), reception);
 }
 
+// The settlement and the exit: the order views, the settlement dialog, and their prints (the
+// reception's form under their own titles).
+void registerSettlementWindows()
+{
+    registerWindow<Tfrm_wgjsd>();
+    registerWindow<Tfrm_wxjs>();
+    registerWindow<Tfrm_ccdjd>();
+    for (const auto& [key, title] : {std::pair{"wgjsd", "完工结算单"}, std::pair{"ccdjd", "出厂登记单"}}) {
+        ReportTemplate order = MakeDocumentReport(QString::fromUtf8(title),
+                                                  {{"dh", "单号"},
+                                                   {"单位名称", "单位名称"},
+                                                   {"联系人", "联系人"},
+                                                   {"单位电话", "电话"},
+                                                   {"工时合计", "工时合计"},
+                                                   {"工时费用", "工时费用"},
+                                                   {"配件费用", "配件费用"},
+                                                   {"其他费用", "其他费用"}},
+                                                  {{"bh", "故障代码", 80}, {"mc", "故障名称", 200}});
+        for (ReportBand& band : order.bands)
+            band.items.removeIf([](const ReportItem& item) {
+                return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
+            });
+        RegisterReportTemplate(QString::fromLatin1(key), order);
+    }
+}
+
 void registerDisplayFormats()
 {
     RegisterDisplayFormat(QStringLiteral("jcdlb"),
@@ -182,6 +211,7 @@ void registerRepairModule()
     registerWindow<Tfrm_jcdlbcx>();
     registerWorkshopWindows();
     registerReports();
+    registerSettlementWindows();
     registerDisplayFormats();
     DemoData::registerStep(600, QStringLiteral("维修工单"), [](Database& db) { RepairOrderDemoData::fill(db); });
 }

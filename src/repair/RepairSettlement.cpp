@@ -1,0 +1,153 @@
+#include "RepairSettlement.h"
+
+#include "Arithmetic.h"
+#include "Database.h"
+#include "DbError.h"
+#include "GlobalState.h"
+#include "InnerDocument.h"
+#include "Messages.h"
+#include "RepairOrders.h"
+
+#include <QSqlQuery>
+#include <QtMath>
+
+namespace {
+const char* kReceiptKind = "26";
+
+double sumOf(Database& db, const QString& sql, const QString& number)
+{
+    return db.scalar(sql, {{QStringLiteral("dh"), number}}).toDouble();
+}
+
+void fillReceivable(Database& db, const QString& number, RepairSettlementProposal& p)
+{
+    p.labour = roundMoney(sumOf(db, QStringLiteral("SELECT coalesce(sum(je), 0) FROM wxxmmx WHERE dh = :dh"), number));
+    p.materials = roundMoney(
+        sumOf(db, QStringLiteral("SELECT coalesce(sum(je), 0) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh"), number));
+    p.fees = roundMoney(sumOf(db, QStringLiteral("SELECT coalesce(sum(je), 0) FROM wxfymx WHERE dh = :dh"), number));
+    p.receivable = roundMoney(p.labour + p.materials + p.fees);
+}
+
+// The order's receipts so far: how many, what they received and the discount granted with them.
+struct Receipts {
+    int count = 0;
+    double received = 0;
+    double discount = 0;
+};
+
+Receipts receiptsOf(Database& db, const QString& number)
+{
+    QSqlQuery q = db.run(QStringLiteral("SELECT count(*), coalesce(sum(je), 0), coalesce(sum(xszr), 0) FROM ywhz "
+                                        "WHERE djlx = :kind AND pjh = :dh"),
+                         {{QStringLiteral("kind"), QLatin1String(kReceiptKind)}, {QStringLiteral("dh"), number}});
+    Receipts r;
+    if (q.next()) {
+        r.count = q.value(0).toInt();
+        r.received = roundMoney(q.value(1).toDouble());
+        r.discount = roundMoney(q.value(2).toDouble());
+    }
+    return r;
+}
+
+bool differs(double a, double b)
+{
+    return qAbs(a - b) >= 0.005;
+}
+} // namespace
+
+RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& number)
+{
+    RepairSettlementProposal p;
+    const QString dh = number.trimmed();
+    fillReceivable(db, dh, p);
+    const Receipts before = receiptsOf(db, dh);
+    p.earlier = before.received;
+    p.discount = before.count > 0 ? before.discount : 0;
+    p.received = roundMoney(p.receivable - p.discount);
+    return p;
+}
+
+double RepairSettlementReceived(double receivable, const QString& discountText)
+{
+    bool ok = false;
+    const double discount = discountText.trimmed().toDouble(&ok);
+    return roundMoney(receivable - (ok && qIsFinite(discount) ? discount : 0));
+}
+
+bool RepairOrderHasUnissuedMaterials(Database& db, const QString& number)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh "
+                                    "AND coalesce(dh, '') = ''"),
+                     {{QStringLiteral("dh"), number.trimmed()}})
+               .toInt()
+           > 0;
+}
+
+bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText)
+{
+    const QString dh = number.trimmed();
+    const QString account = accountName.trimmed();
+    const QVariantMap order{{QStringLiteral("dh"), dh}};
+    try {
+        if (db.scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"), order).toString().trimmed()
+            == RepairState::settled()) {
+            Messages::information(QStringLiteral("已结算！"));
+            return false;
+        }
+        if (account.isEmpty()) {
+            Messages::information(QStringLiteral("收款方式不能为空！"));
+            return false;
+        }
+        const QVariant accountCode =
+            db.scalar(QStringLiteral("SELECT bh FROM yhzh WHERE mc = :mc ORDER BY bh"), {{QStringLiteral("mc"), account}});
+        if (!accountCode.isValid()) {
+            Messages::information(QStringLiteral("收款方式不存在！"));
+            return false;
+        }
+
+        Transaction transaction(db);
+        // The move holds the order's row: a second workstation settling it waits, then is refused.
+        if (!MoveRepairOrder(db, dh, RepairMove::Settle))
+            return false;
+        RepairSettlementProposal p;
+        fillReceivable(db, dh, p);
+        const Receipts before = receiptsOf(db, dh);
+        const double received = RepairSettlementReceived(p.receivable, discountText);
+        const double discount = roundMoney(p.receivable - received);
+        const double further = roundMoney(received - before.received);
+        const double furtherDiscount = roundMoney(discount - before.discount);
+        if (before.count == 0 || differs(further, 0) || differs(furtherDiscount, 0)) {
+            QSqlQuery h = db.run(QStringLiteral("SELECT wlid, wldw, jbrid, jbr, jsrq FROM wxhz WHERE dh = :dh"), order);
+            if (!h.next())
+                throw DbError(RepairStateChangedMessage());
+            InnerDocument receipt;
+            receipt.kind = QLatin1String(kReceiptKind);
+            receipt.kindName = QStringLiteral("其他收款单");
+            receipt.prefix = QStringLiteral("QS");
+            receipt.header = {
+                {QStringLiteral("pjh"), dh},
+                {QStringLiteral("rq"), h.value(4).toString().left(10)},
+                {QStringLiteral("wlid"), h.value(0).toString()},
+                {QStringLiteral("wldw"), h.value(1).toString()},
+                {QStringLiteral("jbrid"), h.value(2).toString()},
+                {QStringLiteral("jbr"), h.value(3).toString()},
+                {QStringLiteral("zdrid"), G.LoginUserId},
+                {QStringLiteral("zdr"), G.LoginUserName},
+                {QStringLiteral("yhzhid"), accountCode.toString()},
+                {QStringLiteral("yhzh"), account},
+                {QStringLiteral("je"), further},
+                {QStringLiteral("xszr"), furtherDiscount},
+                {QStringLiteral("xz"), 0},
+                {QStringLiteral("sh"), 0},
+                {QStringLiteral("sppddh"), QString()},
+                {QStringLiteral("bz"), QStringLiteral("维修结算单(%1)").arg(dh)},
+            };
+            WriteInnerDocument(db, receipt);
+        }
+        transaction.commit();
+        return true;
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("结算失败：%1").arg(e.message()));
+        return false;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+class Database;
+
+// The money step of a work order: its settlement, written as a receipt of money (ywhz kind '26',
+// number "QS…", pjh the order's number) into the chosen cash or bank account.
+//
+// The receipts of an order always add up to what was received for it. A reworked order is
+// settled again on the same receipts: what it brings in beyond them is a further receipt, dated
+// on the day of that settlement and booked to the account then chosen; no receipt is rewritten.
+// Each receipt also keeps in xszr the discount granted with it, so that the discounts of an order
+// add up to all it was granted.
+
+// What the settlement dialog shows for the stored order.
+struct RepairSettlementProposal {
+    double labour = 0;     // Σ je of the labour lines
+    double materials = 0;  // Σ je of the material lines
+    double fees = 0;       // Σ je of the other fee lines
+    double receivable = 0; // the three together
+    double earlier = 0;    // Σ je of the order's receipts so far
+    double discount = 0;   // the discount granted before (0 for an order never settled)
+    double received = 0;   // receivable − discount
+};
+RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& number);
+
+// The received amount for a discount typed as text: receivable − discount; a text that is no
+// number (empty, two points, a letter) counts as no discount.
+double RepairSettlementReceived(double receivable, const QString& discountText);
+
+// True when a charged material line of the order has never left stock (no requisition took it).
+bool RepairOrderHasUnissuedMaterials(Database& db, const QString& number);
+
+// Settles the order `number`, stored 已完工, receiving into the account named `accountName` with
+// the discount `discountText`. Refusals, in this order and each with nothing written: an order
+// already settled ("已结算！"); no account ("收款方式不能为空！"); no account of that name
+// ("收款方式不存在！"); an order no longer 已完工 (the state-changed message). Then, in one
+// transaction: the order becomes 已结算 with jsrq now, and its receipt is written (a first
+// settlement always writes one, also of 0; a later one writes the difference to the receipts
+// before, when there is one). On a database error nothing is written and "结算失败：…" is shown.
+// True when settled.
+bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText);

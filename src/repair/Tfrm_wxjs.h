@@ -1,0 +1,41 @@
+#pragma once
+#include "Form.h"
+#include "RepairSettlement.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// 维修结算: the settlement of one work order. Shows the labour, material and fee amounts of the
+// stored order, takes the receiving account and a discount, and settles the order on 确定.
+class Tfrm_wxjs : public Form {
+    Q_OBJECT
+public:
+    explicit Tfrm_wxjs(QWidget* parent = nullptr);
+
+    // The order to settle and the state the caller shows it in; set before the dialog is shown.
+    void setOrder(const QString& number, const QString& state);
+
+    QComboBox* ComboBox1;  // 收款方式: account names, their codes as item data
+    QLineEdit* Edit1;      // 工时费
+    QLineEdit* Edit2;      // 材料费
+    QLineEdit* Edit3;      // 其他费用
+    QLineEdit* Edit4;      // 优惠金额
+    QLineEdit* Edit5;      // 应收金额
+    QLineEdit* Edit6;      // 实收金额
+    QPushButton* BitBtn1;  // 确定
+    QPushButton* BitBtn2;  // 取消
+
+    void ApplySettleState();
+    void Edit4Change();
+    void BitBtn1Click();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_number;
+    QString m_state;
+    RepairSettlementProposal m_proposal;
+};
