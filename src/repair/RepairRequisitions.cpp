@@ -1,0 +1,177 @@
+#include "RepairRequisitions.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "GlobalState.h"
+#include "Messages.h"
+#include "Numbering.h"
+#include "Query.h"
+#include "RepairOrders.h"
+#include "Stock.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace Requisition {
+QString kind()
+{
+    return QStringLiteral("24");
+}
+QString kindName()
+{
+    return QStringLiteral("领料单");
+}
+QString prefix()
+{
+    return QStringLiteral("LL");
+}
+} // namespace Requisition
+
+namespace {
+QStringList column(Database& db, const QString& sql, const QVariantMap& params)
+{
+    QStringList values;
+    QSqlQuery q = db.run(sql, params);
+    while (q.next())
+        values << Query::valueToString(q.value(0)).trimmed();
+    return values;
+}
+} // namespace
+
+int UnissuedRepairMaterials(Database& db, const QString& orderNo)
+{
+    return db
+        .scalar(QStringLiteral("select count(*) from ywmx where wxdjlx = '99' and wxdh = :order "
+                               "and trim(coalesce(dh, '')) = ''"),
+                {{"order", orderNo.trimmed()}})
+        .toInt();
+}
+
+QStringList RequisitionOrders(Database& db, const QString& number)
+{
+    if (number.trimmed().isEmpty())
+        return {};
+    return column(db,
+                  QStringLiteral("select distinct wxdh from ywmx where dh = :dh and djlx = '24' and wxdjlx = '99' "
+                                 "and trim(coalesce(wxdh, '')) <> '' order by wxdh"),
+                  {{"dh", number.trimmed()}});
+}
+
+QStringList OrderRequisitions(Database& db, const QString& orderNo)
+{
+    return column(db,
+                  QStringLiteral("select dh from ywhz where djlx = '24' and dh in (select dh from ywmx where djlx = '24' "
+                                 "and wxdjlx = '99' and wxdh = :order) order by rq, id"),
+                  {{"order", orderNo.trimmed()}});
+}
+
+QString OpenOrderRequisition(Database& db, const QString& orderNo)
+{
+    return column(db,
+                  QStringLiteral("select dh from ywhz where djlx = '24' and sh = :audited and dh in (select dh from ywmx "
+                                 "where djlx = '24' and wxdjlx = '99' and wxdh = :order) order by id desc"),
+                  {{"order", orderNo.trimmed()}, {"audited", 0}})
+        .value(0);
+}
+
+QList<RequisitionStockLine> RequisitionStockWalk(Database& db, Query& lines, const QString& warehouseId,
+                                                 const QString& storedNo)
+{
+    QList<RequisitionStockLine> walk;
+    QHash<QString, RequisitionStockLine> goods;  // stock and minimum of each goods, and what is taken so far
+    const int current = lines.row();
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        lines.setRow(r);
+        const QString code = lines.str(QStringLiteral("bh")).trimmed();
+        if (code.isEmpty())
+            continue;
+        auto it = goods.find(code);
+        if (it == goods.end()) {
+            RequisitionStockLine g;
+            g.code = code;
+            // What this requisition's stored lines took out of this warehouse is there to take again.
+            const int own = db.scalar(QStringLiteral("select coalesce(sum(m.sl), 0) from ywmx m join ywhz h on h.dh = m.dh "
+                                                     "and h.djlx = m.djlx where m.dh = :dh and m.djlx = '24' and m.bh = :bh "
+                                                     "and h.ckid = :ck"),
+                                      {{"dh", storedNo.trimmed()}, {"bh", code}, {"ck", warehouseId.trimmed()}})
+                                .toInt();
+            g.stock = CurrentStock(QStringLiteral("bh"), code, warehouseId) + own;
+            g.minStock = db.scalar(QStringLiteral("select coalesce(max(minkc), 0) from spda where bh = :bh"), {{"bh", code}})
+                             .toInt();
+            it = goods.insert(code, g);
+        }
+        it->taken += lines.field(QStringLiteral("sl")).asInteger();
+        RequisitionStockLine line = *it;
+        line.row = r;
+        walk << line;
+    }
+    if (current >= 0 && current < lines.recordCount())
+        lines.setRow(current);
+    return walk;
+}
+
+int RequisitionShortLine(const QList<RequisitionStockLine>& walk)
+{
+    for (const RequisitionStockLine& line : walk)
+        if (line.taken > line.stock)
+            return line.row;
+    return -1;
+}
+
+bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo)
+{
+    Database* db = header.database();
+    const QString number = header.str(QStringLiteral("dh")).trimmed();
+    const QString numberTaken = QStringLiteral("单号已存在，请重新输入！");
+    try {
+        Transaction transaction(*db);
+        if (IsDocumentNumberTaken(previousNo, number, Requisition::kind())) {
+            Messages::information(numberTaken);
+            return false;
+        }
+        // The stock is read again inside the write: another seat may have issued the goods meanwhile.
+        if (!G.AllowNegativeStock) {
+            const int shortLine = RequisitionShortLine(
+                RequisitionStockWalk(*db, lines, header.str(QStringLiteral("ckid")), previousNo));
+            if (shortLine >= 0) {
+                lines.setRow(shortLine);
+                Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
+                return false;
+            }
+        }
+        QStringList orders = RequisitionOrders(*db, previousNo);
+        if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
+            orders << orderNo.trimmed();
+        header.updateBatch();
+        lines.updateBatch();
+        for (const QString& order : std::as_const(orders))
+            RecomputeRepairOrderAmount(*db, order);
+        transaction.commit();
+        return true;
+    } catch (const DbError& e) {
+        if (e.isUniqueViolation())
+            Messages::information(numberTaken);
+        else
+            Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        return false;
+    }
+}
+
+void DeleteRequisitionLines(Database& db, const QString& number)
+{
+    const QStringList orders = RequisitionOrders(db, number);
+    db.exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = '24'"), {{"dh", number.trimmed()}});
+    for (const QString& order : orders)
+        RecomputeRepairOrderAmount(db, order);
+}
+
+DocumentRules RequisitionRules()
+{
+    DocumentRules rules;
+    rules.referencedChangeMessage.clear();
+    rules.referencedDeleteMessage.clear();
+    rules.deleteWrites = [](Query& header) {
+        DeleteRequisitionLines(*header.database(), header.str(QStringLiteral("dh")).trimmed());
+    };
+    return rules;
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "DocumentRules.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class Query;
+
+// The material requisition (领料单, kind 24, numbers "LL"): goods issued from one warehouse to the
+// workshop. Its lines are at the same time the material lines of the repair order it serves
+// (wxdjlx '99', wxdh the order number): a requisition for an order stamps the order's material
+// lines with its number, and every save and delete re-totals the orders its lines belong to, in
+// the same transaction. The order is always named by the caller or read from the stored lines,
+// never taken from whatever a window loaded last.
+
+namespace Requisition {
+QString kind();      // "24"
+QString kindName();  // "领料单"
+QString prefix();    // "LL"
+} // namespace Requisition
+
+// Material lines of the order that no requisition has issued yet (their dh is empty).
+int UnissuedRepairMaterials(Database& db, const QString& orderNo);
+
+// The orders whose material lines the stored requisition `number` issued.
+QStringList RequisitionOrders(Database& db, const QString& number);
+
+// The requisitions whose lines carry the order's material lines, oldest first, and the newest of
+// them that is not audited (empty when there is none).
+QStringList OrderRequisitions(Database& db, const QString& orderNo);
+QString OpenOrderRequisition(Database& db, const QString& orderNo);
+
+// What the lines of a requisition take from the stock of its warehouse, line by line: the stock
+// of the line's goods before this requisition (its own stored lines given back, when they left
+// the same warehouse), the quantity the lines up to this one take of that goods, and the goods'
+// minimum stock.
+struct RequisitionStockLine {
+    int row = -1;
+    QString code;
+    int stock = 0;
+    int taken = 0;
+    int minStock = 0;
+};
+QList<RequisitionStockLine> RequisitionStockWalk(Database& db, Query& lines, const QString& warehouseId,
+                                                 const QString& storedNo);
+// The first line of the walk that takes more than the stock (-1 when every line is covered).
+int RequisitionShortLine(const QList<RequisitionStockLine>& walk);
+
+// Writes the requisition on the current row of `header` with `lines`, in one transaction:
+// refused (message shown, nothing written) when another requisition holds its number
+// ("单号已存在，请重新输入！") or, with negative stock forbidden, when a line takes more than the
+// warehouse holds ("库存不足，不能出库 ！", the lines' cursor on that line); then the header and the
+// lines are written and `orderNo` (empty for a free requisition) and every order the stored lines
+// belonged to are re-totalled. `previousNo` is the number the requisition was stored under (empty
+// for a new one). On a database error nothing is written, the datasets keep the user's input and
+// "保存失败：…" is shown. True when saved.
+bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo);
+
+// Deletes the lines of the stored requisition `number`, also when they are the material lines of
+// a repair order, and re-totals those orders; runs inside the caller's transaction.
+void DeleteRequisitionLines(Database& db, const QString& number);
+
+// The change and delete rules of the requisition, shared by its window and its list: a delete
+// takes the lines away and re-totals their orders in the delete's transaction.
+DocumentRules RequisitionRules();

@@ -1,0 +1,187 @@
+#include "Tfrm_lld.h"
+
+#include "Database.h"
+#include "GlobalState.h"
+#include "Messages.h"
+#include "OperationLog.h"
+#include "Query.h"
+#include "RepairRequisitions.h"
+#include "StockPrint.h"
+#include "Tdm.h"
+
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QToolButton>
+
+Tfrm_lld::Tfrm_lld(QWidget* parent) : StockDocumentWindow(parent)
+{
+    DocumentConfig c = stockConfig(Requisition::kind(), Requisition::kindName(), Requisition::prefix(), QStringLiteral("0503"),
+                                   QStringLiteral("lld"), QStringLiteral("领料单"));
+    c.lineRules.stockCheck = DocumentLineRules::StockCheck::Outbound;
+    // No opening date, department or handler is asked for; the stock of every line is checked
+    // again at the end, the lines taken over from the order included.
+    c.saveChecks = {DocumentCheck::audited(),  DocumentCheck::browseState(),          DocumentCheck::numberEmpty(),
+                    DocumentCheck::required(QStringLiteral("ck")), DocumentCheck::noLines(), DocumentCheck::numberTaken(),
+                    DocumentCheck::lines(),    DocumentCheck::ownLines()};
+    c.rules = RequisitionRules();
+    setupStock(c, StockPrint::oneWarehouse());
+    // 新增 first asks about the order the window was opened for.
+    ToolButton1->disconnect(this);
+    connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_lld::newRequisition);
+}
+
+QString Tfrm_lld::currentOrder() const
+{
+    return editState() == EditState::New ? m_workshopOrder : m_storedOrder;
+}
+
+bool Tfrm_lld::openForOrder(const QString& dh)
+{
+    Database& db = *dm->ADOConnection1;
+    const QString order = dh.trimmed();
+    if (order.isEmpty() || db.scalar(QStringLiteral("select count(*) from wxhz where dh = :dh"), {{"dh", order}}).toInt() == 0)
+        return false;
+    Query* h = config().header;
+    Query* l = config().lines;
+    if (editState() != EditState::Browse) {
+        setEditState(EditState::Browse);
+        cancelPending();
+    }
+    m_workshopOrder = order;
+    h->open(QStringLiteral("select * from ywhz where djlx = '24' and dh in (select dh from ywmx where djlx = '24' "
+                           "and wxdjlx = '99' and wxdh = :order) order by rq, id"),
+            {{"order", order}});
+    const QString open = OpenOrderRequisition(db, order);
+    const QStringList all = OrderRequisitions(db, order);
+    const QString unissued = QStringLiteral("wxdjlx = '99' and wxdh = :order and trim(coalesce(dh, '')) = ''");
+
+    if (open.isEmpty() && (all.isEmpty() || UnissuedRepairMaterials(db, order) > 0)) {
+        // A new requisition of what the order has not drawn yet.
+        const QScopedValueRollback<bool> forOrder(m_forWorkshopOrder, true);
+        if (!startNewDocument())
+            return false;
+        l->open(QStringLiteral("select * from ywmx where %1 order by id").arg(unissued), {{"order", order}});
+        WriteOperationLog(QStringLiteral("进入领料单"));
+        ApplyEditState();
+        RefreshAuditCaption();
+        return true;
+    }
+    if (open.isEmpty()) {
+        h->locate(QStringLiteral("dh"), all.last());
+        ReloadDocument();
+        RefreshAuditCaption();
+        Messages::information(QStringLiteral("单据已审核不能修改，请先取消审核！"));
+        return true;
+    }
+    // The open requisition, changed; the order's lines added since join it.
+    h->locate(QStringLiteral("dh"), open);
+    G.CurrentDocNo = open;
+    setEditState(EditState::Edit);
+    l->open(QStringLiteral("select * from ywmx where (dh = :dh and djlx = '24') or (%1) order by id").arg(unissued),
+            {{"dh", open}, {"order", order}});
+    m_storedOrder = order;
+    RefreshAuditCaption();
+    h->edit();
+    ApplyEditState();
+    return true;
+}
+
+void Tfrm_lld::newRequisition()
+{
+    if (!hasRight(QStringLiteral("01")))
+        return;
+    if (!m_workshopOrder.isEmpty()) {
+        if (editState() == EditState::Edit) {
+            if (!Messages::confirm(QStringLiteral("是否确认取消修改并新增！")))
+                return;
+            cancelPending();
+            setEditState(EditState::Browse);
+        }
+        if (dm->ADOConnection1
+                ->scalar(QStringLiteral("select count(*) from ywmx where wxdjlx = '99' and wxdh = :order"),
+                         {{"order", m_workshopOrder}})
+                .toInt()
+            > 0) {
+            Messages::information(QStringLiteral("该维修单已存在领料单，不能再次新增！"));
+            ApplyEditState();
+            return;
+        }
+    }
+    const QScopedValueRollback<bool> forOrder(m_forWorkshopOrder, true);
+    ToolButton1Click();
+}
+
+void Tfrm_lld::newHeaderDefaults()
+{
+    StockDocumentWindow::newHeaderDefaults();
+    // Begun from the list, a requisition serves no order, whatever 领料 opened the window for before.
+    if (!m_forWorkshopOrder)
+        m_workshopOrder.clear();
+}
+
+void Tfrm_lld::stampLine()
+{
+    const QString order = currentOrder();
+    if (order.isEmpty())
+        return;
+    Query* l = config().lines;
+    l->setValue(QStringLiteral("wxdjlx"), QStringLiteral("99"));
+    l->setValue(QStringLiteral("wxdh"), order);
+}
+
+bool Tfrm_lld::checkLines()
+{
+    Query* l = config().lines;
+    const QString stored = editState() == EditState::Edit ? G.CurrentDocNo : QString();
+    const QList<RequisitionStockLine> walk =
+        RequisitionStockWalk(*dm->ADOConnection1, *l, config().header->str(QStringLiteral("ckid")), stored);
+    if (G.WarnSafeStock) {
+        QSet<QString> asked;
+        for (const RequisitionStockLine& line : walk) {
+            const int left = line.stock - line.taken;
+            if (line.minStock <= 0 || left >= line.minStock || asked.contains(line.code))
+                continue;
+            asked.insert(line.code);
+            const Messages::Box question{QStringLiteral("警告"),
+                                         QStringLiteral("%1小于最小库存：%2是否继续？").arg(left).arg(line.minStock),
+                                         Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes};
+            if (Messages::show(question) != Messages::Answer::Yes) {
+                l->setRow(line.row);
+                return false;
+            }
+        }
+    }
+    const int shortLine = G.AllowNegativeStock ? -1 : RequisitionShortLine(walk);
+    if (shortLine >= 0) {
+        l->setRow(shortLine);
+        Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
+        return false;
+    }
+    return true;
+}
+
+bool Tfrm_lld::writeDocument()
+{
+    const QString order = currentOrder();
+    const QString stored = editState() == EditState::Edit ? G.CurrentDocNo : QString();
+    if (!SaveRequisition(*config().header, *config().lines, stored, order))
+        return false;
+    m_storedOrder = order;
+    return true;
+}
+
+void Tfrm_lld::onLinesLoaded()
+{
+    Query* h = config().header;
+    const bool stored = h->isActive() && !h->isEmpty() && h->row() >= 0
+        && h->rowStatus(h->row()) != Query::RowStatus::Inserted;
+    m_storedOrder = stored ? RequisitionOrders(*dm->ADOConnection1, h->str(QStringLiteral("dh"))).value(0) : QString();
+}
+
+bool Tfrm_lld::FormCloseQuery()
+{
+    const bool allow = StockDocumentWindow::FormCloseQuery();
+    if (allow)
+        m_workshopOrder.clear();
+    return allow;
+}
