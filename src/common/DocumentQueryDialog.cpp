@@ -150,6 +150,11 @@ void DocumentQueryDialog::BitBtn1Click()
         DBDateTimeEditEh1->setDate(QDate::fromString(opening, Qt::ISODate));
     if (m_config.clampFromDate && DBDateTimeEditEh1->date() > DBDateTimeEditEh2->date())
         DBDateTimeEditEh1->setDate(DBDateTimeEditEh2->date());
+    if (m_config.run) {
+        if (m_config.run())
+            accept();
+        return;
+    }
 
     FilterSql filter(QStringLiteral("select * from %1 where rq >= :from and rq <= :to").arg(m_config.headerTable),
                      {{"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},

@@ -32,6 +32,9 @@ struct DocumentQueryConfig {
     QString headerTable = QStringLiteral("ywhz");  // the table of the headers
     // Columns every document of the list has, with their values ("zt", "待修").
     QList<QPair<QString, QString>> fixedFilters;
+    // The dialog's own query on "确定", run after the from-date is raised; the dialog closes when it
+    // returns true. Empty: the documents of the kind that match the boxes above.
+    std::function<bool()> run;
 };
 
 // The query dialog of a document list: period, department, number, handler, maker, audit state and

@@ -23,6 +23,14 @@
 #include "Tfrm_lld.h"
 #include "Tfrm_lldcx.h"
 #include "Tfrm_lldlb.h"
+#include "Tfrm_cjwxdlbcx.h"
+#include "Tfrm_cjwxlb.h"
+#include "Tfrm_ccdjdlb.h"
+#include "Tfrm_ccdjdlbcx.h"
+#include "Tfrm_gdgl.h"
+#include "Tfrm_gdglcx.h"
+#include "Tfrm_wgjsdlb.h"
+#include "Tfrm_wgjsdlbcx.h"
 #include "Tfrm_qclx.h"
 #include "Tfrm_qclxzl.h"
 #include "Tfrm_qczk.h"
@@ -236,6 +244,41 @@ void registerMaterialWindows()
                                     {"部门", "部门"},     {"经办人", "经办人"}, {"备注", "备注"}};
     RegisterDocumentReport(QStringLiteral("lld"), QStringLiteral("领料单"), header, lines);
     RegisterDocumentReport(QStringLiteral("tld"), QStringLiteral("退料单"), header, lines);
+// The work-order manager and the state lists with their query dialogs, print templates and grid
+// formats.
+void registerWorkOrderLists()
+{
+    registerWindow<Tfrm_gdgl>();
+    registerWindow<Tfrm_gdglcx>();
+    registerWindow<Tfrm_cjwxlb>();
+    registerWindow<Tfrm_cjwxdlbcx>();
+    registerWindow<Tfrm_wgjsdlb>();
+    registerWindow<Tfrm_wgjsdlbcx>();
+    registerWindow<Tfrm_ccdjdlb>();
+    registerWindow<Tfrm_ccdjdlbcx>();
+    const QString manager = QStringLiteral("dh 单号, cph 车牌号, rq 登记日期, jsrq 结算日期, zt 工单状态, wldw 单位名称, "
+                                           "zdr 登记人, bm 部门");
+    const QString list = QStringLiteral("dh 单号, zt 状态, rq 登记日期, wldw 单位名称, cph 车牌号, fdjh 发动机号, "
+                                        "dph 底盘号, lc 里程, wxlx 维修类型, qclx 车型, qcmc 车名, fx 返修");
+    const QString settledList = QString(list).replace(QStringLiteral("rq 登记日期,"),
+                                                       QStringLiteral("rq 登记日期, jsrq 结算日期,"));
+    const QList<std::pair<QString, QString>> lists{{QStringLiteral("gdgl"), manager},
+                                                   {QStringLiteral("cjwxlb"), list},
+                                                   {QStringLiteral("wgjsdlb"), settledList},
+                                                   {QStringLiteral("ccdjdlb"), settledList}};
+    const QHash<QString, QString> titles{{QStringLiteral("gdgl"), QStringLiteral("汽修工单管理")},
+                                         {QStringLiteral("cjwxlb"), QStringLiteral("车间维修列表")},
+                                         {QStringLiteral("wgjsdlb"), QStringLiteral("完工结算单列表")},
+                                         {QStringLiteral("ccdjdlb"), QStringLiteral("出厂登记单列表")}};
+    for (const auto& [key, columns] : lists) {
+        RegisterDisplayFormat(key, DisplayFormatColumns(columns));
+        QList<ReportField> fields;
+        for (const QString& part : columns.split(QStringLiteral(", "))) {
+            const QStringList f = part.split(QLatin1Char(' '));
+            fields.append(ReportField{f.at(0), f.at(1), f.at(0) == QLatin1String("wldw") ? 140 : 70});
+        }
+        RegisterListReport(key, titles.value(key), fields);
+    }
 }
 } // namespace
 
@@ -254,5 +297,6 @@ void registerRepairModule()
     registerSettlementWindows();
     registerDisplayFormats();
     registerMaterialWindows();
+    registerWorkOrderLists();
     DemoData::registerStep(600, QStringLiteral("维修工单"), [](Database& db) { RepairOrderDemoData::fill(db); });
 }

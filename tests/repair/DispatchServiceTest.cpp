@@ -151,7 +151,7 @@ private slots:
         MessageRecorder messages;
         db.exec("update wxhz set zt = '已完工' where dh = :dh", {{"dh", kOrder}});  // another workstation
         QVERIFY(!SaveRepairDispatch(lines, kOrder));
-        QCOMPARE(messages.texts(), QStringList{"单据状态已改变，请刷新！"});
+        QCOMPARE(messages.texts(), QStringList{"单据状态已被其他工作站改变，请刷新后重试！"});
         QCOMPARE(db.scalar("select count(*) from wxxmmx where wxr is not null or bh = 'XM9'").toInt(), 0);
         QVERIFY(HasPendingDispatch(lines));
 

@@ -80,7 +80,7 @@ private slots:
         h->setValue("sxr", "王五");
         db.exec("update wxhz set zt = '已完工' where dh = :dh", {{"dh", kOrder}});  // another workstation
         w->ToolButton4Click();
-        QCOMPARE(messages.texts(), QStringList{"单据状态已改变，请刷新！"});
+        QCOMPARE(messages.texts(), QStringList{"单据状态已被其他工作站改变，请刷新后重试！"});
         QCOMPARE(stored(db, "select sxr || '|' || zt from wxhz where dh = :dh"), QString("李四|已完工"));
     }
 

@@ -1,0 +1,82 @@
+#include "WorkOrderStateList.h"
+
+#include "DataSource.h"
+#include "DocumentListColumns.h"
+#include "FormWidgets.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "WorkOrderRoutes.h"
+
+#include <QToolButton>
+
+WorkOrderStateList::WorkOrderStateList(QWidget* parent) : DocumentListWindow(parent) {}
+
+void WorkOrderStateList::setupStateList(const WorkOrderStateListConfig& config)
+{
+    m_stateConfig = config;
+    using namespace DocumentListColumns;
+    DocumentListConfig c;
+    c.kind = QStringLiteral("99");
+    c.caption = config.caption;
+    c.key = config.key;
+    c.rightStem = config.rightStem;
+    c.order = QStringLiteral("rq, id");
+    c.queryDialog = config.queryDialog;
+    c.header = dm->query(config.headerName);
+    c.headerSource = new DataSource(c.header, this);
+    c.rules = DocumentRules::withoutFollowUps();
+    c.rules.makerOnly = false;
+    c.ticks = false;
+    c.formatButton = false;
+    c.open = [this](Query&) { reopen(); };
+    c.ownButtons = config.buttons;
+    c.columns = {column("dh", "单号", 110), column("zt", "状态", 60), column("rq", "登记日期")};
+    if (config.settlementDate)
+        c.columns << column("jsrq", "结算日期", 110);
+    c.columns << column("wldw", "单位名称", 150) << column("cph", "车牌号") << column("fdjh", "发动机号", 100)
+              << column("dph", "底盘号", 100) << column("lc", "里程", 70) << column("wxlx", "维修类型")
+              << column("qclx", "车型") << column("qcmc", "车名") << column("fx", "返修", 40);
+    setupList(c);
+    // The lists neither start, change nor delete an order.
+    for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3})
+        FormWidgets::setToolButtonVisible(b, false);
+}
+
+void WorkOrderStateList::reopen(const QStringList& states)
+{
+    Query* h = config().header;
+    const QString current = h->isActive() && !h->isEmpty() && h->row() >= 0 ? h->str(QStringLiteral("dh")) : QString();
+    const QStringList shown = states.isEmpty() ? m_stateConfig.states : states;
+    QStringList names;
+    QVariantMap params;
+    for (int i = 0; i < shown.size(); ++i) {
+        names << QStringLiteral("zt = :zt%1").arg(i);
+        params.insert(QStringLiteral("zt%1").arg(i), shown.at(i));
+    }
+    h->open(QStringLiteral("select * from wxhz where %1 order by rq, id").arg(names.join(QStringLiteral(" or "))),
+            params);
+    if (!current.isEmpty())
+        h->locate(QStringLiteral("dh"), current);
+}
+
+QString WorkOrderStateList::orderFor(const QString& buttonName) const
+{
+    Query* h = config().header;
+    const auto* button = findChild<QToolButton*>(buttonName);
+    if (!button || !button->isEnabled() || !h->isActive() || h->isEmpty() || h->row() < 0)
+        return {};
+    return h->str(QStringLiteral("dh")).trimmed();
+}
+
+QString WorkOrderStateList::shownState() const
+{
+    return config().header->str(QStringLiteral("zt"));
+}
+
+void WorkOrderStateList::openWindow(const QString& window, const QString& method, const QString& number)
+{
+    if (number.isEmpty())
+        return;
+    OpenWorkOrderWindow(window, method, number);
+    reopen();
+}
