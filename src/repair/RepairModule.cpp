@@ -7,30 +7,28 @@
 #include "RepairOrderDemoData.h"
 #include "ReportTemplate.h"
 #include "StandardReports.h"
+#include "Tfrm_ccdjd.h"
+#include "Tfrm_ccdjdlb.h"
+#include "Tfrm_ccdjdlbcx.h"
+#include "Tfrm_cjwx.h"
+#include "Tfrm_cjwxdlbcx.h"
+#include "Tfrm_cjwxlb.h"
 #include "Tfrm_clda.h"
 #include "Tfrm_cldacx.h"
-#include "Tfrm_cjwx.h"
-#include "Tfrm_ccdjd.h"
 #include "Tfrm_clzl.h"
 #include "Tfrm_cxcx.h"
 #include "Tfrm_fycx.h"
+#include "Tfrm_gdgl.h"
+#include "Tfrm_gdglcx.h"
 #include "Tfrm_gzzl.h"
 #include "Tfrm_jcd.h"
 #include "Tfrm_jcdlb.h"
 #include "Tfrm_jcdlbcx.h"
-#include "Tfrm_pg.h"
-#include "Tfrm_pgd.h"
 #include "Tfrm_lld.h"
 #include "Tfrm_lldcx.h"
 #include "Tfrm_lldlb.h"
-#include "Tfrm_cjwxdlbcx.h"
-#include "Tfrm_cjwxlb.h"
-#include "Tfrm_ccdjdlb.h"
-#include "Tfrm_ccdjdlbcx.h"
-#include "Tfrm_gdgl.h"
-#include "Tfrm_gdglcx.h"
-#include "Tfrm_wgjsdlb.h"
-#include "Tfrm_wgjsdlbcx.h"
+#include "Tfrm_pg.h"
+#include "Tfrm_pgd.h"
 #include "Tfrm_qclx.h"
 #include "Tfrm_qclxzl.h"
 #include "Tfrm_qczk.h"
@@ -39,19 +37,21 @@
 #include "Tfrm_tld.h"
 #include "Tfrm_tldcx.h"
 #include "Tfrm_tldlb.h"
+#include "Tfrm_wg.h"
+#include "Tfrm_wgjsd.h"
+#include "Tfrm_wgjsdlb.h"
+#include "Tfrm_wgjsdlbcx.h"
 #include "Tfrm_wxgy.h"
 #include "Tfrm_wxgyzl.h"
 #include "Tfrm_wxgz.h"
 #include "Tfrm_wxgzcx.h"
+#include "Tfrm_wxjs.h"
 #include "Tfrm_wxlx.h"
 #include "Tfrm_wxlxcx.h"
-#include "Tfrm_wgjsd.h"
-#include "Tfrm_wxjs.h"
 #include "Tfrm_wxlxzl.h"
 #include "Tfrm_wxxm.h"
 #include "Tfrm_wxxmcx.h"
 #include "Tfrm_wxxmzl.h"
-#include "Tfrm_wg.h"
 #include "Tfrm_wxxmzlcx.h"
 #include "WindowRegistry.h"
 
@@ -115,26 +115,36 @@ void registerCatalogueReports()
     RegisterListReport(QStringLiteral("clda"), QStringLiteral("车辆档案"), vehicles);
 }
 
-// The reception's print: the order's header, the faults as the lines (dataset 1); the labour,
-// material and fee sums as variables.
-void registerReports()
+void withoutSigners(ReportTemplate& t)
 {
-    ReportTemplate reception = MakeDocumentReport(QStringLiteral("接车单"),
-                           {{"dh", "单号"},
-                            {"单位名称", "单位名称"},
-                            {"联系人", "联系人"},
-                            {"单位电话", "电话"},
-                            {"工时合计", "工时合计"},
-                            {"工时费用", "工时费用"},
-                            {"配件费用", "配件费用"},
-                            {"其他费用", "其他费用"}},
-                           {{"bh", "故障代码", 80}, {"mc", "故障名称", 200}});
-    // The reception hands over no maker or auditor.
-    for (ReportBand& band : reception.bands)
+    for (ReportBand& band : t.bands)
         band.items.removeIf([](const ReportItem& item) {
             return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
         });
-    RegisterReportTemplate(QStringLiteral("jcd"), reception);
+}
+
+// The print of a work order: its header, the faults as the lines (dataset 1); the labour, material
+// and fee sums as variables. Orders hand over no maker or auditor.
+ReportTemplate orderReport(const QString& title)
+{
+    ReportTemplate order = MakeDocumentReport(title,
+                                              {{"dh", "单号"},
+                                               {"单位名称", "单位名称"},
+                                               {"联系人", "联系人"},
+                                               {"单位电话", "电话"},
+                                               {"工时合计", "工时合计"},
+                                               {"工时费用", "工时费用"},
+                                               {"配件费用", "配件费用"},
+                                               {"其他费用", "其他费用"}},
+                                              {{"bh", "故障代码", 80}, {"mc", "故障名称", 200}});
+    withoutSigners(order);
+    return order;
+}
+
+// The reception's print.
+void registerReports()
+{
+    RegisterReportTemplate(QStringLiteral("jcd"), orderReport(QStringLiteral("接车单")));
 }
 
 // The settlement and the exit: the order views, the settlement dialog, and their prints (the
@@ -144,23 +154,8 @@ void registerSettlementWindows()
     registerWindow<Tfrm_wgjsd>();
     registerWindow<Tfrm_wxjs>();
     registerWindow<Tfrm_ccdjd>();
-    for (const auto& [key, title] : {std::pair{"wgjsd", "完工结算单"}, std::pair{"ccdjd", "出厂登记单"}}) {
-        ReportTemplate order = MakeDocumentReport(QString::fromUtf8(title),
-                                                  {{"dh", "单号"},
-                                                   {"单位名称", "单位名称"},
-                                                   {"联系人", "联系人"},
-                                                   {"单位电话", "电话"},
-                                                   {"工时合计", "工时合计"},
-                                                   {"工时费用", "工时费用"},
-                                                   {"配件费用", "配件费用"},
-                                                   {"其他费用", "其他费用"}},
-                                                  {{"bh", "故障代码", 80}, {"mc", "故障名称", 200}});
-        for (ReportBand& band : order.bands)
-            band.items.removeIf([](const ReportItem& item) {
-                return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
-            });
-        RegisterReportTemplate(QString::fromLatin1(key), order);
-    }
+    RegisterReportTemplate(QStringLiteral("wgjsd"), orderReport(QStringLiteral("完工结算单")));
+    RegisterReportTemplate(QStringLiteral("ccdjd"), orderReport(QStringLiteral("出厂登记单")));
 }
 
 void registerDisplayFormats()
@@ -179,21 +174,7 @@ void registerWorkshopWindows()
     registerWindow<Tfrm_pgd>();
     registerWindow<Tfrm_pg>();
     registerWindow<Tfrm_wg>();
-    ReportTemplate workshop = MakeDocumentReport(QStringLiteral("车间维修单"),
-                                                 {{"dh", "单号"},
-                                                  {"单位名称", "单位名称"},
-                                                  {"联系人", "联系人"},
-                                                  {"单位电话", "电话"},
-                                                  {"工时合计", "工时合计"},
-                                                  {"工时费用", "工时费用"},
-                                                  {"配件费用", "配件费用"},
-                                                  {"其他费用", "其他费用"}},
-                                                 {{"bh", "故障代码", 80}, {"mc", "故障名称", 200}});
-    for (ReportBand& band : workshop.bands)
-        band.items.removeIf([](const ReportItem& item) {
-            return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
-        });
-    RegisterReportTemplate(QStringLiteral("cjwx"), workshop);
+    RegisterReportTemplate(QStringLiteral("cjwx"), orderReport(QStringLiteral("车间维修单")));
     ReportTemplate sheet = MakeDocumentReport(QStringLiteral("派工单"),
                                               {{"dh", "工号"}, {"单位名称", "单位名称"}, {"联系人", "联系人"},
                                                {"单位电话", "电话"}},
@@ -206,11 +187,10 @@ void registerWorkshopWindows()
                                                {"jyy", "检验员", 50},
                                                {"pgrq", "派工日期", 65},
                                                {"wgrq", "完工日期", 65}});
-    for (ReportBand& band : sheet.bands)
-        band.items.removeIf([](const ReportItem& item) {
-            return item.text.contains(QStringLiteral("[制单人]")) || item.text.contains(QStringLiteral("[审核人]"));
-        });
+    withoutSigners(sheet);
     RegisterReportTemplate(QStringLiteral("pgd"), sheet);
+}
+
 // The requisition and the return of workshop materials, their lists and query dialogs: their
 // windows, the ledgers' way to them, their print templates and display formats.
 void registerMaterialWindows()
@@ -244,6 +224,8 @@ void registerMaterialWindows()
                                     {"部门", "部门"},     {"经办人", "经办人"}, {"备注", "备注"}};
     RegisterDocumentReport(QStringLiteral("lld"), QStringLiteral("领料单"), header, lines);
     RegisterDocumentReport(QStringLiteral("tld"), QStringLiteral("退料单"), header, lines);
+}
+
 // The work-order manager and the state lists with their query dialogs, print templates and grid
 // formats.
 void registerWorkOrderLists()

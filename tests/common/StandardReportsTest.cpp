@@ -65,17 +65,21 @@ private slots:
         }
     }
 
-    // The document lists print their header dataset: every field of their template is a header column.
+    // The document lists print their header dataset: every field of their template is a header column
+    // (of the work orders for the settlement and exit lists).
     void documentListsPrintHeaderColumns()
     {
         TestAccountSet set;
         Database& db = set.db();
-        const QStringList columns = db.columnsOf("ywhz");
+        const QStringList documentColumns = db.columnsOf("ywhz");
+        const QStringList orderColumns = db.columnsOf("wxhz");
         int lists = 0;
         for (const QString& key : RegisteredReportKeys()) {
             if (!key.endsWith("dlb"))
                 continue;
             ++lists;
+            const bool orders = key == "wgjsdlb" || key == "ccdjdlb";
+            const QStringList& columns = orders ? orderColumns : documentColumns;
             for (const QString& field : fieldsOf(stored(db, key)))
                 QVERIFY2(columns.contains(field), qPrintable(key + "." + field));
         }
