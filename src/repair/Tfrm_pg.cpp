@@ -93,7 +93,7 @@ Tfrm_pg::Tfrm_pg(QWidget* parent) : Form(parent)
     for (int i = 0; i < 3; ++i) {
         m_pairs[i].name->installEventFilter(this);
         connect(m_pairs[i].name, &QLineEdit::editingFinished, this, [this, i] {
-            if (!m_picking && m_pairs[i].name->hasFocus() == false)
+            if (!m_picking && !m_pairs[i].name->hasFocus())
                 takeName(m_pairs[i]);
         });
     }

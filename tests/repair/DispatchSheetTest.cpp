@@ -129,6 +129,42 @@ private slots:
                  QString("2026-12-06|1"));
     }
 
+    // A labour line added on the sheet by its item code: filled from the repair-item file,
+    // stored under the order, and the order re-totalled; Enter on a line without a code opens the
+    // quick picker and, nothing picked, says so.
+    void lineTypedByCode()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        prepare(db);
+        db.exec("insert into wxxm (bh, mc, gs, gsdj, wxgyid, wxgymc) values ('XM01', '更换机油', 1.5, 80, '01', '机修'), "
+                "('XM02', '四轮定位', 1, 100, '01', '机修')");
+        MessageRecorder messages;
+        QStringList shown;
+        ModalDriver driver([&](QDialog* d) {
+            shown << d->metaObject()->className();
+            return 0;
+        });
+        auto* sheet = WindowRegistry::instance<Tfrm_pgd>();
+        QVERIFY(sheet->openOrder(kOrder, true));
+        Grid* grid = sheet->DBGridEh1;
+        QueryModel* model = grid->queryModel();
+        sheet->N1Click();
+        grid->setCurrentIndex(model->index(2, 0));
+        grid->enterPressed();
+        QCOMPARE(shown, QStringList{"Tfrm_wxxmcx"});  // no code: the quick picker, closed without a pick
+        QCOMPARE(messages.texts(), QStringList{"项目编号不能为空！"});
+        QVERIFY(model->setData(model->index(2, 0), "XM01", Qt::EditRole));
+        grid->enterPressed();
+        Query* lines = sheet->lines();
+        lines->setRow(2);
+        QCOMPARE(lines->str("mc") + "|" + lines->str("wxgymc") + "|" + lines->str("xz"), QString("更换机油|机修|维修"));
+        QCOMPARE(lines->field("je").asFloat(), 120.0);
+        QVERIFY(sheet->ToolButton2Click());
+        QCOMPARE(db.scalar("select count(*) from wxxmmx where dh = :dh", {{"dh", kOrder}}).toInt(), 3);
+        QCOMPARE(db.scalar("select je from wxhz where dh = :dh", {{"dh", kOrder}}).toDouble(), 80 + 80 + 120.0);
+    }
+
     // Opened view-only, the sheet refuses every edit; it prints.
     void viewOnly()
     {
