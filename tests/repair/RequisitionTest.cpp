@@ -122,7 +122,7 @@ void refuseOrderWrites(Database& db)
     if (db.dialect() == Dialect::SQLite) {
         db.exec("create trigger refuse_order before update on wxhz begin select raise(abort, 'refused'); end");
     } else {
-        db.exec("create function refuse_order() returns trigger as $$ begin raise exception 'refused'; end $$ language plpgsql");
+        db.exec("create or replace function refuse_order() returns trigger as $$ begin raise exception 'refused'; end $$ language plpgsql");
         db.exec("create trigger refuse_order before update on wxhz for each row execute function refuse_order()");
     }
 }
