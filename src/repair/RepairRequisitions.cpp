@@ -36,6 +36,18 @@ QStringList column(Database& db, const QString& sql, const QVariantMap& params)
         values << Query::valueToString(q.value(0)).trimmed();
     return values;
 }
+
+// True when one of the orders is stored settled or gone: its amount is what was settled.
+bool anySettled(Database& db, const QStringList& orders)
+{
+    for (const QString& order : orders)
+        if (db.scalar(QStringLiteral("select count(*) from wxhz where dh = :dh and zt in (:settled, :gone)"),
+                      {{"dh", order}, {"settled", RepairState::settled()}, {"gone", RepairState::gone()}})
+                .toInt()
+            > 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int UnissuedRepairMaterials(Database& db, const QString& orderNo)
@@ -129,6 +141,13 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
             Messages::information(numberTaken);
             return false;
         }
+        QStringList orders = RequisitionOrders(*db, previousNo);
+        if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
+            orders << orderNo.trimmed();
+        if (anySettled(*db, orders)) {
+            Messages::information(QStringLiteral("单据已被结算，不能修改！"));
+            return false;
+        }
         // The stock is read again inside the write: another seat may have issued the goods meanwhile.
         if (!G.AllowNegativeStock) {
             const int shortLine = RequisitionShortLine(
@@ -139,9 +158,6 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
                 return false;
             }
         }
-        QStringList orders = RequisitionOrders(*db, previousNo);
-        if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
-            orders << orderNo.trimmed();
         header.updateBatch();
         lines.updateBatch();
         for (const QString& order : std::as_const(orders))
@@ -170,6 +186,12 @@ DocumentRules RequisitionRules()
     DocumentRules rules;
     rules.referencedChangeMessage.clear();
     rules.referencedDeleteMessage.clear();
+    rules.deleteCheck = [](Query& header) {
+        if (!anySettled(*header.database(), RequisitionOrders(*header.database(), header.str(QStringLiteral("dh")))))
+            return true;
+        Messages::information(QStringLiteral("单据已被结算，不能删除！"));
+        return false;
+    };
     rules.deleteWrites = [](Query& header) {
         DeleteRequisitionLines(*header.database(), header.str(QStringLiteral("dh")).trimmed());
     };

@@ -50,7 +50,8 @@ int RequisitionShortLine(const QList<RequisitionStockLine>& walk);
 
 // Writes the requisition on the current row of `header` with `lines`, in one transaction:
 // refused (message shown, nothing written) when another requisition holds its number
-// ("单号已存在，请重新输入！") or, with negative stock forbidden, when a line takes more than the
+// ("单号已存在，请重新输入！"), when an order it touches is stored settled or gone (its amount is
+// what was settled: "单据已被结算，不能修改！") or, with negative stock forbidden, when a line takes more than the
 // warehouse holds ("库存不足，不能出库 ！", the lines' cursor on that line); then the header and the
 // lines are written and `orderNo` (empty for a free requisition) and every order the stored lines
 // belonged to are re-totalled. `previousNo` is the number the requisition was stored under (empty
@@ -63,5 +64,6 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
 void DeleteRequisitionLines(Database& db, const QString& number);
 
 // The change and delete rules of the requisition, shared by its window and its list: a delete
-// takes the lines away and re-totals their orders in the delete's transaction.
+// takes the lines away and re-totals their orders in the delete's transaction; it is refused
+// while one of those orders is stored settled or gone ("单据已被结算，不能删除！").
 DocumentRules RequisitionRules();

@@ -122,7 +122,7 @@ void refuseOrderWrites(Database& db)
     if (db.dialect() == Dialect::SQLite) {
         db.exec("create trigger refuse_order before update on wxhz begin select raise(abort, 'refused'); end");
     } else {
-        db.exec("create function refuse_order() returns trigger as $$ begin raise exception 'refused'; end $$ language plpgsql");
+        db.exec("create or replace function refuse_order() returns trigger as $$ begin raise exception 'refused'; end $$ language plpgsql");
         db.exec("create trigger refuse_order before update on wxhz for each row execute function refuse_order()");
     }
 }
@@ -365,6 +365,36 @@ private slots:
         QVERIFY(messages.last().startsWith("删除失败："));
         QCOMPARE(orderInStep(db), issued);
         QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '24'").toInt(), 1);
+    }
+
+    // Once its order is settled, a requisition can be neither changed nor deleted: the order keeps
+    // the amount it was settled for.
+    void settledOrderKeepsItsAmount()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addStock(db, "C1", "A1", 10);
+        addOrder(db);
+        addMaterial(db, "A1", 2, 30);
+        MessageRecorder messages;
+        const QString number = requisitionFor();
+        db.exec("update wxhz set zt = '已结算' where dh = :dh", {{"dh", kOrder}});
+        const QString settled = orderInStep(db);
+        DocumentWindow* w = requisitionWindow();
+        QVERIFY(openForOrder(kOrder));
+        w->config().lines->first();
+        w->lineCellEdited("sl", "5");
+        w->ToolButton4Click();
+        QCOMPARE(messages.last(), QString("单据已被结算，不能修改！"));
+        messages.queue(Messages::Answer::Yes);
+        w->close();  // 是否中止修改并退出！
+        w->ReloadDocument();
+        messages.queue(Messages::Answer::Yes);
+        w->ToolButton2Click();
+        QCOMPARE(messages.last(), QString("单据已被结算，不能删除！"));
+        QCOMPARE(orderInStep(db), settled);
+        QCOMPARE(db.scalar("select count(*) from ywhz where dh = :dh", {{"dh", number}}).toInt(), 1);
     }
 
     // A requisition begun from the list after the workshop's 领料 serves no order: its lines name
