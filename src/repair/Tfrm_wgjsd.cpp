@@ -136,11 +136,15 @@ void Tfrm_wgjsd::ToolButton7Click()
     auto* dialog = WindowRegistry::instance<Tfrm_wxjs>();
     dialog->setOrder(number, h.str(QStringLiteral("zt")).trimmed());
     dialog->showModal();
-    // The settled order is shown in its new state, on the same row.
+    // The settled order is shown in its new state, on the same row (among the finished and
+    // settled orders when the set held the finished ones only).
     const int row = h.row();
     h.open();
-    if (!h.locate(QStringLiteral("dh"), number) && !h.isEmpty())
-        h.setRow(qMin(row, h.recordCount() - 1));
+    if (!h.locate(QStringLiteral("dh"), number)) {
+        openHeaders();
+        if (!h.locate(QStringLiteral("dh"), number) && !h.isEmpty())
+            h.setRow(qMin(row, h.recordCount() - 1));
+    }
     ReloadDocument();
     RefreshAuditCaption();
 }

@@ -200,6 +200,17 @@ private slots:
         QCOMPARE(state(db, "QX2026120002"), QString("已出厂|1"));
         QCOMPARE(w->sets().header.recordCount(), 1);
         QCOMPARE(w->sets().header.str("dh"), QString("QX2026120001"));
+
+        // Settled from the set of finished orders, the order stays on screen in its new state.
+        ModalDriver driver([](QDialog* d) {
+            if (auto* js = qobject_cast<Tfrm_wxjs*>(d))
+                js->BitBtn1Click();
+            return d->result();
+        });
+        messages.queue(Messages::Answer::Yes);
+        w->ToolButton7Click();
+        QCOMPARE(w->sets().header.str("dh"), QString("QX2026120001"));
+        QCOMPARE(w->sets().header.str("zt"), QString("已结算"));
     }
 
     // 返修 asks with No preselected; Yes sends the only gone order back to the workshop with its
