@@ -130,6 +130,7 @@ void registerDisplayFormats()
                                                               "fdjh 发动机号, dph 底盘号, lc 里程, wxlx 维修类型, qclx 车型, "
                                                               "qcmc 车名, fx 返修")));
 }
+
 // The work-order manager and the state lists with their query dialogs, print templates and grid
 // formats.
 void registerWorkOrderLists()
