@@ -71,13 +71,16 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         const QStringList columns = db.columnsOf("ywhz");
+        // The settlement and exit lists of the workshop list work-order headers.
+        const QStringList orderColumns = db.columnsOf("wxhz");
         int lists = 0;
         for (const QString& key : RegisteredReportKeys()) {
             if (!key.endsWith("dlb"))
                 continue;
             ++lists;
+            const bool orders = key == "wgjsdlb" || key == "ccdjdlb";
             for (const QString& field : fieldsOf(stored(db, key)))
-                QVERIFY2(columns.contains(field), qPrintable(key + "." + field));
+                QVERIFY2((orders ? orderColumns : columns).contains(field), qPrintable(key + "." + field));
         }
         QVERIFY(lists >= 20);
     }
