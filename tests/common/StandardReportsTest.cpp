@@ -65,13 +65,13 @@ private slots:
         }
     }
 
-    // The document lists print their header dataset: every field of their template is a header column
-    // (of the work orders for the settlement and exit lists).
+    // The document lists print their header dataset: every field of their template is a header column.
     void documentListsPrintHeaderColumns()
     {
         TestAccountSet set;
         Database& db = set.db();
-        const QStringList documentColumns = db.columnsOf("ywhz");
+        const QStringList columns = db.columnsOf("ywhz");
+        // The settlement and exit lists of the workshop list work-order headers.
         const QStringList orderColumns = db.columnsOf("wxhz");
         int lists = 0;
         for (const QString& key : RegisteredReportKeys()) {
@@ -79,9 +79,8 @@ private slots:
                 continue;
             ++lists;
             const bool orders = key == "wgjsdlb" || key == "ccdjdlb";
-            const QStringList& columns = orders ? orderColumns : documentColumns;
             for (const QString& field : fieldsOf(stored(db, key)))
-                QVERIFY2(columns.contains(field), qPrintable(key + "." + field));
+                QVERIFY2((orders ? orderColumns : columns).contains(field), qPrintable(key + "." + field));
         }
         QVERIFY(lists >= 20);
     }
