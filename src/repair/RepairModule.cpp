@@ -19,7 +19,11 @@
 #include "Tfrm_qclxzl.h"
 #include "Tfrm_qczk.h"
 #include "Tfrm_qtfy.h"
+#include "Tfrm_qtfylb.h"
+#include "Tfrm_qtfylbcx.h"
 #include "Tfrm_qtfyzl.h"
+#include "Tfrm_wxcllb.h"
+#include "Tfrm_wxcllbcx.h"
 #include "Tfrm_wxgy.h"
 #include "Tfrm_wxgyzl.h"
 #include "Tfrm_wxgz.h"
@@ -29,8 +33,12 @@
 #include "Tfrm_wxlxzl.h"
 #include "Tfrm_wxxm.h"
 #include "Tfrm_wxxmcx.h"
+#include "Tfrm_wxxmlb.h"
+#include "Tfrm_wxxmlbcx.h"
 #include "Tfrm_wxxmzl.h"
 #include "Tfrm_wxxmzlcx.h"
+#include "Tfrm_wxyw.h"
+#include "Tfrm_wxywcx.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -122,6 +130,32 @@ void registerDisplayFormats()
                                                               "fdjh 发动机号, dph 底盘号, lc 里程, wxlx 维修类型, qclx 车型, "
                                                               "qcmc 车名, fx 返修")));
 }
+// The repair queries: windows, dialogs, display formats and print templates (the grid's columns).
+void registerRepairQueries()
+{
+    registerWindow<Tfrm_wxyw>();
+    registerWindow<Tfrm_wxywcx>();
+    registerWindow<Tfrm_wxxmlb>();
+    registerWindow<Tfrm_wxxmlbcx>();
+    registerWindow<Tfrm_wxcllb>();
+    registerWindow<Tfrm_wxcllbcx>();
+    registerWindow<Tfrm_qtfylb>();
+    registerWindow<Tfrm_qtfylbcx>();
+    RegisterReportFormat<Tfrm_wxyw>("wxyw");
+    RegisterReportFormat<Tfrm_wxxmlb>("wxxmlb");
+    RegisterReportFormat<Tfrm_wxcllb>("wxcllb");
+    RegisterReportFormat<Tfrm_qtfylb>("qtfylb");
+    const auto print = [](const char* key, const char* title, const QList<ReportColumn>& columns) {
+        QList<ReportField> fields;
+        for (const ReportColumn& c : columns)
+            fields << ReportField{c.field, c.title, c.width, c.footer == GridFooterKind::Sum, c.picture};
+        RegisterListReport(QLatin1String(key), QString::fromUtf8(title), fields);
+    };
+    print("wxyw", "维修业务查询", Tfrm_wxyw::columns());
+    print("wxxmlb", "维修项目查询", Tfrm_wxxmlb::columns());
+    print("wxcllb", "维修材料查询", Tfrm_wxcllb::columns());
+    print("qtfylb", "其他费用查询", Tfrm_qtfylb::columns());
+}
 } // namespace
 
 void registerRepairModule()
@@ -137,4 +171,5 @@ void registerRepairModule()
     registerReports();
     registerDisplayFormats();
     DemoData::registerStep(600, QStringLiteral("维修工单"), [](Database& db) { RepairOrderDemoData::fill(db); });
+    registerRepairQueries();
 }
