@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace LargeSet {
@@ -65,6 +66,7 @@ public:
         settlePayments();
         moveMoney();
         settleCollections();
+        repairOrders();
         m_db.exec(QStringLiteral("ANALYZE"));
         std::fprintf(stderr, "large set: %d documents, %d lines in %.0f s\n", m_docCount, m_lineCount,
                      clock.elapsed() / 1000.0);
@@ -537,6 +539,123 @@ private:
                 throw DbError(delivery.lastError().text());
         }
         m_db.commit();
+    }
+
+    // Work orders of the repair workshop. Nine in ten material requisitions (kind 24) serve an order
+    // registered up to three days before them: their lines are the order's material lines, stamped
+    // with the requisition, so stock and costing see them as before. Orders come with labour and fee
+    // lines; one order in eight also has material lines not yet issued, and as many further orders
+    // have no materials at all. The order's amount is the sum of its lines.
+    void repairOrders()
+    {
+        static const char* const states[] = {"已出厂", "已出厂", "已出厂", "已结算", "已完工", "在修", "待修"};
+        Transaction t(m_db);
+        std::vector<std::tuple<qint64, QString, QDate>> issues;  // id, number, date
+        {
+            QSqlQuery q = m_db.run(QStringLiteral("select id, dh, rq from ywhz where djlx = '24' order by id"));
+            while (q.next())
+                issues.emplace_back(q.value(0).toLongLong(), q.value(1).toString(),
+                                    QDate::fromString(q.value(2).toString().left(10), Qt::ISODate));
+        }
+        QSqlQuery order(m_db.handle());
+        order.prepare(QStringLiteral("insert into wxhz (dh, djlx, rq, zt, fx, jsrq, wgrq, je, bh, cph, wlid, wldw, lxr, sxr,"
+                                     " zdrid, zdr) values (?, '99', ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, '联系人', '送修人', '001',"
+                                     " '系统管理员')"));
+        QSqlQuery stamp(m_db.handle());
+        stamp.prepare(QStringLiteral("update ywmx set wxdjlx = '99', wxdh = ?, xz1 = '维修' where dh = ? and djlx = '24'"));
+        QSqlQuery handler(m_db.handle());
+        handler.prepare(QStringLiteral("update ywhz set jbrid = ?, jbr = ? where id = ?"));
+        QSqlQuery labour(m_db.handle());
+        labour.prepare(QStringLiteral("insert into wxxmmx (dh, bh, mc, xz, gs, dj, je, wxr, wgrq) values (?, ?, ?, '维修', ?, 60, ?, ?, ?)"));
+        QSqlQuery fee(m_db.handle());
+        fee.prepare(QStringLiteral("insert into wxfymx (dh, bh, mc, je) values (?, ?, ?, ?)"));
+        QSqlQuery pending(m_db.handle());
+        pending.prepare(QStringLiteral("insert into ywmx (dh, djlx, djlxmc, wxdjlx, wxdh, bh, mc, dw, xz1, sl, dj, zk, je, hsje)"
+                                       " values ('', '', '', '99', ?, ?, ?, '个', '维修', ?, ?, 100, ?, ?)"));
+        const auto exec = [](QSqlQuery& q) {
+            if (!q.exec())
+                throw DbError(q.lastError().text());
+        };
+        QHash<QString, int> sequence;  // yyyymm -> last number
+        const auto addOrder = [&](const QDate& date) {
+            const QString month = date.toString(QStringLiteral("yyyyMM"));
+            const QString dh = QStringLiteral("QX%1%2").arg(month).arg(++sequence[month], 4, 10, QLatin1Char('0'));
+            const QString state = QString::fromUtf8(states[between(0, 6)]);
+            const bool settled = state == QLatin1String("已出厂") || state == QLatin1String("已结算");
+            const QString customer = m_customers[size_t(between(0, int(m_customers.size()) - 1))];
+            const int vehicle = between(1, kPartners * 2);
+            order.bindValue(0, dh);
+            order.bindValue(1, date.toString(Qt::ISODate));
+            order.bindValue(2, state);
+            order.bindValue(3, settled ? date.addDays(between(0, 5)).toString(Qt::ISODate) + QStringLiteral(" 16:00:00") : QVariant());
+            order.bindValue(4, date.addDays(2).toString(Qt::ISODate));
+            order.bindValue(5, QStringLiteral("CL%1").arg(vehicle, 5, 10, QLatin1Char('0')));
+            order.bindValue(6, QStringLiteral("川A%1").arg(vehicle, 5, 10, QLatin1Char('0')));
+            order.bindValue(7, customer);
+            order.bindValue(8, customer);
+            exec(order);
+            for (int i = between(1, 3); i > 0; --i) {
+                const int item = between(1, 200);
+                const double hours = between(1, 8) * 0.5;
+                labour.bindValue(0, dh);
+                labour.bindValue(1, QStringLiteral("XM%1").arg(item, 3, 10, QLatin1Char('0')));
+                labour.bindValue(2, QStringLiteral("维修项目%1").arg(item));
+                labour.bindValue(3, hours);
+                labour.bindValue(4, roundMoney(hours * 60));
+                labour.bindValue(5, QStringLiteral("维修工%1").arg(between(1, 20)));
+                labour.bindValue(6, state == QLatin1String("待修") || state == QLatin1String("在修")
+                                        ? QVariant()
+                                        : QVariant(date.addDays(1).toString(Qt::ISODate)));
+                exec(labour);
+            }
+            if (uniform() < 0.4) {
+                const int item = between(1, 30);
+                fee.bindValue(0, dh);
+                fee.bindValue(1, QStringLiteral("FY%1").arg(item, 2, 10, QLatin1Char('0')));
+                fee.bindValue(2, QStringLiteral("其他费用%1").arg(item));
+                fee.bindValue(3, double(between(1, 40) * 10));
+                exec(fee);
+            }
+            return dh;
+        };
+        const auto addPending = [&](const QString& dh) {
+            for (int i = between(1, 3); i > 0; --i) {
+                const Goods& g = m_goods[size_t(pickGoods())];
+                const int sl = between(1, 4);
+                const double dj = roundMoney(g.cost * 1.35);
+                pending.bindValue(0, dh);
+                pending.bindValue(1, g.code);
+                pending.bindValue(2, g.name);
+                pending.bindValue(3, sl);
+                pending.bindValue(4, dj);
+                pending.bindValue(5, roundMoney(sl * dj));
+                pending.bindValue(6, roundMoney(sl * dj));
+                exec(pending);
+            }
+        };
+        const QDate first = QDate::fromString(QString::fromLatin1(kOpeningDate), Qt::ISODate);
+        for (const auto& [id, number, date] : issues) {
+            if (uniform() < 0.1)
+                continue;  // a requisition for the workshop's own use
+            const QString dh = addOrder(std::max(first, date.addDays(-between(0, 3))));
+            stamp.bindValue(0, dh);
+            stamp.bindValue(1, number);
+            exec(stamp);
+            const int employee = between(1, 20);
+            handler.bindValue(0, QStringLiteral("Y%1").arg(employee, 3, 10, QLatin1Char('0')));
+            handler.bindValue(1, QStringLiteral("领料员%1").arg(employee));
+            handler.bindValue(2, id);
+            exec(handler);
+            if (uniform() < 0.125)
+                addPending(dh);
+            if (uniform() < 0.125)
+                addOrder(date);  // an order without materials
+        }
+        m_db.exec(QStringLiteral(
+            "update wxhz set je = coalesce((select sum(je) from wxxmmx where wxxmmx.dh = wxhz.dh), 0)"
+            " + coalesce((select sum(je) from ywmx where ywmx.wxdjlx = '99' and ywmx.wxdh = wxhz.dh), 0)"
+            " + coalesce((select sum(je) from wxfymx where wxfymx.dh = wxhz.dh), 0)"));
+        t.commit();
     }
 
     Database& m_db;

@@ -21,6 +21,7 @@
 #include "PurchaseReportSql.h"
 #include "Query.h"
 #include "ReceivableLedger.h"
+#include "RepairMaterials.h"
 #include "SalesReportSql.h"
 #include "Stock.h"
 #include "StockLedger.h"
@@ -532,6 +533,33 @@ void run(const QString& path)
         }
         G.CostMethod = method;
         std::printf("%-44s %10d rows\n", "  (sales margin)", result.recordCount());
+    }
+
+    // The repair materials of a year, every order, costed line by line under the settings' method:
+    // its floor is the plain read of the same rows (the orders joined to their material lines and
+    // requisition headers) and the read of every movement that the costing needs.
+    std::printf("%-44s %10s %10s %8s\n", "(repair)", "", "", "");
+    {
+        const QString from = QStringLiteral("2026-01-01");
+        const QString to = QString::fromLatin1(LargeSet::kLastDate);
+        const double floorMs = elapsedMs([&] {
+            QSqlQuery q = db.run(QStringLiteral("select a.zt, a.dh, a.jsrq, a.cph, a.wlid, a.wldw, a.lxr, b.xz1, b.bh, b.mc,"
+                                                " b.dw, b.sl, b.dj, b.je, c.id, c.rq, c.ckid from wxhz a"
+                                                " left join ywmx b on b.wxdh = a.dh and b.wxdjlx = '99'"
+                                                " left join ywhz c on c.dh = b.dh and c.djlx = '24'"
+                                                " where a.rq >= :from and a.rq <= :to"),
+                                 {{"from", from}, {"to", to}});
+            while (q.next()) {
+            }
+        }) + elapsedMs([&] { db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx")); });
+        Query result(&db);
+        report("repair materials", elapsedMs([&] {
+                   result.open(RepairMaterialsColumns());
+                   BuildRepairMaterials(&result, from, to, {});
+               }),
+               floorMs);
+        std::printf("%-44s %10d rows (%s)\n", "  (repair materials)", result.recordCount(),
+                    G.CostMethod == CostMethodMoving ? "moving" : "monthly");
     }
 }
 

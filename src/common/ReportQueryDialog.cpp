@@ -94,7 +94,8 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
         pick->setObjectName(QLatin1String(buttonName));
         pick->setText(QStringLiteral("…"));
         pick->setFocusPolicy(Qt::NoFocus);
-        connect(pick, &QToolButton::clicked, this, handler);
+        if (handler)
+            connect(pick, &QToolButton::clicked, this, handler);
         h->addWidget(pick);
         return box;
     };
@@ -179,7 +180,35 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
             label = QStringLiteral("转入仓：");
             field = warehouseTo = combo("ComboBox6");
             break;
+        case ReportFilter::Text:
+            field = edit(r.name);
+            break;
+        case ReportFilter::Choice: {
+            QComboBox* box = combo("");
+            box->setObjectName(r.name);
+            box->addItems(r.items);
+            field = box;
+            break;
         }
+        case ReportFilter::Picked: {
+            QLineEdit* e = edit(r.name);
+            field = browsed(e, "BitBtn3", nullptr);
+            const QString picker = r.picker, target = r.pickTarget;
+            connect(field->findChild<QToolButton*>(QStringLiteral("BitBtn3")), &QToolButton::clicked, this,
+                    [picker, target] {
+                        G.PickTarget = target;
+                        WindowRegistry::open(picker);
+                    });
+            break;
+        }
+        }
+        // The row's own name for a shared filter's edit or list.
+        QWidget* own = r.filter == ReportFilter::Picked ? field->findChild<QLineEdit*>() : rowWidget(r.filter);
+        if (!own)
+            own = field;
+        if (!r.name.isEmpty())
+            own->setObjectName(r.name);
+        m_rowFields << own;
         if (!r.label.isEmpty())
             label = r.label;
         grid->addWidget(new QLabel(label, this), row, column);
@@ -238,6 +267,25 @@ void ReportQueryDialog::FormShow()
     for (QLineEdit* e : {gys, gys1, spfl, spbh, spmc, categoryCodeBox, goodsCodeBox})
         if (e)
             e->clear();
+    for (int i = 0; i < m_config.rows.size() && i < m_rowFields.size(); ++i) {
+        const ReportFilterRow& r = m_config.rows.at(i);
+        if (r.filter == ReportFilter::Text || r.filter == ReportFilter::Picked) {
+            if (auto* e = qobject_cast<QLineEdit*>(m_rowFields.at(i)))
+                e->clear();
+        } else if (r.filter == ReportFilter::Choice) {
+            auto* box = qobject_cast<QComboBox*>(m_rowFields.at(i));
+            if (!box)
+                continue;
+            if (!r.select.isEmpty()) {
+                box->clear();
+                QSqlQuery q = dm->ADOConnection1->run(r.select);
+                while (q.next())
+                    box->addItem(q.value(0).toString().trimmed());
+            }
+            box->setCurrentIndex(-1);
+            box->clearEditText();
+        }
+    }
     m_categoryCode.clear();
     dateFrom->setFocus();
 }
@@ -268,6 +316,9 @@ QWidget* ReportQueryDialog::rowWidget(ReportFilter filter) const
     case ReportFilter::GoodsCode: return spbh;
     case ReportFilter::GoodsName: return spmc;
     case ReportFilter::ToWarehouse: return warehouseTo;
+    case ReportFilter::Text:
+    case ReportFilter::Choice:
+    case ReportFilter::Picked: return nullptr;  // the row's own, in m_rowFields
     }
     return nullptr;
 }
@@ -279,6 +330,19 @@ QString ReportQueryDialog::text(ReportFilter filter) const
         return box->currentText().trimmed();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text().trimmed();
+    return {};
+}
+
+QString ReportQueryDialog::value(const QString& name) const
+{
+    for (QWidget* w : m_rowFields) {
+        if (w->objectName() != name)
+            continue;
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            return box->currentText().trimmed();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text().trimmed();
+    }
     return {};
 }
 
@@ -324,10 +388,14 @@ QString ReportQueryDialog::categoryCode() const
 void ReportQueryDialog::addFilters(FilterSql& sql) const
 {
     int n = 0;
-    for (const ReportFilterRow& r : m_config.rows) {
+    for (int i = 0; i < m_config.rows.size(); ++i) {
+        const ReportFilterRow& r = m_config.rows.at(i);
         if (r.column.isEmpty())
             continue;
-        const QString value = text(r.filter);
+        const bool ownRow = r.filter == ReportFilter::Text || r.filter == ReportFilter::Choice
+                            || r.filter == ReportFilter::Picked;
+        const QString value = ownRow && i < m_rowFields.size() ? this->value(m_rowFields.at(i)->objectName())
+                                                               : text(r.filter);
         if (value.isEmpty())
             continue;
         const QString name = QStringLiteral("rf%1").arg(n++);

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
 
 class FilterSql;
 class QComboBox;
@@ -24,6 +25,11 @@ enum class ReportFilter {
     ItemType,    // 收支类型： "其他收入" or "其他支出"
     ItemName,    // 收支项目： list of szfl.flmc, each with its code (itemCode)
     ToWarehouse, // 转入仓： a second list of ckda.mc, matched anywhere
+    Text,        // a typed edit (the row's name and label), matched anywhere
+    Choice,      // a list (the row's name and label) of fixed items or of the first column of a
+                 // select, matched anywhere
+    Picked,      // a typed edit (the row's name and label) with the browse button "BitBtn3", which
+                 // opens the row's picker window with PickTarget := the row's pickTarget; matched anywhere
 };
 
 // One filter row: what it filters and the column its condition compares.
@@ -31,6 +37,11 @@ struct ReportFilterRow {
     ReportFilter filter;
     QString column;  // "bm", "b.bm"; empty for a row that only collects (the supplier's code)
     QString label = {};  // a caption other than the filter's own ("发出仓：")
+    QString name = {};   // the object name of the row's edit or list, where not the filter's own
+    QStringList items = {};  // Choice: the fixed items
+    QString select = {};     // Choice: the select whose first column gives the items
+    QString picker = {};     // Picked: the class name of the picker window
+    QString pickTarget = {}; // Picked: the PickTarget it is opened with
 };
 
 // What makes one report's query dialog.
@@ -79,6 +90,8 @@ public:
     QDate toDate() const;
     // The trimmed text of a filter row ("" when the dialog has none).
     QString text(ReportFilter filter) const;
+    // The trimmed text of the row whose edit or list has this object name ("" when none).
+    QString value(const QString& name) const;
     // The supplier code the picker wrote (empty when the name was typed or cleared).
     QString supplierCode() const;
     // The code of the account or item whose name the row shows (empty when the name is blank or
@@ -126,5 +139,6 @@ private:
     QWidget* rowWidget(ReportFilter filter) const;
 
     ReportQueryConfig m_config;
+    QList<QWidget*> m_rowFields;  // the edit or list of each row, in the rows' order
     QString m_categoryCode;  // code of the category picked in this dialog
 };

@@ -34,15 +34,15 @@ void ReportWindow::setupReport(const ReportConfig& config)
     button(ToolButton2, "ToolButton2", QStringLiteral("查询"), &ReportWindow::ToolButton2Click);
     toolbar->addSeparator();
     if (config.hasDetail)
-        button(ToolButton4, "ToolButton4", QStringLiteral("明细"), &ReportWindow::ToolButton4Click);
+        button(ToolButton4, "ToolButton4", config.detailCaption, &ReportWindow::ToolButton4Click);
     button(ToolButton5, "ToolButton5", QStringLiteral("格式"), &ReportWindow::ToolButton5Click);
     button(ToolButton6, "ToolButton6", QStringLiteral("退 出"), &ReportWindow::ToolButton6Click);
     layout->addWidget(toolbar);
 
-    RightTargets::add(config.rightStem + QStringLiteral("01"), ToolButton1);
+    RightTargets::add(config.rightStem + config.printRight, ToolButton1);
     RightTargets::add(config.rightStem + QStringLiteral("02"), ToolButton2);
     if (ToolButton4)
-        RightTargets::add(config.rightStem + QStringLiteral("03"), ToolButton4);
+        RightTargets::add(config.rightStem + config.detailRight, ToolButton4);
 
     dataSource = new DataSource(config.result, this);
     DBGridEh1 = new Grid(this);
@@ -127,8 +127,12 @@ void ReportWindow::hideEvent(QHideEvent* event)
 
 void ReportWindow::ToolButton1Click()
 {
+    if (!m_config.printPartnerField.isEmpty() && !hasRows())
+        return;
     G.PrintReportKey = m_config.printKey.isEmpty() ? m_config.key : m_config.printKey;
-    SetPrintVariables({});
+    SetPrintVariables(m_config.printPartnerField.isEmpty()
+                          ? PrintVariableList{}
+                          : PartnerPrintVariables(m_config.result->str(m_config.printPartnerField).trimmed()));
     OpenPrintForm(m_config.result);
 }
 

@@ -79,6 +79,14 @@ struct ReportConfig {
     bool hasDetail = true;  // 明细 (and the grid's double click and Enter)
     QSize size{980, 560};
     QString printKey;  // the print template's key when it is not `key` ("xsmlb")
+    // The caption of 明细 and the right codes of 打印 and 明细 after rightStem, where a report's
+    // own differ ("业务明细", its 明细 under "01" and its 打印 under "03").
+    QString detailCaption = QStringLiteral("明细");
+    QString printRight = QStringLiteral("01");
+    QString detailRight = QStringLiteral("03");
+    // The result's partner-code column ("wlid") where the print carries the partner block of the
+    // current row's partner; such a report prints nothing while it has no rows.
+    QString printPartnerField;
 };
 
 // A report window: a read-only grid over its result dataset with footers and display formats, and

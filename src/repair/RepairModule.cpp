@@ -33,6 +33,8 @@
 #include "Tfrm_qclxzl.h"
 #include "Tfrm_qczk.h"
 #include "Tfrm_qtfy.h"
+#include "Tfrm_qtfylb.h"
+#include "Tfrm_qtfylbcx.h"
 #include "Tfrm_qtfyzl.h"
 #include "Tfrm_tld.h"
 #include "Tfrm_tldcx.h"
@@ -41,6 +43,8 @@
 #include "Tfrm_wgjsd.h"
 #include "Tfrm_wgjsdlb.h"
 #include "Tfrm_wgjsdlbcx.h"
+#include "Tfrm_wxcllb.h"
+#include "Tfrm_wxcllbcx.h"
 #include "Tfrm_wxgy.h"
 #include "Tfrm_wxgyzl.h"
 #include "Tfrm_wxgz.h"
@@ -51,8 +55,12 @@
 #include "Tfrm_wxlxzl.h"
 #include "Tfrm_wxxm.h"
 #include "Tfrm_wxxmcx.h"
+#include "Tfrm_wxxmlb.h"
+#include "Tfrm_wxxmlbcx.h"
 #include "Tfrm_wxxmzl.h"
 #include "Tfrm_wxxmzlcx.h"
+#include "Tfrm_wxyw.h"
+#include "Tfrm_wxywcx.h"
 #include "WindowRegistry.h"
 
 namespace {
@@ -261,6 +269,31 @@ void registerWorkOrderLists()
         }
         RegisterListReport(key, titles.value(key), fields);
     }
+// The repair queries: windows, dialogs, display formats and print templates (the grid's columns).
+void registerRepairQueries()
+{
+    registerWindow<Tfrm_wxyw>();
+    registerWindow<Tfrm_wxywcx>();
+    registerWindow<Tfrm_wxxmlb>();
+    registerWindow<Tfrm_wxxmlbcx>();
+    registerWindow<Tfrm_wxcllb>();
+    registerWindow<Tfrm_wxcllbcx>();
+    registerWindow<Tfrm_qtfylb>();
+    registerWindow<Tfrm_qtfylbcx>();
+    RegisterReportFormat<Tfrm_wxyw>("wxyw");
+    RegisterReportFormat<Tfrm_wxxmlb>("wxxmlb");
+    RegisterReportFormat<Tfrm_wxcllb>("wxcllb");
+    RegisterReportFormat<Tfrm_qtfylb>("qtfylb");
+    const auto print = [](const char* key, const char* title, const QList<ReportColumn>& columns) {
+        QList<ReportField> fields;
+        for (const ReportColumn& c : columns)
+            fields << ReportField{c.field, c.title, c.width, c.footer == GridFooterKind::Sum, c.picture};
+        RegisterListReport(QLatin1String(key), QString::fromUtf8(title), fields);
+    };
+    print("wxyw", "维修业务查询", Tfrm_wxyw::columns());
+    print("wxxmlb", "维修项目查询", Tfrm_wxxmlb::columns());
+    print("wxcllb", "维修材料查询", Tfrm_wxcllb::columns());
+    print("qtfylb", "其他费用查询", Tfrm_qtfylb::columns());
 }
 } // namespace
 
@@ -281,4 +314,5 @@ void registerRepairModule()
     registerMaterialWindows();
     registerWorkOrderLists();
     DemoData::registerStep(600, QStringLiteral("维修工单"), [](Database& db) { RepairOrderDemoData::fill(db); });
+    registerRepairQueries();
 }
