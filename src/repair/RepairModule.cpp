@@ -269,6 +269,8 @@ void registerWorkOrderLists()
         }
         RegisterListReport(key, titles.value(key), fields);
     }
+}
+
 // The repair queries: windows, dialogs, display formats and print templates (the grid's columns).
 void registerRepairQueries()
 {

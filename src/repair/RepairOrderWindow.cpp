@@ -185,6 +185,9 @@ DocumentConfig RepairOrderWindow::orderConfig()
     c.rules = DocumentRules::withoutFollowUps();
     c.rules.makerOnly = false;
     c.focusField = QStringLiteral("dh");
+    // The manager and the repair queries on screen follow what the order window changed.
+    c.relatedReports = {QStringLiteral("Tfrm_gdgl"), QStringLiteral("Tfrm_wxyw"), QStringLiteral("Tfrm_wxxmlb"),
+                        QStringLiteral("Tfrm_wxcllb"), QStringLiteral("Tfrm_qtfylb")};
     return c;
 }
 

@@ -74,15 +74,6 @@ double RepairSettlementReceived(double receivable, const QString& discountText)
     return roundMoney(receivable - (ok && qIsFinite(discount) ? discount : 0));
 }
 
-bool RepairOrderHasUnissuedMaterials(Database& db, const QString& number)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh "
-                                    "AND coalesce(dh, '') = ''"),
-                     {{QStringLiteral("dh"), number.trimmed()}})
-               .toInt()
-           > 0;
-}
-
 bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText)
 {
     const QString dh = number.trimmed();

@@ -28,8 +28,6 @@ RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& nu
 // number (empty, two points, a letter) counts as no discount.
 double RepairSettlementReceived(double receivable, const QString& discountText);
 
-// True when a charged material line of the order has never left stock (no requisition took it).
-bool RepairOrderHasUnissuedMaterials(Database& db, const QString& number);
 
 // Settles the order `number`, stored 已完工, receiving into the account named `accountName` with
 // the discount `discountText`. Refusals, in this order and each with nothing written: an order

@@ -45,8 +45,6 @@ Tfrm_cjwx::Tfrm_cjwx(QWidget* parent)
                  separator(),
                  print,
                  button(DocumentAction::Exit, QStringLiteral("ToolButton13"))};
-    c.relatedReports = {QStringLiteral("Tfrm_gdgl"), QStringLiteral("Tfrm_wxyw"), QStringLiteral("Tfrm_wxxmlb"),
-                        QStringLiteral("Tfrm_wxcllb"), QStringLiteral("Tfrm_qtfylb")};
     setupOrder(c);
 }
 

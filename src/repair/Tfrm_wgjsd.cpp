@@ -3,6 +3,7 @@
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Query.h"
+#include "RepairRequisitions.h"
 #include "RepairSettlement.h"
 #include "Tfrm_qczk.h"
 #include "Tfrm_wxjs.h"
@@ -34,8 +35,6 @@ void RepairOrderViewWindow::setupView(const QList<DocumentButton>& moves)
                  separator()};
     c.buttons << moves << separator() << print << button(DocumentAction::Exit, QStringLiteral("ToolButton11"));
     // The repair views on screen show the moved order anew when the window closes.
-    c.relatedReports = {QStringLiteral("Tfrm_gdgl"), QStringLiteral("Tfrm_wxyw"), QStringLiteral("Tfrm_wxxmlb"),
-                        QStringLiteral("Tfrm_qtfylb"), QStringLiteral("Tfrm_wxcllb")};
     setupOrder(c);
     // Nothing is entered here: the lines' popups have nothing to offer.
     for (int s = 0; s < c.lineSets.size(); ++s)
@@ -128,7 +127,7 @@ void Tfrm_wgjsd::ToolButton7Click()
         return;
     Query& h = sets().header;
     if (h.str(QStringLiteral("zt")).trimmed() == RepairState::finished()
-        && RepairOrderHasUnissuedMaterials(*h.database(), number)
+        && UnissuedRepairMaterials(*h.database(), number) > 0
         && Messages::show({QStringLiteral("信息"), QStringLiteral("该单有材料尚未领料出库，是否继续结算？"),
                            Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No})
                != Messages::Answer::Yes)

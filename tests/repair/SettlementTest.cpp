@@ -1,5 +1,6 @@
 #include "GlobalState.h"
 #include "RepairOrders.h"
+#include "RepairRequisitions.h"
 #include "RepairSettlement.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -257,7 +258,7 @@ private slots:
                      {"kind", dh.isEmpty() ? QVariant() : QVariant("24")},
                      {"order", kOrder}});
         db.exec("insert into ywmx (dh, wxdjlx, wxdh, bh, sl, je) values (null, '99', 'QX2026120002', 'SP02', 1, 5)");
-        QCOMPARE(RepairOrderHasUnissuedMaterials(db, kOrder), unissued);
+        QCOMPARE(UnissuedRepairMaterials(db, kOrder) > 0, unissued);
     }
 };
 
