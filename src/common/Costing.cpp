@@ -440,31 +440,66 @@ void CostBook::load()
     // its header by number in memory: a lookup in the database's index for each of a million lines
     // costs more than the whole scan. Columns are read by index as numbers, the goods code as bytes,
     // and each goods code is numbered through a table of those bytes.
-    Headers headers;
+    // Headers and lines: on a SQLite file outside a transaction, ranges of ids read at once over
+    // connections of their own; else in one statement each on the database's connection.
+    const QByteArray file = SqliteReader::sharedFile(m_db);
+    const auto idRange = [this](const char* table) {
+        QSqlQuery ids = m_db->run(QStringLiteral("select min(id), max(id) from %1").arg(QLatin1String(table)));
+        const bool any = ids.next() && !ids.isNull(0);
+        const std::pair<qint64, qint64> range{any ? ids.value(0).toLongLong() : 0, any ? ids.value(1).toLongLong() : -1};
+        ids.finish();
+        return range;
+    };
+    struct HeaderRow {
+        QByteArray dh;
+        qint64 id;
+        int date;
+        qint8 kind;
+        bool hasWarehouse, hasWarehouse1;
+        QByteArray warehouse, warehouse1;
+    };
+    const QString headerSql = QStringLiteral("select dh, id, rq, djlx, ckid, ckid1 from ywhz where djlx in (%1)")
+                                  .arg(kMovementKinds);
+    const auto readHeaders = [](RowScan& q, std::vector<HeaderRow>& out) {
+        while (q.next())
+            out.push_back({q.utf8(0).toByteArray(), q.integer(1), dateKey(QString::fromUtf8(q.utf8(2))),
+                           kindOfBytes(q.utf8(3)), !q.isNull(4), !q.isNull(5), q.utf8(4).toByteArray(),
+                           q.utf8(5).toByteArray()});
+    };
+    std::vector<std::vector<HeaderRow>> headerParts;
     {
-        const auto warehouse = [this](const RowScan& q, int c) {
-            return q.isNull(c) ? WarehouseKeys::kNull : m_warehouses.keyOf(QString::fromUtf8(q.utf8(c)));
-        };
-        RowScan q(m_db, QStringLiteral("select dh, id, rq, djlx, ckid, ckid1 from ywhz where djlx in (%1)")
-                            .arg(kMovementKinds));
-        while (q.next()) {
-            const QByteArrayView dh = q.utf8(0);
-            const quint64 hash = ByteKeys::hashOf(dh);
-            if (headers.numbers.find(dh, hash) >= 0)
-                continue;  // numbers are unique; a repeated one keeps its first document
-            headers.numbers.insert(dh, hash);
-            headers.rows.push_back({q.integer(1), dateKey(QString::fromUtf8(q.utf8(2))), kindOfBytes(q.utf8(3)),
-                                    warehouse(q, 4), warehouse(q, 5)});
+        const auto [low, high] = idRange("ywhz");
+        const int readers = file.isEmpty() ? 1 : readersFor(high - low + 1);
+        headerParts.resize(size_t(readers));
+        if (readers == 1) {
+            RowScan q(m_db, headerSql);
+            readHeaders(q, headerParts[0]);
+        } else {
+            const qint64 span = (high - low) / readers + 1;
+            inParallel(readers, [&](int i) {
+                const qint64 first = low + span * i;
+                SqliteReader reader(file);
+                RowScan q(reader.connection(), headerSql + QStringLiteral(" and id between ?1 and ?2"),
+                          {first, i == readers - 1 ? high : first + span - 1});
+                readHeaders(q, headerParts[size_t(i)]);
+            });
         }
     }
-    // The lines: on a SQLite file outside a transaction, ranges of line ids read at once over
-    // connections of their own; else in one statement on the database's connection.
-    QSqlQuery ids = m_db->run(QStringLiteral("select min(id), max(id) from ywmx"));
-    const bool any = ids.next() && !ids.isNull(0);
-    const qint64 low = any ? ids.value(0).toLongLong() : 0;
-    const qint64 high = any ? ids.value(1).toLongLong() : -1;
-    ids.finish();
-    const QByteArray file = SqliteReader::sharedFile(m_db);
+    Headers headers;
+    for (std::vector<HeaderRow>& part : headerParts) {
+        for (const HeaderRow& h : part) {
+            const quint64 hash = ByteKeys::hashOf(h.dh);
+            if (headers.numbers.find(h.dh, hash) >= 0)
+                continue;  // numbers are unique; a repeated one keeps its first document
+            headers.numbers.insert(h.dh, hash);
+            headers.rows.push_back(
+                {h.id, h.date, h.kind,
+                 h.hasWarehouse ? m_warehouses.keyOf(QString::fromUtf8(h.warehouse)) : WarehouseKeys::kNull,
+                 h.hasWarehouse1 ? m_warehouses.keyOf(QString::fromUtf8(h.warehouse1)) : WarehouseKeys::kNull});
+        }
+        part = std::vector<HeaderRow>();
+    }
+    const auto [low, high] = idRange("ywmx");
     const int readers = file.isEmpty() ? 1 : readersFor(high - low + 1);
     std::vector<LinePart> parts(static_cast<size_t>(readers));
     // Room for every line of a part at once: its ids are at least their number.
