@@ -228,6 +228,12 @@ void run(const QString& path)
                book.load();
            }),
            allFloor);
+    report("CostBook load, one connection", elapsedMs([] {
+               CostBook book;
+               book.setReaders(1);
+               book.load();
+           }),
+           allFloor);
     report("moving average, every goods", elapsedMs([] {
                CostBook book;
                book.load();

@@ -9,7 +9,10 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <thread>
 
 using namespace costing;
 
@@ -210,23 +213,24 @@ qint8 kindOfBytes(QByteArrayView v)
     return qint8(value);
 }
 
-// The slots of goods codes by their bytes: an open-addressing table of 64-bit hashes, the bytes
-// compared only when the hashes agree.
-class CodeBytes {
+// Texts numbered 0, 1, … in the order they are added, found by their bytes through an
+// open-addressing table of 64-bit hashes (the bytes compared only when the hashes agree).
+class ByteKeys {
 public:
-    // The slot of the code, or -1 when it is new.
-    int find(QByteArrayView code, quint64 hash) const
+    // The number of the text, or -1 when it is new.
+    int find(QByteArrayView text, quint64 hash) const
     {
         if (m_table.empty())
             return -1;
         for (size_t i = size_t(hash) & m_mask; m_table[i] != 0; i = (i + 1) & m_mask) {
             const Entry& e = m_entries[size_t(m_table[i] - 1)];
-            if (e.hash == hash && QByteArrayView(e.code) == code)
-                return e.slot;
+            if (e.hash == hash && QByteArrayView(e.text) == text)
+                return m_table[i] - 1;
         }
         return -1;
     }
-    void insert(QByteArrayView code, quint64 hash, int slot)
+    // Adds a text that find() did not find and returns its number.
+    int insert(QByteArrayView text, quint64 hash)
     {
         if (2 * (m_entries.size() + 1) > m_table.size()) {
             m_table.assign(std::max<size_t>(4096, m_table.size() * 2), 0);
@@ -234,13 +238,17 @@ public:
             for (size_t n = 0; n < m_entries.size(); ++n)
                 place(m_entries[n].hash, int(n) + 1);
         }
-        m_entries.push_back({hash, code.toByteArray(), slot});
+        m_entries.push_back({hash, text.toByteArray()});
         place(hash, int(m_entries.size()));
+        return int(m_entries.size()) - 1;
     }
-    static quint64 hashOf(QByteArrayView code)
+    int size() const { return int(m_entries.size()); }
+    const QByteArray& text(int number) const { return m_entries[size_t(number)].text; }
+
+    static quint64 hashOf(QByteArrayView text)
     {
         quint64 h = 14695981039346656037ull;  // FNV-1a
-        for (char c : code) {
+        for (char c : text) {
             h ^= quint8(c);
             h *= 1099511628211ull;
         }
@@ -255,8 +263,7 @@ public:
 private:
     struct Entry {
         quint64 hash;
-        QByteArray code;
-        int slot;
+        QByteArray text;
     };
     void place(quint64 hash, int entry)
     {
@@ -269,57 +276,46 @@ private:
     std::vector<int> m_table;  // entry + 1, 0 for a free place
     size_t m_mask = 0;
 };
-} // namespace
 
-void CostBook::load()
+// The headers of the stock kinds, found by their numbers.
+struct Header {
+    qint64 id;
+    int date;
+    qint8 kind;
+    int warehouse;
+    int warehouse1;
+};
+struct Headers {
+    ByteKeys numbers;
+    std::vector<Header> rows;  // by the number's key
+};
+
+// The lines of one range of line ids, matched to their headers, with their goods numbered in the
+// order the range meets them.
+struct LinePart {
+    Movements rows;
+    std::vector<int> goods;  // the part's number of the goods of each row
+    ByteKeys codes;          // goods codes (trimmed) by the part's numbers
+};
+
+const char* const kLineColumns = "select dh, bh, id, djlx, sl, dj, je from ywmx";
+
+void readLines(RowScan& q, const Headers& headers, LinePart& part)
 {
-    clear();
-    // The headers of the stock kinds once, by number; then every line once, on its own, matched to
-    // its header by number in memory: a lookup in the database's index for each of a million lines
-    // costs more than the whole scan. Lines lie in the order of their documents, so consecutive
-    // lines mostly share the header just found. Columns are read by index as numbers, the goods
-    // code as bytes, and each goods code is turned into its slot through a table of those bytes.
-    struct Header {
-        qint64 id;
-        int date;
-        qint8 kind;
-        int warehouse;
-        int warehouse1;
-    };
-    QHash<QByteArray, Header> headers;
-    const auto warehouse = [this](const RowScan& q, int c) {
-        return q.isNull(c) ? WarehouseKeys::kNull : m_warehouses.keyOf(QString::fromUtf8(q.utf8(c)));
-    };
-    {
-        RowScan q(m_db, QStringLiteral("select dh, id, rq, djlx, ckid, ckid1 from ywhz where djlx in (%1)")
-                            .arg(kMovementKinds));
-        while (q.next()) {
-            const QByteArray dh = q.utf8(0).toByteArray();
-            if (headers.contains(dh))
-                continue;  // numbers are unique; a repeated one keeps its first document
-            headers.insert(dh, {q.integer(1), dateKey(QString::fromUtf8(q.utf8(2))), kindOfBytes(q.utf8(3)),
-                                warehouse(q, 4), warehouse(q, 5)});
-        }
-    }
-    Movements raw;
-    std::vector<int> goodsOf;
-    // Room for every line at once: the highest line id is at least their number.
-    const size_t room = size_t(std::clamp<qint64>(
-        m_db->scalar(QStringLiteral("select max(id) from ywmx")).toLongLong(), 0, 100000000));
-    raw.reserve(room);
-    goodsOf.reserve(room);
-    CodeBytes slotOfBytes;
-    RowScan q(m_db, QStringLiteral("select dh, bh, id, djlx, sl, dj, je from ywmx"));
     QByteArray lastNumber;
     const Header* header = nullptr;
+    int lastGoods = -1;
+    QByteArray lastCode;
     while (q.next()) {
         if (q.isNull(1))
             continue;
+        // Lines lie in the order of their documents, so consecutive lines mostly share the header
+        // just found.
         const QByteArrayView number = q.utf8(0);
         if (number != QByteArrayView(lastNumber)) {
             lastNumber = number.toByteArray();
-            const auto it = headers.constFind(lastNumber);
-            header = it == headers.constEnd() ? nullptr : &*it;
+            const int key = headers.numbers.find(lastNumber, ByteKeys::hashOf(lastNumber));
+            header = key < 0 ? nullptr : &headers.rows[size_t(key)];
         }
         if (!header)
             continue;
@@ -335,16 +331,208 @@ void CostBook::load()
         m.price = q.real(5);
         m.amount = q.real(6);
         const QByteArrayView code = trimmedBytes(q.utf8(1));
-        const quint64 hash = CodeBytes::hashOf(code);
-        int slot = slotOfBytes.find(code, hash);
-        if (slot < 0) {
-            slot = itemSlot(QString::fromUtf8(code));
-            slotOfBytes.insert(code, hash, slot);
+        if (lastGoods < 0 || code != QByteArrayView(lastCode)) {
+            const quint64 hash = ByteKeys::hashOf(code);
+            lastGoods = part.codes.find(code, hash);
+            if (lastGoods < 0)
+                lastGoods = part.codes.insert(code, hash);
+            lastCode = part.codes.text(lastGoods);
         }
-        raw.push_back(m);
-        goodsOf.push_back(slot);
+        part.rows.push_back(m);
+        part.goods.push_back(lastGoods);
     }
-    store(raw, goodsOf);
+}
+
+// Runs work(0) … work(n - 1) at once, work(0) on the calling thread; rethrows the first failure
+// after every one has ended.
+void inParallel(int n, const std::function<void(int)>& work)
+{
+    std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));
+    std::vector<std::thread> threads;
+    for (int i = 1; i < n; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                work(i);
+            } catch (...) {
+                failures[size_t(i)] = std::current_exception();
+            }
+        });
+    }
+    try {
+        work(0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& f : failures)
+        if (f)
+            std::rethrow_exception(f);
+}
+
+bool beforeInBook(const Movement& x, const Movement& y)
+{
+    return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
+}
+// Copies each part's rows into their place: by slot, and within a slot in part order (line
+// order); then sorts each slot's rows into date and line order, the slots shared out by rows.
+void gather(std::vector<LinePart>& parts, const std::vector<std::vector<int>>& slotOf, size_t goodsCount,
+            Movements& all, std::vector<size_t>& start)
+{
+    const size_t n = parts.size();
+    // at[p][s]: where part p's first row of slot s goes.
+    std::vector<std::vector<size_t>> at(n, std::vector<size_t>(goodsCount, 0));
+    inParallel(int(n), [&](int p) {
+        for (int g : parts[size_t(p)].goods)
+            ++at[size_t(p)][size_t(slotOf[size_t(p)][size_t(g)])];
+    });
+    start.assign(goodsCount + 1, 0);
+    size_t next = 0;
+    for (size_t s = 0; s < goodsCount; ++s) {
+        start[s] = next;
+        for (size_t p = 0; p < n; ++p) {
+            const size_t count = at[p][s];
+            at[p][s] = next;
+            next += count;
+        }
+    }
+    start[goodsCount] = next;
+    all.resize(next);
+    inParallel(int(n), [&](int p) {
+        LinePart& part = parts[size_t(p)];
+        std::vector<size_t>& place = at[size_t(p)];
+        const std::vector<int>& slotOfGoods = slotOf[size_t(p)];
+        for (size_t r = 0; r < part.rows.size(); ++r)
+            all[place[size_t(slotOfGoods[size_t(part.goods[r])])]++] = part.rows[r];
+        part.rows = Movements();
+        part.goods = std::vector<int>();
+    });
+    // Each goods' movements in date and line order; the goods shared out by their rows.
+    inParallel(int(n), [&](int p) {
+        const size_t rowsFrom = next * size_t(p) / n;
+        const size_t rowsTo = next * size_t(p + 1) / n;
+        for (size_t s = 0; s < goodsCount; ++s) {
+            if (start[s] < rowsFrom || start[s] >= rowsTo || start[s] == start[s + 1])
+                continue;
+            const auto begin = all.begin() + qsizetype(start[s]);
+            const auto end = all.begin() + qsizetype(start[s + 1]);
+            if (!std::is_sorted(begin, end, beforeInBook))
+                std::sort(begin, end, beforeInBook);
+        }
+    });
+}
+} // namespace
+
+int CostBook::readersFor(qint64 lines) const
+{
+    if (m_readers > 0)
+        return m_readers;
+    // A reader of its own pays off on a large set only; a few at most, the machine is shared.
+    constexpr qint64 linesPerReader = 250000;
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return int(std::clamp<qint64>(lines / linesPerReader, 1, std::min(4, cores)));
+}
+
+void CostBook::load()
+{
+    clear();
+    // The headers of the stock kinds once, by number; then every line once, on its own, matched to
+    // its header by number in memory: a lookup in the database's index for each of a million lines
+    // costs more than the whole scan. Columns are read by index as numbers, the goods code as bytes,
+    // and each goods code is numbered through a table of those bytes.
+    // Headers and lines: on a SQLite file outside a transaction, ranges of ids read at once over
+    // connections of their own; else in one statement each on the database's connection.
+    const QByteArray file = SqliteReader::sharedFile(m_db);
+    const auto idRange = [this](const char* table) {
+        QSqlQuery ids = m_db->run(QStringLiteral("select min(id), max(id) from %1").arg(QLatin1String(table)));
+        const bool any = ids.next() && !ids.isNull(0);
+        const std::pair<qint64, qint64> range{any ? ids.value(0).toLongLong() : 0, any ? ids.value(1).toLongLong() : -1};
+        ids.finish();
+        return range;
+    };
+    struct HeaderRow {
+        QByteArray dh;
+        qint64 id;
+        int date;
+        qint8 kind;
+        bool hasWarehouse, hasWarehouse1;
+        QByteArray warehouse, warehouse1;
+    };
+    const QString headerSql = QStringLiteral("select dh, id, rq, djlx, ckid, ckid1 from ywhz where djlx in (%1)")
+                                  .arg(kMovementKinds);
+    const auto readHeaders = [](RowScan& q, std::vector<HeaderRow>& out) {
+        while (q.next())
+            out.push_back({q.utf8(0).toByteArray(), q.integer(1), dateKey(QString::fromUtf8(q.utf8(2))),
+                           kindOfBytes(q.utf8(3)), !q.isNull(4), !q.isNull(5), q.utf8(4).toByteArray(),
+                           q.utf8(5).toByteArray()});
+    };
+    std::vector<std::vector<HeaderRow>> headerParts;
+    {
+        const auto [low, high] = idRange("ywhz");
+        const int readers = file.isEmpty() ? 1 : readersFor(high - low + 1);
+        headerParts.resize(size_t(readers));
+        if (readers == 1) {
+            RowScan q(m_db, headerSql);
+            readHeaders(q, headerParts[0]);
+        } else {
+            const qint64 span = (high - low) / readers + 1;
+            inParallel(readers, [&](int i) {
+                const qint64 first = low + span * i;
+                SqliteReader reader(file);
+                RowScan q(reader.connection(), headerSql + QStringLiteral(" and id between ?1 and ?2"),
+                          {first, i == readers - 1 ? high : first + span - 1});
+                readHeaders(q, headerParts[size_t(i)]);
+            });
+        }
+    }
+    Headers headers;
+    for (std::vector<HeaderRow>& part : headerParts) {
+        for (const HeaderRow& h : part) {
+            const quint64 hash = ByteKeys::hashOf(h.dh);
+            if (headers.numbers.find(h.dh, hash) >= 0)
+                continue;  // numbers are unique; a repeated one keeps its first document
+            headers.numbers.insert(h.dh, hash);
+            headers.rows.push_back(
+                {h.id, h.date, h.kind,
+                 h.hasWarehouse ? m_warehouses.keyOf(QString::fromUtf8(h.warehouse)) : WarehouseKeys::kNull,
+                 h.hasWarehouse1 ? m_warehouses.keyOf(QString::fromUtf8(h.warehouse1)) : WarehouseKeys::kNull});
+        }
+        part = std::vector<HeaderRow>();
+    }
+    const auto [low, high] = idRange("ywmx");
+    const int readers = file.isEmpty() ? 1 : readersFor(high - low + 1);
+    std::vector<LinePart> parts(static_cast<size_t>(readers));
+    // Room for every line of a part at once: its ids are at least their number.
+    const qint64 span = high >= low ? (high - low) / readers + 1 : 0;
+    const auto reserve = [&](LinePart& part, qint64 lines) {
+        const size_t room = size_t(std::clamp<qint64>(lines, 0, 100000000));
+        part.rows.reserve(room);
+        part.goods.reserve(room);
+    };
+    if (readers == 1) {
+        reserve(parts[0], span);
+        RowScan q(m_db, QString::fromLatin1(kLineColumns));
+        readLines(q, headers, parts[0]);
+    } else {
+        inParallel(readers, [&](int i) {
+            const qint64 first = low + span * i;
+            const qint64 last = i == readers - 1 ? high : first + span - 1;
+            reserve(parts[size_t(i)], last - first + 1);
+            SqliteReader reader(file);
+            RowScan q(reader.connection(), QString::fromLatin1(kLineColumns) + QStringLiteral(" where id between ?1 and ?2"),
+                      {first, last});
+            readLines(q, headers, parts[size_t(i)]);
+        });
+    }
+    // Every part's goods numbers turned into the book's slots.
+    std::vector<std::vector<int>> slotOf(parts.size());
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const ByteKeys& codes = parts[p].codes;
+        slotOf[p].resize(size_t(codes.size()));
+        for (int g = 0; g < codes.size(); ++g)
+            slotOf[p][size_t(g)] = itemSlot(QString::fromUtf8(codes.text(g)));
+    }
+    gather(parts, slotOf, m_codes.size(), m_all, m_start);
 }
 
 void CostBook::load(const QStringList& itemCodes)

@@ -70,8 +70,8 @@ int MonthCount(const QString& first, const QString& second);
 //                    ? book.movingAverageCost(from, line.rq, line.headerId, warehouse, line.bh)
 //                    : book.monthlyAverageCost(from, to, line.bh, warehouse);
 //
-// load() reads the headers of the stock kinds once and every line joined to them once (two
-// statements, no per-goods statement); load(codes) reads only the given goods, through the goods
+// load() reads the headers of the stock kinds once and every line once, matched to its header in
+// memory (no per-goods statement); load(codes) reads only the given goods, through the goods
 // index. The movements are then kept per goods in date and line order. Every member answers
 // exactly what the free routine of the same name answers for the documents stored at the time of
 // the load, without further statements:
@@ -90,10 +90,15 @@ public:
     CostBook(const CostBook&) = delete;
     CostBook& operator=(const CostBook&) = delete;
 
-    // Reads the movements of every goods item.
+    // Reads the movements of every goods item. On a SQLite file outside a transaction a large set's
+    // lines are read in ranges at once, each over a read-only connection of its own.
     void load();
     // Reads the movements of the given goods only (replaces what was loaded).
     void load(const QStringList& itemCodes);
+
+    // How many connections load() reads the lines over at most (1: the database's own only); 0, the
+    // default, chooses by the number of lines.
+    void setReaders(int readers) { m_readers = readers; }
 
     QStringList itemCodes() const;  // goods with movements, in code order
     int movementCount() const { return int(m_all.size()); }
@@ -126,12 +131,14 @@ private:
     const MovingPeriod& movingPeriod(int item, int from, costing::Warehouse w, int decimals) const;
     costing::MovementSpan rowsOf(int item) const;
     int itemIndex(const QString& itemCode) const;
+    int readersFor(qint64 lines) const;
     int itemSlot(const QString& itemCode);  // adds the goods when new
     void clear();
     // Groups the movements read by goods (goodsOf[i] is the goods of raw[i]) in date and line order.
     void store(costing::Movements& raw, const std::vector<int>& goodsOf);
 
     Database* m_db;
+    int m_readers = 0;
     costing::WarehouseKeys m_warehouses;
     // Goods codes by slot, found through an open-addressing table of their hashes (a lookup for
     // every line read).

@@ -5,6 +5,7 @@
 #include "FilterSql.h"
 #include "GlobalState.h"
 #include "Query.h"
+#include "QuietFill.h"
 #include "Tdm.h"
 
 #include <QHash>
@@ -101,6 +102,8 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                 result->setValueAt(row, numberFields[f], values[f]);
     };
 
+    // Every row filled, the views of the result hear of them once.
+    const QuietFill quiet(result);
     // The monthly average is one figure per goods for the whole report.
     QHash<QString, double> monthlyCosts;
     double je = 0, hsje = 0, xscb = 0, xsml = 0;

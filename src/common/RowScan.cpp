@@ -22,15 +22,27 @@ sqlite3* sqliteHandle(Database* db)
 RowScan::RowScan(Database* db, const QString& sql)
 {
     if (sqlite3* h = sqliteHandle(db)) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)), {}, sql);
-        }
+        prepare(h, sql);
         return;
     }
     m_query = std::make_unique<QSqlQuery>(db->run(sql));
+}
+
+RowScan::RowScan(sqlite3* connection, const QString& sql, const std::vector<qint64>& values)
+{
+    prepare(connection, sql);
+    for (size_t i = 0; i < values.size(); ++i)
+        sqlite3_bind_int64(m_statement, int(i) + 1, values[i]);
+}
+
+void RowScan::prepare(sqlite3* connection, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(connection)), {}, sql);
+    }
 }
 
 RowScan::~RowScan()
@@ -84,4 +96,32 @@ QByteArrayView RowScan::utf8(int column) const
         m_texts.resize(size_t(column) + 1);
     m_texts[size_t(column)] = m_query->value(column).toString().toUtf8();
     return m_texts[size_t(column)];
+}
+
+QByteArray SqliteReader::sharedFile(Database* db)
+{
+    sqlite3* h = sqliteHandle(db);
+    if (!h || db->inTransaction() || !sqlite3_get_autocommit(h))
+        return {};
+    const char* file = sqlite3_db_filename(h, "main");
+    return file ? QByteArray(file) : QByteArray();
+}
+
+SqliteReader::SqliteReader(const QByteArray& file)
+{
+    const int rc = sqlite3_open_v2(file.constData(), &m_connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_connection ? QString::fromUtf8(sqlite3_errmsg(m_connection))
+                                             : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_connection);
+        m_connection = nullptr;
+        throw DbError(message);
+    }
+    sqlite3_busy_timeout(m_connection, Database::LockWaitMilliseconds);
+}
+
+SqliteReader::~SqliteReader()
+{
+    if (m_connection)
+        sqlite3_close(m_connection);
 }

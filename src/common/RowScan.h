@@ -7,6 +7,7 @@
 
 class Database;
 class QSqlQuery;
+struct sqlite3;
 struct sqlite3_stmt;
 
 // Steps through the rows of a statement (fixed text, no bound values) reading each column by index
@@ -15,6 +16,8 @@ struct sqlite3_stmt;
 class RowScan {
 public:
     RowScan(Database* db, const QString& sql);
+    // On a connection of SQLite's own (SqliteReader), the numbers bound to ?1, ?2, … in order.
+    RowScan(sqlite3* connection, const QString& sql, const std::vector<qint64>& values = {});
     ~RowScan();
     RowScan(const RowScan&) = delete;
     RowScan& operator=(const RowScan&) = delete;
@@ -27,7 +30,30 @@ public:
     QByteArrayView utf8(int column) const;
 
 private:
+    void prepare(sqlite3* connection, const QString& sql);
+
     sqlite3_stmt* m_statement = nullptr;
     std::unique_ptr<QSqlQuery> m_query;
     mutable std::vector<QByteArray> m_texts;
+};
+
+// A read-only connection of its own to the SQLite file of an open database, for a scan on another
+// thread beside the database's connection (SQLite lets many connections read at once). Each
+// connection reads the rows committed when its statement starts.
+class SqliteReader {
+public:
+    // The file to open beside `db`, or empty when there is none to share: another back end, a
+    // database in memory, or a transaction at work on the connection (another connection would not
+    // see its writes).
+    static QByteArray sharedFile(Database* db);
+    // Throws DbError when the file cannot be opened.
+    explicit SqliteReader(const QByteArray& file);
+    ~SqliteReader();
+    SqliteReader(const SqliteReader&) = delete;
+    SqliteReader& operator=(const SqliteReader&) = delete;
+
+    sqlite3* connection() const { return m_connection; }
+
+private:
+    sqlite3* m_connection = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "FilterSql.h"
 #include "Query.h"
+#include "QuietFill.h"
 #include "StockWalk.h"
 #include "Tdm.h"
 
@@ -86,6 +87,8 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
             result->setValueAt(row, column[c], v);
     };
 
+    // Every row filled, the views of the result hear of them once.
+    const QuietFill quiet(result);
     int totalQty[3] = {0, 0, 0};  // opening, receipts, issues
     double totalAmount[3] = {0, 0, 0};
     for (const Goods& g : goods) {

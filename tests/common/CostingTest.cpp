@@ -377,6 +377,59 @@ private slots:
         QVERIFY(checked > 100);
     }
 
+    // Lines read in ranges over several connections make the same book as one read on the
+    // database's connection; inside a transaction the book sees the transaction's own lines.
+    void bookReadInRangesEqualsOneRead()
+    {
+        std::mt19937 rng(7);
+        const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        static const char* kinds[] = {"01", "06", "07", "10", "16", "24", "05"};
+        for (int d = 0; d < 60; ++d) {
+            const QString kind = QString::fromLatin1(kinds[pick(7)]);
+            QList<Line> lines;
+            for (int l = pick(4); l >= 0; --l)
+                lines << Line{QStringLiteral("P%1").arg(pick(9)), 1 + pick(9), 2.5, 2.5 * (1 + pick(9))};
+            addDocument(kind, QDate(2026, 1, 1).addDays(pick(90)).toString(Qt::ISODate), pick(2) ? "A" : "B",
+                        kind == QLatin1String("16") ? "A" : "", lines);
+        }
+        const auto same = [](const CostBook& a, const CostBook& b) {
+            QCOMPARE(a.itemCodes(), b.itemCodes());
+            QCOMPARE(a.movementCount(), b.movementCount());
+            for (const QString& code : a.itemCodes()) {
+                const costing::MovementSpan x = a.movements(code);
+                const costing::MovementSpan y = b.movements(code);
+                QCOMPARE(x.size(), y.size());
+                for (size_t i = 0; i < x.size(); ++i) {
+                    QCOMPARE(x[i].lineId, y[i].lineId);
+                    QCOMPARE(x[i].headerId, y[i].headerId);
+                    QCOMPARE(x[i].date, y[i].date);
+                    QCOMPARE(x[i].qty, y[i].qty);
+                    QCOMPARE(x[i].amount, y[i].amount);
+                    QCOMPARE(a.warehouses().find(QStringLiteral("A")) == x[i].warehouse,
+                             b.warehouses().find(QStringLiteral("A")) == y[i].warehouse);
+                }
+            }
+        };
+        CostBook one;
+        one.setReaders(1);
+        one.load();
+        QVERIFY(one.movementCount() > 60);
+        for (int readers : {2, 3, 5}) {
+            CostBook ranges;
+            ranges.setReaders(readers);
+            ranges.load();
+            same(one, ranges);
+        }
+
+        Transaction t(*dm->ADOConnection1);
+        addDocument("06", "2026-02-01", "A", "", {{"P1", 4, 2.5, 10}, {"Q", 3, 1, 3}});
+        CostBook inside;
+        inside.setReaders(3);
+        inside.load();
+        QCOMPARE(inside.movementCount(), one.movementCount() + 2);
+        QCOMPARE(inside.movements("Q").size(), size_t(1));
+    }
+
 private:
     std::unique_ptr<TestAccountSet> m_set;
 };
