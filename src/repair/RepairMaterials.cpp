@@ -4,12 +4,14 @@
 #include "FilterSql.h"
 #include "GlobalState.h"
 #include "Query.h"
+#include "QuietFill.h"
 #include "Tdm.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -118,6 +120,7 @@ void BuildRepairMaterials(Query* result, const QString& from, const QString& to,
 
     // The monthly average is one figure per goods, warehouse and month of issue.
     QHash<QString, double> monthlyCosts;
+    std::optional<QuietFill> quiet(std::in_place, result);
     for (const Line& l : lines) {
         double cost = 0;
         if (l.issued && !l.code.isEmpty()) {
@@ -145,5 +148,6 @@ void BuildRepairMaterials(Query* result, const QString& from, const QString& to,
         result->setValueAt(r, mlField, l.je - lineCost);
         result->post();
     }
+    quiet.reset();
     result->first();
 }
