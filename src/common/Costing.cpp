@@ -574,6 +574,14 @@ void CostBook::load(const QStringList& itemCodes)
     store(raw, goodsOf);
 }
 
+void CostBook::loadFor(const QStringList& itemCodes)
+{
+    if (itemCodes.size() > 200)
+        load();
+    else if (!itemCodes.isEmpty())
+        load(itemCodes);
+}
+
 void CostBook::store(Movements& raw, const std::vector<int>& goodsOf)
 {
     // Counting sort by goods, in place (one copy of the movements at any time), then each goods'

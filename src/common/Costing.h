@@ -95,6 +95,9 @@ public:
     void load();
     // Reads the movements of the given goods only (replaces what was loaded).
     void load(const QStringList& itemCodes);
+    // Reads the movements of the given goods, or of every goods item when they are many (one pass
+    // over every movement is then faster than the goods index); nothing for none.
+    void loadFor(const QStringList& itemCodes);
 
     // How many connections load() reads the lines over at most (1: the database's own only); 0, the
     // default, chooses by the number of lines.

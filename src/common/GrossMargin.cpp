@@ -78,13 +78,9 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         lines.push_back(std::move(l));
     }
 
-    // The goods' movements are read once; the book answers what the costing routines answer. Many
-    // goods are read faster in one pass over every movement than through the goods index.
+    // The goods' movements are read once; the book answers what the costing routines answer.
     CostBook book;
-    if (codes.size() > 200)
-        book.load();
-    else if (!codes.isEmpty())
-        book.load(codes);
+    book.loadFor(codes);
     const bool monthly = G.CostMethod == CostMethodMonthly;
     const bool moving = G.CostMethod == CostMethodMoving;
 

@@ -2,7 +2,6 @@
 
 #include "DemoData.h"
 #include "DisplayFormats.h"
-#include "DocumentOpeners.h"
 #include "RepairDemoData.h"
 #include "RepairOrderDemoData.h"
 #include "ReportTemplate.h"
@@ -199,8 +198,8 @@ void registerWorkshopWindows()
     RegisterReportTemplate(QStringLiteral("pgd"), sheet);
 }
 
-// The requisition and the return of workshop materials, their lists and query dialogs: their
-// windows, the ledgers' way to them, their print templates and display formats.
+// The requisition and the return of workshop materials, their lists and query dialogs (their
+// print templates, display formats and the ledgers' way to them come with the stock documents').
 void registerMaterialWindows()
 {
     registerWindow<Tfrm_lld>();
@@ -209,29 +208,6 @@ void registerMaterialWindows()
     registerWindow<Tfrm_tld>();
     registerWindow<Tfrm_tldlb>();
     registerWindow<Tfrm_tldcx>();
-    DocumentOpeners::registerKind(QStringLiteral("24"), QStringLiteral("Tfrm_lld"));
-    DocumentOpeners::registerKind(QStringLiteral("25"), QStringLiteral("Tfrm_tld"));
-
-    const QString goods = QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl 数量, js 件数, dj 单价, je 金额, bz 备注");
-    const QString list = QStringLiteral("xz 选择, rq 日期, dh 单号, ck 仓库, bm 部门, jbr 经办人, je 金额, sh 审核, shr 审核人, zdr 制单人, bz 备注");
-    for (const char* key : {"lld", "tld"}) {
-        RegisterDisplayFormat(QLatin1String(key), DisplayFormatColumns(goods));
-        RegisterDisplayFormat(QLatin1String(key) + QStringLiteral("lb"), DisplayFormatColumns(list));
-    }
-    const QString money = QStringLiteral("#,##0.00");
-    const QList<ReportField> lines{{"bh", "编号", 60},
-                                   {"mc", "商品名称", 130},
-                                   {"gg", "规格", 80},
-                                   {"dw", "单位", 35},
-                                   {"sl", "数量", 45, true, QStringLiteral("0")},
-                                   {"js", "件数", 55},
-                                   {"dj", "单价", 60, false, money},
-                                   {"je", "金额", 75, true, money},
-                                   {"bz", "备注", 80}};
-    const QList<ReportField> header{{"单据编号", "单号"}, {"单据日期", "日期"}, {"仓库", "仓库"},
-                                    {"部门", "部门"},     {"经办人", "经办人"}, {"备注", "备注"}};
-    RegisterDocumentReport(QStringLiteral("lld"), QStringLiteral("领料单"), header, lines);
-    RegisterDocumentReport(QStringLiteral("tld"), QStringLiteral("退料单"), header, lines);
 }
 
 // The work-order manager and the state lists with their query dialogs, print templates and grid

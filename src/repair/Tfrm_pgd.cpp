@@ -280,13 +280,18 @@ void Tfrm_pgd::ToolButton1Click()
     WindowRegistry::instance<Tfrm_pg>()->showModal();
 }
 
-bool Tfrm_pgd::ToolButton2Click()
+bool Tfrm_pgd::pendingChanges()
 {
     DBGridEh1->commitEdit();
     if (!m_editable)
-        return true;
+        return false;
     dropCodelessLines();
-    if (!HasPendingDispatch(*lines()))
+    return HasPendingDispatch(*lines());
+}
+
+bool Tfrm_pgd::ToolButton2Click()
+{
+    if (!pendingChanges())
         return true;
     if (!SaveRepairDispatch(*lines(), m_orderNo))
         return false;
@@ -332,11 +337,7 @@ void Tfrm_pgd::ToolButton6Click()
 
 bool Tfrm_pgd::FormCloseQuery()
 {
-    DBGridEh1->commitEdit();
-    if (!m_editable)
-        return true;
-    dropCodelessLines();
-    if (!HasPendingDispatch(*lines()))
+    if (!pendingChanges())
         return true;
     if (Messages::show({QStringLiteral("提示"), QStringLiteral("是否对更改进行保存！"), Messages::Icon::Information,
                         Messages::Buttons::YesNo, Messages::Answer::No})

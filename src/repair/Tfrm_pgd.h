@@ -59,6 +59,9 @@ private:
     void cellEdited(int row, const QString& field);
     void ellipsis(int row);
     void dropCodelessLines();
+    // True when the editable sheet holds a change not yet saved in any line (the cell being typed
+    // included; lines left without a code dropped first).
+    bool pendingChanges();
 
     Query* m_header;
     DataSource* m_source;

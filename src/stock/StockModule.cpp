@@ -49,13 +49,13 @@ void registerWindow()
 void registerDisplayFormats()
 {
     const QString goods = QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl 数量, js 件数, dj 单价, je 金额, bz 备注");
-    for (const char* key : {"qtrkd", "qtckd", "spdbd", "pyrkd", "pkckd", "kcqcd"})
+    for (const char* key : {"qtrkd", "qtckd", "spdbd", "pyrkd", "pkckd", "kcqcd", "lld", "tld"})
         RegisterDisplayFormat(QLatin1String(key), DisplayFormatColumns(goods));
     RegisterDisplayFormat(QStringLiteral("sppdd"),
                           DisplayFormatColumns(QStringLiteral("bh 编号, mc 商品名称, txm 条形码, gg 规格, dw 单位, sl1 帐面数量, "
                                                        "sl2 实盘数量, dj 成本单价, sl 盈亏数量, je 盈亏金额, bz 备注")));
     const QString list = QStringLiteral("xz 选择, rq 日期, dh 单号, %1bm 部门, jbr 经办人, je 金额, sh 审核, shr 审核人, zdr 制单人, bz 备注");
-    for (const char* key : {"qtrkdlb", "qtckdlb", "sppddlb", "pyrkdlb", "pkckdlb", "kcqcdlb"})
+    for (const char* key : {"qtrkdlb", "qtckdlb", "sppddlb", "pyrkdlb", "pkckdlb", "kcqcdlb", "lldlb", "tldlb"})
         RegisterDisplayFormat(QLatin1String(key), DisplayFormatColumns(list.arg(QStringLiteral("ck 仓库, "))));
     RegisterDisplayFormat(QStringLiteral("spdbdlb"), DisplayFormatColumns(list.arg(QStringLiteral("ck 发出仓, ck1 转入仓, "))));
     RegisterReportFormat<Tfrm_sjkchzb>("sjkchzb");
@@ -97,6 +97,8 @@ void registerReports()
     RegisterDocumentReport(QStringLiteral("pyrkd"), QStringLiteral("盘盈入库单"), header, goods);
     RegisterDocumentReport(QStringLiteral("pkckd"), QStringLiteral("盘亏出库单"), header, goods);
     RegisterDocumentReport(QStringLiteral("kcqcd"), QStringLiteral("库存期初单"), header, goods);
+    RegisterDocumentReport(QStringLiteral("lld"), QStringLiteral("领料单"), header, goods);
+    RegisterDocumentReport(QStringLiteral("tld"), QStringLiteral("退料单"), header, goods);
     RegisterDocumentReport(QStringLiteral("spdbd"), QStringLiteral("商品调拨单"),
                            {{"单据编号", "单号"},
                             {"单据日期", "日期"},
