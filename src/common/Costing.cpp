@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <string>
 #include <thread>
 
 using namespace costing;
@@ -213,8 +214,9 @@ qint8 kindOfBytes(QByteArrayView v)
     return qint8(value);
 }
 
-// Texts numbered 0, 1, … in the order they are added, found by their bytes through an
-// open-addressing table of 64-bit hashes (the bytes compared only when the hashes agree).
+// Texts numbered 0, 1, … in the order they are added, kept one after another in a block of bytes
+// and found through an open-addressing table of their 64-bit hashes; each place of the table holds
+// the high half of its text's hash, so a probe reads the text only when the halves agree.
 class ByteKeys {
 public:
     // The number of the text, or -1 when it is new.
@@ -222,28 +224,42 @@ public:
     {
         if (m_table.empty())
             return -1;
-        for (size_t i = size_t(hash) & m_mask; m_table[i] != 0; i = (i + 1) & m_mask) {
-            const Entry& e = m_entries[size_t(m_table[i] - 1)];
-            if (e.hash == hash && QByteArrayView(e.text) == text)
-                return m_table[i] - 1;
+        const quint32 tag = quint32(hash >> 32);
+        for (size_t i = size_t(hash) & m_mask; m_table[i].entry != 0; i = (i + 1) & m_mask) {
+            const Place& place = m_table[i];
+            if (place.tag == tag && this->text(place.entry - 1) == text)
+                return place.entry - 1;
         }
         return -1;
     }
     // Adds a text that find() did not find and returns its number.
     int insert(QByteArrayView text, quint64 hash)
     {
-        if (2 * (m_entries.size() + 1) > m_table.size()) {
-            m_table.assign(std::max<size_t>(4096, m_table.size() * 2), 0);
+        if (2 * (m_hashes.size() + 1) > m_table.size()) {
+            m_table.assign(std::max<size_t>(4096, m_table.size() * 2), Place{});
             m_mask = m_table.size() - 1;
-            for (size_t n = 0; n < m_entries.size(); ++n)
-                place(m_entries[n].hash, int(n) + 1);
+            for (size_t n = 0; n < m_hashes.size(); ++n)
+                place(m_hashes[n], int(n) + 1);
         }
-        m_entries.push_back({hash, text.toByteArray()});
-        place(hash, int(m_entries.size()));
-        return int(m_entries.size()) - 1;
+        m_spans.push_back({m_bytes.size(), size_t(text.size())});
+        m_bytes.append(text.data(), size_t(text.size()));
+        m_hashes.push_back(hash);
+        place(hash, int(m_hashes.size()));
+        return int(m_hashes.size()) - 1;
     }
-    int size() const { return int(m_entries.size()); }
-    const QByteArray& text(int number) const { return m_entries[size_t(number)].text; }
+    void reserve(size_t texts)
+    {
+        m_spans.reserve(texts);
+        m_hashes.reserve(texts);
+    }
+    int size() const { return int(m_hashes.size()); }
+    // Valid until the next insert.
+    QByteArrayView text(int number) const
+    {
+        const Span& s = m_spans[size_t(number)];
+        return QByteArrayView(m_bytes.data() + s.offset, qsizetype(s.size));
+    }
+    quint64 hash(int number) const { return m_hashes[size_t(number)]; }
 
     static quint64 hashOf(QByteArrayView text)
     {
@@ -261,20 +277,26 @@ public:
     }
 
 private:
-    struct Entry {
-        quint64 hash;
-        QByteArray text;
+    struct Place {
+        quint32 tag = 0;
+        int entry = 0;  // number + 1, 0 for a free place
+    };
+    struct Span {
+        size_t offset;
+        size_t size;
     };
     void place(quint64 hash, int entry)
     {
         size_t i = size_t(hash) & m_mask;
-        while (m_table[i] != 0)
+        while (m_table[i].entry != 0)
             i = (i + 1) & m_mask;
-        m_table[i] = entry;
+        m_table[i] = {quint32(hash >> 32), entry};
     }
-    std::vector<Entry> m_entries;
-    std::vector<int> m_table;  // entry + 1, 0 for a free place
+    std::vector<Place> m_table;
     size_t m_mask = 0;
+    std::vector<Span> m_spans;
+    std::vector<quint64> m_hashes;
+    std::string m_bytes;
 };
 
 // The headers of the stock kinds, found by their numbers.
@@ -290,31 +312,60 @@ struct Headers {
     std::vector<Header> rows;  // by the number's key
 };
 
+// The headers of one range of header ids; their warehouses numbered in the order the range meets
+// them (WarehouseKeys::kNull for none).
+struct HeaderPart {
+    Headers headers;
+    ByteKeys warehouses;  // codes (trimmed) by the part's numbers
+};
+
+const char* const kHeaderColumns = "select dh, id, rq, djlx, ckid, ckid1 from ywhz";
+
+void readHeaders(RowScan& q, HeaderPart& part)
+{
+    const auto warehouseOf = [&](int column) {
+        if (q.isNull(column))
+            return int(WarehouseKeys::kNull);
+        const QByteArrayView code = trimmedBytes(q.utf8(column));
+        const quint64 hash = ByteKeys::hashOf(code);
+        const int known = part.warehouses.find(code, hash);
+        return known >= 0 ? known : part.warehouses.insert(code, hash);
+    };
+    while (q.next()) {
+        const QByteArrayView number = q.utf8(0);
+        const quint64 hash = ByteKeys::hashOf(number);
+        if (part.headers.numbers.find(number, hash) >= 0)
+            continue;  // numbers are unique; a repeated one keeps its first document
+        part.headers.numbers.insert(number, hash);
+        part.headers.rows.push_back(
+            {q.integer(1), dateKey(q.utf8(2)), kindOfBytes(q.utf8(3)), warehouseOf(4), warehouseOf(5)});
+    }
+}
+
 // The lines of one range of line ids, matched to their headers, with their goods numbered in the
 // order the range meets them.
 struct LinePart {
     Movements rows;
-    std::vector<int> goods;  // the part's number of the goods of each row
-    ByteKeys codes;          // goods codes (trimmed) by the part's numbers
+    std::vector<int, LargeAllocator<int>> goods;  // the part's number of the goods of each row
+    ByteKeys codes;                               // goods codes (trimmed) by the part's numbers
 };
 
 const char* const kLineColumns = "select dh, bh, id, djlx, sl, dj, je from ywmx";
 
 void readLines(RowScan& q, const Headers& headers, LinePart& part)
 {
-    QByteArray lastNumber;
+    std::string lastNumber;
     const Header* header = nullptr;
     int lastGoods = -1;
-    QByteArray lastCode;
     while (q.next()) {
         if (q.isNull(1))
             continue;
         // Lines lie in the order of their documents, so consecutive lines mostly share the header
         // just found.
         const QByteArrayView number = q.utf8(0);
-        if (number != QByteArrayView(lastNumber)) {
-            lastNumber = number.toByteArray();
-            const int key = headers.numbers.find(lastNumber, ByteKeys::hashOf(lastNumber));
+        if (number != QByteArrayView(lastNumber.data(), qsizetype(lastNumber.size()))) {
+            lastNumber.assign(number.data(), size_t(number.size()));
+            const int key = headers.numbers.find(number, ByteKeys::hashOf(number));
             header = key < 0 ? nullptr : &headers.rows[size_t(key)];
         }
         if (!header)
@@ -331,12 +382,11 @@ void readLines(RowScan& q, const Headers& headers, LinePart& part)
         m.price = q.real(5);
         m.amount = q.real(6);
         const QByteArrayView code = trimmedBytes(q.utf8(1));
-        if (lastGoods < 0 || code != QByteArrayView(lastCode)) {
+        if (lastGoods < 0 || code != part.codes.text(lastGoods)) {
             const quint64 hash = ByteKeys::hashOf(code);
             lastGoods = part.codes.find(code, hash);
             if (lastGoods < 0)
                 lastGoods = part.codes.insert(code, hash);
-            lastCode = part.codes.text(lastGoods);
         }
         part.rows.push_back(m);
         part.goods.push_back(lastGoods);
@@ -405,7 +455,7 @@ void gather(std::vector<LinePart>& parts, const std::vector<std::vector<int>>& s
         for (size_t r = 0; r < part.rows.size(); ++r)
             all[place[size_t(slotOfGoods[size_t(part.goods[r])])]++] = part.rows[r];
         part.rows = Movements();
-        part.goods = std::vector<int>();
+        part.goods = {};
     });
     // Each goods' movements in date and line order; the goods shared out by their rows.
     inParallel(int(n), [&](int p) {
@@ -438,92 +488,94 @@ void CostBook::load()
     clear();
     // The headers of the stock kinds once, by number; then every line once, on its own, matched to
     // its header by number in memory: a lookup in the database's index for each of a million lines
-    // costs more than the whole scan. Columns are read by index as numbers, the goods code as bytes,
-    // and each goods code is numbered through a table of those bytes.
-    // Headers and lines: on a SQLite file outside a transaction, ranges of ids read at once over
-    // connections of their own; else in one statement each on the database's connection.
+    // costs more than the whole scan. Columns are read by index as numbers, the number and goods
+    // code as bytes, each numbered through a table of those bytes.
+    // On a SQLite file outside a transaction a large set's ranges of ids are read at once over
+    // connections of their own; else one statement each on the database's connection. Both read by
+    // ranges of ids: a kind list alone may be searched through the kind's index, a lookup of the row
+    // for each header, several times slower than the scan of the table.
     const QByteArray file = SqliteReader::sharedFile(m_db);
     const auto idRange = [this](const char* table) {
-        QSqlQuery ids = m_db->run(QStringLiteral("select min(id), max(id) from %1").arg(QLatin1String(table)));
-        const bool any = ids.next() && !ids.isNull(0);
-        const std::pair<qint64, qint64> range{any ? ids.value(0).toLongLong() : 0, any ? ids.value(1).toLongLong() : -1};
-        ids.finish();
-        return range;
+        // Each bound on its own: both in one statement scan the whole table on SQLite.
+        const QVariant low = m_db->scalar(QStringLiteral("select min(id) from %1").arg(QLatin1String(table)));
+        const QVariant high = m_db->scalar(QStringLiteral("select max(id) from %1").arg(QLatin1String(table)));
+        const bool any = !low.isNull() && !high.isNull();
+        return std::pair<qint64, qint64>{any ? low.toLongLong() : 0, any ? high.toLongLong() : -1};
     };
-    struct HeaderRow {
-        QByteArray dh;
-        qint64 id;
-        int date;
-        qint8 kind;
-        bool hasWarehouse, hasWarehouse1;
-        QByteArray warehouse, warehouse1;
+    // Runs read(part, scan, ids) over the rows of `select` that meet `condition` (none when empty),
+    // the ids low..high in `readers` ranges.
+    const auto scanRanges = [&](int readers, qint64 low, qint64 high, const char* select, const QString& condition,
+                                const auto& read) {
+        const QString sql = QString::fromLatin1(select) + QStringLiteral(" where ")
+                            + (condition.isEmpty() ? QString() : condition + QStringLiteral(" and "));
+        const qint64 span = high >= low ? (high - low) / readers + 1 : 0;
+        const auto range = [&](int i) {
+            const qint64 first = low + span * i;
+            return std::pair<qint64, qint64>{first, i == readers - 1 ? high : first + span - 1};
+        };
+        if (readers == 1) {
+            RowScan q(m_db, sql + QStringLiteral("id between %1 and %2").arg(low).arg(high));
+            read(0, q, high - low + 1);
+            return;
+        }
+        inParallel(readers, [&](int i) {
+            const auto [first, last] = range(i);
+            SqliteReader reader(file);
+            RowScan q(reader.connection(), sql + QStringLiteral("id between ?1 and ?2"), {first, last});
+            read(i, q, last - first + 1);
+        });
     };
-    const QString headerSql = QStringLiteral("select dh, id, rq, djlx, ckid, ckid1 from ywhz where djlx in (%1)")
-                                  .arg(kMovementKinds);
-    const auto readHeaders = [](RowScan& q, std::vector<HeaderRow>& out) {
-        while (q.next())
-            out.push_back({q.utf8(0).toByteArray(), q.integer(1), dateKey(QString::fromUtf8(q.utf8(2))),
-                           kindOfBytes(q.utf8(3)), !q.isNull(4), !q.isNull(5), q.utf8(4).toByteArray(),
-                           q.utf8(5).toByteArray()});
-    };
-    std::vector<std::vector<HeaderRow>> headerParts;
+    // Room for every row of a part at once: its ids are at least their number.
+    const auto room = [](qint64 rows) { return size_t(std::clamp<qint64>(rows, 0, 100000000)); };
+
+    Headers headers;
     {
         const auto [low, high] = idRange("ywhz");
         const int readers = file.isEmpty() ? 1 : readersFor(high - low + 1);
-        headerParts.resize(size_t(readers));
-        if (readers == 1) {
-            RowScan q(m_db, headerSql);
-            readHeaders(q, headerParts[0]);
-        } else {
-            const qint64 span = (high - low) / readers + 1;
-            inParallel(readers, [&](int i) {
-                const qint64 first = low + span * i;
-                SqliteReader reader(file);
-                RowScan q(reader.connection(), headerSql + QStringLiteral(" and id between ?1 and ?2"),
-                          {first, i == readers - 1 ? high : first + span - 1});
-                readHeaders(q, headerParts[size_t(i)]);
-            });
+        std::vector<HeaderPart> parts(static_cast<size_t>(readers));
+        scanRanges(readers, low, high, kHeaderColumns, QStringLiteral("djlx in (%1)").arg(kMovementKinds),
+                   [&](int i, RowScan& q, qint64 rows) {
+                       HeaderPart& part = parts[size_t(i)];
+                       part.headers.rows.reserve(room(rows));
+                       part.headers.numbers.reserve(room(rows));
+                       readHeaders(q, part);
+                   });
+        // The parts' warehouses as the book's keys; the parts joined in id order.
+        for (size_t p = 0; p < parts.size(); ++p) {
+            HeaderPart& part = parts[p];
+            std::vector<int> keys(size_t(part.warehouses.size()));
+            for (int w = 0; w < part.warehouses.size(); ++w)
+                keys[size_t(w)] = m_warehouses.keyOf(QString::fromUtf8(part.warehouses.text(w)));
+            const auto key = [&keys](int w) { return w < 0 ? w : keys[size_t(w)]; };
+            for (Header& h : part.headers.rows) {
+                h.warehouse = key(h.warehouse);
+                h.warehouse1 = key(h.warehouse1);
+            }
+            if (p == 0) {
+                headers = std::move(part.headers);
+                continue;
+            }
+            const ByteKeys& numbers = part.headers.numbers;
+            for (int n = 0; n < numbers.size(); ++n) {
+                if (headers.numbers.find(numbers.text(n), numbers.hash(n)) >= 0)
+                    continue;
+                headers.numbers.insert(numbers.text(n), numbers.hash(n));
+                headers.rows.push_back(part.headers.rows[size_t(n)]);
+            }
+            part = HeaderPart();
         }
     }
-    Headers headers;
-    for (std::vector<HeaderRow>& part : headerParts) {
-        for (const HeaderRow& h : part) {
-            const quint64 hash = ByteKeys::hashOf(h.dh);
-            if (headers.numbers.find(h.dh, hash) >= 0)
-                continue;  // numbers are unique; a repeated one keeps its first document
-            headers.numbers.insert(h.dh, hash);
-            headers.rows.push_back(
-                {h.id, h.date, h.kind,
-                 h.hasWarehouse ? m_warehouses.keyOf(QString::fromUtf8(h.warehouse)) : WarehouseKeys::kNull,
-                 h.hasWarehouse1 ? m_warehouses.keyOf(QString::fromUtf8(h.warehouse1)) : WarehouseKeys::kNull});
-        }
-        part = std::vector<HeaderRow>();
-    }
+
     const auto [low, high] = idRange("ywmx");
     const int readers = file.isEmpty() ? 1 : readersFor(high - low + 1);
     std::vector<LinePart> parts(static_cast<size_t>(readers));
-    // Room for every line of a part at once: its ids are at least their number.
-    const qint64 span = high >= low ? (high - low) / readers + 1 : 0;
-    const auto reserve = [&](LinePart& part, qint64 lines) {
-        const size_t room = size_t(std::clamp<qint64>(lines, 0, 100000000));
-        part.rows.reserve(room);
-        part.goods.reserve(room);
-    };
-    if (readers == 1) {
-        reserve(parts[0], span);
-        RowScan q(m_db, QString::fromLatin1(kLineColumns));
-        readLines(q, headers, parts[0]);
-    } else {
-        inParallel(readers, [&](int i) {
-            const qint64 first = low + span * i;
-            const qint64 last = i == readers - 1 ? high : first + span - 1;
-            reserve(parts[size_t(i)], last - first + 1);
-            SqliteReader reader(file);
-            RowScan q(reader.connection(), QString::fromLatin1(kLineColumns) + QStringLiteral(" where id between ?1 and ?2"),
-                      {first, last});
-            readLines(q, headers, parts[size_t(i)]);
-        });
-    }
+    scanRanges(readers, low, high, kLineColumns, QString(),
+               [&](int i, RowScan& q, qint64 rows) {
+                   LinePart& part = parts[size_t(i)];
+                   part.rows.reserve(room(rows));
+                   part.goods.reserve(room(rows));
+                   readLines(q, headers, part);
+               });
     // Every part's goods numbers turned into the book's slots.
     std::vector<std::vector<int>> slotOf(parts.size());
     for (size_t p = 0; p < parts.size(); ++p) {

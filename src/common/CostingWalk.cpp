@@ -131,6 +131,34 @@ int dateKey(QStringView text)
     return parts[0] * 10000 + parts[1] * 100 + parts[2];
 }
 
+int dateKey(QByteArrayView text)
+{
+    // Dates are stored in ASCII; anything else is read as text, whose digits may be of any script.
+    int parts[3] = {0, 0, 0};
+    int n = 0;
+    bool inNumber = false;
+    for (char c : text) {
+        if (quint8(c) >= 0x80)
+            return dateKey(QStringView(QString::fromUtf8(text)));
+        if (c >= '0' && c <= '9') {
+            if (!inNumber) {
+                if (n == 3)
+                    break;
+                inNumber = true;
+                ++n;
+            }
+            parts[n - 1] = parts[n - 1] * 10 + (c - '0');
+        } else {
+            inNumber = false;
+            if (n == 3)
+                break;
+        }
+    }
+    if (n < 3 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31)
+        return 0;
+    return parts[0] * 10000 + parts[1] * 100 + parts[2];
+}
+
 qint8 kindNumber(QStringView code)
 {
     code = code.trimmed();

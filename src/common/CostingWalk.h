@@ -1,4 +1,7 @@
 #pragma once
+#include "LargeAllocator.h"
+
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -29,7 +32,7 @@ struct Movement {
     double amount = 0;      // ywmx.je
 };
 
-using Movements = std::vector<Movement>;
+using Movements = std::vector<Movement, LargeAllocator<Movement>>;
 // The movements of one goods item in date and line order.
 using MovementSpan = std::span<const Movement>;
 
@@ -64,6 +67,7 @@ Warehouse warehouseFor(const WarehouseKeys& keys, const QString& code);
 
 // "2026-05-01", "2026-5-1", "2026/05/01 00:00:00" -> 20260501; 0 for a text without a date.
 int dateKey(QStringView text);
+int dateKey(QByteArrayView text);  // the same of UTF-8 bytes
 // Two-digit kind code as a number; 0 for anything else.
 qint8 kindNumber(QStringView code);
 inline QDate dateOf(int key) { return QDate(key / 10000, key / 100 % 100, key % 100); }

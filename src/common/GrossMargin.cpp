@@ -6,11 +6,13 @@
 #include "GlobalState.h"
 #include "Query.h"
 #include "QuietFill.h"
+#include "RowScan.h"
 #include "Tdm.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace GrossMargin {
@@ -31,7 +33,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                       " b.gg, b.lxbm, b.lxmc, b.js, b.dw,"
                       " case when a.djlx = :sale then b.sl else -b.sl end as sl, b.dj,"
                       " case when a.djlx = :sale then b.je else -b.je end as je,"
-                      " case when a.djlx = :sale then b.hsje else -b.hsje end as hsje"
+                      " case when a.djlx = :sale then b.hsje else -b.hsje end as hsje, b.id"
                       " from ywhz a left join ywmx b on b.dh = a.dh and b.djlx = a.djlx"
                       " where a.djlx in (:sale, :ret) and a.rq >= :from and a.rq <= :to"),
                   {{"sale", sale}, {"ret", QLatin1String(kinds.ret)}, {"from", from}, {"to", to}});
@@ -46,12 +48,13 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     equal("a.ckid", filters.warehouse);
     equal("b.lxbm", filters.category);
     equal("b.bh", filters.goods);
-    sql.add(QStringLiteral(" order by a.rq, a.id, b.id"));
 
     struct Line {
-        qint64 id;
-        QString rq;
-        QVariant values[17];  // dh … dw as read, in the order of kCopied
+        qint64 id;      // header
+        qint64 lineId;  // 0 for a header without lines
+        QString date;   // rq as stored
+        QString rq;     // its first ten characters
+        QVariant values[16];  // dh … dw as read, in the order of kCopied
         double sl, dj, je, hsje;
     };
     static const char* const kCopied[] = {"dh", "wlid", "wldw", "bmid", "bm", "zyid", "zy", "ckid", "ck",
@@ -59,17 +62,34 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     std::vector<Line> lines;
     QStringList codes;
     QSet<QString> seen;
-    QSqlQuery q = dm->ADOConnection1->run(sql.sql(), sql.params());
+    // Read by column index, the texts from their bytes: a year of lines is tens of thousands.
+    RowScan q(dm->ADOConnection1, sql.sql(), sql.params());
+    const auto text = [&q](int column) {
+        return q.isNull(column) ? QVariant() : QVariant(QString::fromUtf8(q.utf8(column)));
+    };
     while (q.next()) {
         Line l;
-        l.id = q.value(0).toLongLong();
-        l.rq = q.value(1).toString().left(10);
-        for (int c = 0; c < 16; ++c)
-            l.values[c] = q.value(2 + c);
-        l.sl = q.value(18).toDouble();
-        l.dj = q.value(19).toDouble();
-        l.je = q.value(20).toDouble();
-        l.hsje = q.value(21).toDouble();
+        l.id = q.integer(0);
+        l.lineId = q.integer(22);
+        // The lines of a header mostly come together: its texts are then read once.
+        if (!lines.empty() && lines.back().id == l.id) {
+            const Line& previous = lines.back();
+            l.date = previous.date;
+            l.rq = previous.rq;
+            for (int c = 0; c < 9; ++c)
+                l.values[c] = previous.values[c];
+        } else {
+            l.date = QString::fromUtf8(q.utf8(1));
+            l.rq = l.date.left(10);
+            for (int c = 0; c < 9; ++c)
+                l.values[c] = text(2 + c);
+        }
+        for (int c = 9; c < 16; ++c)
+            l.values[c] = text(2 + c);
+        l.sl = q.real(18);
+        l.dj = q.real(19);
+        l.je = q.real(20);
+        l.hsje = q.real(21);
         const QString code = l.values[9].toString().trimmed();
         if (!code.isEmpty() && !seen.contains(code)) {
             seen.insert(code);
@@ -77,8 +97,17 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         }
         lines.push_back(std::move(l));
     }
+    // In date, header and line order, sorted here: the statement's own sort costs more.
+    std::vector<int> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&lines](int x, int y) {
+        const Line& a = lines[size_t(x)];
+        const Line& b = lines[size_t(y)];
+        if (const int byDate = a.date.compare(b.date))
+            return byDate < 0;
+        return a.id != b.id ? a.id < b.id : a.lineId < b.lineId;
+    });
 
-    // The goods' movements are read once; the book answers what the costing routines answer.
     CostBook book;
     book.loadFor(codes);
     const bool monthly = G.CostMethod == CostMethodMonthly;
@@ -103,7 +132,8 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     // The monthly average is one figure per goods for the whole report.
     QHash<QString, double> monthlyCosts;
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
-    for (const Line& l : lines) {
+    for (int index : order) {
+        const Line& l = lines[size_t(index)];
         const QString code = l.values[9].toString().trimmed();
         double cost = 0;
         if (!code.isEmpty()) {

@@ -28,6 +28,51 @@ RowScan::RowScan(Database* db, const QString& sql)
     m_query = std::make_unique<QSqlQuery>(db->run(sql));
 }
 
+RowScan::RowScan(Database* db, const QString& sql, const QVariantMap& params)
+{
+    if (sqlite3* h = sqliteHandle(db)) {
+        prepare(h, sql);
+        bind(sql, params);
+        return;
+    }
+    m_query = std::make_unique<QSqlQuery>(db->run(sql, params));
+}
+
+void RowScan::bind(const QString& sql, const QVariantMap& params)
+{
+    for (const QString& name : Database::placeholderNames(sql)) {
+        const int index = sqlite3_bind_parameter_index(m_statement, (QLatin1Char(':') + name).toUtf8().constData());
+        if (index == 0 || sqlite3_bind_parameter_count(m_statement) < index)
+            continue;
+        const auto it = params.constFind(name);
+        if (it == params.constEnd()) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            throw DbError(QStringLiteral("参数 %1 没有值").arg(name), {}, sql);
+        }
+        const QVariant value = Database::bindable(*it);
+        switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
+        case QMetaType::UnknownType:
+            sqlite3_bind_null(m_statement, index);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(m_statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(m_statement, index, value.toDouble());
+            break;
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
 RowScan::RowScan(sqlite3* connection, const QString& sql, const std::vector<qint64>& values)
 {
     prepare(connection, sql);

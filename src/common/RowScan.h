@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -10,12 +11,14 @@ class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Steps through the rows of a statement (fixed text, no bound values) reading each column by index
+// Steps through the rows of a statement reading each column by index
 // as a number or as text, without a value object per column: on SQLite straight from the library,
 // on other back ends through QSqlQuery. For the scans that read every line of the account set.
 class RowScan {
 public:
     RowScan(Database* db, const QString& sql);
+    // The values named :name in the statement bound from `params` as Database::run binds them.
+    RowScan(Database* db, const QString& sql, const QVariantMap& params);
     // On a connection of SQLite's own (SqliteReader), the numbers bound to ?1, ?2, … in order.
     RowScan(sqlite3* connection, const QString& sql, const std::vector<qint64>& values = {});
     ~RowScan();
@@ -31,6 +34,7 @@ public:
 
 private:
     void prepare(sqlite3* connection, const QString& sql);
+    void bind(const QString& sql, const QVariantMap& params);
 
     sqlite3_stmt* m_statement = nullptr;
     std::unique_ptr<QSqlQuery> m_query;

@@ -312,6 +312,27 @@ private slots:
         QCOMPARE(MonthCount(first, second), months);
     }
 
+    // Dates are read from the stored text and, for a whole account set, from its bytes: both agree.
+    void dateKey_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        QTest::newRow("stored") << "2026-05-01" << 20260501;
+        QTest::newRow("no leading zeros") << "2026-5-1" << 20260501;
+        QTest::newRow("with a time") << "2026/05/01 00:00:00" << 20260501;
+        QTest::newRow("full-width digits") << QStringLiteral("２０２６-０５-０１") << 20260501;
+        QTest::newRow("month out of range") << "2026-13-01" << 0;
+        QTest::newRow("no date") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void dateKey()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        QCOMPARE(costing::dateKey(QStringView(text)), key);
+        QCOMPARE(costing::dateKey(QByteArrayView(text.toUtf8())), key);
+    }
+
     // The book answers what the routines of one goods item answer, for every line and period of
     // a busy half year: three goods, two warehouses, documents entered out of date order.
     void bookAgreesWithTheRoutines()

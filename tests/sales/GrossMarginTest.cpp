@@ -7,6 +7,8 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include <algorithm>
+
 LC_BOTH_BACKENDS
 
 namespace {
@@ -104,9 +106,11 @@ private slots:
         };
         QList<Sale> sales{{sale, "2026-12-03", "G", 3, 33.33}, {sale, "2026-12-03", "H", 2, 20},
                           {ret, "2026-12-15", "G", 1, 12.5}, {sale, "2026-12-20", "G", 4, 0},
-                          {sale, "2026-12-31", "G", 5, 60}};
+                          {sale, "2026-12-31", "G", 5, 60}, {sale, "2026-12-02", "G", 1, 11}};
         for (Sale& s : sales)
             s.id = add(s.kind, s.date, s.goods, s.sl, s.sl ? s.je / s.sl : 0, s.je);
+        // Rows come in date order, then in the order entered.
+        std::stable_sort(sales.begin(), sales.end(), [](const Sale& a, const Sale& b) { return a.date < b.date; });
         // Entered after the sales, dated before them: the moving cost of the sales does not see it.
         add("06", "2026-12-01", "G", 10, 20, 200);
 
