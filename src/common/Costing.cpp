@@ -235,12 +235,8 @@ public:
     // Adds a text that find() did not find and returns its number.
     int insert(QByteArrayView text, quint64 hash)
     {
-        if (2 * (m_hashes.size() + 1) > m_table.size()) {
-            m_table.assign(std::max<size_t>(4096, m_table.size() * 2), Place{});
-            m_mask = m_table.size() - 1;
-            for (size_t n = 0; n < m_hashes.size(); ++n)
-                place(m_hashes[n], int(n) + 1);
-        }
+        if (2 * (m_hashes.size() + 1) > m_table.size())
+            rehash(std::max<size_t>(4096, m_table.size() * 2));
         m_spans.push_back({m_bytes.size(), size_t(text.size())});
         m_bytes.append(text.data(), size_t(text.size()));
         m_hashes.push_back(hash);
@@ -251,6 +247,11 @@ public:
     {
         m_spans.reserve(texts);
         m_hashes.reserve(texts);
+        size_t places = 4096;
+        while (places < 2 * (texts + 1))
+            places *= 2;
+        if (places > m_table.size())
+            rehash(places);
     }
     int size() const { return int(m_hashes.size()); }
     // Valid until the next insert.
@@ -285,6 +286,13 @@ private:
         size_t offset;
         size_t size;
     };
+    void rehash(size_t places)
+    {
+        m_table.assign(places, Place{});
+        m_mask = places - 1;
+        for (size_t n = 0; n < m_hashes.size(); ++n)
+            place(m_hashes[n], int(n) + 1);
+    }
     void place(quint64 hash, int entry)
     {
         size_t i = size_t(hash) & m_mask;
@@ -292,10 +300,10 @@ private:
             i = (i + 1) & m_mask;
         m_table[i] = {quint32(hash >> 32), entry};
     }
-    std::vector<Place> m_table;
+    std::vector<Place, LargeAllocator<Place>> m_table;
     size_t m_mask = 0;
-    std::vector<Span> m_spans;
-    std::vector<quint64> m_hashes;
+    std::vector<Span, LargeAllocator<Span>> m_spans;
+    std::vector<quint64, LargeAllocator<quint64>> m_hashes;
     std::string m_bytes;
 };
 
@@ -309,7 +317,7 @@ struct Header {
 };
 struct Headers {
     ByteKeys numbers;
-    std::vector<Header> rows;  // by the number's key
+    std::vector<Header, LargeAllocator<Header>> rows;  // by the number's key
 };
 
 // The headers of one range of header ids; their warehouses numbered in the order the range meets

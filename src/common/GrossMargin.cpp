@@ -3,6 +3,7 @@
 #include "Arithmetic.h"
 #include "Costing.h"
 #include "FilterSql.h"
+#include "LargeAllocator.h"
 #include "GlobalState.h"
 #include "Query.h"
 #include "QuietFill.h"
@@ -13,6 +14,8 @@
 #include <QSet>
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace GrossMargin {
@@ -49,17 +52,29 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     equal("b.lxbm", filters.category);
     equal("b.bh", filters.goods);
 
+    // The texts of a header (dh … ck) and of a line's goods (bh … dw), each set kept once and
+    // shared by the lines that show it; a line holds their numbers and its figures.
+    struct HeaderTexts {
+        QString date;  // rq as stored
+        QString rq;    // its first ten characters
+        QVariant values[9];
+    };
+    struct GoodsTexts {
+        QVariant values[7];
+        QString code;  // bh trimmed
+    };
     struct Line {
         qint64 id;      // header
         qint64 lineId;  // 0 for a header without lines
-        QString date;   // rq as stored
-        QString rq;     // its first ten characters
-        QVariant values[16];  // dh … dw as read, in the order of kCopied
+        int header;     // in headers
+        int goods;      // in goodsSets, -1 for a header without lines
         double sl, dj, je, hsje;
     };
     static const char* const kCopied[] = {"dh", "wlid", "wldw", "bmid", "bm", "zyid", "zy", "ckid", "ck",
                                           "bh", "mc", "gg", "lxbm", "lxmc", "js", "dw"};
-    std::vector<Line> lines;
+    std::vector<HeaderTexts> headers;
+    std::vector<GoodsTexts> goodsSets;
+    std::vector<Line, LargeAllocator<Line>> lines;
     QStringList codes;
     QSet<QString> seen;
     // Read by column index, the texts from their bytes: a year of lines is tens of thousands.
@@ -67,44 +82,72 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     const auto text = [&q](int column) {
         return q.isNull(column) ? QVariant() : QVariant(QString::fromUtf8(q.utf8(column)));
     };
+    // The goods texts of a line are mostly those of the goods' line before: by the goods code's
+    // bytes, the bytes of the set last read for it.
+    struct LastGoods {
+        std::string bytes[7];
+        bool null[7];
+        int set;
+    };
+    std::unordered_map<std::string, LastGoods> lastGoods;
+    std::string key;
     while (q.next()) {
         Line l;
         l.id = q.integer(0);
         l.lineId = q.integer(22);
-        // The lines of a header mostly come together: its texts are then read once.
+        // The lines of a header mostly come together.
         if (!lines.empty() && lines.back().id == l.id) {
-            const Line& previous = lines.back();
-            l.date = previous.date;
-            l.rq = previous.rq;
-            for (int c = 0; c < 9; ++c)
-                l.values[c] = previous.values[c];
+            l.header = lines.back().header;
         } else {
-            l.date = QString::fromUtf8(q.utf8(1));
-            l.rq = l.date.left(10);
+            HeaderTexts h;
+            h.date = QString::fromUtf8(q.utf8(1));
+            h.rq = h.date.left(10);
             for (int c = 0; c < 9; ++c)
-                l.values[c] = text(2 + c);
+                h.values[c] = text(2 + c);
+            l.header = int(headers.size());
+            headers.push_back(std::move(h));
         }
-        for (int c = 9; c < 16; ++c)
-            l.values[c] = text(2 + c);
+        l.goods = -1;
+        if (!q.isNull(11)) {
+            const QByteArrayView bh = q.utf8(11);
+            key.assign(bh.data(), size_t(bh.size()));
+            auto [it, added] = lastGoods.try_emplace(key);
+            LastGoods& last = it->second;
+            bool same = !added;
+            for (int c = 0; c < 7 && same; ++c) {
+                const std::string& b = last.bytes[c];
+                same = last.null[c] == q.isNull(11 + c) && q.utf8(11 + c) == QByteArrayView(b.data(), qsizetype(b.size()));
+            }
+            if (!same) {
+                GoodsTexts g;
+                for (int c = 0; c < 7; ++c) {
+                    const QByteArrayView bytes = q.utf8(11 + c);
+                    last.null[c] = q.isNull(11 + c);
+                    last.bytes[c].assign(bytes.data(), size_t(bytes.size()));
+                    g.values[c] = text(11 + c);
+                }
+                g.code = g.values[0].toString().trimmed();
+                if (!g.code.isEmpty() && !seen.contains(g.code)) {
+                    seen.insert(g.code);
+                    codes << g.code;
+                }
+                last.set = int(goodsSets.size());
+                goodsSets.push_back(std::move(g));
+            }
+            l.goods = last.set;
+        }
         l.sl = q.real(18);
         l.dj = q.real(19);
         l.je = q.real(20);
         l.hsje = q.real(21);
-        const QString code = l.values[9].toString().trimmed();
-        if (!code.isEmpty() && !seen.contains(code)) {
-            seen.insert(code);
-            codes << code;
-        }
-        lines.push_back(std::move(l));
+        lines.push_back(l);
     }
     // In date, header and line order, sorted here: the statement's own sort costs more.
-    std::vector<int> order(lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&lines](int x, int y) {
-        const Line& a = lines[size_t(x)];
-        const Line& b = lines[size_t(y)];
-        if (const int byDate = a.date.compare(b.date))
-            return byDate < 0;
+    std::sort(lines.begin(), lines.end(), [&headers](const Line& a, const Line& b) {
+        if (a.header != b.header) {
+            if (const int byDate = headers[size_t(a.header)].date.compare(headers[size_t(b.header)].date))
+                return byDate < 0;
+        }
         return a.id != b.id ? a.id < b.id : a.lineId < b.lineId;
     });
 
@@ -121,20 +164,22 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                                 result->fieldIndex(QStringLiteral("je")),   result->fieldIndex(QStringLiteral("hsje")),
                                 result->fieldIndex(QStringLiteral("xscb")), result->fieldIndex(QStringLiteral("xsml")),
                                 result->fieldIndex(QStringLiteral("xsmll"))};
-    const auto setNumbers = [&](int row, const QVariant (&values)[7]) {
+    const auto setNumbers = [&](QVector<QVariant>& row, const QVariant (&values)[7]) {
         for (int f = 0; f < 7; ++f)
             if (numberFields[f] >= 0)
-                result->setValueAt(row, numberFields[f], values[f]);
+                row[numberFields[f]] = values[f];
     };
 
     // Every row filled, the views of the result hear of them once.
     const QuietFill quiet(result);
     // The monthly average is one figure per goods for the whole report.
     QHash<QString, double> monthlyCosts;
+    const QString noCode;
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
-    for (int index : order) {
-        const Line& l = lines[size_t(index)];
-        const QString code = l.values[9].toString().trimmed();
+    for (const Line& l : lines) {
+        const HeaderTexts& h = headers[size_t(l.header)];
+        const GoodsTexts* g = l.goods < 0 ? nullptr : &goodsSets[size_t(l.goods)];
+        const QString& code = g ? g->code : noCode;
         double cost = 0;
         if (!code.isEmpty()) {
             if (monthly) {
@@ -143,32 +188,33 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                     known = monthlyCosts.insert(code, book.monthlyAverageCost(from, to, code, filters.warehouse));
                 cost = *known;
             } else if (moving) {
-                cost = book.movingAverageCost(from, l.rq, l.id, filters.warehouse, code);
+                cost = book.movingAverageCost(from, h.rq, l.id, filters.warehouse, code);
             }
         }
         double lineCost = l.sl * cost;
         if (kinds.roundCost)
             lineCost = roundMoney(lineCost);
         const double margin = l.je - lineCost;
-        result->append();
-        const int r = result->row();
+        QVector<QVariant> row(result->fieldCount());
         if (rqField >= 0)
-            result->setValueAt(r, rqField, l.rq);
-        for (int c = 0; c < 16; ++c)
+            row[rqField] = h.rq;
+        for (int c = 0; c < 9; ++c)
             if (fields[c] >= 0)
-                result->setValueAt(r, fields[c], l.values[c]);
-        setNumbers(r, {l.sl, l.dj, l.je, l.hsje, lineCost, margin, rate(margin, l.je)});
-        result->post();
+                row[fields[c]] = h.values[c];
+        for (int c = 0; c < 7 && g; ++c)
+            if (fields[9 + c] >= 0)
+                row[fields[9 + c]] = g->values[c];
+        setNumbers(row, {l.sl, l.dj, l.je, l.hsje, lineCost, margin, rate(margin, l.je)});
+        result->appendRow(std::move(row));
         je += l.je;
         hsje += l.hsje;
         xscb += lineCost;
         xsml += margin;
     }
-    result->append();
-    const int r = result->row();
-    result->setValueAt(r, fields[0], QStringLiteral("合计"));
-    setNumbers(r, {QVariant(), QVariant(), je, hsje, xscb, xsml, rate(xsml, je)});
-    result->post();
+    QVector<QVariant> total(result->fieldCount());
+    total[fields[0]] = QStringLiteral("合计");
+    setNumbers(total, {QVariant(), QVariant(), je, hsje, xscb, xsml, rate(xsml, je)});
+    result->appendRow(std::move(total));
     result->first();
 }
 

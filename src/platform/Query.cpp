@@ -412,6 +412,30 @@ void Query::append()
     emit currentRowChanged(position);
 }
 
+void Query::appendRow(QVector<QVariant> values)
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("数据集没有打开"), {}, m_sql);
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    Row row;
+    values.resize(m_fields.size());
+    row.values = std::move(values);
+    // An appended row's original values are all null: one shared empty set serves every row.
+    if (m_nullRow.size() != m_fields.size())
+        m_nullRow = QVector<QVariant>(m_fields.size());
+    row.original = m_nullRow;
+    row.status = RowStatus::Inserted;
+    const int position = int(m_rows.size());
+    emit rowAboutToBeInserted(position);
+    m_rows.push_back(std::move(row));
+    emit rowInserted(position);
+    m_current = position;
+    m_eof = m_bof = false;
+    m_state = State::Browse;
+    emit currentRowChanged(position);
+}
+
 void Query::edit()
 {
     requireRow();

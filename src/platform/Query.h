@@ -103,6 +103,9 @@ public:
 
     // Batch editing in memory.
     void append();
+    // Appends a row holding `values` (by field index; missing ones null) and posts it: what
+    // append(), a setValueAt() for every field and post() do, in one step, for filling a result.
+    void appendRow(QVector<QVariant> values);
     void edit();
     void post();
     void cancel();
@@ -151,6 +154,7 @@ private:
     QString m_table;
     QString m_keyField;
     QStringList m_fields;
+    QVector<QVariant> m_nullRow;  // the original values of appended rows
     QHash<QString, int> m_fieldIndex;
     QVector<Row> m_rows;
     QVector<Deleted> m_deleted;

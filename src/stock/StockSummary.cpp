@@ -6,10 +6,10 @@
 #include "FilterSql.h"
 #include "Query.h"
 #include "QuietFill.h"
+#include "RowScan.h"
 #include "StockWalk.h"
 #include "Tdm.h"
 
-#include <QSqlQuery>
 #include <vector>
 
 using namespace costing;
@@ -37,19 +37,20 @@ std::vector<Goods> selectGoods(const QString& itemCode, const QString& categoryC
     }
     sql += QStringLiteral(" order by bh");
     std::vector<Goods> goods;
-    QSqlQuery q = dm->ADOConnection1->run(sql, params);
+    RowScan q(dm->ADOConnection1, sql, params);
+    const auto text = [&q](int column) { return QString::fromUtf8(q.utf8(column)); };
     while (q.next()) {
         Goods g;
-        g.bh = q.value(0).toString().trimmed();
-        g.mc = q.value(1).toString();
-        g.gg = q.value(2).toString();
-        g.lxbm = q.value(3).toString();
-        g.lxmc = q.value(4).toString();
-        g.dw = q.value(5).toString();
-        g.packs.bbz = q.value(6).toInt();
-        g.packs.sbz = q.value(7).toInt();
-        g.packs.bdw = q.value(8).toString();
-        g.packs.sdw = q.value(9).toString();
+        g.bh = text(0).trimmed();
+        g.mc = text(1);
+        g.gg = text(2);
+        g.lxbm = text(3);
+        g.lxmc = text(4);
+        g.dw = text(5);
+        g.packs.bbz = int(q.integer(6));
+        g.packs.sbz = int(q.integer(7));
+        g.packs.bdw = text(8);
+        g.packs.sdw = text(9);
         g.packs.dw = g.dw;
         goods.push_back(std::move(g));
     }
@@ -82,9 +83,10 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
     for (int c = 0; c < N; ++c)
         column[c] = book || (c != QCJE && c != SRJE && c != FCJE && c != JCJE) ? result->fieldIndex(QLatin1String(names[c]))
                                                                                : -1;
-    const auto set = [&](int row, int c, const QVariant& v) {
+    QVector<QVariant> row;
+    const auto set = [&](int c, const QVariant& v) {
         if (column[c] >= 0)
-            result->setValueAt(row, column[c], v);
+            row[column[c]] = v;
     };
 
     // Every row filled, the views of the result hear of them once.
@@ -109,24 +111,23 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
         receiptAmount = roundMoney(receiptAmount);
         issueAmount = roundMoney(issueAmount);
         const int closing = openingQty + receipts - issues;
-        result->append();
-        const int row = result->row();
-        set(row, BH, g.bh);
-        set(row, MC, g.mc);
-        set(row, GG, g.gg);
-        set(row, LXBM, g.lxbm);
-        set(row, LXMC, g.lxmc);
-        set(row, JS, goodsPackText(g.packs, closing));
-        set(row, DW, g.dw);
-        set(row, QCSL, openingQty);
-        set(row, QCJE, openingAmount);
-        set(row, SRSL, receipts);
-        set(row, SRJE, receiptAmount);
-        set(row, FCSL, issues);
-        set(row, FCJE, issueAmount);
-        set(row, JCSL, closing);
-        set(row, JCJE, roundMoney(openingAmount + receiptAmount - issueAmount));
-        result->post();
+        row = QVector<QVariant>(result->fieldCount());
+        set(BH, g.bh);
+        set(MC, g.mc);
+        set(GG, g.gg);
+        set(LXBM, g.lxbm);
+        set(LXMC, g.lxmc);
+        set(JS, goodsPackText(g.packs, closing));
+        set(DW, g.dw);
+        set(QCSL, openingQty);
+        set(QCJE, openingAmount);
+        set(SRSL, receipts);
+        set(SRJE, receiptAmount);
+        set(FCSL, issues);
+        set(FCJE, issueAmount);
+        set(JCSL, closing);
+        set(JCJE, roundMoney(openingAmount + receiptAmount - issueAmount));
+        result->appendRow(std::move(row));
         totalQty[0] += openingQty;
         totalQty[1] += receipts;
         totalQty[2] += issues;
@@ -134,21 +135,20 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
         totalAmount[1] += receiptAmount;
         totalAmount[2] += issueAmount;
     }
-    result->append();
-    const int row = result->row();
-    set(row, LXMC, QStringLiteral("合计"));
+    row = QVector<QVariant>(result->fieldCount());
+    set(LXMC, QStringLiteral("合计"));
     if (book) {
-        set(row, QCJE, roundMoney(totalAmount[0]));
-        set(row, SRJE, roundMoney(totalAmount[1]));
-        set(row, FCJE, roundMoney(totalAmount[2]));
-        set(row, JCJE, roundMoney(totalAmount[0] + totalAmount[1] - totalAmount[2]));
+        set(QCJE, roundMoney(totalAmount[0]));
+        set(SRJE, roundMoney(totalAmount[1]));
+        set(FCJE, roundMoney(totalAmount[2]));
+        set(JCJE, roundMoney(totalAmount[0] + totalAmount[1] - totalAmount[2]));
     } else {
-        set(row, QCSL, totalQty[0]);
-        set(row, SRSL, totalQty[1]);
-        set(row, FCSL, totalQty[2]);
-        set(row, JCSL, totalQty[0] + totalQty[1] - totalQty[2]);
+        set(QCSL, totalQty[0]);
+        set(SRSL, totalQty[1]);
+        set(FCSL, totalQty[2]);
+        set(JCSL, totalQty[0] + totalQty[1] - totalQty[2]);
     }
-    result->post();
+    result->appendRow(std::move(row));
     result->first();
     return true;
 }

@@ -27,6 +27,12 @@ private slots:
         q.setValue("bh", "04");
         q.setValue("mc", "四号库");
         q.post();
+        // A row appended whole is written as one appended field by field.
+        QVector<QVariant> row(q.fieldCount());
+        row[q.fieldIndex("bh")] = "05";
+        row[q.fieldIndex("mc")] = "五号库";
+        q.appendRow(row);
+        QCOMPARE(q.str("bh"), QString("05"));
         QVERIFY(q.hasPendingChanges());
         q.updateBatch();
         QVERIFY(!q.hasPendingChanges());
@@ -36,7 +42,7 @@ private slots:
         QStringList rows;
         for (check.first(); !check.eof(); check.next())
             rows << check.str("bh") + "=" + check.str("mc");
-        QCOMPARE(rows, QStringList({"02=二号库（新）", "03=三号库", "04=四号库"}));
+        QCOMPARE(rows, QStringList({"02=二号库（新）", "03=三号库", "04=四号库", "05=五号库"}));
     }
 
     void cancelBatchRestoresTheLoadedRows()
