@@ -736,6 +736,8 @@ void DocumentWindow::removeLineSetLine(int set)
     Query* l = m_config.lineSets.value(set).lines;
     if (!l || editState() == EditState::Browse || !l->isActive() || l->isEmpty())
         return;
+    if (!lineSetLineRemovable(set, l->row()))
+        return;
     l->remove();
 }
 

@@ -396,6 +396,14 @@ protected:
         Q_UNUSED(field);
     }
     virtual void lineSetAppended(int set) { Q_UNUSED(set); }
+    // Whether 删除 may remove a line set's line; a kind that keeps some lines refuses with its own
+    // message.
+    virtual bool lineSetLineRemovable(int set, int row)
+    {
+        Q_UNUSED(set);
+        Q_UNUSED(row);
+        return true;
+    }
 
     // What 保存 checks before it writes: the typed text taken into the record, then the checks in
     // their order. False (the first failure's message shown) stops the save with nothing written.

@@ -15,7 +15,6 @@
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QDateEdit>
@@ -209,12 +208,6 @@ void RepairOrderWindow::setupOrder(const DocumentConfig& c)
         Messages::information(QStringLiteral("该材料已领料，不能修改！"));
         return false;
     });
-    // The popups' 删除 goes through removeOrderLine, which keeps the issued material lines.
-    for (int s = 0; s < config().lineSets.size(); ++s)
-        if (QAction* remove = lineSetMenu(s)->actions().value(1)) {
-            disconnect(remove, &QAction::triggered, nullptr, nullptr);
-            connect(remove, &QAction::triggered, this, [this, s] { removeOrderLine(s); });
-        }
     if (auto* sender = findChild<QWidget*>(QStringLiteral("DBEditEh3")))
         sender->installEventFilter(new SenderEnter(this, [this, sender] {
             if (auto* edit = qobject_cast<DBEdit*>(sender))
@@ -232,14 +225,12 @@ bool RepairOrderWindow::materialIssued(int row) const
     return l.isActive() && dh >= 0 && row >= 0 && row < l.recordCount() && !l.valueAt(row, dh).toString().trimmed().isEmpty();
 }
 
-void RepairOrderWindow::removeOrderLine(int set)
+bool RepairOrderWindow::lineSetLineRemovable(int set, int row)
 {
-    Query* l = lineSet(set);
-    if (set == int(RepairLineList::Materials) && l && editState() != EditState::Browse && materialIssued(l->row())) {
-        Messages::information(QStringLiteral("该材料已领料，不能删除！"));
-        return;
-    }
-    removeLineSetLine(set);
+    if (set != int(RepairLineList::Materials) || !materialIssued(row))
+        return true;
+    Messages::information(QStringLiteral("该材料已领料，不能删除！"));
+    return false;
 }
 
 Query* RepairOrderWindow::lineSet(int set) const

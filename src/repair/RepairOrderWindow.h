@@ -37,8 +37,6 @@ public:
     // its code, nature, quantity and price take no typing, its goods no pick, and it is not
     // removed here ("该材料已领料，不能修改！", "该材料已领料，不能删除！").
     bool materialIssued(int row) const;
-    // The popup's 删除 of a line set, which keeps the issued material lines.
-    void removeOrderLine(int set);
 
     RepairOrderSets& sets() { return m_sets; }
     const RepairOrderSetup& orderSetup() const { return m_setup; }
@@ -60,6 +58,7 @@ protected:
     void lineSetEllipsis(int set, int row, const QString& field) override;
     void lineSetCellEdited(int set, int row, const QString& field) override;
     void lineSetAppended(int set) override;
+    bool lineSetLineRemovable(int set, int row) override;
     void onShow() override;
 
 private:
