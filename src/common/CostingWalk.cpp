@@ -106,20 +106,24 @@ Warehouse warehouseFor(const WarehouseKeys& keys, const QString& code)
     return {!code.trimmed().isEmpty(), keys.find(code)};
 }
 
-int dateKey(QStringView text)
+namespace {
+// yyyymmdd of the first three numbers of a text whose characters `digit` gives as 0 … 9, or -1
+// for a character that is no digit; 0 without a valid date.
+template <class Text, class Digit>
+int dateKeyOf(const Text& text, Digit digit)
 {
     int parts[3] = {0, 0, 0};
     int n = 0;
     bool inNumber = false;
-    for (QChar c : text) {
-        if (c.isDigit()) {
+    for (const auto c : text) {
+        if (const int d = digit(c); d >= 0) {
             if (!inNumber) {
                 if (n == 3)
                     break;
                 inNumber = true;
                 ++n;
             }
-            parts[n - 1] = parts[n - 1] * 10 + c.digitValue();
+            parts[n - 1] = parts[n - 1] * 10 + d;
         } else {
             inNumber = false;
             if (n == 3)
@@ -130,33 +134,20 @@ int dateKey(QStringView text)
         return 0;
     return parts[0] * 10000 + parts[1] * 100 + parts[2];
 }
+} // namespace
+
+int dateKey(QStringView text)
+{
+    return dateKeyOf(text, [](QChar c) { return c.isDigit() ? c.digitValue() : -1; });
+}
 
 int dateKey(QByteArrayView text)
 {
     // Dates are stored in ASCII; anything else is read as text, whose digits may be of any script.
-    int parts[3] = {0, 0, 0};
-    int n = 0;
-    bool inNumber = false;
-    for (char c : text) {
+    for (const char c : text)
         if (quint8(c) >= 0x80)
             return dateKey(QStringView(QString::fromUtf8(text)));
-        if (c >= '0' && c <= '9') {
-            if (!inNumber) {
-                if (n == 3)
-                    break;
-                inNumber = true;
-                ++n;
-            }
-            parts[n - 1] = parts[n - 1] * 10 + (c - '0');
-        } else {
-            inNumber = false;
-            if (n == 3)
-                break;
-        }
-    }
-    if (n < 3 || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31)
-        return 0;
-    return parts[0] * 10000 + parts[1] * 100 + parts[2];
+    return dateKeyOf(text, [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; });
 }
 
 qint8 kindNumber(QStringView code)
