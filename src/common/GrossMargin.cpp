@@ -3,8 +3,8 @@
 #include "Arithmetic.h"
 #include "Costing.h"
 #include "FilterSql.h"
-#include "LargeAllocator.h"
 #include "GlobalState.h"
+#include "LargeAllocator.h"
 #include "Query.h"
 #include "QuietFill.h"
 #include "RowScan.h"
@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,7 +66,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         qint64 id;      // header
         qint64 lineId;  // 0 for a header without lines
         int header;     // in headers
-        int goods;      // in goodsSets, -1 for a header without lines
+        int goods;      // in goodsSets
         double sl, dj, je, hsje;
     };
     static const char* const kCopied[] = {"dh", "wlid", "wldw", "bmid", "bm", "zyid", "zy", "ckid", "ck",
@@ -107,35 +106,34 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
             l.header = int(headers.size());
             headers.push_back(std::move(h));
         }
-        l.goods = -1;
-        if (!q.isNull(11)) {
-            const QByteArrayView bh = q.utf8(11);
-            key.assign(bh.data(), size_t(bh.size()));
-            auto [it, added] = lastGoods.try_emplace(key);
-            LastGoods& last = it->second;
-            bool same = !added;
-            for (int c = 0; c < 7 && same; ++c) {
-                const std::string& b = last.bytes[c];
-                same = last.null[c] == q.isNull(11 + c) && q.utf8(11 + c) == QByteArrayView(b.data(), qsizetype(b.size()));
-            }
-            if (!same) {
-                GoodsTexts g;
-                for (int c = 0; c < 7; ++c) {
-                    const QByteArrayView bytes = q.utf8(11 + c);
-                    last.null[c] = q.isNull(11 + c);
-                    last.bytes[c].assign(bytes.data(), size_t(bytes.size()));
-                    g.values[c] = text(11 + c);
-                }
-                g.code = g.values[0].toString().trimmed();
-                if (!g.code.isEmpty() && !seen.contains(g.code)) {
-                    seen.insert(g.code);
-                    codes << g.code;
-                }
-                last.set = int(goodsSets.size());
-                goodsSets.push_back(std::move(g));
-            }
-            l.goods = last.set;
+        // A NULL code (a header without lines) is a key of its own.
+        const QByteArrayView bh = q.utf8(11);
+        key.assign(1, q.isNull(11) ? '\0' : '\1');
+        key.append(bh.data(), size_t(bh.size()));
+        auto [it, added] = lastGoods.try_emplace(key);
+        LastGoods& last = it->second;
+        bool same = !added;
+        for (int c = 0; c < 7 && same; ++c) {
+            const std::string& b = last.bytes[c];
+            same = last.null[c] == q.isNull(11 + c) && q.utf8(11 + c) == QByteArrayView(b.data(), qsizetype(b.size()));
         }
+        if (!same) {
+            GoodsTexts g;
+            for (int c = 0; c < 7; ++c) {
+                const QByteArrayView bytes = q.utf8(11 + c);
+                last.null[c] = q.isNull(11 + c);
+                last.bytes[c].assign(bytes.data(), size_t(bytes.size()));
+                g.values[c] = text(11 + c);
+            }
+            g.code = g.values[0].toString().trimmed();
+            if (!g.code.isEmpty() && !seen.contains(g.code)) {
+                seen.insert(g.code);
+                codes << g.code;
+            }
+            last.set = int(goodsSets.size());
+            goodsSets.push_back(std::move(g));
+        }
+        l.goods = last.set;
         l.sl = q.real(18);
         l.dj = q.real(19);
         l.je = q.real(20);
@@ -151,6 +149,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         return a.id != b.id ? a.id < b.id : a.lineId < b.lineId;
     });
 
+    // The goods' movements are read once; the book answers what the costing routines answer.
     CostBook book;
     book.loadFor(codes);
     const bool monthly = G.CostMethod == CostMethodMonthly;
@@ -174,12 +173,11 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     const QuietFill quiet(result);
     // The monthly average is one figure per goods for the whole report.
     QHash<QString, double> monthlyCosts;
-    const QString noCode;
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
     for (const Line& l : lines) {
         const HeaderTexts& h = headers[size_t(l.header)];
-        const GoodsTexts* g = l.goods < 0 ? nullptr : &goodsSets[size_t(l.goods)];
-        const QString& code = g ? g->code : noCode;
+        const GoodsTexts& g = goodsSets[size_t(l.goods)];
+        const QString& code = g.code;
         double cost = 0;
         if (!code.isEmpty()) {
             if (monthly) {
@@ -201,9 +199,9 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         for (int c = 0; c < 9; ++c)
             if (fields[c] >= 0)
                 row[fields[c]] = h.values[c];
-        for (int c = 0; c < 7 && g; ++c)
+        for (int c = 0; c < 7; ++c)
             if (fields[9 + c] >= 0)
-                row[fields[9 + c]] = g->values[c];
+                row[fields[9 + c]] = g.values[c];
         setNumbers(row, {l.sl, l.dj, l.je, l.hsje, lineCost, margin, rate(margin, l.je)});
         result->appendRow(std::move(row));
         je += l.je;
