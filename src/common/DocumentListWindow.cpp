@@ -44,7 +44,7 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
         RightTargets::add(own.right, b);
     }
     button(ToolButton4, "ToolButton4", QStringLiteral("查询"), &DocumentListWindow::ToolButton4Click);
-    toolbar->addSeparator();
+    QAction* tickSeparator = toolbar->addSeparator();
     button(ToolButton6, "ToolButton6", QStringLiteral("全选"), &DocumentListWindow::ToolButton6Click);
     button(ToolButton7, "ToolButton7", QStringLiteral("不选"), &DocumentListWindow::ToolButton7Click);
     button(ToolButton8, "ToolButton8", QStringLiteral("审核"), &DocumentListWindow::ToolButton8Click);
@@ -54,9 +54,11 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     button(ToolButton12, "ToolButton12", QStringLiteral("格式"), &DocumentListWindow::ToolButton12Click);
     button(ToolButton13, "ToolButton13", QStringLiteral("退出"), &DocumentListWindow::ToolButton13Click);
     layout->addWidget(toolbar);
+    // A toolbar shows its buttons through their actions: a list without ticks hides the actions.
     for (QToolButton* b : {ToolButton6, ToolButton7, ToolButton8, ToolButton9})
-        b->setVisible(config.ticks);
-    ToolButton12->setVisible(config.formatButton);
+        FormWidgets::setToolButtonVisible(b, config.ticks);
+    tickSeparator->setVisible(config.ticks);
+    FormWidgets::setToolButtonVisible(ToolButton12, config.formatButton);
 
     // The rights applied at login govern the list's buttons.
     RightTargets::add(config.rightStem + QStringLiteral("01"), ToolButton1);
@@ -103,6 +105,15 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
 DocumentWindow* DocumentListWindow::documentWindow() const
 {
     return qobject_cast<DocumentWindow*>(WindowRegistry::window(m_config.documentWindow));
+}
+
+bool DocumentListWindow::hasColumns(std::initializer_list<const char*> fields) const
+{
+    const Query* h = m_config.header;
+    if (!h || !h->isActive())
+        return false;
+    return std::all_of(fields.begin(), fields.end(),
+                       [h](const char* f) { return h->fieldIndex(QLatin1String(f)) >= 0; });
 }
 
 bool DocumentListWindow::currentRow() const
@@ -199,6 +210,8 @@ void DocumentListWindow::ToolButton4Click()
 
 void DocumentListWindow::ToolButton6Click()
 {
+    if (!hasColumns({"xz"}))
+        return;
     Query* h = m_config.header;
     for (int r = 0; r < h->recordCount(); ++r)
         h->setValueAt(r, h->fieldIndex(QStringLiteral("xz")), 1);
@@ -207,6 +220,8 @@ void DocumentListWindow::ToolButton6Click()
 
 void DocumentListWindow::ToolButton7Click()
 {
+    if (!hasColumns({"xz"}))
+        return;
     Query* h = m_config.header;
     for (int r = 0; r < h->recordCount(); ++r)
         h->setValueAt(r, h->fieldIndex(QStringLiteral("xz")), 0);
@@ -215,6 +230,9 @@ void DocumentListWindow::ToolButton7Click()
 
 void DocumentListWindow::batchAudit(bool audit)
 {
+    // Only a list of documents with the tick and the audit columns audits in a batch.
+    if (!hasColumns({"xz", "sh", "shr", "shrid"}))
+        return;
     Query* h = m_config.header;
     if (!Messages::confirm(audit ? QStringLiteral("是否确定对选中单据进行审核！")
                                  : QStringLiteral("是否确定对选中单据进行反审核！")))

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <functional>
+#include <initializer_list>
 
 class DataSource;
 class DocumentWindow;
@@ -102,6 +103,8 @@ protected:
 private:
     void batchAudit(bool audit);
     bool currentRow() const;
+    // True when the header dataset is open and has every one of the columns.
+    bool hasColumns(std::initializer_list<const char*> fields) const;
 
     DocumentListConfig m_config;
 };
