@@ -131,8 +131,9 @@ void PosSession::newHeader()
 
 QString PosSession::drawNumber() const
 {
-    return m_mode == Mode::Sale ? NewDocumentNumber(QStringLiteral("LS"), QStringLiteral("ywhz"), QStringLiteral("13"))
-                                : NewDocumentNumber(QStringLiteral("LT"), QStringLiteral("ywhz"), QStringLiteral("23"));
+    // Read on the session's own connection, inside the write's transaction when one is open.
+    return m_mode == Mode::Sale ? NewDocumentNumber(db(), QStringLiteral("LS"), QStringLiteral("ywhz"), QStringLiteral("13"))
+                                : NewDocumentNumber(db(), QStringLiteral("LT"), QStringLiteral("ywhz"), QStringLiteral("23"));
 }
 
 bool PosSession::startSale()
@@ -393,17 +394,20 @@ void PosSession::setLineNumbers(const QString& number)
 
 void PosSession::write(bool suspended)
 {
-    // Two counters that drew the same number: the unique index refuses the later one, which
-    // then draws the next free number and writes again.
-    for (int attempt = 0;; ++attempt) {
+    // Counters that drew the same number: the unique index refuses all but the first to store
+    // it, and each refused one draws the next free number and writes again. Every refusal means
+    // another counter stored that number, so the numbers drawn move on; a clash that a new number
+    // does not mend (the same number drawn again) is not about the number and is reported.
+    for (;;) {
         try {
             writeOnce(suspended);
             return;
         } catch (const DbError& e) {
-            if (!e.isUniqueViolation() || m_stored || attempt >= 2)
+            if (!e.isUniqueViolation() || m_stored)
                 throw;
+            const QString clashed = m_header->str(QStringLiteral("dh")).trimmed();
             const QString number = drawNumber();
-            if (number.isEmpty())
+            if (number.isEmpty() || number == clashed)
                 throw;
             m_header->setValue(QStringLiteral("dh"), number);
         }

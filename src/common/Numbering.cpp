@@ -7,7 +7,9 @@
 
 #include <QBitArray>
 
-QString NewDocumentNumber(const QString& prefix, const QString& table, const QString& kind)
+namespace {
+// The first free number read through q, on q's connection (and inside its transaction).
+QString firstFreeNumber(Query* q, const QString& prefix, const QString& table, const QString& kind)
 {
     if (table != QLatin1String("ywhz") && table != QLatin1String("wxhz"))
         throw DbError(QStringLiteral("单据表不正确：%1").arg(table));
@@ -17,7 +19,6 @@ QString NewDocumentNumber(const QString& prefix, const QString& table, const QSt
     const QString stem = prefix + date.toString(QStringLiteral("yyyyMM"));
 
     // Every number of this kind and month in one indexed range read; the gaps are found here.
-    Query* q = dm->ado_gy;
     q->close();
     q->open(QStringLiteral("select dh from %1 where djlx = :kind and dh >= :low and dh <= :high").arg(table),
             {{"kind", kind}, {"low", stem + QStringLiteral("0001")}, {"high", stem + QStringLiteral("9999")}});
@@ -36,6 +37,18 @@ QString NewDocumentNumber(const QString& prefix, const QString& table, const QSt
             return stem + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
     Messages::error(QStringLiteral("单据号超出范围！"));
     return {};
+}
+} // namespace
+
+QString NewDocumentNumber(const QString& prefix, const QString& table, const QString& kind)
+{
+    return firstFreeNumber(dm->ado_gy, prefix, table, kind);
+}
+
+QString NewDocumentNumber(Database& db, const QString& prefix, const QString& table, const QString& kind)
+{
+    Query q(&db);
+    return firstFreeNumber(&q, prefix, table, kind);
 }
 
 bool IsDocumentNumberTaken(const QString& previousNo, const QString& number, const QString& kind)

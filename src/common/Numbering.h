@@ -1,12 +1,16 @@
 #pragma once
 #include <QString>
 
+class Database;
+
 // Document numbers: prefix, year and month of the working date ("yyyyMM"), four-digit sequence;
 // the first free sequence within the kind and month is issued, so gaps are filled.
 
 // The first free number for the kind in the month of WorkDate; table is "ywhz" or "wxhz".
 // When all 9999 numbers are taken it shows "单据号超出范围！" and returns an empty text.
 QString NewDocumentNumber(const QString& prefix, const QString& table, const QString& kind);
+// The same, read on db: a save that takes its number inside its own transaction draws it there.
+QString NewDocumentNumber(Database& db, const QString& prefix, const QString& table, const QString& kind);
 
 // True when another document of the kind already holds the number. A document that keeps the
 // number it was loaded or created with (previousNo) is never refused.

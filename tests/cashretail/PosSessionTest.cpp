@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -304,6 +307,66 @@ private slots:
         QCOMPARE(a.session.headerCheck(), QString());
         QCOMPARE(a.session.canSwitchMode().message, PosSession::noRight());
         QVERIFY(!a.session.switchMode());
+    }
+
+    // Counters on two workstations show the same next number and both take payment: each sale
+    // is stored whole under a number of its own. A payment that meets another workstation's
+    // sale being written under its number waits for it and takes the next free one.
+    void countersOnTwoWorkstationsTakeTheNextFreeNumber()
+    {
+        TestAccountSet set;
+        addMasters(set.db());
+        const std::unique_ptr<Database> second = set.openSecondConnection();
+        Counter a;
+        Query secondHeader(second.get());
+        Query secondLines(second.get());
+        PosSession b(&secondHeader, &secondLines);
+        QVERIFY(b.startSale());
+        QCOMPARE(a.header.str("dh"), ls1);
+        QCOMPARE(secondHeader.str("dh"), ls1);
+
+        QVERIFY(b.setQuantity("2").ok);
+        QVERIFY(b.addGoods("A2").ok);
+        QVERIFY(a.session.addGoods("A1").ok);
+        QVERIFY(b.pay("25"));
+        QVERIFY(a.session.pay("50"));
+        QCOMPARE(a.header.str("dh"), QString("LS2026120003"));
+
+        // A third workstation is writing its sale under that number while the first pays.
+        QVERIFY(a.session.addGoods("A1").ok);
+        std::atomic<bool> holding{false};
+        std::thread other([&holding, text = set.connectionText()] {
+            Database db;
+            db.open(text);
+            Transaction t(db);
+            db.exec("insert into ywhz (dh, djlx, rq, wlid, ckid, yhzhid, gb, je) values"
+                    " ('LS2026120003', '13', '2026-12-15', 'K1', 'C1', '01', 0, 12.5)");
+            db.exec("insert into ywmx (dh, djlx, bh, mc, sl, dj, zk, je) values"
+                    " ('LS2026120003', '13', 'A2', '滤芯', 1, 12.5, 100, 12.5)");
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            t.commit();
+        });
+        while (!holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        bool paid = false;
+        try {
+            paid = a.session.pay("50");
+        } catch (const DbError& e) {
+            QWARN(qPrintable(e.message()));
+        }
+        other.join();
+        QVERIFY(paid);
+
+        QCOMPARE(storedHeaders(set.db()), QStringList({"LS2026120001 13 0 25", "LS2026120002 13 0 50",
+                                                       "LS2026120003 13 0 12.5", "LS2026120004 13 0 50"}));
+        QCOMPARE(storedLines(set.db()),
+                 QStringList({"LS2026120001 A2 2 12.5 100 25", "LS2026120002 A1 1 50 100 50",
+                              "LS2026120003 A2 1 12.5 100 12.5", "LS2026120004 A1 1 50 100 50"}));
+        QCOMPARE(CurrentStock("bh", "A1", "C1"), 8);
+        QCOMPARE(CurrentStock("bh", "A2", "C1"), 2);
+        QCOMPARE(set.db().scalar("select sum(je) from ywhz where djlx = '13' and gb = 0").toDouble(), 137.5);
+        QCOMPARE(a.header.str("dh"), QString("LS2026120005"));
     }
 
     // A sale suspended, the program gone without closing anything, the account set opened again:
