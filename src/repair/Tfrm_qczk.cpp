@@ -6,6 +6,7 @@
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Query.h"
+#include "RepairOrders.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
@@ -304,6 +305,14 @@ bool Tfrm_qczk::save()
             ado_qczk->setValue(QStringLiteral("dh"), m_orderNo);
         ado_qczk->updateBatch();
     } catch (const DbError& e) {
+        if (e.isUniqueViolation()) {
+            // Another workstation registered this order's checklist since it was opened here: the
+            // window shows what it stored, which is what a save here changes from now on.
+            ado_qczk->cancelBatch();
+            ado_qczk->open(QStringLiteral("SELECT * FROM qczk WHERE dh = :dh"), {{QStringLiteral("dh"), m_orderNo}});
+            Messages::information(RepairStateChangedMessage());
+            return false;
+        }
         Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
         return false;
     }

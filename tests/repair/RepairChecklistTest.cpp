@@ -8,6 +8,7 @@
 #include "WindowRegistry.h"
 
 #include <QToolButton>
+#include <memory>
 
 LC_BOTH_BACKENDS
 
@@ -86,6 +87,48 @@ private slots:
         QCOMPARE(tickedCount(db, "QX2026120001"), 2);
         QCOMPARE(db.scalar("select \"5102\" + \"4102\" from qczk").toInt(), 2);
         QCOMPARE(db.scalar("select \"15\" from qczk").toString(), QString("李四"));
+    }
+
+    // Two seats register one order's checklist: the later save is refused in words, the window
+    // shows what the other seat stored, and a save from there changes that one row.
+    void secondSeatRegisteringIsToldAndShownTheStoredChecklist()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addOrder(db, "QX2026120001");
+        const std::unique_ptr<Database> other = set.openSecondConnection();
+        MessageRecorder messages;
+        ModalDriver driver([&](QDialog* d) {
+            auto* w = static_cast<Tfrm_qczk*>(d);
+            w->tickBox("1011")->click();
+            w->textEdit(15)->setText("李四");
+            // The other seat registers the same order's checklist meanwhile.
+            Query seat(other.get());
+            seat.open("select * from qczk where dh = :dh", {{"dh", "QX2026120001"}});
+            seat.append();
+            seat.setValue("dh", "QX2026120001");
+            seat.setValue("2011", 1);
+            seat.setValue("15", "王五");
+            seat.updateBatch();
+
+            w->ToolButton4Click();
+            [&] {
+                QVERIFY(w->tickBox("2011")->isChecked());
+                QVERIFY(!w->tickBox("1011")->isChecked());
+                QCOMPARE(w->textEdit(15)->text(), QString("王五"));
+                QVERIFY(w->ToolButton4->isEnabled());
+            }();
+            w->tickBox("1011")->click();
+            w->ToolButton4Click();
+            w->ToolButton7Click();
+            return 0;
+        });
+        QVERIFY(Tfrm_qczk::OpenChecklist("QX2026120001", "jcd"));
+        QCOMPARE(messages.texts(), QStringList({"单据状态已被其他工作站改变，请刷新后重试！", "保存完成！"}));
+        QCOMPARE(db.scalar("select count(*) from qczk").toInt(), 1);
+        QCOMPARE(tickedCount(db, "QX2026120001"), 2);
+        QCOMPARE(db.scalar("select \"1011\" + \"2011\" from qczk").toInt(), 2);
+        QCOMPARE(db.scalar("select \"15\" from qczk").toString(), QString("王五"));
     }
 
     void viewersCannotChange()
