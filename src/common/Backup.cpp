@@ -76,7 +76,8 @@ void offThread(const std::function<void()>& work)
 // ---- files ----
 
 // An empty file beside the target (same folder, so that a rename replaces the target in one
-// step); removed again unless it has been renamed into place.
+// step); removed again unless it has been renamed into place, and with it whatever SQLite wrote
+// beside it while it wrote into it (a journal that a failed write leaves behind).
 class SiblingFile {
 public:
     explicit SiblingFile(const QString& target)
@@ -89,6 +90,11 @@ public:
             fail(BackupOutcome::Failed, QStringLiteral("不能在文件夹 %1 中写入文件：%2")
                                             .arg(QDir::toNativeSeparators(info.absolutePath()), m_file.errorString()));
         m_file.close();
+    }
+    ~SiblingFile()
+    {
+        for (const char* companion : {"-journal", "-wal", "-shm"})
+            QFile::remove(m_file.fileName() + QLatin1String(companion));
     }
     QString path() const { return m_file.fileName(); }
 

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <csignal>
+#include <sys/resource.h>
+
 LC_BOTH_BACKENDS
 
 namespace {
@@ -109,6 +112,31 @@ QString bakFile(const QString& name)
     QDir().mkpath(AppPaths::bakDir());
     return AppPaths::bakDir() + '/' + name;
 }
+
+// While it lives no file of the process (nor of a tool it starts) grows past the given size: a
+// write beyond it fails as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
 
 // Files and databases that a restore makes for itself must be gone afterwards, whatever happened.
 QStringList restoreLeftovers(Database& db)
@@ -356,6 +384,30 @@ private slots:
         QTRY_COMPARE(otherSessions(db), 0);
         QVERIFY(RestoreAccountSet(db, file).ok());
         QCOMPARE(receipts(db), QStringList());
+    }
+
+    // A backup over an existing one onto a disk that fills up: it fails, the existing backup is
+    // as it was, and nothing the attempt wrote (temporary copy, journal) is left beside it.
+    void backupOntoAFullDiskLeavesNothingBehind()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addReceipt(db, "CG2026120001");
+        const QString file = bakFile("a.bak");
+        QVERIFY(BackupAccountSet(db, file).ok());
+        const QByteArray before = fileDigest(file);
+        addReceipt(db, "CG2026120002");
+        BackupResult result;
+        {
+            FullDisk full(16 * 1024);
+            result = BackupAccountSet(db, file);
+        }
+        QCOMPARE(result.outcome, BackupOutcome::Failed);
+        QCOMPARE(fileDigest(file), before);
+        QCOMPARE(QDir(AppPaths::bakDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.bak"});
+        // The disk has room again: the next backup goes through.
+        QVERIFY(BackupAccountSet(db, file).ok());
+        QVERIFY(fileDigest(file) != before);
     }
 
     void suggestedName() { QCOMPARE(SuggestedBackupName(QDate(2024, 5, 7)), QString("澜川汽修汽配管理软件2024-5-7.bak")); }
