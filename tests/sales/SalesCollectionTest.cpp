@@ -2,6 +2,8 @@
 #include "GlobalState.h"
 #include "Grid.h"
 #include "OtherSeat.h"
+#include "Query.h"
+#include "ReceivableLedger.h"
 #include "SalesFixture.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -437,6 +439,40 @@ private slots:
         QCOMPARE(stored, refused ? theirs : theirs + mine);
         QCOMPARE(settled(db, {"XS2026120001"}), QString::number(stored));
         QVERIFY(stored <= 1000);
+    }
+
+    // What the customer owes is one figure in the collection window and in both receivable reports.
+    // Another receipt lowers it; the receipt a repair settlement writes for its work order is paid
+    // for work billed with it, and leaves it as it is.
+    void balanceAgreesWithReports()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "10", "XS2026120001", 1000);
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, yhzhid, yhzh, je, pjh, bz) values"
+                " ('QS2026120001', '26', '2026-12-04', 'K1', '客户甲', '02', '工商银行', 50, '', ''),"
+                " ('QS2026120002', '26', '2026-12-05', 'K1', '客户甲', '02', '工商银行', 760.62, 'WX2026120001',"
+                " '维修结算单(WX2026120001)')");
+        MessageRecorder messages;
+        Tfrm_xsskd* w = collectionWindow();
+        newCollection(w, {{"XS2026120001", 300}}, "300");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        w->RefreshPartnerBalance();
+        const double window = w->config().header->field("yskye").asFloat();
+        QCOMPARE(window, 650.0);
+
+        Query summary(&db);
+        summary.open(ReceivableSummaryColumns());
+        BuildReceivableSummary(&summary, "2026-12-01", "2026-12-31", "K1");
+        QVERIFY(summary.locate("wlid", "K1"));
+        QCOMPARE(summary.field("ysye").asFloat(), window);
+        Query statement(&db);
+        statement.open(ReceivableDetailColumns());
+        BuildReceivableDetail(&statement, "2026-12-01", "2026-12-31", "K1");
+        QVERIFY(statement.locate("jslb", "合计"));
+        QCOMPARE(statement.field("ysye").asFloat(), window);
     }
 
     // The pick lists the documents of the customer's name that are not fully settled, a return's
