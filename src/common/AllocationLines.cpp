@@ -3,6 +3,7 @@
 #include "Arithmetic.h"
 #include "Database.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "DocumentWindow.h"
 #include "GlobalState.h"
 #include "Grid.h"
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace Allocations {
@@ -86,7 +88,7 @@ QString plain(double value)
 
 QString changedElsewhereMessage()
 {
-    return QStringLiteral("单据状态已被其他工作站改变，请刷新后重试！");
+    return DocumentStateChangedMessage();
 }
 
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving,
@@ -94,11 +96,31 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
 {
     Database* db = dm->ADOConnection1;
     const QString firstType = config.targets.first().typeName;
-    QList<Key> done;
-    for (const Key& key : documents) {
-        if (key.second.trimmed().isEmpty() || done.contains(key))
+    QList<Key> keys;
+    for (const Key& key : documents)
+        if (!key.second.trimmed().isEmpty() && !keys.contains(key))
+            keys << key;
+    // Every document is locked before any allocation is summed, so that a second workstation
+    // settling one of them waits until this transaction ends and then counts what it wrote. The
+    // order is fixed, so that two saves over the same documents never wait for each other.
+    std::sort(keys.begin(), keys.end());
+    struct Settled {
+        double own;
+        double before;
+        double total;
+    };
+    QHash<Key, Settled> current;
+    for (const Key& key : keys) {
+        QSqlQuery row = db->run(QStringLiteral("select %1, %2, %3 from ywhz where djlx = :kind and dh = :dh%4")
+                                    .arg(config.ownAmountField, config.settledField, config.totalField, db->lockRows()),
+                                {{"kind", key.first}, {"dh", key.second}});
+        if (row.next())
+            current.insert(key, {row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble()});
+    }
+    for (const Key& key : keys) {
+        const auto found = current.constFind(key);
+        if (found == current.cend())
             continue;
-        done << key;
         const AllocationTarget& target = targetOfKind(config, key.first);
         // The lines of every allocating document that name this one, told apart by their type.
         QString sql = QStringLiteral("select coalesce(sum(abs(%1)), 0) from ywmx where djlx = :kind and %2 = :dh and %3")
@@ -112,17 +134,8 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
             params.insert(QStringLiteral("leaving"), leaving);
         }
         const double allocated = db->scalar(sql, params).toDouble();
-        QSqlQuery settled = db->run(QStringLiteral("select %1, %2, %3 from ywhz where djlx = :kind and dh = :dh")
-                                        .arg(config.ownAmountField, config.settledField, config.totalField),
-                                    {{"kind", key.first}, {"dh", key.second}});
-        if (!settled.next())
-            continue;
-        const double own = settled.value(0).toDouble();
-        const double before = settled.value(1).toDouble();
-        const double total = settled.value(2).toDouble();
-        settled.finish();
-        const double now = roundMoney(own + allocated);
-        if (refuseOverSettled && now > roundMoney(before) + 0.004 && now > roundMoney(std::abs(total)) + 0.004)
+        const double now = roundMoney(found->own + allocated);
+        if (refuseOverSettled && now > roundMoney(found->before) + 0.004 && now > roundMoney(std::abs(found->total)) + 0.004)
             throw DbError(DbError::Cause::Other, changedElsewhereMessage());
         db->exec(QStringLiteral("update ywhz set %1 = :settled where djlx = :kind and dh = :dh").arg(config.settledField),
                  {{"settled", now}, {"kind", key.first}, {"dh", key.second}});

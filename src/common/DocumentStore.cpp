@@ -8,13 +8,20 @@ namespace {
 const QString kNumberTaken = QStringLiteral("单号已存在，请重新输入！");
 }
 
+QString DocumentStateChangedMessage()
+{
+    return QStringLiteral("单据状态已被其他工作站改变，请刷新后重试！");
+}
+
 bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
-                  const std::function<void()>& alsoWrite)
+                  const std::function<void()>& alsoWrite, const std::function<bool()>& check)
 {
     Database* db = header.database();
     const QString number = header.str(QStringLiteral("dh")).trimmed();
     try {
         Transaction transaction(*db);
+        if (check && !check())
+            return false;
         if (kind != QLatin1String("04") && IsDocumentNumberTaken(previousNo, number, kind)) {
             Messages::information(kNumberTaken);
             return false;

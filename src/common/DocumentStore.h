@@ -6,14 +6,19 @@
 
 class Query;
 
-// Writes one document in one transaction: re-checks inside the transaction that no other
-// document of the kind holds its number (unless it keeps previousNo, the number it was created or
-// loaded with), writes the header, then the lines (none for a header-only document), then whatever alsoWrite adds (progress fields
-// of the documents it refers to, a log row). All or nothing: on failure the database is unchanged,
+// The message of an action refused because another workstation changed the document's state (or
+// what it settles) since this one read it: "单据状态已被其他工作站改变，请刷新后重试！".
+QString DocumentStateChangedMessage();
+
+// Writes one document in one transaction: `check` runs first inside it and may refuse (it shows its
+// message and returns false: the place of a compare-and-set of the stored document's state); then
+// it re-checks that no other document of the kind holds its number (unless it keeps previousNo, the
+// number it was created or loaded with), writes the header, then the lines (none for a header-only
+// document), then whatever alsoWrite adds (progress fields of the documents it refers to, a log row). All or nothing: on failure the database is unchanged,
 // both datasets still hold the user's input, the reason is shown and false is returned.
 // A number taken meanwhile, also by another workstation, gives "单号已存在，请重新输入！".
 bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
-                  const std::function<void()>& alsoWrite = {});
+                  const std::function<void()>& alsoWrite = {}, const std::function<bool()>& check = {});
 
 // One line set of a document saved by SaveDocumentSets: its dataset, the column that carries the
 // header's number on each line, and the values every line of the set carries besides.

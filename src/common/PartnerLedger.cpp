@@ -106,6 +106,15 @@ Figures one(const Book& book, const QString& from, const QString& to, const QStr
     return rows.empty() ? Figures{} : rows.front();
 }
 
+double partnerSum(const Book& book, const QString& kind, const QString& column, const QString& code)
+{
+    return dm->ADOConnection1
+        ->scalar(QStringLiteral("select coalesce(sum(%1), 0) from ywhz where djlx = :kind and %2 = :code%3")
+                     .arg(column, book.code, countedSql(book)),
+                 {{"kind", kind}, {"code", code}})
+        .toDouble();
+}
+
 void buildDetail(const Book& book, const DetailColumns& columns, Query* result, const QString& from,
                  const QString& to, const QString& code)
 {

@@ -59,6 +59,11 @@ std::vector<Figures> figures(const Book& book, const QString& from, const QStrin
 // One party's figures, listed or not (zeros without a code).
 Figures one(const Book& book, const QString& from, const QString& to, const QString& code);
 
+// The sum of one header column (one of the program's fixed names) over the party's documents of a
+// kind that the book counts, whatever their date; 0 over none. A window that shows a party's
+// balance sums through it, so that it counts the documents the book's reports count.
+double partnerSum(const Book& book, const QString& kind, const QString& column, const QString& code);
+
 // The column names of a statement's result.
 struct DetailColumns {
     const char* label;     // "jslb", "zy"

@@ -9,6 +9,7 @@
 #include "Grid.h"
 #include "Messages.h"
 #include "NumberInput.h"
+#include "PartnerLedger.h"
 #include "PartnerDocumentFields.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -224,12 +225,11 @@ void SettlementWindow::RefreshPartnerBalance()
     if (!h->isActive() || h->isEmpty())
         return;
     const SettlementConfig& s = m_settlement;
-    Database* db = dm->ADOConnection1;
     const QString partner = h->str(QStringLiteral("wlid"));
+    static const Ledger::Book everything;
+    const Ledger::Book& ledger = s.ledger ? *s.ledger : everything;
     const auto sum = [&](const QString& column, const QString& kind) {
-        return db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :kind and wlid = :wlid").arg(column),
-                          {{"kind", kind}, {"wlid", partner}})
-            .toDouble();
+        return Ledger::partnerSum(ledger, kind, column, partner);
     };
     const QString settled = s.allocations.settledField;
     const double opening = sum(QStringLiteral("je"), s.openingKind);

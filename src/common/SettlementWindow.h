@@ -3,6 +3,9 @@
 #include "DocumentWindow.h"
 
 class QPushButton;
+namespace Ledger {
+struct Book;
+}
 
 // What one settling document shows and checks: a payment or collection whose total is the money
 // moved through an account now, the advance taken from the partner's order deposits and a
@@ -43,6 +46,9 @@ struct SettlementConfig {
     QString depositKind;
     QString depositField;
     QString otherKind;
+    // The ledger of the partners' balances whose reports show what the partner owes or is owed: the
+    // balances count only the documents it counts (none left out without one).
+    const Ledger::Book* ledger = nullptr;
     QStringList relatedReports;
     DocumentRules rules;
     AllocationConfig allocations;

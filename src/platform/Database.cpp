@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <utility>
 
 namespace {
 QAtomicInt connectionCounter;
@@ -426,9 +427,9 @@ void Database::begin()
     ++m_depth;
 }
 
-void Database::setBusyHook(std::function<void(bool)> hook)
+std::function<void(bool)> Database::setBusyHook(std::function<void(bool)> hook)
 {
-    busyHook() = std::move(hook);
+    return std::exchange(busyHook(), std::move(hook));
 }
 
 void Database::setBusy(bool busy)
@@ -496,6 +497,11 @@ QString Database::likeOperator() const
 {
     // SQLite's LIKE already ignores the case of letters; PostgreSQL needs ILIKE.
     return m_dialect == Dialect::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+}
+
+QString Database::lockRows() const
+{
+    return m_dialect == Dialect::PostgreSQL ? QStringLiteral(" for update") : QString();
 }
 
 QString Database::likePattern(const QString& pattern) const

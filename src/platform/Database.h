@@ -71,11 +71,16 @@ public:
 
     // Told true when an outermost transaction starts and false when it ends, so that the program
     // shows that a save is at work, also while it waits for another workstation's lock (up to the
-    // busy timeout on SQLite, the lock timeout on PostgreSQL). One hook for every connection.
-    static void setBusyHook(std::function<void(bool busy)> hook);
+    // busy timeout on SQLite, the lock timeout on PostgreSQL). One hook for every connection;
+    // returns the hook it replaces.
+    static std::function<void(bool busy)> setBusyHook(std::function<void(bool busy)> hook);
 
     // Dialect differences.
     QString likeOperator() const;                 // case-insensitive LIKE
+    // Appended to a select inside a write transaction, so that the rows it reads stay as read until
+    // the transaction ends: " for update" on PostgreSQL; nothing on SQLite, where the write
+    // transaction (BEGIN IMMEDIATE) holds the lock of the whole database from its start.
+    QString lockRows() const;
     // A pattern for likeOperator() in which "%" and "_" are the wildcards and every other
     // character, a backslash too, stands for itself, on either back end.
     QString likePattern(const QString& pattern) const;

@@ -21,7 +21,9 @@ const Ledger::Event kEvents[] = {
     {"27", "je", true, Side::Decrease, 1, "其他付款单", "其他付款金额"},
 };
 
-const Ledger::Book& book()
+} // namespace
+
+const Ledger::Book& PayableBook()
 {
     static const Ledger::Book b = [] {
         Ledger::Book b;
@@ -33,17 +35,15 @@ const Ledger::Book& book()
     return b;
 }
 
-} // namespace
-
 double PayableOpening(const QString& date, const QString& supplier)
 {
-    return Ledger::one(book(), date, date, supplier).opening;
+    return Ledger::one(PayableBook(), date, date, supplier).opening;
 }
 
 void PayableMovement(const QString& from, const QString& to, const QString& supplier, double& decreases,
                      double& increases)
 {
-    const Ledger::Figures f = Ledger::one(book(), from, to, supplier);
+    const Ledger::Figures f = Ledger::one(PayableBook(), from, to, supplier);
     decreases = f.decreases;
     increases = f.increases;
 }
@@ -60,12 +60,12 @@ QString PayableSummaryColumns()
 
 bool BuildPayableDetail(Query* result, const QString& from, const QString& to, const QString& supplier)
 {
-    Ledger::buildDetail(book(), {"jslb", "yfzj", "yfjs", "yfye"}, result, from, to, supplier);
+    Ledger::buildDetail(PayableBook(), {"jslb", "yfzj", "yfjs", "yfye"}, result, from, to, supplier);
     return true;
 }
 
 bool BuildPayableSummary(Query* result, const QString& from, const QString& to, const QString& supplier)
 {
-    Ledger::buildSummary(book(), {"wlid", "wldw", "qcye", "yfzj", "yfjs", "yfye"}, result, from, to, supplier);
+    Ledger::buildSummary(PayableBook(), {"wlid", "wldw", "qcye", "yfzj", "yfjs", "yfye"}, result, from, to, supplier);
     return true;
 }

@@ -2,6 +2,9 @@
 #include <QString>
 
 class Query;
+namespace Ledger {
+struct Book;
+}
 
 // The payables of the suppliers, computed from the purchasing documents whenever a report asks.
 // What is owed rises with a receipt (06) and falls with a return (07) and a purchase discount (08
@@ -16,6 +19,9 @@ double PayableOpening(const QString& date, const QString& supplier);
 // The supplier's increases and decreases from the from-date to the to-date, both included.
 void PayableMovement(const QString& from, const QString& to, const QString& supplier, double& decreases,
                      double& increases);
+
+// The movements above as a ledger book: every figure of what a supplier is owed counts by it.
+const Ledger::Book& PayableBook();
 
 // The column templates of the two results (selects of no rows).
 QString PayableDetailColumns();   // rq, dh, djlx, jslb, yfzj, yfjs, yfye

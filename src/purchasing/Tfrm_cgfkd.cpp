@@ -1,5 +1,6 @@
 #include "Tfrm_cgfkd.h"
 
+#include "PayableLedger.h"
 #include "PurchaseFields.h"
 #include "PurchaseRules.h"
 
@@ -38,6 +39,7 @@ Tfrm_cgfkd::Tfrm_cgfkd(QWidget* parent) : SettlementWindow(parent)
     s.depositKind = QStringLiteral("05");
     s.depositField = QStringLiteral("fkje");
     s.otherKind = QStringLiteral("27");
+    s.ledger = &PayableBook();
     s.relatedReports = {QStringLiteral("Tfrm_yfhzb"), QStringLiteral("Tfrm_yfmxb"), QStringLiteral("Tfrm_szhzb"),
                         QStringLiteral("Tfrm_szmxb")};
     s.rules = PurchaseRules::payment();

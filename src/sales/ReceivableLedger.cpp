@@ -21,7 +21,9 @@ const Ledger::Event kEvents[] = {
     {"26", "je", true, Side::Decrease, 1, "其他收款单", "其他收款金额"},
 };
 
-const Ledger::Book& book()
+} // namespace
+
+const Ledger::Book& ReceivableBook()
 {
     static const Ledger::Book b = [] {
         Ledger::Book b;
@@ -34,17 +36,15 @@ const Ledger::Book& book()
     return b;
 }
 
-} // namespace
-
 double ReceivableOpening(const QString& date, const QString& customer)
 {
-    return Ledger::one(book(), date, date, customer).opening;
+    return Ledger::one(ReceivableBook(), date, date, customer).opening;
 }
 
 void ReceivableMovement(const QString& from, const QString& to, const QString& customer, double& increases,
                         double& decreases)
 {
-    const Ledger::Figures f = Ledger::one(book(), from, to, customer);
+    const Ledger::Figures f = Ledger::one(ReceivableBook(), from, to, customer);
     increases = f.increases;
     decreases = f.decreases;
 }
@@ -61,12 +61,12 @@ QString ReceivableSummaryColumns()
 
 bool BuildReceivableDetail(Query* result, const QString& from, const QString& to, const QString& customer)
 {
-    Ledger::buildDetail(book(), {"jslb", "yszj", "ysjs", "ysye"}, result, from, to, customer);
+    Ledger::buildDetail(ReceivableBook(), {"jslb", "yszj", "ysjs", "ysye"}, result, from, to, customer);
     return true;
 }
 
 bool BuildReceivableSummary(Query* result, const QString& from, const QString& to, const QString& customer)
 {
-    Ledger::buildSummary(book(), {"wlid", "wldw", "qcye", "yszj", "ysjs", "ysye"}, result, from, to, customer);
+    Ledger::buildSummary(ReceivableBook(), {"wlid", "wldw", "qcye", "yszj", "ysjs", "ysye"}, result, from, to, customer);
     return true;
 }

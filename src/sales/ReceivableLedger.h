@@ -2,6 +2,9 @@
 #include <QString>
 
 class Query;
+namespace Ledger {
+struct Book;
+}
 
 // The receivables of the customers, computed from the sales documents whenever a report asks. What
 // a customer owes rises with a delivery (10 je) and falls with a return (11 je) and a sales discount
@@ -18,6 +21,10 @@ double ReceivableOpening(const QString& date, const QString& customer);
 // The customer's increases and decreases from the from-date to the to-date, both included.
 void ReceivableMovement(const QString& from, const QString& to, const QString& customer, double& increases,
                         double& decreases);
+
+// The movements above as a ledger book: every figure of what a customer owes counts by it, the
+// collection window's balance as the reports.
+const Ledger::Book& ReceivableBook();
 
 // The column templates of the two results (selects of no rows).
 QString ReceivableDetailColumns();   // rq, dh, djlx, jslb, yszj, ysjs, ysye

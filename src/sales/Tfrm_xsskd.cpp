@@ -1,5 +1,6 @@
 #include "Tfrm_xsskd.h"
 
+#include "ReceivableLedger.h"
 #include "SalesFields.h"
 #include "SalesRules.h"
 
@@ -38,6 +39,7 @@ Tfrm_xsskd::Tfrm_xsskd(QWidget* parent) : SettlementWindow(parent)
     s.depositKind = QStringLiteral("09");
     s.depositField = QStringLiteral("skje");
     s.otherKind = QStringLiteral("26");
+    s.ledger = &ReceivableBook();
     s.relatedReports = SalesFields::receivableReports() + SalesFields::accountReports();
     s.rules = SalesRules::collection();
     s.allocations = SalesRules::collectionAllocations();

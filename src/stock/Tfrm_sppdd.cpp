@@ -184,12 +184,28 @@ void Tfrm_sppdd::ToolButton11Click()
     h->setValue(QStringLiteral("gb"), 1);
     computeTotals();
     Database& db = *h->database();
-    const bool saved = SaveDocument(*h, l, config().kind, G.CurrentDocNo, [&] {
-        if (!gain.lines.isEmpty())
-            WriteInnerDocument(db, gain);
-        if (!loss.lines.isEmpty())
-            WriteInnerDocument(db, loss);
-    });
+    const bool stored = editState() == EditState::Edit;
+    const QString storedNo = G.CurrentDocNo;
+    // A stored sheet is marked processed from the state this window read: a sheet that another
+    // window processed meanwhile is refused, and its gains and losses are not written twice.
+    const auto stillUnprocessed = [&] {
+        if (!stored
+            || db.exec(QStringLiteral("update ywhz set gb = 1 where djlx = :kind and dh = :dh and coalesce(gb, 0) = 0"),
+                       {{"kind", config().kind}, {"dh", storedNo}})
+                   > 0)
+            return true;
+        Messages::information(DocumentStateChangedMessage());
+        return false;
+    };
+    const bool saved = SaveDocument(
+        *h, l, config().kind, storedNo,
+        [&] {
+            if (!gain.lines.isEmpty())
+                WriteInnerDocument(db, gain);
+            if (!loss.lines.isEmpty())
+                WriteInnerDocument(db, loss);
+        },
+        stillUnprocessed);
     if (!saved) {
         h->setValue(QStringLiteral("gb"), processed);
         return;

@@ -1,6 +1,9 @@
 #include "AllocationLines.h"
 #include "GlobalState.h"
 #include "Grid.h"
+#include "OtherSeat.h"
+#include "Query.h"
+#include "ReceivableLedger.h"
 #include "SalesFixture.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -373,6 +376,103 @@ private slots:
         w->RefreshPartnerBalance();
         QCOMPARE(w->config().header->field("yskye").asFloat(), 4100.0);
         QCOMPARE(w->config().header->field("yskye1").asFloat(), 500.0);
+    }
+
+    // Two workstations collect on one delivery of 1000 at once. This seat read it open for 1000;
+    // the other seat's collection was stored meanwhile, or is still inside its transaction while
+    // this one saves. The save counts it either way: past the delivery's total it is refused and
+    // writes nothing, within the total both stand. The settled amount is always the sum of the
+    // stored lines.
+    void concurrentCollections_data()
+    {
+        QTest::addColumn<double>("theirs");
+        QTest::addColumn<double>("mine");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored meanwhile, beyond the total") << 600.0 << 600.0 << false << true;
+        QTest::newRow("inside its transaction, beyond the total") << 600.0 << 600.0 << true << true;
+        QTest::newRow("inside its transaction, within the total") << 600.0 << 400.0 << true << false;
+    }
+    void concurrentCollections()
+    {
+        QFETCH(double, theirs);
+        QFETCH(double, mine);
+        QFETCH(bool, held);
+        QFETCH(bool, refused);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "10", "XS2026120001", 1000);
+        MessageRecorder messages;
+        Tfrm_xsskd* w = collectionWindow();
+        newCollection(w, {{"XS2026120001", mine}}, QString::number(mine));
+        QCOMPARE(lines(w), QString("XS2026120001:0:1000:%1").arg(mine));
+
+        // The other seat's collection, written as its save writes it.
+        OtherSeat other(set, [theirs](Database& o) {
+            const QVariantMap x{{"x", theirs}};
+            o.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, yhzhid, yhzh, skje, yscd, xszr, je) values"
+                   " ('SK2026129999', '12', '2026-12-03', 'K1', '客户甲', '02', '工商银行', :x, 0, 0, :x)", x);
+            o.exec("insert into ywmx (dh, djlx, djlxmc, xsdh, djlx1, je, skje) values"
+                   " ('SK2026129999', '12', '销售收款单', 'XS2026120001', '销售出库单', 1000, :x)", x);
+            o.scalar("select skje2 from ywhz where djlx = '10' and dh = 'XS2026120001'" + o.lockRows());
+            o.exec("update ywhz set skje2 = :x where djlx = '10' and dh = 'XS2026120001'", x);
+        });
+        if (held)
+            other.letGoWhenThisSeatBegins(300);
+        else
+            QCOMPARE(other.finish(), QString());
+        messages.clear();
+        w->ToolButton4Click();
+        QCOMPARE(other.finish(), QString());
+
+        if (refused) {
+            QCOMPARE(messages.texts(), QStringList{"保存失败：单据状态已被其他工作站改变，请刷新后重试！"});
+            QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        } else {
+            QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        }
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '12'").toInt(), refused ? 1 : 2);
+        QCOMPARE(db.scalar("select count(*) from ywmx where djlx = '12'").toInt(), refused ? 1 : 2);
+        const double stored =
+            db.scalar("select coalesce(sum(skje), 0) from ywmx where djlx = '12' and xsdh = 'XS2026120001'").toDouble();
+        QCOMPARE(stored, refused ? theirs : theirs + mine);
+        QCOMPARE(settled(db, {"XS2026120001"}), QString::number(stored));
+        QVERIFY(stored <= 1000);
+    }
+
+    // What the customer owes is one figure in the collection window and in both receivable reports.
+    // Another receipt lowers it; the receipt a repair settlement writes for its work order is paid
+    // for work billed with it, and leaves it as it is.
+    void balanceAgreesWithReports()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "10", "XS2026120001", 1000);
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, yhzhid, yhzh, je, pjh, bz) values"
+                " ('QS2026120001', '26', '2026-12-04', 'K1', '客户甲', '02', '工商银行', 50, '', ''),"
+                " ('QS2026120002', '26', '2026-12-05', 'K1', '客户甲', '02', '工商银行', 760.62, 'WX2026120001',"
+                " '维修结算单(WX2026120001)')");
+        MessageRecorder messages;
+        Tfrm_xsskd* w = collectionWindow();
+        newCollection(w, {{"XS2026120001", 300}}, "300");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        w->RefreshPartnerBalance();
+        const double window = w->config().header->field("yskye").asFloat();
+        QCOMPARE(window, 650.0);
+
+        Query summary(&db);
+        summary.open(ReceivableSummaryColumns());
+        BuildReceivableSummary(&summary, "2026-12-01", "2026-12-31", "K1");
+        QVERIFY(summary.locate("wlid", "K1"));
+        QCOMPARE(summary.field("ysye").asFloat(), window);
+        Query statement(&db);
+        statement.open(ReceivableDetailColumns());
+        BuildReceivableDetail(&statement, "2026-12-01", "2026-12-31", "K1");
+        QVERIFY(statement.locate("jslb", "合计"));
+        QCOMPARE(statement.field("ysye").asFloat(), window);
     }
 
     // The pick lists the documents of the customer's name that are not fully settled, a return's

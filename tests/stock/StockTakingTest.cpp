@@ -1,4 +1,5 @@
 #include "GlobalState.h"
+#include "OtherSeat.h"
 #include "StockFixture.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -122,6 +123,56 @@ private slots:
         QCOMPARE(count(db, "select count(*) from ywhz where djlx in ('18', '19')"), 2);
         sheet->ToolButton4Click();
         QCOMPARE(sheet->editState(), DocumentWindow::EditState::Browse);
+    }
+
+    // A sheet open in two windows: 盈亏 of the other workstation came first (stored meanwhile, or
+    // still inside its transaction). This window's 盈亏 is refused, so the sheet keeps exactly
+    // the one gain and loss pair, and the stock moves once.
+    void generatedOnceFromTwoWindows_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("stored meanwhile") << false;
+        QTest::newRow("inside its transaction") << true;
+    }
+    void generatedOnceFromTwoWindows()
+    {
+        QFETCH(bool, held);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        MessageRecorder messages;
+        Tfrm_sppdd* sheet = countedSheet(db);
+        sheet->ToolButton4Click();
+        const QString number = sheet->config().header->str("dh");
+        QCOMPARE(sheetProcessed(db, number), 0);
+        sheet->ToolButton3Click();
+        QVERIFY(sheet->ToolButton11->isEnabled());
+
+        // The other window's 盈亏, as it writes the sheet and its pair.
+        OtherSeat other(set, [number](Database& o) {
+            o.exec("update ywhz set gb = 1 where djlx = '17' and dh = :dh and coalesce(gb, 0) = 0", {{"dh", number}});
+            o.exec("insert into ywhz (dh, djlx, rq, ckid, ck, sppddh, gb, je) values"
+                   " ('PY2026129999', '18', '2026-12-01', 'C1', '一号库', :dh, 1, 5),"
+                   " ('PK2026129999', '19', '2026-12-01', 'C1', '一号库', :dh, 1, 12)",
+                   {{"dh", number}});
+        });
+        if (held)
+            other.letGoWhenThisSeatBegins(300);
+        else
+            QCOMPARE(other.finish(), QString());
+        messages.clear();
+        sheet->ToolButton11Click();
+        QCOMPARE(other.finish(), QString());
+
+        QCOMPARE(messages.texts(), QStringList{"单据状态已被其他工作站改变，请刷新后重试！"});
+        QCOMPARE(sheet->editState(), DocumentWindow::EditState::Edit);
+        QCOMPARE(sheet->config().header->field("gb").asInteger(), 0);
+        QCOMPARE(count(db, "select count(*) from ywhz where sppddh = :dh", {{"dh", number}}), 2);
+        QCOMPARE(count(db, "select count(*) from ywhz where djlx in ('18', '19')"), 2);
+        QCOMPARE(count(db, "select count(*) from ywmx where djlx in ('18', '19')"), 0);
+        QCOMPARE(sheetProcessed(db, number), 1);
+        QCOMPARE(book("A1", "C1"), 10);
+        QCOMPARE(book("A2", "C1"), 8);
     }
 
     // Deleting the generated documents reopens the sheet once neither is left: the gain first
