@@ -66,7 +66,7 @@ void stampLineSet(const QString& number, const DocumentLineSet& set)
 
 bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<DocumentLineSet>& sets,
                       const QString& previousNo, const std::function<bool()>& check,
-                      const std::function<void()>& alsoWrite)
+                      const std::function<void()>& alsoWrite, const std::function<void()>& beforeHeader)
 {
     Database* db = header.database();
     if (header.state() == Query::State::Edit || header.state() == Query::State::Insert)
@@ -92,6 +92,8 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
         for (const DocumentLineSet& set : sets)
             if (set.lines->isActive())
                 set.lines->updateBatch();
+        if (beforeHeader)
+            beforeHeader();
         header.updateBatch();
         transaction.commit();
         return true;

@@ -32,8 +32,10 @@ struct DocumentLineSet {
 // `check` runs first inside it and may refuse (it shows its message and returns false); then a
 // number that another header of headerTable holds is refused unless the document keeps previousNo;
 // the header's number and each set's fixed values are stamped on every line of every set;
-// `alsoWrite` runs; the sets are written in their order, then the header. All or nothing, as
+// `alsoWrite` runs; the sets are written in their order, then `beforeHeader` runs (a figure of the
+// header summed from the stored lines is set there), then the header is written. All or nothing, as
 // SaveDocument. headerTable is one of the program's own table names, never a user's text.
 bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<DocumentLineSet>& sets,
                       const QString& previousNo, const std::function<bool()>& check = {},
-                      const std::function<void()>& alsoWrite = {});
+                      const std::function<void()>& alsoWrite = {},
+                      const std::function<void()>& beforeHeader = {});

@@ -318,6 +318,14 @@ QVariant Query::value(const QString& name) const
     return m_rows.at(m_current).values.at(column);
 }
 
+QVariant Query::originalValue(const QString& name) const
+{
+    const int column = requireField(name);
+    if (m_current < 0)
+        return {};
+    return m_rows.at(m_current).original.at(column);
+}
+
 void Query::setValue(const QString& name, const QVariant& value)
 {
     setValueAt(m_current, requireField(name), value);

@@ -93,6 +93,8 @@ public:
     QVariant value(const QString& name) const;
     QString str(const QString& name) const { return valueToString(value(name)); }
     void setValue(const QString& name, const QVariant& value);
+    // The value of the current row as it was read or last written (null for an appended row).
+    QVariant originalValue(const QString& name) const;
 
     // Any row by position (for grids).
     QVariant valueAt(int row, int column) const;

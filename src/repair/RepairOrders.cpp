@@ -1,9 +1,11 @@
 #include "RepairOrders.h"
 
 #include "DocumentStore.h"
+#include "GlobalState.h"
 #include "Messages.h"
 
 #include <QDateTime>
+#include <QtMath>
 
 namespace RepairState {
 QString waiting() { return QStringLiteral("待修"); }
@@ -104,6 +106,27 @@ bool holdsState(Database& db, const QString& number, const QString& state)
            > 0;
 }
 
+// The sum of the order's stored labour, material and fee amounts.
+double storedAmount(Database& db, const QString& number)
+{
+    return db
+        .scalar(QStringLiteral("SELECT coalesce((SELECT sum(je) FROM wxxmmx WHERE dh = :dh), 0) + "
+                               "coalesce((SELECT sum(je) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh), 0) + "
+                               "coalesce((SELECT sum(je) FROM wxfymx WHERE dh = :dh), 0)"),
+                {{QStringLiteral("dh"), number}})
+        .toDouble();
+}
+
+// True while the stored order's amount is the one the header was read with: another workstation
+// that saved lines of the order meanwhile has moved it.
+bool amountAsRead(Database& db, const QString& number, Query& header)
+{
+    const double stored =
+        db.scalar(QStringLiteral("SELECT coalesce(je, 0) FROM wxhz WHERE dh = :dh"), {{QStringLiteral("dh"), number}})
+            .toDouble();
+    return qAbs(stored - header.originalValue(QStringLiteral("je")).toDouble()) < 0.005;
+}
+
 // A saved order renumbered: its stored lines, material lines, checklist and settlement receipt
 // follow the new number.
 void carryNumber(Database& db, const QString& from, const QString& to)
@@ -152,7 +175,9 @@ bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QSt
     return SaveDocumentSets(
         sets.header, QStringLiteral("wxhz"), lineSets, previous,
         [&] {
-            if (previous.isEmpty() || holdsState(db, previous, shownState))
+            // The row is held first, so that the amount compared stays as read until the commit.
+            if (previous.isEmpty()
+                || (holdsState(db, previous, shownState) && amountAsRead(db, previous, sets.header)))
                 return true;
             Messages::information(RepairStateChangedMessage());
             return false;
@@ -160,7 +185,8 @@ bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QSt
         [&] {
             if (!previous.isEmpty() && previous != number)
                 carryNumber(db, previous, number);
-        });
+        },
+        [&] { sets.header.setValue(QStringLiteral("je"), storedAmount(db, number)); });
 }
 
 bool DeleteRepairOrder(Database& db, const QString& number, const QString& shownState)
@@ -207,7 +233,10 @@ bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const
     QString also;
     if (move == RepairMove::Settle) {
         also = QStringLiteral(", jsrq = :jsrq");
-        params.insert(QStringLiteral("jsrq"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        // Settled on the working date, at the time of day of the clock.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString day = G.WorkDate.left(10).isEmpty() ? now.toString(QStringLiteral("yyyy-MM-dd")) : G.WorkDate.left(10);
+        params.insert(QStringLiteral("jsrq"), day + now.toString(QStringLiteral(" hh:mm")));
     } else if (move == RepairMove::Rework) {
         also = QStringLiteral(", fx = 1, jsrq = NULL");
     }

@@ -29,7 +29,7 @@ QString RepairStateChangedMessage();
 enum class RepairMove {
     ToWorkshop,    // 待修 → 在修 (转入车间)
     OutOfWorkshop, // 在修 → 已完工 (转出车间), refused while a labour line is not finished
-    Settle,        // 已完工 → 已结算, jsrq := now
+    Settle,        // 已完工 → 已结算, jsrq := the working date at the time of day now
     Exit,          // 已结算 → 已出厂 (出厂)
     Rework,        // 已出厂 → 在修 (返修), fx := 1, jsrq := NULL
 };
@@ -73,13 +73,15 @@ void RecomputeRepairOrderAmount(Database& db, const QString& number);
 
 // Writes the current order in one transaction. `previousNo` is the number the order was stored
 // under (empty for a new order) and `shownState` the state the window shows it in.
-// Refusals, each with nothing written: a stored order no longer in `shownState`
-// (RepairStateChangedMessage); a new or changed number that another order holds
+// Refusals, each with nothing written: a stored order no longer in `shownState`, or whose stored
+// amount is no longer the one the header was read with, since another workstation saved lines of
+// it meanwhile (RepairStateChangedMessage); a new or changed number that another order holds
 // ("单号已存在，请重新输入！"). Then the header's number is stamped on every line of every set, a
 // changed number is carried to the stored lines, material lines, handover checklist and
-// settlement receipt of the order, the header's je becomes RepairOrderAmount, and the four sets
-// and the header are written. On a database error nothing is written, the datasets keep the
-// user's input and "保存失败：…" is shown. True when saved.
+// settlement receipt of the order, the four sets are written, and the header is written with je
+// the sum of the order's stored labour, material and fee amounts, summed inside the transaction.
+// On a database error nothing is written, the datasets keep the user's input and "保存失败：…"
+// is shown. True when saved.
 bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState);
 
 // Deletes the order `number` with its faults, labour, material and fee lines and its handover

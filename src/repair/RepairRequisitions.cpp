@@ -48,6 +48,37 @@ bool anySettled(Database& db, const QStringList& orders)
             return true;
     return false;
 }
+
+// Holds the orders' rows for the rest of the transaction: a settlement of one of them waits for
+// this save and then sums what it wrote, or this save waits and then finds the order settled.
+void holdOrders(Database& db, QStringList orders)
+{
+    orders.sort();  // one order of locking for every seat
+    for (const QString& order : std::as_const(orders))
+        db.exec(QStringLiteral("update wxhz set zt = zt where dh = :dh"), {{"dh", order}});
+}
+
+// Holds every stored line of `lines` while it is still free or this requisition's own (stored
+// under `storedNo`); false when another requisition has issued one of them, or it is gone.
+bool linesStillOurs(Database& db, Query& lines, const QString& storedNo)
+{
+    const int id = lines.fieldIndex(QStringLiteral("id"));
+    if (id < 0)
+        return true;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        if (lines.rowStatus(r) == Query::RowStatus::Inserted)
+            continue;
+        const QVariant key = lines.valueAt(r, id);
+        if (key.isNull())
+            continue;
+        if (db.exec(QStringLiteral("update ywmx set dh = dh where id = :id and (trim(coalesce(dh, '')) = '' "
+                                   "or (dh = :own and djlx = '24'))"),
+                    {{"id", key}, {"own", storedNo.trimmed()}})
+            == 0)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int UnissuedRepairMaterials(Database& db, const QString& orderNo)
@@ -137,6 +168,11 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
     const QString numberTaken = QStringLiteral("单号已存在，请重新输入！");
     try {
         Transaction transaction(*db);
+        // A line is issued once: another seat that drew it first keeps it.
+        if (!linesStillOurs(*db, lines, previousNo)) {
+            Messages::information(RepairStateChangedMessage());
+            return false;
+        }
         if (IsDocumentNumberTaken(previousNo, number, Requisition::kind())) {
             Messages::information(numberTaken);
             return false;
@@ -144,6 +180,7 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
         QStringList orders = RequisitionOrders(*db, previousNo);
         if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
             orders << orderNo.trimmed();
+        holdOrders(*db, orders);
         if (anySettled(*db, orders)) {
             Messages::information(QStringLiteral("单据已被结算，不能修改！"));
             return false;

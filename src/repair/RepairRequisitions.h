@@ -49,14 +49,17 @@ QList<RequisitionStockLine> RequisitionStockWalk(Database& db, Query& lines, con
 int RequisitionShortLine(const QList<RequisitionStockLine>& walk);
 
 // Writes the requisition on the current row of `header` with `lines`, in one transaction:
-// refused (message shown, nothing written) when another requisition holds its number
+// refused (message shown, nothing written) when a stored line of `lines` is no longer free or the
+// requisition's own, since another requisition issued it meanwhile or it is gone
+// (RepairStateChangedMessage); when another requisition holds its number
 // ("单号已存在，请重新输入！"), when an order it touches is stored settled or gone (its amount is
 // what was settled: "单据已被结算，不能修改！") or, with negative stock forbidden, when a line takes more than the
 // warehouse holds ("库存不足，不能出库 ！", the lines' cursor on that line); then the header and the
 // lines are written and `orderNo` (empty for a free requisition) and every order the stored lines
 // belonged to are re-totalled. `previousNo` is the number the requisition was stored under (empty
 // for a new one). On a database error nothing is written, the datasets keep the user's input and
-// "保存失败：…" is shown. True when saved.
+// "保存失败：…" is shown. The orders' rows are held from before their state is read to the end, so
+// that a settlement and this save of one order never both pass. True when saved.
 bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo);
 
 // Deletes the lines of the stored requisition `number`, also when they are the material lines of

@@ -74,7 +74,8 @@ double RepairSettlementReceived(double receivable, const QString& discountText)
     return roundMoney(receivable - (ok && qIsFinite(discount) ? discount : 0));
 }
 
-bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText)
+bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText,
+                       std::optional<double> shownReceivable)
 {
     const QString dh = number.trimmed();
     const QString account = accountName.trimmed();
@@ -102,12 +103,19 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
             return false;
         RepairSettlementProposal p;
         fillReceivable(db, dh, p);
+        // The lines are summed behind the order's row, which every save of its lines holds too:
+        // what is booked is what the dialog showed, or nothing.
+        if (shownReceivable && differs(p.receivable, roundMoney(*shownReceivable))) {
+            Messages::information(RepairStateChangedMessage());
+            return false;
+        }
         const Receipts before = receiptsOf(db, dh);
         const double received = RepairSettlementReceived(p.receivable, discountText);
         const double discount = roundMoney(p.receivable - received);
         const double further = roundMoney(received - before.received);
         const double furtherDiscount = roundMoney(discount - before.discount);
         if (before.count == 0 || differs(further, 0) || differs(furtherDiscount, 0)) {
+            // Dated on the settlement's day, the working date its number is taken from.
             QSqlQuery h = db.run(QStringLiteral("SELECT wlid, wldw, jbrid, jbr, jsrq FROM wxhz WHERE dh = :dh"), order);
             if (!h.next())
                 throw DbError(RepairStateChangedMessage());

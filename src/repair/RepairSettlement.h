@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -32,9 +33,12 @@ double RepairSettlementReceived(double receivable, const QString& discountText);
 // Settles the order `number`, stored 已完工, receiving into the account named `accountName` with
 // the discount `discountText`. Refusals, in this order and each with nothing written: an order
 // already settled ("已结算！"); no account ("收款方式不能为空！"); no account of that name
-// ("收款方式不存在！"); an order no longer 已完工 (the state-changed message). Then, in one
-// transaction: the order becomes 已结算 with jsrq now, and its receipt is written (a first
-// settlement always writes one, also of 0; a later one writes the difference to the receipts
-// before, when there is one). On a database error nothing is written and "结算失败：…" is shown.
-// True when settled.
-bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText);
+// ("收款方式不存在！"); an order no longer 已完工, or, when the dialog's `shownReceivable` is
+// given, an order whose receivable summed from the stored lines inside the transaction is no
+// longer the one shown (the state-changed message). Then, in the same transaction: the order
+// becomes 已结算 with jsrq the working date at the time of day now, and its receipt is written,
+// dated on that day (a first settlement always writes one, also of 0; a later one writes the
+// difference to the receipts before, when there is one). On a database error nothing is written
+// and "结算失败：…" is shown. True when settled.
+bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText,
+                       std::optional<double> shownReceivable = std::nullopt);

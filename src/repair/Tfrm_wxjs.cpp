@@ -104,14 +104,19 @@ void Tfrm_wxjs::FormShow()
         ComboBox1->addItem(accounts.value(1).toString(), accounts.value(0).toString());
     if (ComboBox1->count() > 0)
         ComboBox1->setCurrentIndex(0);
-    m_proposal = ProposeRepairSettlement(db, m_number);
+    showProposal();
+    Edit4->setText(amountText(m_proposal.discount));
+    Edit6->setText(amountText(m_proposal.received));
+    ApplySettleState();
+}
+
+void Tfrm_wxjs::showProposal()
+{
+    m_proposal = ProposeRepairSettlement(*dm->ADOConnection1, m_number);
     Edit1->setText(amountText(m_proposal.labour));
     Edit2->setText(amountText(m_proposal.materials));
     Edit3->setText(amountText(m_proposal.fees));
     Edit5->setText(amountText(m_proposal.receivable));
-    Edit4->setText(amountText(m_proposal.discount));
-    Edit6->setText(amountText(m_proposal.received));
-    ApplySettleState();
 }
 
 void Tfrm_wxjs::ApplySettleState()
@@ -138,8 +143,13 @@ void Tfrm_wxjs::BitBtn1Click()
         Messages::information(QStringLiteral("已结算！"));
         return;
     }
-    if (!SettleRepairOrder(*dm->ADOConnection1, m_number, ComboBox1->currentText(), Edit4->text()))
+    if (!SettleRepairOrder(*dm->ADOConnection1, m_number, ComboBox1->currentText(), Edit4->text(),
+                           m_proposal.receivable)) {
+        // What another seat saved meanwhile is shown; the account and the discount stay as typed.
+        showProposal();
+        Edit4Change();
         return;
+    }
     m_state = RepairState::settled();
     Messages::information(QStringLiteral("结算完成！"));
     accept();

@@ -7,7 +7,9 @@ class QLineEdit;
 class QPushButton;
 
 // 维修结算: the settlement of one work order. Shows the labour, material and fee amounts of the
-// stored order, takes the receiving account and a discount, and settles the order on 确定.
+// stored order, takes the receiving account and a discount, and settles the order on 确定 for the
+// receivable shown; when another seat has changed the order meanwhile, it is refused and the new
+// figures are shown.
 class Tfrm_wxjs : public Form {
     Q_OBJECT
 public:
@@ -35,6 +37,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the stored order's figures and shows its amounts and receivable.
+    void showProposal();
+
     QString m_number;
     QString m_state;
     RepairSettlementProposal m_proposal;

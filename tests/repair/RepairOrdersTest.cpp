@@ -98,7 +98,7 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("move");
-        QTest::addColumn<QString>("after");  // zt|fx|jsrq, "now" for the time of the move
+        QTest::addColumn<QString>("after");  // zt|fx|jsrq, "now" for the working date at the time of the move
         QTest::addColumn<QString>("message");
         const QString changed = RepairStateChangedMessage();
         const QString settledAt = "2026-12-01 10:00";
@@ -144,12 +144,12 @@ private slots:
         const bool settled = from == "已结算" || from == "已出厂";
         addOrder(db, "QX2026120001", from, settled ? "2026-12-01 10:00" : QString());
         MessageRecorder messages;
-        const QString before = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm");
+        const QString before = G.WorkDate + QTime::currentTime().toString(" hh:mm");
         const bool moved = MoveRepairOrder(db, "QX2026120001", RepairMove(move));
         QString stored = header(db, "QX2026120001");
         if (after.endsWith("|now")) {
             const QString at = stored.section('|', 2);
-            QVERIFY2(at >= before && at <= QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm"), qPrintable(at));
+            QVERIFY2(at >= before && at <= G.WorkDate + QTime::currentTime().toString(" hh:mm"), qPrintable(at));
             stored = stored.section('|', 0, 1) + "|now";
         }
         QCOMPARE(stored, after);
@@ -304,6 +304,59 @@ private slots:
                      + rows(db, "select bh, je from wxxmmx"),
                  before);
         QVERIFY(sets.labour.hasPendingChanges());
+    }
+
+    // Two seats have read one waiting order (125) and each adds a fee of 100. The first save
+    // stands; the second is refused and writes nothing, so no fee is doubled. A line another seat
+    // stored without moving the amount is counted all the same: the amount is always the sum of
+    // the stored lines.
+    void twoSeatsChangeOneOrder_data()
+    {
+        QTest::addColumn<QString>("meanwhile");  // what the other seat stores after both have read
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("fees");  // code|amount of the stored fee lines
+        QTest::addColumn<double>("amount");
+        QTest::newRow("its fee, saved first") << "save" << false << "FY01|20,FY02|100" << 225.0;
+        QTest::newRow("a line beside the amount") << "line" << true << "FY01|20,FY02|100,FY09|5" << 230.0;
+    }
+    void twoSeatsChangeOneOrder()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, saved);
+        QFETCH(QString, fees);
+        QFETCH(double, amount);
+        TestAccountSet set;
+        Database& db = set.db();
+        auto other = set.openSecondConnection();
+        RepairOrderSets first(&db), second(other.get());
+        newOrder(first, "QX2026120001");
+        QVERIFY(SaveRepairOrder(first, "", "待修"));
+        loadOrder(first, "QX2026120001");
+        loadOrder(second, "QX2026120001");
+        const auto addFee = [](RepairOrderSets& sets) {
+            sets.fees.append();
+            sets.fees.setValue("bh", "FY02");
+            sets.fees.setValue("je", 100);
+        };
+        addFee(first);
+        MessageRecorder messages;
+        if (meanwhile == "save") {
+            addFee(second);
+            QVERIFY(SaveRepairOrder(second, "QX2026120001", "待修"));
+        } else {
+            other->exec("insert into wxfymx (dh, bh, je) values ('QX2026120001', 'FY09', 5)");
+        }
+        QCOMPARE(SaveRepairOrder(first, "QX2026120001", "待修"), saved);
+        QCOMPARE(messages.texts(), saved ? QStringList() : QStringList{RepairStateChangedMessage()});
+        QCOMPARE(rows(db, "select bh, je from wxfymx order by bh").join(','), fees);
+        const double lines = db.scalar("select (select sum(je) from wxxmmx) + (select sum(je) from ywmx) "
+                                       "+ (select sum(je) from wxfymx)")
+                                 .toDouble();
+        QCOMPARE(lines, amount);
+        QCOMPARE(db.scalar("select je from wxhz where dh = 'QX2026120001'").toDouble(), amount);
+        QCOMPARE(first.fees.hasPendingChanges(), !saved);
+        if (saved)
+            QCOMPARE(first.header.field("je").asFloat(), amount);
     }
 
     // The last set cannot be written: nothing of the order is stored and the input stays.

@@ -1,6 +1,7 @@
 #include "../stock/StockFixture.h"
 #include "DocumentListWindow.h"
 #include "GlobalState.h"
+#include "RepairOrders.h"
 #include "RepairRequisitions.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -428,6 +429,46 @@ private slots:
         QCOMPARE(rows(db, "select bh, coalesce(wxdjlx, ''), coalesce(wxdh, '') from ywmx where djlx = '24'"), QStringList{"A1||"});
         QCOMPARE(db.scalar("select je from wxhz where dh = :dh", {{"dh", kOrder}}).toDouble(), 135.0);
         QCOMPARE(stock("A1", "C1"), 7);
+    }
+
+    // Two seats draw the same order's line under the same number. The other seat saves first; this
+    // seat is refused, and again once renumbered: the line stays with the requisition that issued
+    // it, which holds it and its amount, and the stock leaves once.
+    void twoSeatsDrawOneLine()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        auto other = set.openSecondConnection();
+        addMasters(db);
+        addStock(db, "C1", "A1", 10);
+        addOrder(db);
+        addMaterial(db, "A1", 2, 30);
+        MessageRecorder messages;
+        DocumentWindow* w = requisitionWindow();
+        QVERIFY(openForOrder(kOrder));
+        w->commitField("ck", "一号库");
+        const QString number = w->config().header->str("dh");
+
+        Query header(other.get()), lines(other.get());
+        header.open("select * from ywhz where 1 = 0");
+        header.append();
+        for (const auto& [f, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"dh", number}, {"djlx", "24"}, {"rq", "2026-12-15"}, {"ckid", "C1"}, {"ck", "一号库"}, {"je", 60}})
+            header.setValue(f, v);
+        lines.open("select * from ywmx where wxdjlx = '99' and wxdh = :o", {{"o", kOrder}});
+        lines.setValue("dh", number);
+        lines.setValue("djlx", "24");
+        QVERIFY(SaveRequisition(header, lines, {}, kOrder));
+
+        w->ToolButton4Click();
+        w->commitField("dh", "LL2026120002");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList({RepairStateChangedMessage(), RepairStateChangedMessage()}));
+        QCOMPARE(state(w), QString("new"));
+        QCOMPARE(rows(db, "select dh from ywhz where djlx = '24'"), QStringList{number});
+        QCOMPARE(db.scalar("select je from ywhz where djlx = '24'").toDouble(), 60.0);
+        QCOMPARE(db.scalar("select sum(je) from ywmx where djlx = '24' and dh = :dh", {{"dh", number}}).toDouble(), 60.0);
+        QCOMPARE(orderInStep(db), "A1:2:" + number + " je=180 A1=8 A3=0");
     }
 
     // The window's own 新增 for the order it was opened for is refused once the order has

@@ -26,10 +26,8 @@ QStringList rows(Database& db, const QString& sql, const QVariantMap& params = {
     return list;
 }
 
-QString today()
-{
-    return QDate::currentDate().toString(Qt::ISODate);
-}
+// The working date every test account set is logged in on: the day a settlement is dated.
+const QString kWorkDate = "2026-12-15";
 
 // Two accounts, the bank's code apart from its place in the list; an order of a customer with
 // labour, material and fee lines of the amounts given, stored in `state`.
@@ -122,11 +120,65 @@ private slots:
         MessageRecorder messages;
         QVERIFY(SettleRepairOrder(db, kOrder, " 工商银行 ", discount));
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(order(db), "已结算|0|" + today());
+        QCOMPARE(order(db), "已结算|0|" + kWorkDate);
         QCOMPARE(rows(db, "select djlx, substr(dh, 1, 2), pjh, rq, wlid, wldw, jbrid, jbr, zdrid, zdr, yhzhid, yhzh, je, "
                           "xszr, xz, sh, bz from ywhz"),
                  QStringList{QString("26|QS|%1|%2|K01|O'Neil 汽修|Y01|周杰|001|系统管理员|07|工商银行|%3|0|0|维修结算单(%1)")
-                                 .arg(kOrder, today(), received)});
+                                 .arg(kOrder, kWorkDate, received)});
+    }
+
+    // Settled on a working date apart from the clock's: the order's settlement date, the receipt's
+    // date and the month of its number are all the working date's.
+    void receiptOnTheWorkingDate()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addOrder(db, "已完工", 100, 0, 0);
+        G.WorkDate = "2026-05-20";
+        QVERIFY(SettleRepairOrder(db, kOrder, "现金", "0"));
+        QCOMPARE(order(db), QString("已结算|0|2026-05-20"));
+        QCOMPARE(rows(db, "select substr(dh, 1, 8), rq, je from ywhz where djlx = '26'"),
+                 QStringList{"QS202605|2026-05-20|100"});
+    }
+
+    // The receivable the dialog showed (770) is what is booked. Another seat's requisition saved
+    // meanwhile (the order now 800) refuses the settlement with nothing written; read again, the
+    // order is settled once, for 800, and its receipts add up to its amount.
+    void settledForWhatWasShown()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        auto other = set.openSecondConnection();
+        addOrder(db, "已完工", 500, 200, 70);
+        const RepairSettlementProposal shown = ProposeRepairSettlement(db, kOrder);
+        QCOMPARE(shown.receivable, 770.0);
+
+        G.AllowNegativeStock = true;
+        Query header(other.get()), lines(other.get());
+        header.open("select * from ywhz where 1 = 0");
+        header.append();
+        for (const auto& [f, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"dh", "LL2026120001"}, {"djlx", "24"}, {"rq", kWorkDate}, {"ckid", "C1"}, {"ck", "一号库"}, {"je", 30}})
+            header.setValue(f, v);
+        lines.open("select * from ywmx where 1 = 0");
+        lines.append();
+        for (const auto& [f, v] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"dh", "LL2026120001"}, {"djlx", "24"}, {"wxdjlx", "99"}, {"wxdh", kOrder}, {"bh", "SP02"},
+                 {"sl", 1}, {"dj", 30}, {"je", 30}})
+            lines.setValue(f, v);
+        MessageRecorder messages;
+        QVERIFY(SaveRequisition(header, lines, {}, kOrder));
+
+        QVERIFY(!SettleRepairOrder(db, kOrder, "现金", "0", shown.receivable));
+        QCOMPARE(messages.texts(), QStringList{RepairStateChangedMessage()});
+        QCOMPARE(order(db), QString("已完工|0|-"));
+        QCOMPARE(receipts(db), QStringList());
+
+        const RepairSettlementProposal again = ProposeRepairSettlement(db, kOrder);
+        QCOMPARE(again.receivable, 800.0);
+        QVERIFY(SettleRepairOrder(db, kOrder, "现金", "0", again.receivable));
+        QCOMPARE(receipts(db), QStringList{"01|现金|800|0|" + kWorkDate});
+        QCOMPARE(db.scalar("select je from wxhz where dh = :dh", {{"dh", kOrder}}).toDouble(), 800.0);
     }
 
     // Refused settlements write nothing: neither the order nor a receipt changes.
@@ -167,8 +219,8 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("after");
-        const QString first = "01|现金|250|50|" + today();
-        const QString further = "07|工商银行|%1|%2|" + today();
+        const QString first = "01|现金|250|50|" + kWorkDate;
+        const QString further = "07|工商银行|%1|%2|" + kWorkDate;
         QTest::newRow("more work") << 80.0 << false << "50" << "180|150|50|380|50|330|250"
                                    << QStringList{first, further.arg("80", "0")};
         QTest::newRow("more work, more discount") << 80.0 << false << "70" << "180|150|50|380|50|330|250"
@@ -195,7 +247,7 @@ private slots:
         QCOMPARE(proposal(db), shown);
         MessageRecorder messages;
         QVERIFY(SettleRepairOrder(db, kOrder, "工商银行", discount));
-        QCOMPARE(order(db), "已结算|1|" + today());
+        QCOMPARE(order(db), "已结算|1|" + kWorkDate);
         QCOMPARE(receipts(db), after);
         const RepairSettlementProposal p = ProposeRepairSettlement(db, kOrder);
         QCOMPARE(p.earlier, RepairSettlementReceived(p.receivable, discount));
@@ -232,7 +284,7 @@ private slots:
         QVERIFY(SettleRepairOrder(*other, kOrder, "现金", "0"));
         QVERIFY(!SettleRepairOrder(set.db(), kOrder, "工商银行", "0"));
         QCOMPARE(messages.texts(), QStringList{"已结算！"});
-        QCOMPARE(receipts(set.db()), QStringList{"01|现金|300|0|" + today()});
+        QCOMPARE(receipts(set.db()), QStringList{"01|现金|300|0|" + kWorkDate});
         QCOMPARE(shown, QString("100|150|50|300|0|300|0"));
     }
 

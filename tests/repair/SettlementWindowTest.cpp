@@ -176,6 +176,43 @@ private slots:
         QCOMPARE(receipts(db).size(), 2);
     }
 
+    // Another seat adds a material of 30 while the dialog shows 300 with 50 off: 确定 is refused,
+    // the dialog shows the new figures with the discount kept, and 确定 then books 280.
+    void settlementShowsWhatAnotherSeatSaved()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        prepare(db);
+        auto other = set.openSecondConnection();
+        auto* w = WindowRegistry::instance<Tfrm_wgjsd>();
+        QVERIFY(w->openOrder("QX2026120001"));
+        MessageRecorder messages;
+        QStringList seen;
+        ModalDriver driver([&](QDialog* dialog) {
+            auto* d = qobject_cast<Tfrm_wxjs*>(dialog);
+            if (!d)
+                return 0;
+            d->Edit4->setFocus();
+            d->Edit4->selectAll();
+            QTest::keyClicks(d->Edit4, "50");
+            seen << shownAmounts(d);
+            other->exec("insert into ywmx (wxdjlx, wxdh, bh, mc, sl, dj, je) "
+                        "values ('99', 'QX2026120001', 'SP02', '滤芯', 1, 30, 30)");
+            RecomputeRepairOrderAmount(*other, "QX2026120001");
+            d->BitBtn1->click();
+            seen << shownAmounts(d);
+            d->BitBtn1->click();
+            return d->result();
+        });
+        messages.queue(Messages::Answer::Yes);
+        w->ToolButton7Click();
+        QCOMPARE(seen, QStringList({"100.00|150.00|50.00|50|300.00|250.00", "100.00|180.00|50.00|50|330.00|280.00"}));
+        QCOMPARE(messages.texts(), QStringList({"该单有材料尚未领料出库，是否继续结算？", RepairStateChangedMessage(),
+                                                "结算完成！"}));
+        QCOMPARE(receipts(db), QStringList({"QX2026120002|01|80|20", "QX2026120001|01|280|50"}));
+        QCOMPARE(db.scalar("select je from wxhz where dh = 'QX2026120001'").toDouble(), 330.0);
+    }
+
     // 出厂 asks first; an order not settled is refused, a settled one leaves and the window then
     // shows the finished orders.
     void exitFromTheWindow()
