@@ -549,9 +549,14 @@ void DocumentWindow::setEditState(EditState state)
     applyButtonStates(false);  // 新增 and 修改 show the state at once
 }
 
+bool DocumentWindow::linesTakeEntry() const
+{
+    return editState() != EditState::Browse && !documentLocked();
+}
+
 void DocumentWindow::ApplyEditState()
 {
-    const bool editing = editState() != EditState::Browse && !documentLocked();
+    const bool editing = linesTakeEntry();
     const QList<DocumentField> fields = allFields();
     for (int i = 0; i < fields.size() && i < m_editors.size(); ++i) {
         const bool writable = editing && fields.at(i).type != DocumentField::Type::ReadOnly;
@@ -698,7 +703,15 @@ void DocumentWindow::buildLineSets(QBoxLayout* layout)
         });
         connect(grid, &Grid::newLineRequested, this, [this, i](int) { appendLineSetLine(i); });
         grid->setEnterHook([this, i](int row, const QString& field) {
-            return editState() != EditState::Browse && lineSetEnter(i, row, field);
+            return linesTakeEntry() && lineSetEnter(i, row, field);
+        });
+        // A text typed or pasted into a cell is the window's to refuse before it is stored; the
+        // cell then keeps the value that stood.
+        grid->setTextCheck([this, i](int row, const QString& field, const QString& text) {
+            const QString refusal = lineSetTextRefusal(i, row, field, text);
+            if (!refusal.isEmpty())
+                Messages::information(refusal);
+            return refusal.isEmpty();
         });
         auto* menu = new QMenu(this);
         QAction* add = menu->addAction(QStringLiteral("新增"), this, [this, i] { appendLineSetLine(i); });
@@ -725,7 +738,7 @@ void DocumentWindow::buildLineSets(QBoxLayout* layout)
 void DocumentWindow::appendLineSetLine(int set)
 {
     Query* l = m_config.lineSets.value(set).lines;
-    if (!l || editState() == EditState::Browse || !l->isActive())
+    if (!l || !linesTakeEntry() || !l->isActive())
         return;
     l->append();
     lineSetAppended(set);
@@ -734,7 +747,7 @@ void DocumentWindow::appendLineSetLine(int set)
 void DocumentWindow::removeLineSetLine(int set)
 {
     Query* l = m_config.lineSets.value(set).lines;
-    if (!l || editState() == EditState::Browse || !l->isActive() || l->isEmpty())
+    if (!l || !linesTakeEntry() || !l->isActive() || l->isEmpty())
         return;
     if (!lineSetLineRemovable(set, l->row()))
         return;
@@ -1005,6 +1018,13 @@ void DocumentWindow::ToolButton4Click()
     if (editState() == EditState::Browse)
         return;
 
+    if (documentLocked()) {
+        // A locked document is stored as it stands: whatever reached its lines is dropped.
+        if (m_config.lines)
+            m_config.lines->cancelBatch();
+        for (const DocumentLineSetConfig& set : std::as_const(m_config.lineSets))
+            set.lines->cancelBatch();
+    }
     h->setValue(QStringLiteral("dh"), number);
     computeTotals();
     if (!writeDocument())
@@ -1323,7 +1343,7 @@ void DocumentWindow::focusLineGrid()
 void DocumentWindow::N1Click()
 {
     Query* l = m_config.lines;
-    if (!l || editState() == EditState::Browse || !m_config.lineRules.typedLines)
+    if (!l || !linesTakeEntry() || !m_config.lineRules.typedLines)
         return;
     l->append();
     l->setValue(QStringLiteral("zk"), 100);
@@ -1332,7 +1352,7 @@ void DocumentWindow::N1Click()
 void DocumentWindow::N2Click()
 {
     Query* l = m_config.lines;
-    if (!l || editState() == EditState::Browse || l->isEmpty())
+    if (!l || !linesTakeEntry() || l->isEmpty())
         return;
     if (editState() == EditState::Edit)
         onLineRemoved();
@@ -1343,7 +1363,8 @@ void DocumentWindow::N2Click()
 
 bool DocumentWindow::lineGate(bool ellipsis)
 {
-    if (editState() == EditState::Browse || !m_config.lines)
+    // A document in browse, or one that its state locks, keeps its grid read-only.
+    if (!linesTakeEntry() || !m_config.lines)
         return false;
     const bool needWarehouse = (G.WarnSafeStock && m_config.lineRules.warehouseGate)
         || (ellipsis && m_config.lineRules.ellipsisNeedsWarehouse);
@@ -1744,7 +1765,7 @@ void DocumentWindow::lineEllipsis(const QString& field)
         if (picker && !QMetaObject::invokeMethod(picker, "showAsPicker", Q_RETURN_ARG(int, result)))
             WindowRegistry::open(QStringLiteral("Tfrm_spda"));
     } else if (field == m_config.lineRules.quantityField) {
-        if (editState() == EditState::Browse || l->isEmpty() || l->str(QStringLiteral("bh")).trimmed().isEmpty())
+        if (!linesTakeEntry() || l->isEmpty() || l->str(QStringLiteral("bh")).trimmed().isEmpty())
             return;
         G.QtyEntryDataSet = l;
         WindowRegistry::open(QStringLiteral("Tfrm_spslfzll"));
@@ -1779,6 +1800,9 @@ void DocumentWindow::connectLineGrid()
     // A number typed into a line is read before it is stored; what the line cannot hold is
     // refused there, and the cell keeps its value.
     grid->setTextCheck([this](int row, const QString& field, const QString& text) {
+        // The code that stood stays the one to restore while the new one is written.
+        if (field == lineKeyField())
+            m_writingLineCode = true;
         if (m_config.lineRules.items)
             return field != QLatin1String("je") || itemAmountAccepted(text);
         const QString refusal = lineTextRefusal(m_config.lines, row, field, text);
@@ -1788,7 +1812,7 @@ void DocumentWindow::connectLineGrid()
     });
     // Enter on a cell of a document being entered is the window's: lookup, next column, new line.
     grid->setEnterHook([this](int row, const QString&) {
-        if (editState() == EditState::Browse)
+        if (!linesTakeEntry())
             return false;
         setLineRow(row);
         lineEnterPressed();
@@ -1802,7 +1826,7 @@ void DocumentWindow::connectLineGrid()
         const QWidget* focus = QApplication::focusWidget();
         const bool typingCode = focus && DBGridEh1->viewport()->isAncestorOf(focus) && cell.isValid()
             && DBGridEh1->columnAt(cell.column()).fieldName == lineKeyField();
-        if (row == m_config.lines->row() && !typingCode)
+        if (row == m_config.lines->row() && !typingCode && !m_writingLineCode)
             rememberLineCode();
     });
     connect(m_config.lines, &Query::reset, this, [this] { rememberLineCode(); });
@@ -1823,6 +1847,7 @@ void DocumentWindow::rememberLineCode()
 
 void DocumentWindow::gridCellEdited(int row, const QString& field)
 {
+    m_writingLineCode = false;
     setLineRow(row);
     Query* l = m_config.lines;
     if (m_config.lineRules.items) {

@@ -398,6 +398,16 @@ protected:
     virtual void lineSetAppended(int set) { Q_UNUSED(set); }
     // Whether 删除 may remove a line set's line; a kind that keeps some lines refuses with its own
     // message.
+    // Why a text typed or pasted into a line set's cell is refused (said to the user, and the cell
+    // keeps the value that stood); empty when the cell takes it.
+    virtual QString lineSetTextRefusal(int set, int row, const QString& field, const QString& text)
+    {
+        Q_UNUSED(set);
+        Q_UNUSED(row);
+        Q_UNUSED(field);
+        Q_UNUSED(text);
+        return {};
+    }
     virtual bool lineSetLineRemovable(int set, int row)
     {
         Q_UNUSED(set);
@@ -420,6 +430,8 @@ protected:
                                const QString& accountWithoutAmount, const QString& amountWithoutAccount);
 
     bool hasRight(const QString& lastPair) const;
+    // True while the lines take entry: the document is being entered and its state does not lock it.
+    bool linesTakeEntry() const;
     QString fieldText(const QString& field) const;  // the editor's text, or the field's value
     // The print values of a document made with a partner: the partner block of the header's
     // partner, then each caption with the text of its field, in order.
@@ -470,4 +482,5 @@ private:
     QList<QToolButton*> m_toolButtons;  // one per declared button, nullptr for a separator
     QString m_lineCode;  // the current line's code before the user types over it
     bool m_pickerOpen = false;  // a header quick picker is on screen
+    bool m_writingLineCode = false;  // a text typed or pasted into the code cell is being stored
 };

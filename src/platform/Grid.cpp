@@ -7,6 +7,8 @@
 #include "NumberFormat.h"
 #include "Query.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -211,7 +213,15 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
         const QVariant old = m_query->valueAt(index.row(), field);
         stored = value;
         if (value.typeId() == QMetaType::QString) {
-            const QString text = value.toString();
+            QString text = value.toString();
+            if (c.kind == GridColumnKind::PickList && c.pickListOnly) {
+                // One of the items, blanks around it aside; any other text is refused.
+                const int item = c.pickList.indexOf(text.trimmed());
+                if (item < 0)
+                    return false;
+                text = c.pickList.at(item);
+                stored = text;
+            }
             if (text == Query::valueToString(old) && (old.isNull() == text.isEmpty() || !old.isNull()))
                 return true;  // left as it was: the row stays unchanged
             if (m_textCheck && !m_textCheck(index.row(), index.column(), text))
@@ -675,6 +685,21 @@ void Grid::enterPressed()
     }
 }
 
+void Grid::pasteIntoCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(m_model->flags(current) & Qt::ItemIsEditable))
+        return;
+    const GridColumnKind kind = m_columns.at(current.column()).kind;
+    if (kind != GridColumnKind::Text && kind != GridColumnKind::PickList)
+        return;
+    QString text = QGuiApplication::clipboard()->text();
+    text = text.left(text.indexOf(QLatin1Char('\n')));
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    m_model->setData(current, text, Qt::EditRole);
+}
+
 void Grid::pressEllipsis(int row, int column)
 {
     if (column < 0 || column >= m_columns.size())
@@ -733,6 +758,11 @@ void Grid::keyPressEvent(QKeyEvent* event)
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if ((enter || typed) && m_model->rowCount() == 0 && startFirstLine() && !enter) {
         QTableView::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste) && state() != EditingState) {
+        pasteIntoCell();
+        event->accept();
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {

@@ -17,7 +17,7 @@ class GridHeader;
 enum class GridColumnKind {
     Text,      // the value as text (with the display format for numbers)
     CheckBox,  // a check box over a 0/1 flag; a click toggles it
-    PickList,  // a drop-down of fixed texts; typing other text is allowed
+    PickList,  // a drop-down of fixed texts; typing other text is allowed unless pickListOnly
     Lookup,    // stores a key of a list dataset and shows the list's name for it
 };
 
@@ -37,6 +37,7 @@ struct GridColumn {
     GridColumnKind kind = GridColumnKind::Text;
     bool ellipsis = false;  // the cell editor carries a "…" button (Grid::ellipsisClicked)
     QStringList pickList;   // items of a PickList column
+    bool pickListOnly = false;  // PickList: the cell takes one of its items and nothing else
     QPointer<Query> lookupDataSet;  // Lookup: the list, its key field and the field shown
     QString lookupKeyField;
     QString lookupResultField;
@@ -169,6 +170,9 @@ public:
     // (return false, after saying why), and the cell then keeps the value that stood.
     using TextCheck = std::function<bool(int row, const QString& fieldName, const QString& text)>;
     void setTextCheck(TextCheck check);
+    // Ctrl+V on a cell without an open editor writes the first line of the clipboard's text into
+    // it, through the same checks as a typed text; a cell that takes no typing takes no paste.
+    void pasteIntoCell();
     // What Enter does on the current cell; the key handler and the editors call it.
     void enterPressed();
     // Presses the ellipsis button of a cell (the editor's button calls it).

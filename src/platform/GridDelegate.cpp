@@ -121,7 +121,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return nullptr;
     case GridColumnKind::PickList: {
         auto* combo = new QComboBox(parent);
-        combo->setEditable(true);
+        combo->setEditable(!c->pickListOnly);
         combo->addItems(c->pickList);
         return combo;
     }

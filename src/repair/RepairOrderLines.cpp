@@ -38,6 +38,35 @@ void materialArithmetic(Query& lines)
     PackBreakdownText(&lines);
 }
 
+bool isValueColumn(RepairLineList list, const QString& field)
+{
+    switch (list) {
+    case RepairLineList::Faults:
+        return false;
+    case RepairLineList::Labour:
+        return field == QLatin1String("gs") || field == QLatin1String("dj");
+    case RepairLineList::Materials:
+        return field == QLatin1String("sl") || field == QLatin1String("dj");
+    case RepairLineList::Fees:
+        return field == QLatin1String("je");
+    }
+    return false;
+}
+
+bool isQuantity(RepairLineList list, const QString& field)
+{
+    return list == RepairLineList::Materials && field == QLatin1String("sl");
+}
+
+// A typed value as the line keeps it: hours to six decimals, a quantity whole, prices and amounts
+// by the price format.
+double keptValue(RepairLineList list, const QString& field, double value)
+{
+    if (field == QLatin1String("gs"))
+        return byPicture(QStringLiteral("0.######"), value);
+    return isQuantity(list, field) ? value : byPicture(priceFormat(), value);
+}
+
 const char* valueName(const QString& field)
 {
     if (field == QLatin1String("gs"))
@@ -112,6 +141,33 @@ void FillRepairLine(RepairLineList list, Query& lines, Query& entry, const QStri
     }
 }
 
+QString RepairLineValueRefusal(RepairLineList list, const Query& lines, int row, const QString& field,
+                               const QString& text)
+{
+    if (!isValueColumn(list, field) || row < 0 || row >= lines.recordCount())
+        return {};
+    const auto stored = [&](const QString& name) {
+        const int i = lines.fieldIndex(name);
+        return i < 0 ? QVariant() : lines.valueAt(row, i);
+    };
+    if (stored(QStringLiteral("bh")).toString().trimmed().isEmpty())
+        return {};  // a line without a code takes 0
+    const bool quantity = isQuantity(list, field);
+    const TypedNumber typed =
+        ReadTypedNumber(text, quantity ? NumberKind::Integer : NumberKind::Money, QString::fromUtf8(valueName(field)));
+    if (!typed.ok)
+        return typed.refusal;
+    if (list == RepairLineList::Fees)
+        return {};
+    const QString count = list == RepairLineList::Labour ? QStringLiteral("gs") : QStringLiteral("sl");
+    const double value = keptValue(list, field, typed.value);
+    const double counted = field == count ? value : stored(count).toDouble();
+    const double price = field == count ? stored(QStringLiteral("dj")).toDouble() : value;
+    if (!FitsNumberKind(twoDecimals(counted * price), NumberKind::Money))
+        return QStringLiteral("金额超出范围！");
+    return {};
+}
+
 bool RepairLineValueTyped(RepairLineList list, Query& lines, const QString& field, const QString& text)
 {
     if (lines.isEmpty())
@@ -120,29 +176,19 @@ bool RepairLineValueTyped(RepairLineList list, Query& lines, const QString& fiel
         lines.setValue(field, 0);
         return true;
     }
-    const bool quantity = list == RepairLineList::Materials && field == QLatin1String("sl");
-    const TypedNumber typed =
-        ReadTypedNumber(text, quantity ? NumberKind::Integer : NumberKind::Money, QString::fromUtf8(valueName(field)));
-    if (!typed.ok) {
-        Messages::information(typed.refusal);
+    const QString refusal = RepairLineValueRefusal(list, lines, lines.row(), field, text);
+    if (!refusal.isEmpty()) {
+        Messages::information(refusal);
         return false;
     }
-    double value = typed.value;
-    if (field == QLatin1String("gs"))
-        value = byPicture(QStringLiteral("0.######"), value);
-    else if (!quantity)
-        value = byPicture(priceFormat(), value);
-    const double before = lines.field(field).asFloat();
+    const bool quantity = isQuantity(list, field);
+    const double value = keptValue(list, field, ReadTypedNumber(text, quantity ? NumberKind::Integer : NumberKind::Money,
+                                                                QString()).value);
     lines.setValue(field, quantity ? QVariant(int(value)) : QVariant(value));
     if (list == RepairLineList::Fees)
         return true;
     const QString count = list == RepairLineList::Labour ? QStringLiteral("gs") : QStringLiteral("sl");
     const double amount = twoDecimals(lines.field(count).asFloat() * lines.field(QStringLiteral("dj")).asFloat());
-    if (!FitsNumberKind(amount, NumberKind::Money)) {
-        lines.setValue(field, before);
-        Messages::information(QStringLiteral("金额超出范围！"));
-        return false;
-    }
     if (list == RepairLineList::Labour)
         lines.setValue(QStringLiteral("je"), amount);
     else
@@ -150,9 +196,16 @@ bool RepairLineValueTyped(RepairLineList list, Query& lines, const QString& fiel
     return true;
 }
 
-void RepairLineNatureChosen(RepairLineList list, Query& lines, const QString& nature)
+const QStringList& RepairLineNatures()
 {
-    if (lines.isEmpty())
+    static const QStringList natures{kRepair, QStringLiteral("索赔"), QStringLiteral("保险"), QStringLiteral("三包")};
+    return natures;
+}
+
+void RepairLineNatureChosen(RepairLineList list, Query& lines, const QString& chosen)
+{
+    const QString nature = chosen.trimmed();
+    if (lines.isEmpty() || !RepairLineNatures().contains(nature))
         return;
     lines.setValue(list == RepairLineList::Materials ? QStringLiteral("xz1") : QStringLiteral("xz"), nature);
     if (nature == kRepair)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class Database;
 class Query;
@@ -39,8 +40,18 @@ void FillRepairLine(RepairLineList list, Query& lines, Query& entry, const QStri
 // True when taken.
 bool RepairLineValueTyped(RepairLineList list, Query& lines, const QString& field, const QString& text);
 
-// The nature chosen on a labour (xz) or material (xz1) line: any nature but "维修" carries the
-// line at no charge (dj and je 0); "维修" changes nothing else.
+// Why `text` typed into the value cell `field` of line `row` is refused (the message said), empty
+// when RepairLineValueTyped takes it: no number, one out of range, a fractional quantity, or an
+// amount beyond what the line holds. Cells that are no value cells, and lines without a code, are
+// not refused.
+QString RepairLineValueRefusal(RepairLineList list, const Query& lines, int row, const QString& field,
+                               const QString& text);
+
+// The natures a labour or material line takes, "维修" first.
+const QStringList& RepairLineNatures();
+
+// The nature chosen on a labour (xz) or material (xz1) line: "索赔", "保险" and "三包" carry the
+// line at no charge (dj and je 0); "维修" changes nothing else; a text that is no nature is not taken.
 void RepairLineNatureChosen(RepairLineList list, Query& lines, const QString& nature);
 
 // What the reception's 保存 checks before it writes, as typed in the window.

@@ -25,7 +25,6 @@
 namespace {
 const QStringList kVehicleColumns{"cph", "wldw", "lxr", "tel", "dz", "qcmc", "qclx",
                                   "fdjh", "cjh", "dph", "vin", "ys", "lc"};
-const QStringList kNatures{QStringLiteral("维修"), QStringLiteral("索赔"), QStringLiteral("保险"), QStringLiteral("三包")};
 
 DocumentField field(const char* name, const char* label, const char* column,
                     DocumentField::Type type = DocumentField::Type::Text)
@@ -194,20 +193,14 @@ void RepairOrderWindow::setupOrder(const DocumentConfig& c)
 {
     setupDocument(c);
 
+    // The natures of labour and materials are picked from their list and take no other text.
     for (int s = 1; s <= 2; ++s)
         if (GridColumn* nature = lineSetGrid(s)->column(s == 1 ? QStringLiteral("xz") : QStringLiteral("xz1"))) {
-            nature->pickList = kNatures;
+            nature->kind = GridColumnKind::PickList;
+            nature->pickList = RepairLineNatures();
+            nature->pickListOnly = true;
             lineSetGrid(s)->applyColumns();
         }
-    const int materials = int(RepairLineList::Materials);
-    lineSetGrid(materials)->setTextCheck([this](int row, const QString& f, const QString&) {
-        static const QStringList locked{QStringLiteral("bh"), QStringLiteral("xz1"), QStringLiteral("sl"),
-                                        QStringLiteral("dj")};
-        if (!locked.contains(f) || !materialIssued(row))
-            return true;
-        Messages::information(QStringLiteral("该材料已领料，不能修改！"));
-        return false;
-    });
     if (auto* sender = findChild<QWidget*>(QStringLiteral("DBEditEh3")))
         sender->installEventFilter(new SenderEnter(this, [this, sender] {
             if (auto* edit = qobject_cast<DBEdit*>(sender))
@@ -223,6 +216,22 @@ bool RepairOrderWindow::materialIssued(int row) const
     const Query& l = m_sets.materials;
     const int dh = l.fieldIndex(QStringLiteral("dh"));
     return l.isActive() && dh >= 0 && row >= 0 && row < l.recordCount() && !l.valueAt(row, dh).toString().trimmed().isEmpty();
+}
+
+QString RepairOrderWindow::lineSetTextRefusal(int set, int row, const QString& f, const QString& text)
+{
+    Query* l = lineSet(set);
+    if (!l || row < 0 || row >= l->recordCount())
+        return {};
+    static const QStringList issuedLocked{QStringLiteral("bh"), QStringLiteral("xz1"), QStringLiteral("sl"),
+                                          QStringLiteral("dj")};
+    if (set == int(RepairLineList::Materials) && issuedLocked.contains(f) && materialIssued(row))
+        return QStringLiteral("该材料已领料，不能修改！");
+    if (f == QLatin1String("bh") && !m_codeEdited) {
+        // The code that stood is what a cancelled quick picker puts back.
+        m_codeBefore = l->valueAt(row, l->fieldIndex(QStringLiteral("bh"))).toString();
+    }
+    return RepairLineValueRefusal(RepairLineList(set), *l, row, f, text);
 }
 
 bool RepairOrderWindow::lineSetLineRemovable(int set, int row)
@@ -303,13 +312,23 @@ void RepairOrderWindow::takeVehicle(const QString& code)
 
 bool RepairOrderWindow::checkHeader()
 {
-    // A line left without a code (the one Enter opens after the last) is no line of the order.
-    for (const DocumentLineSetConfig& set : config().lineSets) {
-        Query* l = set.lines;
+    // A line with nothing on it (the one Enter opens after the last) is no line of the order; a
+    // line that lost its code but carries an entry is shown, not dropped.
+    for (int s = 0; s < config().lineSets.size(); ++s) {
+        Query* l = config().lineSets.at(s).lines;
         for (int r = l->recordCount() - 1; r >= 0; --r) {
             l->setRow(r);
-            if (l->str(QStringLiteral("bh")).trimmed().isEmpty())
+            if (!l->str(QStringLiteral("bh")).trimmed().isEmpty())
+                continue;
+            if (l->str(QStringLiteral("mc")).trimmed().isEmpty()) {
                 l->remove();
+                continue;
+            }
+            if (lineSetPages() && lineSetPages()->indexOf(lineSetGrid(s)) >= 0)
+                lineSetPages()->setCurrentWidget(lineSetGrid(s));
+            moveToColumn(s, r, 0);
+            Messages::information(RepairLineCatalogueOf(RepairLineList(s)).emptyCodeMessage);
+            return false;
         }
     }
     const auto dateText = [this](const char* name) {
@@ -425,6 +444,8 @@ void RepairOrderWindow::lineSetCellEdited(int set, int row, const QString& f)
     const auto list = RepairLineList(set);
     if (f == QLatin1String("bh")) {
         m_codeEdited = true;
+        G.CodeEdited = true;
+        G.CodeBeforeEdit = m_codeBefore;
         return;
     }
     if (f == QLatin1String("xz") || f == QLatin1String("xz1")) {
@@ -447,12 +468,18 @@ void RepairOrderWindow::lookUpLine(int set)
         FillRepairLine(list, *l, *dm->ado_xmcx, fieldText(QStringLiteral("dh")).trimmed());
     } else if (WindowRegistry::isRegistered(catalogue.quickPicker)) {
         G.PickTarget = config().key;
+        // Cancelled, the picker puts back the code the line held before it was typed over.
+        G.CodeBeforeEdit = m_codeEdited ? m_codeBefore : l->str(QStringLiteral("bh"));
+        const QString name = l->str(QStringLiteral("mc"));
         WindowRegistry::open(catalogue.quickPicker);
-        if (l->str(QStringLiteral("bh")).trimmed() == code && !m_codeBefore.isEmpty())
+        // Nothing chosen, and the picker closed without putting the code back: the window does.
+        if (m_codeEdited && l->str(QStringLiteral("bh")).trimmed() == code && l->str(QStringLiteral("mc")) == name)
             l->setValue(QStringLiteral("bh"), m_codeBefore);
     }
     m_codeEdited = false;
     m_codeBefore.clear();
+    G.CodeEdited = false;
+    G.CodeBeforeEdit.clear();
 }
 
 void RepairOrderWindow::moveToColumn(int set, int row, int c)

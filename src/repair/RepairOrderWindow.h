@@ -58,6 +58,7 @@ protected:
     void lineSetEllipsis(int set, int row, const QString& field) override;
     void lineSetCellEdited(int set, int row, const QString& field) override;
     void lineSetAppended(int set) override;
+    QString lineSetTextRefusal(int set, int row, const QString& field, const QString& text) override;
     bool lineSetLineRemovable(int set, int row) override;
     void onShow() override;
 

@@ -7,6 +7,8 @@
 #include "TestRegistry.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -251,6 +253,50 @@ private slots:
         combo->setCurrentText("瓶");  // a text outside the list is allowed
         l.grid.commitEdit();
         QCOMPARE(l.q.valueAt(0, l.q.fieldIndex("dw")).toString(), QString("瓶"));
+    }
+
+    // Ctrl+V writes the clipboard's first line into the current cell through the checks a typed
+    // text passes; a read-only cell or grid takes nothing. A list-only pick list takes its items
+    // (blanks around them aside) and refuses any other text, typed or pasted.
+    void pasteAndListOnlyPickList_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("readOnlyGrid");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("number") << "sl" << "7\nignored" << false << "7";
+        QTest::newRow("refused by the check") << "sl" << "-5" << false << "2";
+        QTest::newRow("no number") << "sl" << "1e300x" << false << "2";
+        QTest::newRow("read-only column") << "mc" << "别的" << false << "机油";
+        QTest::newRow("read-only grid") << "sl" << "7" << true << "2";
+        QTest::newRow("list item with a blank") << "dw" << "箱 " << false << "箱";
+        QTest::newRow("text outside the list") << "dw" << "瓶" << false << "桶";
+    }
+    void pasteAndListOnlyPickList()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, clipboard);
+        QFETCH(bool, readOnlyGrid);
+        QFETCH(QString, stored);
+        Lines l;
+        l.grid.column("dw")->pickListOnly = true;
+        l.grid.setTextCheck([](int, const QString& f, const QString& text) {
+            return f != QLatin1String("sl") || !text.trimmed().startsWith(QLatin1Char('-'));
+        });
+        l.grid.setGridReadOnly(readOnlyGrid);
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+        l.grid.setCurrentIndex(l.index(0, field));
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(&l.grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Query::valueToString(l.q.valueAt(0, l.q.fieldIndex(field))), stored);
+
+        if (field == "dw") {
+            l.grid.setCurrentIndex(l.index(0, "dw"));
+            l.grid.edit(l.index(0, "dw"));
+            auto* combo = openEditor<QComboBox>(l.grid);
+            QVERIFY(combo && !combo->isEditable());
+        }
     }
 
     void enterMovesRightAndAsksForANewLine()
