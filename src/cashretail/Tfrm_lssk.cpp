@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "NumberFormat.h"
 #include "PosSession.h"
 
@@ -13,6 +14,9 @@
 PosDigitFilter::PosDigitFilter(QLineEdit* edit, bool point) : QObject(edit), m_edit(edit), m_point(point)
 {
     edit->installEventFilter(this);
+    // What is pasted or dropped passes the rule of the keys too.
+    GuardNumberEdit(edit, point ? NumberKind::Money : NumberKind::Integer,
+                    point ? QStringLiteral("金额") : QStringLiteral("行号"));
 }
 
 bool PosDigitFilter::eventFilter(QObject* watched, QEvent* event)
