@@ -31,6 +31,9 @@ bool PosDigitFilter::eventFilter(QObject* watched, QEvent* event)
     const QChar c = text.at(0);
     if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (m_point && c == QLatin1Char('.')))
         return false;
+    // A shortcut (Ctrl+V, Ctrl+A) types no character: what it pastes meets the edit's validator.
+    if (!c.isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
     Messages::information(QStringLiteral("请输入数字！"));
     m_edit->clear();
     return true;
