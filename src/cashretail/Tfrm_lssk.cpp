@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "NumberFormat.h"
 #include "PosSession.h"
 
@@ -13,6 +14,9 @@
 PosDigitFilter::PosDigitFilter(QLineEdit* edit, bool point) : QObject(edit), m_edit(edit), m_point(point)
 {
     edit->installEventFilter(this);
+    // What is pasted or dropped passes the rule of the keys too.
+    GuardNumberEdit(edit, point ? NumberKind::Money : NumberKind::Integer,
+                    point ? QStringLiteral("金额") : QStringLiteral("行号"));
 }
 
 bool PosDigitFilter::eventFilter(QObject* watched, QEvent* event)
@@ -26,6 +30,9 @@ bool PosDigitFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     const QChar c = text.at(0);
     if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (m_point && c == QLatin1Char('.')))
+        return false;
+    // A shortcut (Ctrl+V, Ctrl+A) types no character: what it pastes meets the edit's validator.
+    if (!c.isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     Messages::information(QStringLiteral("请输入数字！"));
     m_edit->clear();

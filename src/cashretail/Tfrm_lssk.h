@@ -5,8 +5,9 @@ class PosSession;
 class QLabel;
 class QLineEdit;
 
-// Lets digits (and the point, when allowed), Backspace, Enter and Esc into an edit of the
-// counter's dialogs; any other character says "请输入数字！" and clears the edit.
+// Lets digits (and the point, when allowed), Backspace, Enter, Esc and shortcuts into an edit of
+// the counter's dialogs; any other character says "请输入数字！" and clears the edit. What is
+// pasted or dropped passes the same rule through the edit's NumberValidator.
 class PosDigitFilter : public QObject {
     Q_OBJECT
 public:

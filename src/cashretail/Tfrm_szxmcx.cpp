@@ -29,7 +29,7 @@ QString Tfrm_szxmcx::searchSql(bool withText, bool ordered, QVariantMap&) const
 
 void Tfrm_szxmcx::FormShow()
 {
-    Query* lines = Tfrm_szxm::itemLineTarget(G.PickTarget);
+    Query* lines = Tfrm_szxm::itemLineTarget(pickTarget());
     setSearchText(lines && lines->isActive() && !lines->isEmpty() ? lines->str(QStringLiteral("mc")) : QString());
     Edit1->setFocus();
     BitBtn3Click();
@@ -37,7 +37,7 @@ void Tfrm_szxmcx::FormShow()
 
 bool Tfrm_szxmcx::choose()
 {
-    Query* lines = Tfrm_szxm::itemLineTarget(G.PickTarget);
+    Query* lines = Tfrm_szxm::itemLineTarget(pickTarget());
     if (!lines || !lines->isActive() || dataSet->isEmpty())
         return false;
     DocumentWindow::fillItemLine(lines, dataSet->str(QStringLiteral("bm")).trimmed(), dataSet->str(QStringLiteral("flmc")));

@@ -198,6 +198,7 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
         auto* date = new DBDateEdit(parent);
         date->setDataSource(m_config.headerSource);
         date->setDataField(f.field);
+        date->setEmptiable(f.mayBeEmpty);
         date->installEventFilter(new HeaderKeyFilter(this, f));
         editor = date;
     } else if (f.type == T::Account) {
@@ -235,6 +236,8 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
                     commitField(f.field, edit->text());
             });
         }
+        if (f.type == T::Money)
+            GuardNumberEdit(edit, NumberKind::Money, QStringLiteral("金额"));
         edit->installEventFilter(new HeaderKeyFilter(this, f));
         editor = edit;
     }
@@ -262,7 +265,7 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
         // A master window opened as a browse picker shows its pick hint and writes the chosen
         // record into this window's header through PickTarget.
         int result = -1;
-        const PickKeyScope pickKey(f.pickKey);
+        const PickKeyScope pickKey(pickKeyOf(f));
         if (!QMetaObject::invokeMethod(w, "showAsPicker", Q_RETURN_ARG(int, result)))
             WindowRegistry::open(f.browsePicker);
         if (auto* edit = qobject_cast<DBEdit*>(findChild<QWidget*>(f.objectName)))
@@ -1247,7 +1250,7 @@ void DocumentWindow::openPicker(const DocumentField& f, const QString& text)
     if (edit)
         edit->setText(text);  // the picker starts from the text in the caller's box
     if (WindowRegistry::isRegistered(f.quickPicker)) {
-        const PickKeyScope pickKey(f.pickKey);
+        const PickKeyScope pickKey(pickKeyOf(f));
         WindowRegistry::open(f.quickPicker);
     }
     // Nothing chosen: the box shows the record it named before, never a name without its code.
@@ -1476,8 +1479,10 @@ void DocumentWindow::lookUpLineCode()
         fillGoodsLine();
         return;
     }
-    if (WindowRegistry::isRegistered(QStringLiteral("Tfrm_spcx")))
+    if (WindowRegistry::isRegistered(QStringLiteral("Tfrm_spcx"))) {
+        const PickKeyScope pickKey(m_config.key);
         WindowRegistry::open(QStringLiteral("Tfrm_spcx"));
+    }
     // Nothing chosen: the cell shows the code it held before it was typed over.
     if (G.CodeEdited && l->str(QStringLiteral("bh")) == typed && l->str(QStringLiteral("mc")) == name)
         l->setValue(QStringLiteral("bh"), G.CodeBeforeEdit);
@@ -1507,8 +1512,10 @@ void DocumentWindow::lookUpLineItem()
         m_lineCode = G.LookupName;
         return;
     }
-    if (WindowRegistry::isRegistered(QStringLiteral("Tfrm_szxmcx")))
+    if (WindowRegistry::isRegistered(QStringLiteral("Tfrm_szxmcx"))) {
+        const PickKeyScope pickKey(m_config.key);
         WindowRegistry::open(QStringLiteral("Tfrm_szxmcx"));
+    }
     // Nothing chosen: the cell shows the name it held before it was typed over.
     if (G.CodeEdited && l->str(QStringLiteral("mc")) == typed && l->str(QStringLiteral("bh")) == code)
         l->setValue(QStringLiteral("mc"), G.CodeBeforeEdit);
@@ -1751,6 +1758,7 @@ void DocumentWindow::lineEllipsis(const QString& field)
             l->append();
         QWidget* picker = WindowRegistry::window(QStringLiteral("Tfrm_szxm"));
         int result = -1;
+        const PickKeyScope pickKey(m_config.key);
         if (picker && !QMetaObject::invokeMethod(picker, "showAsPicker", Q_RETURN_ARG(int, result)))
             WindowRegistry::open(QStringLiteral("Tfrm_szxm"));
         return;
@@ -1762,6 +1770,7 @@ void DocumentWindow::lineEllipsis(const QString& field)
             l->append();
         QWidget* picker = WindowRegistry::window(QStringLiteral("Tfrm_spda"));
         int result = -1;
+        const PickKeyScope pickKey(m_config.key);
         if (picker && !QMetaObject::invokeMethod(picker, "showAsPicker", Q_RETURN_ARG(int, result)))
             WindowRegistry::open(QStringLiteral("Tfrm_spda"));
     } else if (field == m_config.lineRules.quantityField) {

@@ -54,6 +54,7 @@ struct DocumentField {
     QString enterNext;        // the field Enter moves on to; empty: the next editor in order
     bool enterToLines = false;  // Enter moves on to the line grid
     QStringList choices;        // Choice: the texts offered
+    bool mayBeEmpty = false;    // Date: the user may empty a date that stands (the save checks it)
 };
 
 // One column of the line grid.
@@ -452,6 +453,9 @@ private:
     void moveDocument(int step);
     void resetPickerProtocol();
     void openPicker(const DocumentField& f, const QString& text);
+    // The key the pickers of a field write into while they are open: the field's own, else the
+    // window's. Set anew for every opening, whatever a picker closed before left in PickTarget.
+    QString pickKeyOf(const DocumentField& f) const { return f.pickKey.isEmpty() ? m_config.key : f.pickKey; }
     const DocumentField* findField(const QString& field) const;
     bool lineGate(bool ellipsis);
     void lookUpLineCode();

@@ -1,7 +1,10 @@
 #include "NumberInput.h"
 
 #include "Arithmetic.h"
+#include "Messages.h"
 #include "NumberFormat.h"
+
+#include <QLineEdit>
 
 #include <cmath>
 #include <limits>
@@ -66,4 +69,59 @@ QString LineMoneyRefusal(const LineMoney& line)
         if (!FitsNumberKind(amount, NumberKind::Money))
             return QStringLiteral("金额超出范围！");
     return {};
+}
+
+bool TypedByNumberKeys(const QString& text, NumberKind kind, bool negative)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            continue;
+        if (c == QLatin1Char('.') && kind != NumberKind::Integer)
+            continue;
+        if (c == QLatin1Char('-') && negative && i == 0)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+NumberValidator::NumberValidator(NumberKind kind, const QString& what, bool negative, QObject* parent)
+    : QValidator(parent), m_kind(kind), m_what(what), m_negative(negative)
+{
+}
+
+QValidator::State NumberValidator::validate(QString& input, int&) const
+{
+    if (!TypedByNumberKeys(input, m_kind, m_negative)) {
+        m_refusal = QStringLiteral("请输入数字！");
+        return Invalid;
+    }
+    const TypedNumber n = ReadTypedNumber(input, m_kind, m_what);
+    if (n.outOfRange) {
+        m_refusal = n.refusal;
+        return Invalid;
+    }
+    return Acceptable;
+}
+
+NumberValidator* GuardNumberEdit(QLineEdit* edit, NumberKind kind, const QString& what, bool negative)
+{
+    auto* validator = new NumberValidator(kind, what, negative, edit);
+    edit->setValidator(validator);
+    // The edit tells a refused text by inputRejected, then undoes a change the user made (a key, a
+    // paste, a drop); a text the program sets is told as well but stands. Only an undone change is
+    // said, once the edit has settled.
+    QObject::connect(edit, &QLineEdit::inputRejected, validator, [edit, validator] {
+        const QString refused = edit->text();
+        const QString refusal = validator->refusal();
+        QMetaObject::invokeMethod(
+            validator,
+            [edit, refused, refusal] {
+                if (edit->text() != refused && !refusal.isEmpty())
+                    Messages::information(refusal);
+            },
+            Qt::QueuedConnection);
+    });
+    return validator;
 }

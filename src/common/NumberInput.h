@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <QValidator>
+
+class QLineEdit;
 
 // Numbers typed by the user into a cell, a box or a field. Every place that takes one reads it
 // here, so that nothing the columns cannot hold is ever stored: quantities and other whole numbers
@@ -37,3 +40,32 @@ struct LineMoney;
 // Why the prices and amounts of a goods line, as computed, cannot be stored ("单价超出范围！",
 // "金额超出范围！"); empty when they can.
 QString LineMoneyRefusal(const LineMoney& line);
+
+// Whether a text holds only characters that the keys of a number field take: digits, "." where
+// the kind has fractions (not for Integer), and "-" in front where the field takes negatives. Empty
+// passes.
+bool TypedByNumberKeys(const QString& text, NumberKind kind, bool negative = false);
+
+// The validator of a number edit. Whatever way a text reaches the edit, typed, pasted (keys or
+// menu), dropped, it passes the rule of the keys (TypedByNumberKeys) and, where it reads as a
+// number, the range of the kind; anything else is refused and the text that stood is kept. A text of
+// the right characters that is no number yet ("", ".", "1.2.3") passes, for the field's own check.
+class NumberValidator : public QValidator {
+    Q_OBJECT
+public:
+    NumberValidator(NumberKind kind, const QString& what, bool negative, QObject* parent);
+    State validate(QString& input, int& pos) const override;
+    // Why the last text was refused, as said to the user.
+    QString refusal() const { return m_refusal; }
+
+private:
+    NumberKind m_kind;
+    QString m_what;
+    bool m_negative;
+    mutable QString m_refusal;
+};
+
+// Puts a NumberValidator on a number edit; a text it refuses while the user edits is undone and
+// said with a message ("请输入数字！", "金额超出范围！") once the edit has settled. A text that the
+// program sets stands and is left to the field's own check.
+NumberValidator* GuardNumberEdit(QLineEdit* edit, NumberKind kind, const QString& what, bool negative = false);

@@ -39,7 +39,7 @@ void MasterQuickPicker::FormShow()
     setSearchText(QString());
     search(false);
     Edit1->setFocus();
-    const QString key = G.PickTarget;
+    const QString key = pickTarget();
     if (!PickTargets::headerTarget(m_info.master, key))
         return;
     QLineEdit* edit = PickTargets::callerEdit(m_info.master, key);
@@ -50,12 +50,12 @@ void MasterQuickPicker::FormShow()
 bool MasterQuickPicker::choose()
 {
     // A key without a row writes nothing; the picker closes all the same.
-    PickTargets::writeHeader(m_info.master, G.PickTarget, dataSet->str(QStringLiteral("bh")),
+    PickTargets::writeHeader(m_info.master, pickTarget(), dataSet->str(QStringLiteral("bh")),
                              dataSet->str(m_info.nameColumn));
     return true;
 }
 
 void MasterQuickPicker::closing()
 {
-    PickTargets::restoreCallerEdit(m_info.master, G.PickTarget);
+    PickTargets::restoreCallerEdit(m_info.master, pickTarget());
 }

@@ -3,6 +3,7 @@
 #include "DataSource.h"
 #include "EnterKeyFilter.h"
 #include "FormWidgets.h"
+#include "GlobalState.h"
 #include "Grid.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -141,6 +143,18 @@ void QuickSearchDialog::BitBtn1Click()
 void QuickSearchDialog::BitBtn2Click()
 {
     close();
+}
+
+QString QuickSearchDialog::pickTarget() const
+{
+    return isVisible() && !m_pickTarget.isEmpty() ? m_pickTarget : G.PickTarget;
+}
+
+void QuickSearchDialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        m_pickTarget = G.PickTarget;
+    Form::showEvent(event);
 }
 
 bool QuickSearchDialog::FormCloseQuery()

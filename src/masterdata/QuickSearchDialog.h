@@ -50,10 +50,18 @@ protected:
     void search(bool ordered);
     // Puts a text into the box without the search its change would run.
     void setSearchText(const QString& text);
+    // The key of the caller this showing picks for: PickTarget as it stood when the window was
+    // shown, whatever another window puts there meanwhile (PickTarget itself when not shown, or
+    // shown without a key).
+    QString pickTarget() const;
     // The choice of the current record; true when the window closes after it.
     virtual bool choose() = 0;
     // The work of 取消, on every closing.
     virtual void closing() {}
 
     bool FormCloseQuery() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString m_pickTarget;
 };

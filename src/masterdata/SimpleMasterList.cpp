@@ -15,6 +15,7 @@
 #include "WindowRegistry.h"
 
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -97,6 +98,18 @@ int SimpleMasterList::showAsPicker()
     const int result = showModal();
     setPickHint(false);
     return result;
+}
+
+QString SimpleMasterList::pickTarget() const
+{
+    return isVisible() && !m_pickTarget.isEmpty() ? m_pickTarget : G.PickTarget;
+}
+
+void SimpleMasterList::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        m_pickTarget = G.PickTarget;
+    Form::showEvent(event);
 }
 
 bool SimpleMasterList::isInUse(const QString& code) const
@@ -183,6 +196,6 @@ void SimpleMasterList::selectRecord()
 
 bool SimpleMasterList::writePick()
 {
-    return PickTargets::writeHeader(m_info.pickMaster, G.PickTarget, dataSet->str(QStringLiteral("bh")),
+    return PickTargets::writeHeader(m_info.pickMaster, pickTarget(), dataSet->str(QStringLiteral("bh")),
                                     dataSet->str(m_info.nameColumn));
 }

@@ -56,6 +56,10 @@ public:
     bool adding() const;
     bool changing() const;
 
+    // The key of the caller this showing picks for: PickTarget as it stood when the list was shown,
+    // whatever a window opened from it puts there meanwhile (PickTarget itself when not shown,
+    // or shown without a key).
+    QString pickTarget() const;
     // Shown by a document as its picker: hint on, modal.
     Q_INVOKABLE int showAsPicker();
     void setPickHint(bool on);
@@ -71,6 +75,7 @@ public:
 
 protected:
     void FormShow() override;
+    void showEvent(QShowEvent* event) override;
     // The select routine: writes the current record into the asking window and closes.
     void selectRecord();
     // Writes the current record into the window that asks for it (PickTarget); false when the key
@@ -78,5 +83,6 @@ protected:
     virtual bool writePick();
 
 private:
+    QString m_pickTarget;
     SimpleMasterInfo m_info;
 };

@@ -73,7 +73,7 @@ void Tfrm_spcx::FormShow()
     GoodsPicked = false;
     setSearchText(QString());
     Edit1->setFocus();
-    const QString key = G.PickTarget;
+    const QString key = pickTarget();
     if (const PickTargets::GoodsLineTarget* t = PickTargets::goodsLineTarget(key)) {
         // The code the user typed into the line is the text searched for.
         Query* lines = dm->query(t->lineDataSet);
@@ -90,7 +90,7 @@ void Tfrm_spcx::FormShow()
 bool Tfrm_spcx::choose()
 {
     GoodsPicked = true;
-    const QString key = G.PickTarget;
+    const QString key = pickTarget();
     if (key == retailKey)
         return chooseForRetail();
     if (key == materialQueryKey) {
@@ -185,5 +185,5 @@ void Tfrm_spcx::closing()
 {
     // Left without a choice: the line's code cell shows the code it held before it was typed over.
     if (!GoodsPicked)
-        GoodsPick::restoreTypedCode(G.PickTarget);
+        GoodsPick::restoreTypedCode(pickTarget());
 }

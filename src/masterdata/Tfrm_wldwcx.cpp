@@ -50,7 +50,7 @@ void Tfrm_wldwcx::FormShow()
     setSearchText(QString());
     Edit1->setFocus();
     search(false);
-    const QString key = G.PickTarget;
+    const QString key = pickTarget();
     if (m_forFilter || !PickTargets::headerTarget(partners, key))
         return;
     QLineEdit* box = PickTargets::callerEdit(partners, key);
@@ -68,7 +68,7 @@ bool Tfrm_wldwcx::choose()
     if (m_forFilter)
         PickTargets::fillDialogsOnScreen(PickTargets::partnerFilterDialogs(), code, name);
     else
-        PickTargets::writeHeader(partners, G.PickTarget, code, name);
+        PickTargets::writeHeader(partners, pickTarget(), code, name);
     return true;
 }
 
@@ -77,5 +77,5 @@ void Tfrm_wldwcx::closing()
     // The caller's partner box shows the stored partner again: the one chosen, or the one it named
     // before the user typed over it.
     if (!m_forFilter)
-        PickTargets::restoreCallerEdit(partners, G.PickTarget);
+        PickTargets::restoreCallerEdit(partners, pickTarget());
 }

@@ -4,6 +4,9 @@
 #include "FocusFrame.h"
 #include "Query.h"
 
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 // ---- FieldLink ----
@@ -95,18 +98,122 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setMinimumDate(emptyDate());
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(emptyDate());
     m_link = new FieldLink(this, [this](const QVariant& v) {
         const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-        setDate(d.isValid() ? d : QDate::currentDate());
+        setDate(d.isValid() && d > emptyDate() ? d : emptyDate());
     }, this);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (!isReadOnly() && hasFocus())
-            m_link->write(d.toString(Qt::ISODate));
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (hasFocus())
+            store();
     });
-    connect(this, &QDateEdit::editingFinished, this, [this] {
-        if (!isReadOnly())
-            m_link->write(date().toString(Qt::ISODate));
-    });
+    connect(this, &QDateEdit::editingFinished, this, &DBDateEdit::store);
+}
+
+QDate DBDateEdit::emptyDate()
+{
+    return QDate(100, 1, 1);
+}
+
+void DBDateEdit::store()
+{
+    if (isReadOnly())
+        return;
+    m_link->write(isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(date().toString(Qt::ISODate)));
+}
+
+void DBDateEdit::clearDate()
+{
+    setDate(emptyDate());
+    store();
+}
+
+void DBDateEdit::startFromToday()
+{
+    const QSignalBlocker quiet(this);
+    setDate(QDate::currentDate());
+    setCurrentSection(QDateTimeEdit::YearSection);
+    setSelectedSection(QDateTimeEdit::YearSection);
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (isReadOnly())
+        return QDateEdit::keyPressEvent(event);
+    const int key = event->key();
+    if (event->matches(QKeySequence::SelectAll)) {
+        lineEdit()->selectAll();
+        return;
+    }
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        const QLineEdit* line = lineEdit();
+        if (isEmpty())
+            return;  // nothing to delete; the blank stays blank
+        if (m_emptiable && line->hasSelectedText() && line->selectedText() == line->text()) {
+            clearDate();
+            return;
+        }
+    }
+    if (const QString t = event->text(); !isEmpty() && (t == QLatin1String("-") || t == QLatin1String("/") || t == QLatin1String("."))) {
+        // A separator typed where one stands already (a year typed in full moves on to the month by
+        // itself) is no step on to the next part: "1980-05-12" typed is that day.
+        const QLineEdit* line = lineEdit();
+        const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        if (at == 0 || !line->text().at(at - 1).isDigit())
+            return;
+    }
+    if (isEmpty()) {
+        const QString text = event->text();
+        const bool digit = text.size() == 1 && text.at(0).isDigit();
+        if (digit) {
+            startFromToday();
+        } else if (!text.isEmpty() && text.at(0).isPrint()
+                   && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            return;  // a letter or a sign types nothing into a blank date
+        } else {
+            QDateEdit::keyPressEvent(event);  // F4 or Alt+Down may open the calendar
+            calendarOnToday();
+            return;
+        }
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DBDateEdit::stepBy(int steps)
+{
+    if (!isEmpty())
+        return QDateEdit::stepBy(steps);
+    // A step from blank (a key, the wheel) lands on today, not next to the blank's placeholder.
+    startFromToday();
+    store();
+}
+
+QAbstractSpinBox::StepEnabled DBDateEdit::stepEnabled() const
+{
+    if (isEmpty() && !isReadOnly())
+        return StepUpEnabled | StepDownEnabled;
+    return QDateEdit::stepEnabled();
+}
+
+void DBDateEdit::mousePressEvent(QMouseEvent* event)
+{
+    const bool blank = isEmpty();
+    QDateEdit::mousePressEvent(event);
+    if (blank)
+        calendarOnToday();
+}
+
+void DBDateEdit::calendarOnToday()
+{
+    // The calendar of a blank date opens on today, not on the blank's placeholder; nothing is
+    // chosen until a day is clicked.
+    QCalendarWidget* calendar = calendarPopup() ? calendarWidget() : nullptr;
+    if (isReadOnly() || !calendar || !calendar->isVisible())
+        return;
+    const QSignalBlocker quiet(calendar);
+    calendar->setSelectedDate(QDate::currentDate());
 }
 
 DBCheckBox::DBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)

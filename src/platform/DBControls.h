@@ -51,7 +51,10 @@ private:
     FieldLink* m_link;
 };
 
-// A date edit bound to a date field held as "yyyy-MM-dd" text.
+// A date edit bound to a date field held as "yyyy-MM-dd" text. A field without a date shows blank
+// and stays without one until a date is typed or picked: the first digit typed into a blank edit
+// starts from today's date with its year selected, the calendar opens on today. Where the date may
+// be emptied, Delete or Backspace over the whole text empties it, and the field is written NULL.
 class DBDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -60,8 +63,28 @@ public:
     void setDataField(const QString& field) { m_link->setDataField(field); }
     FieldLink* link() const { return m_link; }
 
+    // The date the edit holds while it shows blank (below every date the books hold).
+    static QDate emptyDate();
+    bool isEmpty() const { return date() <= emptyDate(); }
+    // Empties the edit and writes NULL into the field.
+    void clearDate();
+    // Whether keys may empty a date that stands (on by default; off for a required date).
+    void setEmptiable(bool on) { m_emptiable = on; }
+    bool isEmptiable() const { return m_emptiable; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+
 private:
+    // Leaves the blank state for today's date, not written until the user moves on.
+    void startFromToday();
+    void calendarOnToday();
+    void store();
     FieldLink* m_link;
+    bool m_emptiable = true;
 };
 
 // A check box bound to a 0/1 flag field.

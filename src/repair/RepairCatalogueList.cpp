@@ -20,7 +20,7 @@ bool RepairCatalogueList::writePick()
 {
     if (!m_line)
         return SimpleMasterList::writePick();
-    const QString key = G.PickTarget;
+    const QString key = pickTarget();
     return RepairPicks::writeLine(*m_line, key, dataSet)
         || RepairPicks::writeFilterDialog(*m_line, key, dataSet->str(QStringLiteral("mc")));
 }

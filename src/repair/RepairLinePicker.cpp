@@ -37,7 +37,7 @@ void RepairLinePicker::FormShow()
     setSearchText(QString());
     search(false);
     Edit1->setFocus();
-    const RepairPicks::LineTarget* target = RepairPicks::lineTarget(m_line, G.PickTarget);
+    const RepairPicks::LineTarget* target = RepairPicks::lineTarget(m_line, pickTarget());
     if (!target)
         return;
     Query* lines = dm->query(target->lineDataSet);
@@ -48,12 +48,12 @@ void RepairLinePicker::FormShow()
 bool RepairLinePicker::choose()
 {
     m_picked = true;
-    RepairPicks::writeLine(m_line, G.PickTarget, dataSet);
+    RepairPicks::writeLine(m_line, pickTarget(), dataSet);
     return true;
 }
 
 void RepairLinePicker::closing()
 {
     if (!m_picked)
-        RepairPicks::restoreLineCode(m_line, G.PickTarget);
+        RepairPicks::restoreLineCode(m_line, pickTarget());
 }

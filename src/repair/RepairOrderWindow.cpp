@@ -113,6 +113,7 @@ DocumentConfig RepairOrderWindow::orderConfig()
     number.enterNext = QStringLiteral("rq");
     DocumentField date = field("DBDateTimeEditEh1", "登记日期：", "rq", T::Date);
     date.enterNext = QStringLiteral("jbr");
+    date.mayBeEmpty = true;
     DocumentField plate = field("DBEditEh4", "车牌号：", "cph", T::ReadOnly);
     plate.browseButton = QStringLiteral("BitBtn2");
     plate.browsePicker = QStringLiteral("Tfrm_clda");
@@ -127,6 +128,7 @@ DocumentConfig RepairOrderWindow::orderConfig()
     estimate.enterNext = QStringLiteral("wgrq");
     DocumentField due = field("DBDateTimeEditEh2", "预计完工时间：", "wgrq", T::Date);
     due.enterToLines = true;
+    due.mayBeEmpty = true;
     c.headerFields = {number,
                       date,
                       lookup("DBEditEh2", "经办人：", "jbr", "jbrid", "zyda", "Tfrm_zycx", "BitBtn1", "Tfrm_zyda", "sxr"),
@@ -332,8 +334,8 @@ bool RepairOrderWindow::checkHeader()
         }
     }
     const auto dateText = [this](const char* name) {
-        auto* e = findChild<QDateEdit*>(QString::fromLatin1(name));
-        return e && e->date().isValid() ? e->date().toString(Qt::ISODate) : QString();
+        auto* e = findChild<DBDateEdit*>(QString::fromLatin1(name));
+        return e && !e->isEmpty() ? e->date().toString(Qt::ISODate) : QString();
     };
     ReceptionEntry typed;
     typed.number = fieldText(QStringLiteral("dh"));

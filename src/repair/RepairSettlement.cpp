@@ -6,6 +6,7 @@
 #include "GlobalState.h"
 #include "InnerDocument.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "RepairOrders.h"
 
 #include <QSqlQuery>
@@ -69,9 +70,18 @@ RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& nu
 
 double RepairSettlementReceived(double receivable, const QString& discountText)
 {
-    bool ok = false;
-    const double discount = discountText.trimmed().toDouble(&ok);
-    return roundMoney(receivable - (ok && qIsFinite(discount) ? discount : 0));
+    const TypedNumber discount = ReadTypedNumber(discountText, NumberKind::Money, QString());
+    return roundMoney(receivable - (discount.ok && discount.value > 0 ? discount.value : 0));
+}
+
+QString RepairDiscountRefusal(const QString& discountText)
+{
+    const TypedNumber discount = ReadTypedNumber(discountText, NumberKind::Money, QStringLiteral("优惠金额"));
+    if (discount.outOfRange)
+        return discount.refusal;
+    if (discount.ok && discount.value < 0)
+        return QStringLiteral("请输入数字！");
+    return {};
 }
 
 bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText,
@@ -94,6 +104,10 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
             db.scalar(QStringLiteral("SELECT bh FROM yhzh WHERE mc = :mc ORDER BY bh"), {{QStringLiteral("mc"), account}});
         if (!accountCode.isValid()) {
             Messages::information(QStringLiteral("收款方式不存在！"));
+            return false;
+        }
+        if (const QString refusal = RepairDiscountRefusal(discountText); !refusal.isEmpty()) {
+            Messages::information(refusal);
             return false;
         }
 

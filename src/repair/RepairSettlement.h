@@ -26,19 +26,25 @@ struct RepairSettlementProposal {
 RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& number);
 
 // The received amount for a discount typed as text: receivable − discount; a text that is no
-// number (empty, two points, a letter) counts as no discount.
+// number (empty, two points, a letter) counts as no discount, and so does one that the settlement
+// refuses (RepairDiscountRefusal).
 double RepairSettlementReceived(double receivable, const QString& discountText);
+
+// Why a discount cannot be granted: a negative one ("请输入数字！", as the minus key is refused), or
+// one beyond what an amount may be ("优惠金额超出范围！"); empty when it can (also for a text that
+// is no number, which counts as no discount).
+QString RepairDiscountRefusal(const QString& discountText);
 
 
 // Settles the order `number`, stored 已完工, receiving into the account named `accountName` with
 // the discount `discountText`. Refusals, in this order and each with nothing written: an order
 // already settled ("已结算！"); no account ("收款方式不能为空！"); no account of that name
-// ("收款方式不存在！"); an order no longer 已完工, or, when the dialog's `shownReceivable` is
-// given, an order whose receivable summed from the stored lines inside the transaction is no
-// longer the one shown (the state-changed message). Then, in the same transaction: the order
-// becomes 已结算 with jsrq the working date at the time of day now, and its receipt is written,
-// dated on that day (a first settlement always writes one, also of 0; a later one writes the
-// difference to the receipts before, when there is one). On a database error nothing is written
-// and "结算失败：…" is shown. True when settled.
+// ("收款方式不存在！"); a discount refused by RepairDiscountRefusal; an order no longer 已完工, or,
+// when the dialog's `shownReceivable` is given, an order whose receivable summed from the stored
+// lines inside the transaction is no longer the one shown (the state-changed message). Then, in the
+// same transaction: the order becomes 已结算 with jsrq the working date at the time of day now, and
+// its receipt is written, dated on that day (a first settlement always writes one, also of 0; a
+// later one writes the difference to the receipts before, when there is one). On a database error
+// nothing is written and "结算失败：…" is shown. True when settled.
 bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText,
                        std::optional<double> shownReceivable = std::nullopt);

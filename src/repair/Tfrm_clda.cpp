@@ -74,7 +74,7 @@ void Tfrm_clda::ToolButton5Click()
 bool Tfrm_clda::writePick()
 {
     for (const OrderCaller& caller : orderCallers) {
-        if (G.PickTarget != QLatin1String(caller.key))
+        if (pickTarget() != QLatin1String(caller.key))
             continue;
         Query* order = dm->query(QString::fromLatin1(caller.dataSet));
         QWidget* window = WindowRegistry::exists(QString::fromLatin1(caller.windowClass))

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Messages.h"
+#include "NumberInput.h"
 #include "RepairOrders.h"
 #include "Tdm.h"
 
@@ -80,6 +81,7 @@ Tfrm_wxjs::Tfrm_wxjs(QWidget* parent) : Form(parent)
 
     ComboBox1->installEventFilter(this);
     Edit4->installEventFilter(this);
+    GuardNumberEdit(Edit4, NumberKind::Money, QStringLiteral("优惠金额"));
     BitBtn1->installEventFilter(this);
     BitBtn2->installEventFilter(this);
     connect(Edit4, &QLineEdit::textChanged, this, &Tfrm_wxjs::Edit4Change);
