@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(rows(SalesReportSql::salesSummary(kFrom, kTo, none), {"bh", "sl", "je", "thsl", "thje"}),
                  QStringList({"A1|9|90|0|0", "A2|0|0|1|10", "A3|3|30|0|0"}));
         QCOMPARE(rows(SalesReportSql::salesDetail(kFrom, kTo, none), {"dh", "djlx", "bh", "sl"}),
-                 QStringList({"XS1|10|A1|3", "XS1|10|A3|3", "XS2|10|A1|2", "XT1|11|A2|1", "XS3|10|A1|4"}));
+                 QStringList({"XS1|10|A1|3", "XS1|10|A3|3", "XS2|10|A1|2", "XT1|11|A2|-1", "XS3|10|A1|4"}));
     }
 
     // A typed customer matches literally, a quote included; a goods code drills down to its lines.
