@@ -22,6 +22,7 @@ namespace {
 
 struct Document {
     const char* kind;
+    const char* name;
     const char* shared;    // the number when numbers are shared
     const char* distinct;  // the number when they are not
     const char* date;
@@ -31,12 +32,12 @@ struct Document {
 };
 
 const Document kDocuments[] = {
-    {"14", "D0001", "QR0001", "2026-03-01", "A1", 10, 10},
-    {"15", "D0001", "QC0001", "2026-03-02", "A1", 3, 10},
-    {"14", "D0002", "QR0002", "2026-03-03", "A1", 12, 13},
-    {"10", "D0002", "XS0001", "2026-03-04", "A1", 2, 20},
-    {"20", "QS0001", "QS0001", "2026-03-05", "S1", 1, 50},
-    {"26", "QS0001", "QS0002", "2026-03-05", nullptr, 0, 80},
+    {"14", "其他入库单", "D0001", "QR0001", "2026-03-01", "A1", 10, 10},
+    {"15", "其他出库单", "D0001", "QC0001", "2026-03-02", "A1", 3, 10},
+    {"14", "其他入库单", "D0002", "QR0002", "2026-03-03", "A1", 12, 13},
+    {"10", "销售出库单", "D0002", "XS0001", "2026-03-04", "A1", 2, 20},
+    {"20", "其他收入", "QS0001", "QS0001", "2026-03-05", "S1", 1, 50},
+    {"26", "其他收款", "QS0001", "QS0002", "2026-03-05", nullptr, 0, 80},
 };
 
 void addDocuments(Database& db, bool shared)
@@ -45,11 +46,14 @@ void addDocuments(Database& db, bool shared)
     for (const Document& d : kDocuments) {
         const QString dh = QString::fromLatin1(shared ? d.shared : d.distinct);
         const double amount = d.qty ? d.qty * d.price : d.price;
-        db.exec("insert into ywhz (dh, djlx, rq, ckid, ck, wlid, wldw, je) values (:dh, :k, :rq, 'C1', '一号库', 'K1', '客户甲', :je)",
-                {{"dh", dh}, {"k", d.kind}, {"rq", d.date}, {"je", amount}});
+        db.exec("insert into ywhz (dh, djlx, rq, ckid, ck, wlid, wldw, je, zdr)"
+                " values (:dh, :k, :rq, 'C1', '一号库', 'K1', '客户甲', :je, :zdr)",
+                {{"dh", dh}, {"k", d.kind}, {"rq", d.date}, {"je", amount}, {"zdr", G.LoginUserName}});
         if (d.goods)
-            db.exec("insert into ywmx (dh, djlx, bh, mc, dw, sl, dj, je, hsje) values (:dh, :k, :bh, :bh, '桶', :sl, :dj, :je, :je)",
-                    {{"dh", dh}, {"k", d.kind}, {"bh", d.goods}, {"sl", d.qty}, {"dj", d.price}, {"je", amount}});
+            db.exec("insert into ywmx (dh, djlx, djlxmc, bh, mc, dw, sl, dj, je, hsje)"
+                    " values (:dh, :k, :name, :bh, :bh, '桶', :sl, :dj, :je, :je)",
+                    {{"dh", dh}, {"k", d.kind}, {"name", d.name}, {"bh", d.goods}, {"sl", d.qty}, {"dj", d.price},
+                     {"je", amount}});
     }
     G.CostMethod = CostMethodMoving;
     G.PriceFormat = QStringLiteral("0.00");
@@ -165,13 +169,24 @@ private slots:
     void figures_data()
     {
         QTest::addColumn<Figure>("figure");
-        QTest::addColumn<QString>("expected");  // with distinct numbers
+        QTest::addColumn<QString>("expected");  // with distinct numbers and with shared ones
         QTest::newRow("quantity ledger") << Figure([](Database&) { return ledger(false); })
-                                         << "14 10.00 0.00 10.00\n15 0.00 3.00 7.00\n14 12.00 0.00 19.00\n10 0.00 2.00 17.00";
-        QTest::newRow("book ledger") << Figure([](Database&) { return ledger(true); }) << QString();
+                                         << "上期结余 0.00 0.00 0.00\n其他入库单 10.00 0.00 10.00\n其他出库单 0.00 3.00 7.00\n"
+                                            "其他入库单 12.00 0.00 19.00\n销售出库单 0.00 2.00 17.00\n"
+                                            "当前合计 22.00 5.00 17.00\n当前累计 22.00 5.00 17.00";
+        QTest::newRow("book ledger") << Figure([](Database&) { return ledger(true); })
+                                     << "上期结余 0.00 0.00 0.00 0.00 0.00 0.00\n"
+                                        "其他入库单 10.00 100.00 0.00 0.00 10.00 100.00\n"
+                                        "其他出库单 0.00 0.00 3.00 30.00 7.00 70.00\n"
+                                        "其他入库单 12.00 156.00 0.00 0.00 19.00 226.00\n"
+                                        "销售出库单 0.00 0.00 2.00 23.78 17.00 202.22\n"
+                                        "当前合计 22.00 256.00 5.00 53.78 17.00 202.22\n"
+                                        "当前累计 22.00 256.00 5.00 53.78 17.00 202.22";
         QTest::newRow("quantity summary") << Figure([](Database&) { return summary(false); })
-                                          << "A1 0.00 22.00 5.00 17.00";
-        QTest::newRow("book summary") << Figure([](Database&) { return summary(true); }) << QString();
+                                          << "A1 0.00 22.00 5.00 17.00\n 0.00 22.00 5.00 17.00";
+        QTest::newRow("book summary") << Figure([](Database&) { return summary(true); })
+                                      << "A1 0.00 22.00 256.00 5.00 53.78 17.00 202.22\n"
+                                         " 0.00 0.00 256.00 0.00 53.78 0.00 202.22";
         QTest::newRow("current stock") << Figure([](Database&) {
             return QString::number(stock("A1", "C1")) + ' '
                    + QString::number(StockByWarehouse(dm->query("ado_slcx"), "A1", "C1"));
@@ -179,8 +194,9 @@ private slots:
         QTest::newRow("stock check on save") << Figure([](Database&) { return stockCheck(); })
                                              << "17 0 库存不足，不能出库 ！";
         QTest::newRow("stock-taking sheet's book") << Figure([](Database&) { return sheetBook(); }) << "17";
-        QTest::newRow("cost book") << Figure(costBook) << QString();
-        QTest::newRow("margin") << Figure([](Database&) { return margin(); }) << QString();
+        QTest::newRow("cost book") << Figure(costBook) << "11.89 11.64 11.89 11.64 11.89 11.64";
+        QTest::newRow("margin") << Figure([](Database&) { return margin(); })
+                                << "A1 2.00 40.00 23.78 16.22\n 0.00 40.00 23.78 16.22";
     }
     void figures()
     {
@@ -192,9 +208,7 @@ private slots:
             addDocuments(set.db(), false);
             distinct = figure(set.db());
         }
-        QVERIFY(!distinct.isEmpty());
-        if (!expected.isEmpty())
-            QCOMPARE(distinct, expected);
+        QCOMPARE(distinct, expected);
         TestAccountSet set;
         addDocuments(set.db(), true);
         QCOMPARE(figure(set.db()), distinct);
