@@ -372,8 +372,9 @@ const char* const kLineColumns = "select dh, bh, id, djlx, sl, dj, je from ywmx"
 
 void readLines(RowScan& q, const Headers& headers, LinePart& part)
 {
-    std::string lastKey;
-    std::string buffer;
+    std::string lastNumber;
+    qint8 lastKind = -1;
+    std::string key;
     const Header* header = nullptr;
     int lastGoods = -1;
     while (q.next()) {
@@ -382,11 +383,13 @@ void readLines(RowScan& q, const Headers& headers, LinePart& part)
         // Lines lie in the order of their documents, so consecutive lines mostly share the header
         // just found. A line reaches its header by its kind and number.
         const qint8 lineKind = q.isNull(3) ? 0 : kindOfBytes(q.utf8(3));
-        const QByteArrayView key = headerKey(buffer, lineKind, q.utf8(0));
-        if (key != QByteArrayView(lastKey.data(), qsizetype(lastKey.size()))) {
-            lastKey.assign(key.data(), size_t(key.size()));
-            const int found = headers.numbers.find(key, ByteKeys::hashOf(key));
-            header = found < 0 ? nullptr : &headers.rows[size_t(found)];
+        const QByteArrayView number = q.utf8(0);
+        if (lineKind != lastKind || number != QByteArrayView(lastNumber.data(), qsizetype(lastNumber.size()))) {
+            lastKind = lineKind;
+            lastNumber.assign(number.data(), size_t(number.size()));
+            const QByteArrayView found = headerKey(key, lineKind, number);
+            const int at = headers.numbers.find(found, ByteKeys::hashOf(found));
+            header = at < 0 ? nullptr : &headers.rows[size_t(at)];
         }
         if (!header)
             continue;
