@@ -123,13 +123,13 @@ void run(const QString& path)
     const std::vector<QString> goods = sampleGoods(db.scalar(QStringLiteral("select count(*) from spda")).toInt());
     std::printf("%-44s %10d lines\n", "(set)", db.scalar(QStringLiteral("select count(*) from ywmx")).toInt());
     const std::vector<QString> hottest{goodsCode(0)};
-    const QString goodsLines = QStringLiteral("select coalesce(sum(b.sl), 0) from ywmx b join ywhz a on a.dh = b.dh"
-                                              " where b.bh = :bh");
+    const QString goodsLines = QStringLiteral("select coalesce(sum(b.sl), 0) from ywmx b join ywhz a"
+                                              " on a.dh = b.dh and a.djlx = b.djlx where b.bh = :bh");
     const QString goodsReceipts = QStringLiteral("select coalesce(sum(b.je), 0) / coalesce(sum(b.sl), 1) from ywmx b"
-                                                 " join ywhz a on a.dh = b.dh where b.bh = :bh and a.djlx in (%1)")
+                                                 " join ywhz a on a.dh = b.dh and a.djlx = b.djlx where b.bh = :bh and a.djlx in (%1)")
                                       .arg(kReceiptKinds);
-    const QString goodsMovements = QStringLiteral("select coalesce(sum(b.je), 0) from ywmx b join ywhz a on a.dh = b.dh"
-                                                  " where b.bh = :bh and a.djlx in (%1)")
+    const QString goodsMovements = QStringLiteral("select coalesce(sum(b.je), 0) from ywmx b join ywhz a"
+                                                  " on a.dh = b.dh and a.djlx = b.djlx where b.bh = :bh and a.djlx in (%1)")
                                        .arg(kMovementKinds);
 
     std::printf("%-44s %10s %10s %8s\n", "name", "ms", "floor_ms", "ratio");
@@ -265,8 +265,8 @@ void run(const QString& path)
            allFloor);
 
     // A margin report of a year: the cost of every sale and retail line, moving method.
-    const QString yearLines = QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywmx b join ywhz a on a.dh = b.dh"
-                                             " where a.djlx in ('10','13') and a.rq >= '2026-01-01' and a.rq <= '2026-12-31'");
+    const QString yearLines = QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywmx b join ywhz a"
+                                             " on a.dh = b.dh and a.djlx = b.djlx where a.djlx in ('10','13') and a.rq >= '2026-01-01' and a.rq <= '2026-12-31'");
     const double linesScan = elapsedMs([&] {
         QSqlQuery q = db.run(yearLines);
         while (q.next()) {
@@ -321,7 +321,7 @@ void run(const QString& path)
         // A ledger lists movements: its floor is the goods item's lines read in date order.
         const double ledgerFloor = elapsedMs([&] {
             QSqlQuery q = db.run(QStringLiteral("select a.rq, a.dh, a.ckid, a.ckid1, b.djlx, b.djlxmc, b.sl, b.dj, b.je"
-                                                " from ywmx b join ywhz a on a.dh = b.dh where b.bh = :bh"
+                                                " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx where b.bh = :bh"
                                                 " and a.djlx in (%1) order by a.rq, b.id")
                                      .arg(kMovementKinds),
                                  {{"bh", goodsCode(0)}});

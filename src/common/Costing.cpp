@@ -29,7 +29,7 @@ QString movementSql(const QString& condition)
 {
     return QStringLiteral("select b.bh, a.rq, a.id as hid, b.id as lid, a.djlx as hkind, b.djlx as lkind,"
                           " a.ckid, a.ckid1, b.sl, b.dj, b.je"
-                          " from ywmx b join ywhz a on a.dh = b.dh"
+                          " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx"
                           " where a.djlx in (%1) and %2"
                           " order by b.bh, a.rq, b.id")
         .arg(kMovementKinds, condition);
@@ -307,7 +307,16 @@ private:
     std::string m_bytes;
 };
 
-// The headers of the stock kinds, found by their numbers.
+// A header's key: its kind as one byte before its number. Numbers are unique within a kind only
+// (an other receipt may carry an other issue's number, and kinds 20 and 26 share their prefix).
+QByteArrayView headerKey(std::string& key, qint8 kind, QByteArrayView number)
+{
+    key.assign(1, char(kind));
+    key.append(number.data(), size_t(number.size()));
+    return QByteArrayView(key.data(), qsizetype(key.size()));
+}
+
+// The headers of the stock kinds, found by their kinds and numbers.
 struct Header {
     qint64 id;
     int date;
@@ -316,7 +325,7 @@ struct Header {
     int warehouse1;
 };
 struct Headers {
-    ByteKeys numbers;
+    ByteKeys numbers;  // by headerKey
     std::vector<Header, LargeAllocator<Header>> rows;  // by the number's key
 };
 
@@ -339,14 +348,15 @@ void readHeaders(RowScan& q, HeaderPart& part)
         const int known = part.warehouses.find(code, hash);
         return known >= 0 ? known : part.warehouses.insert(code, hash);
     };
+    std::string buffer;
     while (q.next()) {
-        const QByteArrayView number = q.utf8(0);
-        const quint64 hash = ByteKeys::hashOf(number);
-        if (part.headers.numbers.find(number, hash) >= 0)
-            continue;  // numbers are unique; a repeated one keeps its first document
-        part.headers.numbers.insert(number, hash);
-        part.headers.rows.push_back(
-            {q.integer(1), dateKey(q.utf8(2)), kindOfBytes(q.utf8(3)), warehouseOf(4), warehouseOf(5)});
+        const qint8 kind = kindOfBytes(q.utf8(3));
+        const QByteArrayView key = headerKey(buffer, kind, q.utf8(0));
+        const quint64 hash = ByteKeys::hashOf(key);
+        if (part.headers.numbers.find(key, hash) >= 0)
+            continue;  // numbers are unique within a kind; a repeated one keeps its first document
+        part.headers.numbers.insert(key, hash);
+        part.headers.rows.push_back({q.integer(1), dateKey(q.utf8(2)), kind, warehouseOf(4), warehouseOf(5)});
     }
 }
 
@@ -363,18 +373,23 @@ const char* const kLineColumns = "select dh, bh, id, djlx, sl, dj, je from ywmx"
 void readLines(RowScan& q, const Headers& headers, LinePart& part)
 {
     std::string lastNumber;
+    qint8 lastKind = -1;
+    std::string key;
     const Header* header = nullptr;
     int lastGoods = -1;
     while (q.next()) {
         if (q.isNull(1))
             continue;
         // Lines lie in the order of their documents, so consecutive lines mostly share the header
-        // just found.
+        // just found. A line reaches its header by its kind and number.
+        const qint8 lineKind = q.isNull(3) ? 0 : kindOfBytes(q.utf8(3));
         const QByteArrayView number = q.utf8(0);
-        if (number != QByteArrayView(lastNumber.data(), qsizetype(lastNumber.size()))) {
+        if (lineKind != lastKind || number != QByteArrayView(lastNumber.data(), qsizetype(lastNumber.size()))) {
+            lastKind = lineKind;
             lastNumber.assign(number.data(), size_t(number.size()));
-            const int key = headers.numbers.find(number, ByteKeys::hashOf(number));
-            header = key < 0 ? nullptr : &headers.rows[size_t(key)];
+            const QByteArrayView found = headerKey(key, lineKind, number);
+            const int at = headers.numbers.find(found, ByteKeys::hashOf(found));
+            header = at < 0 ? nullptr : &headers.rows[size_t(at)];
         }
         if (!header)
             continue;
@@ -383,7 +398,7 @@ void readLines(RowScan& q, const Headers& headers, LinePart& part)
         m.headerId = header->id;
         m.lineId = q.integer(2);
         m.headerKind = header->kind;
-        m.lineKind = q.isNull(3) ? 0 : kindOfBytes(q.utf8(3));
+        m.lineKind = lineKind;
         m.warehouse = header->warehouse;
         m.warehouse1 = header->warehouse1;
         m.qty = int(q.integer(4));
@@ -494,10 +509,10 @@ int CostBook::readersFor(qint64 lines) const
 void CostBook::load()
 {
     clear();
-    // The headers of the stock kinds once, by number; then every line once, on its own, matched to
-    // its header by number in memory: a lookup in the database's index for each of a million lines
-    // costs more than the whole scan. Columns are read by index as numbers, the number and goods
-    // code as bytes, each numbered through a table of those bytes.
+    // The headers of the stock kinds once, by kind and number; then every line once, on its own,
+    // matched to its header by its kind and number in memory: a lookup in the database's index for
+    // each of a million lines costs more than the whole scan. Columns are read by index as numbers,
+    // the kind, number and goods code as bytes, each numbered through a table of those bytes.
     // On a SQLite file outside a transaction a large set's ranges of ids are read at once over
     // connections of their own; else one statement each on the database's connection. Both read by
     // ranges of ids: a kind list alone may be searched through the kind's index, a lookup of the row

@@ -19,7 +19,7 @@ extern const QString CostMethodMoving;   // "移动加权平均法"
 // Dates are texts "yyyy-MM-dd" (a time part is ignored); averages are rounded to the decimals of
 // G.PriceFormat each time they are computed; a zero quantity gives an average of 0. An empty
 // warehouse means all warehouses. Each routine reads the goods' movements with one statement
-// (lines by ywmx(bh) joined to their headers by ywhz(dh)) into the given query, or dm->ado_gy, and
+// (lines by ywmx(bh) joined to their headers by kind and number) into the given query, or dm->ado_gy, and
 // walks them in memory (CostingWalk.h). To cost many lines or many goods use CostBook below.
 
 // Quantity, amount and average of an item at a point of a walk.

@@ -2,8 +2,10 @@
 
 #include "Arithmetic.h"
 #include "Query.h"
+#include "RowScan.h"
 #include "Tdm.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -77,24 +79,79 @@ std::vector<Figures> figures(const Book& book, const QString& from, const QStrin
                          .arg(book.secondCode, book.secondName, sideSql(book, Side::Increase, true),
                               sideSql(book, Side::Decrease, true), secondKinds.join(QStringLiteral(", ")),
                               one ? QStringLiteral("= :code") : QStringLiteral("<> ''"), countedSql(book));
-    const QString sql =
-        QStringLiteral("select s.code, coalesce(m.mc, s.name), s.qc, s.zj, s.js from ("
-                       " select code, max(name) as name,"
-                       " sum(case when djlx = %1 then op when rq < :from then up - dn else 0 end) as qc,"
-                       " sum(case when djlx <> %1 and rq >= :from and rq <= :to then up else 0 end) as zj,"
-                       " sum(case when djlx <> %1 and rq >= :from and rq <= :to then dn else 0 end) as js,"
-                       " max(listed) as listed"
-                       " from (%2) t group by code) s"
-                       " left join %3 m on m.bh = s.code where s.listed >= :listed order by s.code")
-            .arg(opening, movements, book.master);
-    QVariantMap params{{"from", from}, {"to", to}, {"listed", listedOnly ? 1 : 0}};
+    // Each document's amounts count rounded to the cent, as the statement lists them, so that a
+    // statement's closing balance is its summary row's whatever decimals the amounts were stored with.
+    const QString sql = QStringLiteral("select code, name, op, up, dn,"
+                                       " case when djlx = %1 then 1 when rq < :from then 2"
+                                       " when rq <= :to then 3 else 0 end as part, listed from (%2) t")
+                            .arg(opening, movements);
+    QVariantMap params{{"from", from}, {"to", to}};
     if (one)
         params.insert(QStringLiteral("code"), code);
-    QSqlQuery q = dm->ADOConnection1->run(sql, params);
+    struct Sums {
+        QString name;
+        QByteArray nameBytes;
+        double opening = 0;
+        double increases = 0;
+        double decreases = 0;
+        bool listed = false;
+    };
+    QHash<QString, Sums> sums;
+    {
+        RowScan q(dm->ADOConnection1, sql, params);
+        QByteArray lastCode;
+        Sums* current = nullptr;
+        while (q.next()) {
+            const QByteArrayView codeBytes = q.utf8(0);
+            if (!current || codeBytes != QByteArrayView(lastCode)) {
+                lastCode = codeBytes.toByteArray();
+                current = &sums[QString::fromUtf8(lastCode)];
+            }
+            // The greatest of the documents' names, for a code no longer on file.
+            const QByteArrayView nameBytes = q.utf8(1);
+            if (nameBytes != QByteArrayView(current->nameBytes)) {
+                const QString name = QString::fromUtf8(nameBytes);
+                if (current->nameBytes.isNull() || name > current->name) {
+                    current->name = name;
+                    current->nameBytes = nameBytes.toByteArray();
+                }
+            }
+            const double up = roundMoney(q.real(3));
+            const double dn = roundMoney(q.real(4));
+            switch (q.integer(5)) {
+            case 1: current->opening += roundMoney(q.real(2)); break;
+            case 2: current->opening += up - dn; break;
+            case 3:
+                current->increases += up;
+                current->decreases += dn;
+                break;
+            default: break;
+            }
+            current->listed = current->listed || q.integer(6) != 0;
+        }
+    }
+    QStringList codes;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        if (it->listed || !listedOnly)
+            codes << it.key();
+    codes.sort();
+    // The master file's current name of each code, the documents' own for a code no longer on file.
+    QHash<QString, QString> names;
+    if (!codes.isEmpty()) {
+        QSqlQuery q = dm->ADOConnection1->run(
+            QStringLiteral("select bh, mc from %1%2").arg(book.master, one ? QStringLiteral(" where bh = :code") : QString()),
+            one ? QVariantMap{{"code", code}} : QVariantMap{});
+        while (q.next())
+            if (!q.isNull(1))
+                names.insert(q.value(0).toString(), q.value(1).toString());
+    }
     std::vector<Figures> rows;
-    while (q.next())
-        rows.push_back({q.value(0).toString(), q.value(1).toString(), roundMoney(q.value(2).toDouble()),
-                        roundMoney(q.value(3).toDouble()), roundMoney(q.value(4).toDouble())});
+    rows.reserve(size_t(codes.size()));
+    for (const QString& c : codes) {
+        const Sums& f = sums[c];
+        rows.push_back({c, names.value(c, f.name), roundMoney(f.opening), roundMoney(f.increases),
+                        roundMoney(f.decreases)});
+    }
     return rows;
 }
 

@@ -77,7 +77,7 @@ int CurrentStock(const QString& fieldName, const QString& code, const QString& w
         "select coalesce(sum(case when (a.djlx in (%1) and a.ckid = :ck) or (a.djlx = '16' and a.ckid1 = :ck)"
         " then b.sl else 0 end), 0)"
         " - coalesce(sum(case when a.djlx in (%2) and a.ckid = :ck then b.sl else 0 end), 0) as sl"
-        " from ywmx b join ywhz a on a.dh = b.dh"
+        " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx"
         " where %3 = :code and (a.ckid = :ck or a.ckid1 = :ck)");
     Query* q = dm->ado_gy;
     q->close();
@@ -93,7 +93,7 @@ int StockByWarehouse(Query* query, const QString& code, const QString& warehouse
         " coalesce(sum(case when a.djlx in (%2) and a.ckid = :ck then b.sl end), 0) as ck,"
         " coalesce(sum(case when a.djlx = '16' and a.ckid = :ck then b.sl end), 0) as dc,"
         " coalesce(sum(case when a.djlx = '16' and a.ckid1 = :ck then b.sl end), 0) as dr"
-        " from ywmx b join ywhz a on a.dh = b.dh"
+        " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx"
         " where b.bh = :code and (a.ckid = :ck or a.ckid1 = :ck)")
                                   .arg(inList(StockKinds::bookIn()), inList(StockKinds::bookOut()));
     query->close();
@@ -144,14 +144,12 @@ double LastUnitPrice(Query* headers, Query* lines, const QString& partnerId, con
     if (headers->isEmpty())
         return 0;
 
+    // The line of the document found: its number and kind, since numbers are unique within a kind only.
     const QString number = headers->field(QStringLiteral("dh")).asString();
-    if (withPartner)
-        lines->open(QStringLiteral("select * from ywmx where dh = :dh and djlx = :kind and bh = :bh"
-                                   " order by id desc limit 1"),
-                    {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), usedKind},
-                     {QStringLiteral("bh"), withoutTrailingBlanks(itemCode)}});
-    else
-        lines->open(QStringLiteral("select * from ywmx where dh = :dh and bh = :bh order by id desc limit 1"),
-                    {{QStringLiteral("dh"), number}, {QStringLiteral("bh"), withoutTrailingBlanks(itemCode)}});
+    const QString headerKind = headers->field(QStringLiteral("djlx")).asString().trimmed();
+    lines->open(QStringLiteral("select * from ywmx where dh = :dh and djlx = :kind and bh = :bh"
+                               " order by id desc limit 1"),
+                {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), headerKind},
+                 {QStringLiteral("bh"), withoutTrailingBlanks(itemCode)}});
     return lines->isEmpty() ? 0 : lines->field(QStringLiteral("dj")).asFloat();
 }

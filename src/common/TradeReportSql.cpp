@@ -75,11 +75,18 @@ FilterSql orderSummary(const Trade& t, const QDate& from, const QDate& to, bool 
 
 FilterSql detail(const Trade& t, const QDate& from, const QDate& to, const Conditions& conditions)
 {
+    // A return line counts against the movement: its quantity and amounts negative, so that the
+    // detail's totals are the summary's movement less its returns.
+    const auto signedColumn = [&t](const char* column) {
+        return QStringLiteral("case when v.djlx = '%1' then -v.%2 else v.%2 end as %2")
+            .arg(QLatin1String(t.ret), QLatin1String(column));
+    };
     FilterSql sql(QStringLiteral("select v.rq, v.dh, v.djlx, v.wlid, v.wldw, v.bmid, v.bm, v.jbrid, v.jbr, v.bh, v.mc,"
-                                 " v.gg, v.lxbm, v.lxmc, v.ckid, v.ck, v.dw, v.sl, v.dj, v.spsl, v.zk, v.je, v.hsdj,"
-                                 " v.hsje, v.se, v.bbz, v.bdw, v.sbz, v.sdw, v.sjs, %1 as js, v.zdrid, v.zdr"
+                                 " v.gg, v.lxbm, v.lxmc, v.ckid, v.ck, v.dw, %3, v.dj, v.spsl, v.zk, %4, v.hsdj,"
+                                 " %5, %6, v.bbz, v.bdw, v.sbz, v.sdw, v.sjs, %1 as js, v.zdrid, v.zdr"
                                  " from %2 v where v.rq >= :from and v.rq <= :to")
-                      .arg(linePack(QStringLiteral("v")), QLatin1String(t.linesView)),
+                      .arg(linePack(QStringLiteral("v")), QLatin1String(t.linesView), signedColumn("sl"),
+                           signedColumn("je"), signedColumn("hsje"), signedColumn("se")),
                   dates(from, to));
     conditions(sql);
     sql.add(QStringLiteral(" order by v.rq, v.dh, v.id"));

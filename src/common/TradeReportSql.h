@@ -34,7 +34,8 @@ FilterSql orderDetail(const Trade& t, const QDate& from, const QDate& to, const 
 FilterSql orderSummary(const Trade& t, const QDate& from, const QDate& to, bool outstanding,
                        const Conditions& conditions);
 
-// Movement and return lines over the lines view (columns as the order summary's), with djlx.
+// Movement and return lines over the lines view (columns as the order summary's), with djlx; a
+// return's quantity and amounts (sl, je, hsje, se) negative, so that the totals are net.
 FilterSql detail(const Trade& t, const QDate& from, const QDate& to, const Conditions& conditions);
 
 // Movement and return lines summed per goods code: movements in sl, je, hsje, se, returns in thsl,

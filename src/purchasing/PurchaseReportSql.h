@@ -14,7 +14,7 @@ const TradeReportSql::Trade& trade();
 FilterSql orderDetail(const QDate& from, const QDate& to, const Conditions& conditions);
 // Order lines summed per goods code; with `outstanding`, also wdhsl.
 FilterSql orderSummary(const QDate& from, const QDate& to, bool outstanding, const Conditions& conditions);
-// Receipt and return lines, with djlx.
+// Receipt and return lines, with djlx, returns negative.
 FilterSql purchaseDetail(const QDate& from, const QDate& to, const Conditions& conditions);
 // Receipt and return lines summed per goods code.
 FilterSql purchaseSummary(const QDate& from, const QDate& to, const Conditions& conditions);

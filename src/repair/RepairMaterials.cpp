@@ -57,7 +57,7 @@ void BuildRepairMaterials(Query* result, const QString& from, const QString& to,
                       " b.sl, b.je, c.id, c.rq, c.ckid"
                       " from wxhz a"
                       " left join ywmx b on b.wxdh = a.dh and b.wxdjlx = :orderKind"
-                      " left join ywhz c on c.dh = b.dh and c.djlx = :issueKind"
+                      " left join ywhz c on c.dh = b.dh and c.djlx = b.djlx and c.djlx = :issueKind"
                       " where a.rq >= :from and a.rq <= :to"),
                   {{"orderKind", QStringLiteral("99")}, {"issueKind", QStringLiteral("24")}, {"from", from}, {"to", to}});
     sql.contains(QStringLiteral("a.wldw"), filters.partner);

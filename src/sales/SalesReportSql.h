@@ -14,7 +14,7 @@ const TradeReportSql::Trade& trade();
 FilterSql orderDetail(const QDate& from, const QDate& to, const Conditions& conditions);
 // Order lines summed per goods code; with `outstanding`, also wdhsl.
 FilterSql orderSummary(const QDate& from, const QDate& to, bool outstanding, const Conditions& conditions);
-// Delivery and return lines, with djlx.
+// Delivery and return lines, with djlx, returns negative.
 FilterSql salesDetail(const QDate& from, const QDate& to, const Conditions& conditions);
 // Delivery and return lines summed per goods code.
 FilterSql salesSummary(const QDate& from, const QDate& to, const Conditions& conditions);

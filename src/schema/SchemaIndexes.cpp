@@ -23,8 +23,8 @@ QList<Index> buildIndexes()
         // One number per kind; the opening account balance (04) carries none. Kinds 20 and 26
         // share a prefix and may carry the same number.
         unique("uq_ywhz_djlx_dh", "ywhz", {"djlx", "dh"}, "djlx <> '04'"),
-        // The stock sums join lines to headers by number and read the kind and both warehouses:
-        // all of it from the index.
+        // The stock sums join lines to headers by number and kind and read both warehouses: all of
+        // it from the indexes, the line's goods, number, kind and quantity from ix_ywmx_bh.
         plain("ix_ywhz_dh", "ywhz", {"dh", "djlx", "ckid", "ckid1"}),
         plain("ix_ywhz_djlx_rq", "ywhz", {"djlx", "rq"}),
         plain("ix_ywhz_wlid_djlx", "ywhz", {"wlid", "djlx"}),
@@ -37,7 +37,7 @@ QList<Index> buildIndexes()
         plain("ix_ywhz_zdrid", "ywhz", {"zdrid"}),
 
         plain("ix_ywmx_dh_djlx", "ywmx", {"dh", "djlx"}),
-        plain("ix_ywmx_bh", "ywmx", {"bh", "dh", "sl"}),
+        plain("ix_ywmx_bh", "ywmx", {"bh", "dh", "djlx", "sl"}),
         plain("ix_ywmx_djlx_bh", "ywmx", {"djlx", "bh"}),
         plain("ix_ywmx_txm", "ywmx", {"txm"}),
         plain("ix_ywmx_wxdjlx_wxdh", "ywmx", {"wxdjlx", "wxdh"}),

@@ -36,7 +36,7 @@ ItemMovements readItem(const QString& itemCode)
     ItemMovements out;
     QSqlQuery q = dm->ADOConnection1->run(
         QStringLiteral("select a.rq, a.dh, a.id, b.id, a.djlx, b.djlx, a.ckid, a.ckid1, b.djlxmc, b.sl, b.dj, b.je"
-                       " from ywmx b join ywhz a on a.dh = b.dh where b.bh = :bh and a.djlx in (%1)"
+                       " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx where b.bh = :bh and a.djlx in (%1)"
                        " order by a.rq, b.id")
             .arg(kStockKinds),
         {{QStringLiteral("bh"), itemCode.trimmed()}});

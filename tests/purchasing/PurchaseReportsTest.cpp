@@ -194,7 +194,7 @@ private slots:
         });
         QVERIFY(summary->locate("bh", "A1"));
         WindowRegistry::instance<Tfrm_cghzb>()->ToolButton4Click();
-        QCOMPARE(shown, QStringList({"CG1|06|10", "CG2|06|5", "CT1|07|2"}));
+        QCOMPARE(shown, QStringList({"CG1|06|10", "CG2|06|5", "CT1|07|-2"}));
         QCOMPARE(opened, QStringList{"Tfrm_cgthd:CT1"});
     }
 

@@ -88,7 +88,41 @@ private slots:
         QCOMPARE(rows(SalesReportSql::salesSummary(kFrom, kTo, none), {"bh", "sl", "je", "thsl", "thje"}),
                  QStringList({"A1|9|90|0|0", "A2|0|0|1|10", "A3|3|30|0|0"}));
         QCOMPARE(rows(SalesReportSql::salesDetail(kFrom, kTo, none), {"dh", "djlx", "bh", "sl"}),
-                 QStringList({"XS1|10|A1|3", "XS1|10|A3|3", "XS2|10|A1|2", "XT1|11|A2|1", "XS3|10|A1|4"}));
+                 QStringList({"XS1|10|A1|3", "XS1|10|A3|3", "XS2|10|A1|2", "XT1|11|A2|-1", "XS3|10|A1|4"}));
+    }
+
+    // Returns count negative in the detail: its sums per goods are the summary's sales less its
+    // returns, 8 sold and 100 returned a total of -92.
+    void detailAgreesWithSummary()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addDocuments(db);
+        header(db, "10", "XS8", "2026-12-10", "K1", "客户甲");
+        line(db, "10", "XS8", "A2", 8);
+        header(db, "11", "XT8", "2026-12-11", "K1", "客户甲");
+        line(db, "11", "XT8", "A2", 100);
+        QMap<QString, QList<double>> detail;  // sl, je, hsje, se summed per goods
+        Query q(dm->ADOConnection1);
+        const FilterSql sql = SalesReportSql::salesDetail(kFrom, kTo, none);
+        q.open(sql.sql(), sql.params());
+        for (q.first(); !q.eof(); q.next()) {
+            QList<double>& sums = detail[q.str("bh").trimmed()];
+            sums.resize(4);
+            for (int i = 0; i < 4; ++i)
+                sums[i] += q.field(QStringList{"sl", "je", "hsje", "se"}.at(i)).asFloat();
+        }
+        QCOMPARE(detail.value("A2").value(0), -93.0);
+        const FilterSql total = SalesReportSql::salesSummary(kFrom, kTo, none);
+        q.open(total.sql(), total.params());
+        QCOMPARE(q.recordCount(), detail.size());
+        for (q.first(); !q.eof(); q.next()) {
+            const QList<double> sums = detail.value(q.str("bh").trimmed());
+            QCOMPARE(sums.value(0), q.field("sl").asFloat() - q.field("thsl").asFloat());
+            QCOMPARE(sums.value(1), q.field("je").asFloat() - q.field("thje").asFloat());
+            QCOMPARE(sums.value(2), q.field("hsje").asFloat() - q.field("hsthje").asFloat());
+            QCOMPARE(sums.value(3), q.field("se").asFloat() - q.field("thse").asFloat());
+        }
     }
 
     // A typed customer matches literally, a quote included; a goods code drills down to its lines.
