@@ -214,11 +214,10 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
         stored = value;
         if (value.typeId() == QMetaType::QString) {
             QString text = value.toString();
-            if (c.kind == GridColumnKind::PickList && c.pickListOnly) {
-                // One of the items, blanks around it aside; any other text is refused.
-                const int item = c.pickList.indexOf(text.trimmed());
-                if (item < 0)
-                    return false;
+            // A list-only pick list takes one of its items, blanks around it aside.
+            const bool listOnly = c.kind == GridColumnKind::PickList && c.pickListOnly;
+            const int item = listOnly ? int(c.pickList.indexOf(text.trimmed())) : -1;
+            if (item >= 0) {
                 text = c.pickList.at(item);
                 stored = text;
             }
@@ -226,6 +225,8 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
                 return true;  // left as it was: the row stays unchanged
             if (m_textCheck && !m_textCheck(index.row(), index.column(), text))
                 return false;
+            if (listOnly && item < 0)
+                return false;  // no item of the list
             if (Query::isNumeric(old)) {
                 // A number field keeps holding a number; text that is none is refused.
                 if (text.trimmed().isEmpty()) {
