@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
+
 // ---- FieldLink ----
 
 FieldLink::FieldLink(QWidget* editor, std::function<void(const QVariant&)> show, QObject* parent)
@@ -157,12 +159,21 @@ void DBDateEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     if (const QString t = event->text(); !isEmpty() && (t == QLatin1String("-") || t == QLatin1String("/") || t == QLatin1String("."))) {
-        // A separator typed where one stands already (a year typed in full moves on to the month by
-        // itself) is no step on to the next part: "1980-05-12" typed is that day.
+        // "/" and "." are taken as the field's own "-": left to the edit they would be dropped, and
+        // "90/01" typed would leave the digits "9001" in the year. A separator typed where one
+        // stands already (a year typed in full moves on to the month by itself) is no step on to
+        // the next part: "1980-05-12" typed is that day.
         const QLineEdit* line = lineEdit();
         const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         if (at == 0 || !line->text().at(at - 1).isDigit())
             return;
+        if (currentSection() == QDateTimeEdit::YearSection && finishShortYear())
+            return;
+        if (t != QLatin1String("-")) {
+            QKeyEvent dash(event->type(), Qt::Key_Minus, event->modifiers(), QStringLiteral("-"));
+            QDateEdit::keyPressEvent(&dash);
+            return;
+        }
     }
     if (isEmpty()) {
         const QString text = event->text();
@@ -179,6 +190,31 @@ void DBDateEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QDateEdit::keyPressEvent(event);
+}
+
+bool DBDateEdit::finishShortYear()
+{
+    // The year typed so far: the digits before the first "-".
+    const QString text = lineEdit()->text();
+    const QString typed = text.section(QLatin1Char('-'), 0, 0).trimmed();
+    bool ok = false;
+    const int digits = int(typed.size());
+    const int year = typed.toInt(&ok);
+    if (!ok || digits < 1 || digits > 2)
+        return false;
+    // A year of two digits is the one of this century up to this year, else of the last:
+    // "90" is 1990, "05" 2005.
+    const int thisYear = QDate::currentDate().year();
+    int full = thisYear / 100 * 100 + year;
+    if (full > thisYear)
+        full -= 100;
+    const QDate shown = QDate::fromString(text.section(QLatin1Char('-'), 1).prepend(QStringLiteral("2000-")), Qt::ISODate);
+    const int month = shown.isValid() ? shown.month() : date().month();
+    const int day = shown.isValid() ? shown.day() : date().day();
+    setDate(QDate(full, month, std::min(day, QDate(full, month, 1).daysInMonth())));
+    setCurrentSection(QDateTimeEdit::MonthSection);
+    setSelectedSection(QDateTimeEdit::MonthSection);
+    return true;
 }
 
 void DBDateEdit::stepBy(int steps)

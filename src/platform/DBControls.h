@@ -53,8 +53,10 @@ private:
 
 // A date edit bound to a date field held as "yyyy-MM-dd" text. A field without a date shows blank
 // and stays without one until a date is typed or picked: the first digit typed into a blank edit
-// starts from today's date with its year selected, the calendar opens on today. Where the date may
-// be emptied, Delete or Backspace over the whole text empties it, and the field is written NULL.
+// starts from today's date with its year selected, the calendar opens on today. "-", "/" and "."
+// separate the parts alike, and a year typed with two digits is of the last hundred years ("90/1/13"
+// is 1990-01-13). Where the date may be emptied, Delete or Backspace over the whole text empties
+// it, and the field is written NULL.
 class DBDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -82,6 +84,8 @@ private:
     // Leaves the blank state for today's date, not written until the user moves on.
     void startFromToday();
     void calendarOnToday();
+    // A year of one or two digits closed by a separator: made a full year, the month selected.
+    bool finishShortYear();
     void store();
     FieldLink* m_link;
     bool m_emptiable = true;

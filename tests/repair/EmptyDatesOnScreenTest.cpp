@@ -74,6 +74,10 @@ private slots:
         QTest::newRow("passed by Enter") << "" << "";
         QTest::newRow("typed") << "19800512" << "1980-05-12";
         QTest::newRow("typed with dashes") << "1980-05-12" << "1980-05-12";
+        QTest::newRow("typed with points") << "1980.5.12" << "1980-05-12";
+        // The year of two digits closed by "/" is 1990, not the digits "9001" run into the year.
+        QTest::newRow("two-digit year with slashes") << "90/01/13" << "1990-01-13";
+        QTest::newRow("two-digit year of this century") << "05-3-1" << "2005-03-01";
     }
     void newVehicleKeepsItsDates()
     {
@@ -105,9 +109,9 @@ private slots:
             QCOMPARE(focused(), static_cast<QWidget*>(e->srEdit));
             if (!birthday.isEmpty())
                 type(birthday);
-            shownBirthday = e->srEdit->text().trimmed();
             for (int i = 0; i < 7; ++i)  // the dates and 备注
                 press(Qt::Key_Return);
+            shownBirthday = e->srEdit->text().trimmed();
             QCOMPARE(focused(), static_cast<QWidget*>(e->BitBtn1));
             press(Qt::Key_Return);  // 保存
         };
