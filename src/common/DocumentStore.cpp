@@ -9,9 +9,6 @@
 
 namespace {
 const QString kNumberTaken = QStringLiteral("单号已存在，请重新输入！");
-}
-
-namespace {
 const QString kNotSaved = QStringLiteral("单据没有保存，输入的内容仍在，请重新保存！");
 const QString kUnknown =
     QStringLiteral("无法确认单据是否已经保存：连接恢复后请再按保存，程序会先核对，不会重复保存。");
