@@ -4,42 +4,188 @@
 #include "Numbering.h"
 #include "Query.h"
 
-namespace {
-const QString kNumberTaken = QStringLiteral("单号已存在，请重新输入！");
-}
+#include <algorithm>
+#include <cmath>
 
 QString DocumentStateChangedMessage()
 {
     return QStringLiteral("单据状态已被其他工作站改变，请刷新后重试！");
 }
 
-bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
-                  const std::function<void()>& alsoWrite, const std::function<bool()>& check)
+namespace {
+const QString kNumberTaken = QStringLiteral("单号已存在，请重新输入！");
+const QString kNotSaved = QStringLiteral("单据没有保存，输入的内容仍在，请重新保存！");
+const QString kUnknown =
+    QStringLiteral("无法确认单据是否已经保存：连接恢复后请再按保存，程序会先核对，不会重复保存。");
+
+// A value as a save wrote it compared with the value read back: numbers by value, texts without
+// trailing blanks (codes and names are stored trimmed).
+bool sameStoredValue(const QVariant& written, const QVariant& stored)
+{
+    bool writtenNumber = false, storedNumber = false;
+    const double a = written.toDouble(&writtenNumber);
+    const double b = stored.toDouble(&storedNumber);
+    if (writtenNumber && storedNumber)
+        return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(a));
+    QString x = Query::valueToString(written), y = Query::valueToString(stored);
+    while (x.endsWith(QLatin1Char(' ')))
+        x.chop(1);
+    while (y.endsWith(QLatin1Char(' ')))
+        y.chop(1);
+    return x == y;
+}
+
+// True when stored row `storedRow` holds every value that row `row` of `typed` writes: its columns
+// other than the key, without the empty (null) ones, which a save leaves to the table's defaults.
+// The number is the one looked up by, which the rows may since have been given another of.
+bool rowStored(const Query& typed, int row, const Query& stored, int storedRow)
+{
+    const QStringList fields = typed.fieldNames();
+    const QString key = typed.keyField();
+    for (int c = 0; c < fields.size(); ++c) {
+        const QVariant& value = typed.cell(row, c);
+        if (value.isNull() || fields.at(c) == key || fields.at(c) == QLatin1String("dh"))
+            continue;
+        const int s = stored.fieldIndex(fields.at(c));
+        if (s >= 0 && !sameStoredValue(value, stored.cell(storedRow, s)))
+            return false;
+    }
+    return true;
+}
+
+enum class Found { Stored, NotStored, Unknown };
+
+// Whether the document of the current header row, with its lines, is stored under `number` as the
+// datasets would write it: the one header of that kind and number, holding the header's values,
+// and exactly as many lines of that number and kind, each holding the values of one typed line.
+Found findStored(Query& header, Query* lines, const QString& kind, const QString& number)
+{
+    Database* db = header.database();
+    const QVariantMap key{{QStringLiteral("dh"), number}, {QStringLiteral("kind"), kind}};
+    try {
+        Query stored(db);
+        // Table names come from the program's own selects, never from a user's text.
+        stored.open(QStringLiteral("select * from %1 where dh = :dh and djlx = :kind").arg(header.tableName()), key);
+        if (stored.recordCount() != 1 || header.row() < 0 || !rowStored(header, header.row(), stored, 0))
+            return Found::NotStored;
+        if (!lines)
+            return Found::Stored;
+        Query storedLines(db);
+        storedLines.open(QStringLiteral("select * from %1 where dh = :dh and djlx = :kind").arg(lines->tableName()), key);
+        if (storedLines.recordCount() != lines->recordCount())
+            return Found::NotStored;
+        QList<bool> matched(storedLines.recordCount(), false);
+        for (int r = 0; r < lines->recordCount(); ++r) {
+            int match = -1;
+            for (int s = 0; s < storedLines.recordCount() && match < 0; ++s)
+                if (!matched.at(s) && rowStored(*lines, r, storedLines, s))
+                    match = s;
+            if (match < 0)
+                return Found::NotStored;
+            matched[match] = true;
+        }
+        return Found::Stored;
+    } catch (const DbError&) {
+        return Found::Unknown;
+    }
+}
+
+// The datasets reopened on the stored document: the header's own select, standing on its number;
+// the lines of that number and kind.
+void reopenStored(Query& header, Query* lines, const QString& kind, const QString& number)
+{
+    header.cancelBatch();
+    if (lines)
+        lines->cancelBatch();
+    header.open();
+    header.locate(QStringLiteral("dh"), number);
+    if (lines)
+        lines->open(QStringLiteral("select * from %1 where dh = :dh and djlx = :kind order by id").arg(lines->tableName()),
+                    {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), kind}});
+}
+
+QString foundStoredMessage(const QString& number)
+{
+    return QStringLiteral("与数据库服务器的连接中断时单据%1已经保存，不需要再保存。").arg(number);
+}
+} // namespace
+
+SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
+                          const std::function<bool()>& check, const std::function<void()>& alsoWrite)
 {
     Database* db = header.database();
     const QString number = header.str(QStringLiteral("dh")).trimmed();
+    const bool numbered = kind != QLatin1String("04");
+    // Whatever the checks before let through, a numbered document without its number or its lines
+    // is not a document (the opening balances of kind 04 carry neither).
+    if (numbered && number.isEmpty()) {
+        Messages::information(QStringLiteral("单号不能为空，请输入！"));
+        return SaveOutcome::Refused;
+    }
+    if (numbered && lines && lines->isActive() && lines->isEmpty()) {
+        Messages::information(QStringLiteral("单据体不能为空，请输入！"));
+        return SaveOutcome::Refused;
+    }
     try {
         Transaction transaction(*db);
-        if (check && !check())
-            return false;
-        if (kind != QLatin1String("04") && IsDocumentNumberTaken(previousNo, number, kind)) {
+        if (numbered && IsDocumentNumberTaken(previousNo, number, kind)) {
             Messages::information(kNumberTaken);
-            return false;
+            return SaveOutcome::Refused;
         }
+        if (check && !check())
+            return SaveOutcome::Refused;
         header.updateBatch();
         if (lines)
             lines->updateBatch();
         if (alsoWrite)
             alsoWrite();
         transaction.commit();
-        return true;
+        return SaveOutcome::Saved;
     } catch (const DbError& e) {
+        if (e.cause() == DbError::Cause::ConnectionLost) {
+            // The commit may have reached the server before the connection went: look.
+            switch (findStored(header, lines, kind, number)) {
+            case Found::Stored:
+                reopenStored(header, lines, kind, number);
+                Messages::information(foundStoredMessage(number));
+                return SaveOutcome::FoundStored;
+            case Found::NotStored:
+                Messages::information(QStringLiteral("保存失败：%1\n%2").arg(e.message(), kNotSaved));
+                return SaveOutcome::Refused;
+            case Found::Unknown:
+                Messages::information(QStringLiteral("保存失败：%1\n%2").arg(e.message(), kUnknown));
+                return SaveOutcome::Unanswered;
+            }
+        }
         if (e.isUniqueViolation())
             Messages::information(kNumberTaken);
         else
             Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
-        return false;
+        return SaveOutcome::Refused;
     }
+}
+
+SaveOutcome SettleUnansweredSave(Query& header, Query* lines, const QString& kind, const QString& number)
+{
+    switch (findStored(header, lines, kind, number)) {
+    case Found::Stored:
+        reopenStored(header, lines, kind, number);
+        Messages::information(foundStoredMessage(number));
+        return SaveOutcome::FoundStored;
+    case Found::Unknown:
+        Messages::information(QStringLiteral("%1\n%2").arg(DbError::describe(DbError::Cause::ConnectionLost), kUnknown));
+        return SaveOutcome::Unanswered;
+    case Found::NotStored:
+        break;
+    }
+    return SaveOutcome::Refused;
+}
+
+bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
+                  const std::function<void()>& alsoWrite, const std::function<bool()>& check)
+{
+    const SaveOutcome outcome = StoreDocument(header, lines, kind, previousNo, check, alsoWrite);
+    return outcome == SaveOutcome::Saved || outcome == SaveOutcome::FoundStored;
 }
 
 namespace {

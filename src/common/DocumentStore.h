@@ -10,15 +10,43 @@ class Query;
 // what it settles) since this one read it: "单据状态已被其他工作站改变，请刷新后重试！".
 QString DocumentStateChangedMessage();
 
-// Writes one document in one transaction: `check` runs first inside it and may refuse (it shows its
-// message and returns false: the place of a compare-and-set of the stored document's state); then
-// it re-checks that no other document of the kind holds its number (unless it keeps previousNo, the
-// number it was created or loaded with), writes the header, then the lines (none for a header-only
-// document), then whatever alsoWrite adds (progress fields of the documents it refers to, a log row). All or nothing: on failure the database is unchanged,
-// both datasets still hold the user's input, the reason is shown and false is returned.
+// Writes one document in one transaction: re-checks inside the transaction that no other document
+// of the kind holds its number (unless it keeps previousNo, the number it was created or loaded
+// with); then `check` runs and may refuse (it shows its message and returns false: the place of a
+// compare-and-set of the stored document's state); then it writes the header, then the lines (none
+// for a header-only document), then whatever alsoWrite adds (progress fields of the documents it
+// refers to, a log row). All or nothing: on failure the database is unchanged, both datasets still
+// hold the user's input, the reason is shown and false is returned.
 // A number taken meanwhile, also by another workstation, gives "单号已存在，请重新输入！".
+// It is StoreDocument told as true when saved, or found stored after a lost answer.
 bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
                   const std::function<void()>& alsoWrite = {}, const std::function<bool()>& check = {});
+
+// How StoreDocument ended.
+enum class SaveOutcome {
+    Refused,      // nothing written: the reason is shown, both datasets hold the user's input
+    Saved,        // written
+    FoundStored,  // the connection was lost with the commit's answer, and the document was found
+                  // stored as the datasets held it: that is shown, and the datasets are reopened on
+                  // it (the header's own select, standing on its number if it lists it; its lines)
+    Unanswered,   // the connection was lost and the server could not be asked whether the document
+                  // was stored: that is shown, the datasets hold the input (see SettleUnansweredSave)
+};
+
+// SaveDocument, told apart. A numbered header without a number, or
+// with a lines dataset that holds no line, is never written (kind 04 carries neither). When the
+// connection is lost on the way, the document is looked up by kind and number and its header and
+// lines compared with what the datasets would write: found so, the save counts as done
+// (FoundStored); not found, the message says that nothing was saved and the input is kept
+// (Refused).
+SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
+                          const std::function<bool()>& check = {}, const std::function<void()>& alsoWrite = {});
+
+// Before saving again after an Unanswered save under `number`: whether the document is stored
+// under that number as the datasets hold it (whatever number they have been given since).
+// FoundStored (said, the datasets reopened on it); Unanswered (the server still cannot be asked;
+// said); Refused when it is not stored (nothing said: the save may go on).
+SaveOutcome SettleUnansweredSave(Query& header, Query* lines, const QString& kind, const QString& number);
 
 // One line set of a document saved by SaveDocumentSets: its dataset, the column that carries the
 // header's number on each line, and the values every line of the set carries besides.

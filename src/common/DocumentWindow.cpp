@@ -668,7 +668,41 @@ void DocumentWindow::openHeaders()
 
 bool DocumentWindow::writeDocument()
 {
-    return SaveDocument(*m_config.header, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { afterWrite(); });
+    m_saveOutcome = StoreDocument(
+        *m_config.header, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { return linesInStock(); },
+        [this] { afterWrite(); });
+    return m_saveOutcome == SaveOutcome::Saved;
+}
+
+bool DocumentWindow::linesInStock()
+{
+    // Every line is counted, however it came onto the document: typed, or taken over from another.
+    Query* l = m_config.lines;
+    if (!l || m_config.lineRules.stockCheck != DocumentLineRules::StockCheck::Outbound || G.AllowNegativeStock)
+        return true;
+    Query* h = m_config.header;
+    const QString stored = editState() == EditState::Edit ? G.CurrentDocNo : QString();
+    const int shortLine = OutboundShortLine(
+        OutboundStockWalk(*h->database(), *l, h->str(QStringLiteral("ckid")), m_config.kind, stored));
+    if (shortLine < 0)
+        return true;
+    l->setRow(shortLine);
+    Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
+    return false;
+}
+
+void DocumentWindow::showFoundStored(const QString& number)
+{
+    // The datasets were reopened on the stored document: the window shows it as saved.
+    Query* h = m_config.header;
+    m_saveUnanswered = false;
+    if (!h->isActive() || h->isEmpty() || h->row() < 0 || h->str(QStringLiteral("dh")).trimmed() != number) {
+        openHeaders();
+        h->locate(QStringLiteral("dh"), number);
+    }
+    setEditState(EditState::Browse);
+    ReloadDocument();
+    RefreshAuditCaption();
 }
 
 bool DocumentWindow::deleteDocument()
@@ -759,6 +793,7 @@ void DocumentWindow::removeLineSetLine(int set)
 
 void DocumentWindow::ReloadDocument()
 {
+    m_saveUnanswered = false;
     loadLines();
     Query* h = m_config.header;
     G.CurrentDocNo = h && h->isActive() && !h->isEmpty() ? h->str(QStringLiteral("dh")) : QString();
@@ -768,6 +803,7 @@ void DocumentWindow::ReloadDocument()
 
 void DocumentWindow::cancelPending()
 {
+    m_saveUnanswered = false;  // what was typed is given up: there is nothing left to settle
     m_config.header->cancelBatch();
     if (m_config.lines)
         m_config.lines->cancelBatch();
@@ -801,6 +837,27 @@ bool DocumentWindow::hasRight(const QString& lastPair) const
 
 bool DocumentWindow::startNewDocument()
 {
+    // Begun all or nothing: a new document cut off half-way (the connection lost while its lines
+    // are read) leaves no half-made header behind, and the window as it was.
+    const QString previousNo = G.CurrentDocNo;
+    try {
+        return beginNewDocument();
+    } catch (const DbError&) {
+        cancelPending();
+        G.CurrentDocNo = previousNo;
+        setEditState(EditState::Browse);
+        try {
+            loadLines();
+        } catch (const DbError&) {
+            // The lines of the document at hand are read again by the next action.
+        }
+        throw;
+    }
+}
+
+bool DocumentWindow::beginNewDocument()
+{
+    m_saveUnanswered = false;
     const QString number = NewDocumentNumber(m_config.prefix, m_config.headerTable, m_config.kind);
     if (number.isEmpty())
         return false;
@@ -851,7 +908,15 @@ void DocumentWindow::ToolButton1Click()
         cancelPending();
         setEditState(EditState::Browse);
     }
-    if (!startNewDocument()) {
+    bool begun = false;
+    try {
+        begun = startNewDocument();
+    } catch (const DbError& e) {
+        ApplyEditState();
+        Messages::information(QStringLiteral("新增失败：%1").arg(e.message()));
+        return;
+    }
+    if (!begun) {
         ApplyEditState();
         return;
     }
@@ -1015,6 +1080,19 @@ void DocumentWindow::ToolButton4Click()
     Query* h = m_config.header;
     if (!h->isActive() || h->isEmpty())
         return;
+    if (m_saveUnanswered && editState() != EditState::Browse) {
+        // The last 保存 lost its answer with the connection: was it stored after all?
+        switch (SettleUnansweredSave(*h, m_config.lines, m_config.kind, m_unansweredNo)) {
+        case SaveOutcome::FoundStored:
+            showFoundStored(m_unansweredNo);
+            return;
+        case SaveOutcome::Unanswered:
+            return;
+        default:
+            m_saveUnanswered = false;
+            break;
+        }
+    }
     if (!passesSaveChecks())
         return;
     const QString number = fieldText(QStringLiteral("dh")).trimmed();
@@ -1030,7 +1108,15 @@ void DocumentWindow::ToolButton4Click()
     }
     h->setValue(QStringLiteral("dh"), number);
     computeTotals();
-    if (!writeDocument())
+    m_saveOutcome = SaveOutcome::Saved;  // a kind that writes its own way tells only true or false
+    const bool written = writeDocument();
+    if (m_saveOutcome == SaveOutcome::FoundStored) {
+        showFoundStored(number);
+        return;
+    }
+    m_saveUnanswered = m_saveOutcome == SaveOutcome::Unanswered;
+    m_unansweredNo = m_saveUnanswered ? number : QString();
+    if (!written)
         return;
     Messages::information(m_config.savedMessage);
     setEditState(EditState::Browse);

@@ -3,6 +3,7 @@
 #include "PrintVariables.h"
 
 #include "DocumentRules.h"
+#include "DocumentStore.h"
 
 #include <QList>
 #include <QPair>
@@ -225,7 +226,8 @@ public:
     void RefreshAuditCaption();
     void ReloadDocument();
     // Appends a new header with the defaults of the kind, empty lines and a new number; the window
-    // is then in the new state. False when no number could be given.
+    // is then in the new state. False when no number could be given. A DbError on the way is thrown
+    // on with the window left clean: no new header pending, in the browse state.
     bool startNewDocument();
     // Loads the lines of the current header (or opens them empty when there is none).
     void loadLines();
@@ -373,6 +375,10 @@ protected:
     virtual void loadLineSets();
     // Writes the checked document in one transaction; false (its message shown) when nothing was written.
     virtual bool writeDocument();
+    // With negative stock forbidden, a kind whose goods go out refuses lines that take more than
+    // the warehouse holds ("库存不足，不能出库 ！", the lines standing on the first such line);
+    // run by writeDocument inside its transaction.
+    bool linesInStock();
     // Deletes the current document in one transaction; false (its message shown) when refused.
     virtual bool deleteDocument();
     // Line entry of a line set: Enter on a cell (true when the window took it), the ellipsis of
@@ -473,6 +479,8 @@ private:
     void focusLineGrid();
     void buildLineSets(QBoxLayout* layout);
     bool hasLines() const;
+    bool beginNewDocument();
+    void showFoundStored(const QString& number);
 
     DocumentConfig m_config;
     QList<Grid*> m_lineSetGrids;
@@ -487,4 +495,7 @@ private:
     QString m_lineCode;  // the current line's code before the user types over it
     bool m_pickerOpen = false;  // a header quick picker is on screen
     bool m_writingLineCode = false;  // a text typed or pasted into the code cell is being stored
+    SaveOutcome m_saveOutcome = SaveOutcome::Saved;  // how the base's writeDocument ended
+    bool m_saveUnanswered = false;  // the last 保存 lost its answer and could not be checked yet
+    QString m_unansweredNo;         // the number that 保存 wrote
 };

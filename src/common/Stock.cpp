@@ -2,6 +2,9 @@
 
 #include "DbError.h"
 #include "Query.h"
+#include "Database.h"
+
+#include <QHash>
 #include "Tdm.h"
 
 namespace {
@@ -103,6 +106,50 @@ int StockByWarehouse(Query* query, const QString& code, const QString& warehouse
         return 0;
     return query->field(QStringLiteral("rk")).asInteger() - query->field(QStringLiteral("ck")).asInteger()
            - query->field(QStringLiteral("dc")).asInteger() + query->field(QStringLiteral("dr")).asInteger();
+}
+
+QList<OutboundStockLine> OutboundStockWalk(Database& db, Query& lines, const QString& warehouseId, const QString& kind,
+                                           const QString& storedNo)
+{
+    QList<OutboundStockLine> walk;
+    QHash<QString, OutboundStockLine> goods;  // stock and minimum of each goods, and what is taken so far
+    const int current = lines.row();
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        lines.setRow(r);
+        const QString code = lines.str(QStringLiteral("bh")).trimmed();
+        if (code.isEmpty())
+            continue;
+        auto it = goods.find(code);
+        if (it == goods.end()) {
+            OutboundStockLine g;
+            g.code = code;
+            // What this document's stored lines took out of this warehouse is there to take again.
+            const int own = db.scalar(QStringLiteral("select coalesce(sum(m.sl), 0) from ywmx m join ywhz h on h.dh = m.dh "
+                                                     "and h.djlx = m.djlx where m.dh = :dh and m.djlx = :kind and m.bh = :bh "
+                                                     "and h.ckid = :ck"),
+                                      {{"dh", storedNo.trimmed()}, {"kind", kind}, {"bh", code}, {"ck", warehouseId.trimmed()}})
+                                .toInt();
+            g.stock = CurrentStock(QStringLiteral("bh"), code, warehouseId) + own;
+            g.minStock = db.scalar(QStringLiteral("select coalesce(max(minkc), 0) from spda where bh = :bh"), {{"bh", code}})
+                             .toInt();
+            it = goods.insert(code, g);
+        }
+        it->taken += lines.field(QStringLiteral("sl")).asInteger();
+        OutboundStockLine line = *it;
+        line.row = r;
+        walk << line;
+    }
+    if (current >= 0 && current < lines.recordCount())
+        lines.setRow(current);
+    return walk;
+}
+
+int OutboundShortLine(const QList<OutboundStockLine>& walk)
+{
+    for (const OutboundStockLine& line : walk)
+        if (line.taken > line.stock)
+            return line.row;
+    return -1;
 }
 
 bool IsWarehouseEmpty(Query* header)

@@ -1,7 +1,9 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class Database;
 class Query;
 
 // Stock quantities and default prices, summed from the stored documents on every call (there is
@@ -31,6 +33,22 @@ int StockByWarehouse(Query* query, const QString& code, const QString& warehouse
 
 // True when the current header row names no warehouse (ckid empty once trimmed).
 bool IsWarehouseEmpty(Query* header);
+
+// The stock walk of a document that takes goods out of a warehouse, as its save checks it: for
+// each line with goods, in order, the stock of the goods before this document (its own stored
+// lines of kind `kind` under storedNo given back, when they left the same warehouse), the quantity
+// the lines up to this one take of those goods, and the goods' minimum stock.
+struct OutboundStockLine {
+    int row = -1;
+    QString code;
+    int stock = 0;
+    int taken = 0;
+    int minStock = 0;
+};
+QList<OutboundStockLine> OutboundStockWalk(Database& db, Query& lines, const QString& warehouseId, const QString& kind,
+                                           const QString& storedNo);
+// The first line of the walk that takes more than the stock (-1 when every line is covered).
+int OutboundShortLine(const QList<OutboundStockLine>& walk);
 
 // Default unit price of a new line: the `dj` of the goods on the single newest header (highest id)
 // that matches, else 0. Older documents are never searched.

@@ -17,6 +17,12 @@ std::function<void(bool)>& busyHook()
     return hook;
 }
 
+Database::FaultHook& faultHook()
+{
+    static Database::FaultHook hook;
+    return hook;
+}
+
 // True when the server behind a connection still answers a statement (inside a failed transaction
 // it answers with that transaction's state).
 bool connectionAnswers(const QSqlDatabase& db)
@@ -371,18 +377,22 @@ void Database::reconnect()
 
 QSqlQuery Database::execute(const QString& sql, const QVariantMap& params)
 {
+    if (faultHook())
+        faultHook()(*this, sql, false);
     QSqlQuery query(handle());
     query.setForwardOnly(true);
     if (params.isEmpty() && placeholderNames(sql).isEmpty()) {
         if (!query.exec(sql))
             fail(query.lastError(), sql);
-        return query;
+    } else {
+        if (!query.prepare(sql))
+            fail(query.lastError(), sql);
+        bindAll(query, sql, params);
+        if (!query.exec())
+            fail(query.lastError(), sql);
     }
-    if (!query.prepare(sql))
-        fail(query.lastError(), sql);
-    bindAll(query, sql, params);
-    if (!query.exec())
-        fail(query.lastError(), sql);
+    if (faultHook())
+        faultHook()(*this, sql, true);
     return query;
 }
 
@@ -430,6 +440,11 @@ void Database::begin()
 std::function<void(bool)> Database::setBusyHook(std::function<void(bool)> hook)
 {
     return std::exchange(busyHook(), std::move(hook));
+}
+
+void Database::setFaultHook(FaultHook hook)
+{
+    faultHook() = std::move(hook);
 }
 
 void Database::setBusy(bool busy)

@@ -75,6 +75,13 @@ public:
     // returns the hook it replaces.
     static std::function<void(bool busy)> setBusyHook(std::function<void(bool busy)> hook);
 
+    // A stand-in for a fault of the machine, for tests: called with the statement's text before
+    // each statement runs (answered false) and once its answer is in (answered true), on every
+    // connection. A DbError it throws is that statement's: thrown before, the statement never ran;
+    // thrown after, it ran (a COMMIT committed) but its answer was lost.
+    using FaultHook = std::function<void(Database& db, const QString& sql, bool answered)>;
+    static void setFaultHook(FaultHook hook);
+
     // Dialect differences.
     QString likeOperator() const;                 // case-insensitive LIKE
     // Appended to a select inside a write transaction, so that the rows it reads stay as read until

@@ -120,45 +120,12 @@ QString OpenOrderRequisition(Database& db, const QString& orderNo)
 QList<RequisitionStockLine> RequisitionStockWalk(Database& db, Query& lines, const QString& warehouseId,
                                                  const QString& storedNo)
 {
-    QList<RequisitionStockLine> walk;
-    QHash<QString, RequisitionStockLine> goods;  // stock and minimum of each goods, and what is taken so far
-    const int current = lines.row();
-    for (int r = 0; r < lines.recordCount(); ++r) {
-        lines.setRow(r);
-        const QString code = lines.str(QStringLiteral("bh")).trimmed();
-        if (code.isEmpty())
-            continue;
-        auto it = goods.find(code);
-        if (it == goods.end()) {
-            RequisitionStockLine g;
-            g.code = code;
-            // What this requisition's stored lines took out of this warehouse is there to take again.
-            const int own = db.scalar(QStringLiteral("select coalesce(sum(m.sl), 0) from ywmx m join ywhz h on h.dh = m.dh "
-                                                     "and h.djlx = m.djlx where m.dh = :dh and m.djlx = '24' and m.bh = :bh "
-                                                     "and h.ckid = :ck"),
-                                      {{"dh", storedNo.trimmed()}, {"bh", code}, {"ck", warehouseId.trimmed()}})
-                                .toInt();
-            g.stock = CurrentStock(QStringLiteral("bh"), code, warehouseId) + own;
-            g.minStock = db.scalar(QStringLiteral("select coalesce(max(minkc), 0) from spda where bh = :bh"), {{"bh", code}})
-                             .toInt();
-            it = goods.insert(code, g);
-        }
-        it->taken += lines.field(QStringLiteral("sl")).asInteger();
-        RequisitionStockLine line = *it;
-        line.row = r;
-        walk << line;
-    }
-    if (current >= 0 && current < lines.recordCount())
-        lines.setRow(current);
-    return walk;
+    return OutboundStockWalk(db, lines, warehouseId, Requisition::kind(), storedNo);
 }
 
 int RequisitionShortLine(const QList<RequisitionStockLine>& walk)
 {
-    for (const RequisitionStockLine& line : walk)
-        if (line.taken > line.stock)
-            return line.row;
-    return -1;
+    return OutboundShortLine(walk);
 }
 
 bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo)

@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentRules.h"
+#include "Stock.h"
 
 #include <QList>
 #include <QString>
@@ -36,13 +37,7 @@ QString OpenOrderRequisition(Database& db, const QString& orderNo);
 // of the line's goods before this requisition (its own stored lines given back, when they left
 // the same warehouse), the quantity the lines up to this one take of that goods, and the goods'
 // minimum stock.
-struct RequisitionStockLine {
-    int row = -1;
-    QString code;
-    int stock = 0;
-    int taken = 0;
-    int minStock = 0;
-};
+using RequisitionStockLine = OutboundStockLine;
 QList<RequisitionStockLine> RequisitionStockWalk(Database& db, Query& lines, const QString& warehouseId,
                                                  const QString& storedNo);
 // The first line of the walk that takes more than the stock (-1 when every line is covered).

@@ -72,6 +72,19 @@ DocumentWindow* typeReceipt(Database& db)
     return w;
 }
 
+// The connection as the tests lose it: a DbError of a lost connection thrown from the database's
+// fault hook while it lives.
+DbError lostConnection()
+{
+    return DbError(DbError::Cause::ConnectionLost, QStringLiteral("server closed the connection unexpectedly"));
+}
+
+class FaultHook {
+public:
+    explicit FaultHook(Database::FaultHook hook) { Database::setFaultHook(std::move(hook)); }
+    ~FaultHook() { Database::setFaultHook({}); }
+};
+
 QString stored(Database& db)
 {
     return db.scalar("select count(*) from ywhz where djlx = '06'").toString() + "/"
@@ -152,6 +165,129 @@ private slots:
         w->ToolButton4Click();
         QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
         QCOMPARE(stored(db), QString("1/2"));
+    }
+
+    // 新增 cut off while the new document's lines are read leaves the window on the document it
+    // showed, with nothing pending: 保存, or 修改 and 保存, write no header without number or lines.
+    void newCutOffHalfWay()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        DocumentWindow* w = typeReceipt(db);
+        MessageRecorder messages;
+        w->ToolButton4Click();
+        Query* h = w->config().header;
+        const QString first = h->str("dh");
+        {
+            bool struck = false;
+            FaultHook fault([&](Database&, const QString& sql, bool answered) {
+                if (!struck && !answered && sql.startsWith("select * from ywmx where 1 <> 1")) {
+                    struck = true;
+                    throw lostConnection();
+                }
+            });
+            messages.clear();
+            w->ToolButton1Click();
+            QVERIFY(struck);
+        }
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.last().startsWith("新增失败：" + DbError::describe(DbError::Cause::ConnectionLost)),
+                 qPrintable(messages.last()));
+        QCOMPARE(w->editState(), DocumentWindow::EditState::Browse);
+        QVERIFY(!h->hasPendingChanges() && !w->config().lines->hasPendingChanges());
+        QCOMPARE(h->str("dh"), first);
+        QCOMPARE(w->config().lines->recordCount(), 2);
+
+        messages.clear();
+        w->ToolButton4Click();
+        w->ToolButton3Click();
+        w->ToolButton4Click();
+        QCOMPARE(stored(db), QString("1/2"));
+        QCOMPARE(count(db, "select count(*) from ywhz where trim(coalesce(dh, '')) = ''"), 0);
+        // Once the server answers, 新增 begins a whole document again.
+        w->ToolButton1Click();
+        QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        QVERIFY(!h->str("dh").isEmpty() && h->str("dh") != first);
+    }
+
+    // The connection lost as 保存 commits: the window looks up its document by kind and number and
+    // compares the lines. Stored: it shows it saved and says so; not stored: it says so and keeps the
+    // input; not to be asked: it says so, and the next 保存 asks first. Never "单号已存在", never twice.
+    void answerLostAtTheCommit_data()
+    {
+        QTest::addColumn<bool>("committed");      // the commit reached the server before the loss
+        QTest::addColumn<bool>("checkAnswered");  // the server answers the look-up after it
+        QTest::addColumn<QString>("said");        // the first message begins so
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("stored") << true << true << "与数据库服务器的连接中断时单据" << "1/2";
+        QTest::newRow("not stored") << false << true << "保存失败：" << "0/0";
+        QTest::newRow("stored, not to be asked") << true << false << "保存失败：" << "1/2";
+        QTest::newRow("not stored, not to be asked") << false << false << "保存失败：" << "0/0";
+    }
+    void answerLostAtTheCommit()
+    {
+        QFETCH(bool, committed);
+        QFETCH(bool, checkAnswered);
+        QFETCH(QString, said);
+        QFETCH(QString, stored);
+        TestAccountSet set;
+        Database& db = set.db();
+        DocumentWindow* w = typeReceipt(db);
+        Query* h = w->config().header;
+        Query* lines = w->config().lines;
+        QString number = h->str("dh");
+        MessageRecorder messages;
+        {
+            bool struck = false;
+            FaultHook fault([&](Database& victim, const QString& sql, bool answered) {
+                if (!struck && sql == "COMMIT" && answered == committed) {
+                    struck = true;
+                    if (TestAccountSet::onPostgres())
+                        dropConnection(victim);
+                    throw lostConnection();
+                }
+                if (struck && !checkAnswered && sql.startsWith("select * from ywhz where dh = :dh and djlx"))
+                    throw lostConnection();
+            });
+            w->ToolButton4Click();
+            QVERIFY(struck);
+        }
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.last().startsWith(said), qPrintable(messages.last()));
+        QCOMPARE(::stored(db), stored);
+        if (committed && checkAnswered) {
+            QVERIFY(messages.last().contains(number));
+            QCOMPARE(w->editState(), DocumentWindow::EditState::Browse);
+            QVERIFY(!h->hasPendingChanges() && !lines->hasPendingChanges());
+        } else {
+            QVERIFY(messages.last().contains(checkAnswered ? "单据没有保存" : "无法确认单据是否已经保存"));
+            QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+            QCOMPARE(lines->recordCount(), 2);
+            QVERIFY(h->hasPendingChanges() && lines->hasPendingChanges());
+            // 保存 again, the server answering (the clerk, not told, types another number first):
+            // stored once, whichever way.
+            if (!checkAnswered) {
+                w->commitField("dh", "CG2099120001");
+                if (!committed)
+                    number = "CG2099120001";
+            }
+            messages.clear();
+            w->ToolButton4Click();
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY2(messages.last() == "存盘完成！" || messages.last().startsWith("与数据库服务器的连接中断时单据"),
+                     qPrintable(messages.last()));
+            QCOMPARE(messages.last() == "存盘完成！", !committed);
+            QCOMPARE(w->editState(), DocumentWindow::EditState::Browse);
+        }
+        QCOMPARE(h->str("dh"), number);
+        QCOMPARE(lines->recordCount(), 2);
+        // The document shown is the stored one: changed and saved, it stays one document.
+        messages.clear();
+        w->ToolButton3Click();
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
+        QCOMPARE(::stored(db), QString("1/2"));
+        QCOMPARE(count(db, "select count(*) from ywhz where djlx = '06' and dh = :dh", {{"dh", number}}), 1);
     }
 };
 

@@ -234,6 +234,52 @@ private slots:
                        {{"dh", number}, {"kind", kind}, {"name", w->config().kindName}}),
                  w->config().lines ? 2 : 0);
     }
+
+    // 保存 of a return counts its lines against the stock as they stand at the save, with negative
+    // stock forbidden: each quantity may have passed when it was typed.
+    void returnCountsTheStockAtSave_data()
+    {
+        QTest::addColumn<QString>("warehouse");  // the header's warehouse at the save
+        QTest::addColumn<QList<int>>("quantities");  // lines of 机油 (5 in 一号库)
+        QTest::addColumn<int>("shortLine");       // -1: saved
+        QTest::newRow("within the stock") << "一号库" << QList<int>{2, 3} << -1;
+        QTest::newRow("two lines of one goods") << "一号库" << QList<int>{3, 3} << 1;
+        QTest::newRow("warehouse changed after the lines") << "二号库" << QList<int>{5} << 0;
+    }
+    void returnCountsTheStockAtSave()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(QList<int>, quantities);
+        QFETCH(int, shortLine);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, ckid) values ('CG2026110001', '06', '2026-11-01', 'G1', 'C1')");
+        db.exec("insert into ywmx (dh, djlx, bh, sl) values ('CG2026110001', '06', 'A1', 5)");
+        G.AllowNegativeStock = false;
+        G.WarnSafeStock = false;
+        auto* w = WindowRegistry::instance<Tfrm_cgthd>();
+        MessageRecorder messages;
+        w->ToolButton1Click();
+        typeHeader(*w, "供货公司");
+        for (int quantity : quantities)
+            typeLine(*w, "A1", quantity);
+        w->commitField("ck", warehouse);
+        messages.clear();
+        w->ToolButton4Click();
+        const int stored = count(db, "select count(*) from ywmx where djlx = '07'");
+        if (shortLine < 0) {
+            QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
+            QCOMPARE(stored, int(quantities.size()));
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{"库存不足，不能出库 ！"});
+        QCOMPARE(messages.boxes().last().caption, QString("提示"));
+        QCOMPARE(w->config().lines->row(), shortLine);
+        QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        QCOMPARE(stored, 0);
+        QCOMPARE(count(db, "select count(*) from ywhz where djlx = '07'"), 0);
+    }
 };
 
 LC_TEST(SaveChecksTest)
