@@ -17,7 +17,7 @@ QString gone() { return QStringLiteral("已出厂"); }
 
 QString RepairStateChangedMessage()
 {
-    return QStringLiteral("单据状态已被其他工作站改变，请刷新后重试！");
+    return DocumentStateChangedMessage();
 }
 
 QString RepairMoveFrom(RepairMove move)
