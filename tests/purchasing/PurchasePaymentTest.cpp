@@ -1,6 +1,7 @@
 #include "AllocationLines.h"
 #include "DBControls.h"
 #include "GlobalState.h"
+#include "OtherSeat.h"
 #include "Grid.h"
 #include "PurchaseFixture.h"
 #include "Tdm.h"
@@ -433,6 +434,35 @@ private slots:
         QCOMPARE(w->editState(), DocumentWindow::EditState::New);
         QCOMPARE(settled(db, {"CG2026120001"}), QString("600"));
         QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '08'").toInt(), 1);
+    }
+
+    // Another workstation's payment of the receipt is still inside its transaction while this
+    // one saves: the save waits for it, counts it, and is refused past the receipt's total.
+    void paidAtOnceElsewhere()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "06", "CG2026120001", 1000);
+        MessageRecorder messages;
+        Tfrm_cgfkd* w = paymentWindow();
+        newPayment(w, {{"CG2026120001", 600}}, "600");
+        OtherSeat other(set, [](Database& o) {
+            o.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, fkje, je) values ('FK2026129999', '08', '2026-12-03', 'G1',"
+                   " '供货公司', 600, 600)");
+            o.exec("insert into ywmx (dh, djlx, cgdh, djlx1, fkje) values ('FK2026129999', '08', 'CG2026120001',"
+                   " '采购入库单', 600)");
+            o.scalar("select fkje2 from ywhz where djlx = '06' and dh = 'CG2026120001'" + o.lockRows());
+            o.exec("update ywhz set fkje2 = 600 where djlx = '06' and dh = 'CG2026120001'");
+        });
+        other.letGoWhenThisSeatBegins(300);
+        messages.clear();
+        w->ToolButton4Click();
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(messages.texts(), QStringList{"保存失败：单据状态已被其他工作站改变，请刷新后重试！"});
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '08'").toInt(), 1);
+        QCOMPARE(db.scalar("select sum(fkje) from ywmx where djlx = '08' and cgdh = 'CG2026120001'").toDouble(), 600.0);
+        QCOMPARE(settled(db, {"CG2026120001"}), QString("600"));
     }
 
     // The list's delete takes each allocation back, two decimals at most; another operator's
