@@ -126,12 +126,13 @@ void DocumentQueryDialog::FormShow()
         edit->clear();
     if (ComboBox4)
         ComboBox4->setCurrentIndex(-1);
+    m_auditFilter.clear();
 }
 
 void DocumentQueryDialog::ComboBox4Change()
 {
     const QString state = ComboBox4->currentText();
-    G.AuditFilter = state == QStringLiteral("已审核") ? QStringLiteral("1")
+    m_auditFilter = state == QStringLiteral("已审核") ? QStringLiteral("1")
         : state == QStringLiteral("未审核")           ? QStringLiteral("0")
                                                       : QString();
 }
@@ -167,8 +168,8 @@ void DocumentQueryDialog::BitBtn1Click()
         .contains(QStringLiteral("zdr"), ComboBox3->currentText());
     for (int i = 0; i < textEdits.size(); ++i)
         filter.contains(m_config.textBoxes.at(i).field, textEdits.at(i)->text());
-    if (m_config.hasAuditState && !G.AuditFilter.isEmpty())
-        filter.add(QStringLiteral(" and sh = :sh"), {{"sh", G.AuditFilter.toInt()}});
+    if (m_config.hasAuditState && !m_auditFilter.isEmpty())
+        filter.add(QStringLiteral(" and sh = :sh"), {{"sh", m_auditFilter.toInt()}});
     if (m_config.hasPartner)
         filter.contains(QStringLiteral("wldw"), partnerEdit->text());
     for (int i = 0; i < m_config.fixedFilters.size(); ++i)
@@ -176,12 +177,13 @@ void DocumentQueryDialog::BitBtn1Click()
                    {{QStringLiteral("fixed%1").arg(i), m_config.fixedFilters.at(i).second}});
     filter.add(QStringLiteral(" and djlx = :kind order by %1").arg(m_config.order), {{"kind", m_config.kind}});
     m_config.header->open(filter.sql(), filter.params());
-    if (m_config.clearsAuditFilter)
-        G.AuditFilter.clear();
+    m_auditFilter.clear();
     accept();
 }
 
 void DocumentQueryDialog::BitBtn2Click()
 {
+    // A cancelled showing hands nothing on: what was chosen in it is dropped.
+    m_auditFilter.clear();
     reject();
 }

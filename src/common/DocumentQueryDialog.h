@@ -13,7 +13,6 @@ struct DocumentQueryConfig {
     QString order = QStringLiteral("rq, dh");
     bool raiseFromDate = true;     // a from-date before the opening date becomes the opening date
     bool hasAuditState = false;    // 单据状态: 已审核 / 未审核 / 全部
-    bool clearsAuditFilter = true; // "确定" empties AuditFilter after the query
     int partnerKind = 0;           // PartnerKind for the partner picker
     QString partnerLabel = QStringLiteral("供应商：");
     QString numberEditName = QStringLiteral("dh");
@@ -48,7 +47,7 @@ public:
     void BitBtn1Click();  // 确定
     void BitBtn2Click();  // 取消
     void BitBtn8Click();  // partner picker
-    void ComboBox4Change();
+    void ComboBox4Change();  // the state chosen, kept for this dialog's next "确定"
 
     QDateEdit* DBDateTimeEditEh1 = nullptr;
     QDateEdit* DBDateTimeEditEh2 = nullptr;
@@ -67,4 +66,7 @@ protected:
 
 private:
     DocumentQueryConfig m_config;
+    // The 单据状态 of this showing: "1", "0" or empty. Only "确定" uses it; each showing starts empty,
+    // so a state chosen in a cancelled showing restricts nothing.
+    QString m_auditFilter;
 };

@@ -8,8 +8,7 @@ Tfrm_cgddcx::Tfrm_cgddcx(QWidget* parent) : DocumentQueryDialog(parent)
     c.kind = QStringLiteral("05");
     c.header = dm->query(QStringLiteral("ado_cgdd"));
     c.order = QStringLiteral("rq, dh");
-    // No 单据状态 here, and a state chosen in another list's dialog waits for that one.
+    // No 单据状态 here.
     c.hasAuditState = false;
-    c.clearsAuditFilter = false;
     setupQuery(c);
 }
