@@ -11,13 +11,18 @@
 Tfrm_lsdjylbcx::Tfrm_lsdjylbcx(QWidget* parent) : ReportQueryDialog(parent)
 {
     ReportQueryConfig c;
-    // Warehouse, maker and category match their codes exactly (below).
+    // Every row matches its code exactly (below). The category and goods pickers write the name
+    // and the code into the edits of these names.
     c.rows = {{ReportFilter::Warehouse, {}},
               {ReportFilter::Maker, {}},
               {ReportFilter::Category, {}},
-              {ReportFilter::GoodsName, QStringLiteral("b.mc")}};
+              {ReportFilter::GoodsName, {}}};
     c.fromName = QStringLiteral("DateTimePicker1");
     c.toName = QStringLiteral("DateTimePicker2");
+    c.categoryEdit = QStringLiteral("edit1");
+    c.categoryCodeEdit = QStringLiteral("Edit3");
+    c.goodsEdit = QStringLiteral("edit2");
+    c.goodsCodeEdit = QStringLiteral("Edit4");
     setupQuery(c);
     Edit5 = new QLineEdit(this);
     Edit5->setObjectName(QStringLiteral("Edit5"));
@@ -47,11 +52,14 @@ bool Tfrm_lsdjylbcx::runQuery()
     const QString maker = text(ReportFilter::Maker);
     if (!maker.isEmpty())
         sql.add(QStringLiteral(" and a.zdrid in (select bm from users where name = :zdr)"), {{QStringLiteral("zdr"), maker}});
-    // The category's own goods only; the root "商品分类" filters nothing.
-    const QString category = text(ReportFilter::Category);
-    if (!category.isEmpty() && category != QLatin1String("商品分类"))
-        sql.add(QStringLiteral(" and b.lxbm in (select bm from spfl where flmc = :fl)"), {{QStringLiteral("fl"), category}});
-    addFilters(sql);
+    // The picked category's own goods and the picked goods: a name alone (typed, or shared by
+    // several goods) restricts nothing; the root "商品分类" names no category.
+    const QString category = categoryCode();
+    if (!category.isEmpty())
+        sql.add(QStringLiteral(" and b.lxbm = :lxbm"), {{QStringLiteral("lxbm"), category}});
+    const QString goods = goodsCode();
+    if (!goods.isEmpty())
+        sql.add(QStringLiteral(" and b.bh = :bh"), {{QStringLiteral("bh"), goods}});
     sql.add(QStringLiteral(" order by a.rq, a.id, b.id"));
     auto* report = WindowRegistry::instance<Tfrm_lsdjylb>();
     report->setPeriod(fromDate(), toDate());

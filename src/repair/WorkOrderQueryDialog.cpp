@@ -40,6 +40,8 @@ void WorkOrderQueryDialog::setupWorkOrderQuery(Query* header, bool stateChoice,
     stateBox->addItems({RepairState::waiting(), RepairState::inWorkshop(), RepairState::finished(),
                         RepairState::settled(), RepairState::gone()});
     stateBox->setEditable(true);
+    // The box takes what is typed: "已" stays "已" and matches every state that holds it.
+    stateBox->setCompleter(nullptr);
     grid->addWidget(new QLabel(QStringLiteral("状态："), this), last, 0);
     grid->addWidget(stateBox, last, 1);
     grid->addItem(buttons, last + 1, 0, 1, 4);

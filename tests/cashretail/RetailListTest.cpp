@@ -7,11 +7,14 @@
 #include "Tfrm_lsdjmx.h"
 #include "Tfrm_lsdjylb.h"
 #include "Tfrm_lsdjylbcx.h"
+#include "Tfrm_spdagycx.h"
+#include "Tfrm_spflcx.h"
 #include "WindowRegistry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 LC_BOTH_BACKENDS
 
@@ -96,6 +99,72 @@ private slots:
         list->ToolButton4Click();
         QCOMPARE(shownLines, 1);
         QCOMPARE(amount, QString("-100.00"));
+    }
+
+    // The dialog's pickers fill its category and goods rows, name and code; the list keeps the
+    // lines of the picked code. A5 shares its name 机油 with A1, in another category.
+    void pickedGoodsAndCategory_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("filled");  // edit1, Edit3, edit2, Edit4
+        QTest::addColumn<QStringList>("goods");   // the goods of the listed lines
+        QTest::newRow("goods A1") << "Tfrm_spdagycx" << "A1" << QStringList{"", "", "机油", "A1"} << QStringList{"A1"};
+        QTest::newRow("goods A5") << "Tfrm_spdagycx" << "A5" << QStringList{"", "", "机油", "A5"} << QStringList{"A5"};
+        QTest::newRow("category 02") << "Tfrm_spflcx" << "02" << QStringList{"配件", "02", "", ""}
+                                     << QStringList{"A2", "A5"};
+    }
+    void pickedGoodsAndCategory()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, code);
+        QFETCH(QStringList, filled);
+        QFETCH(QStringList, goods);
+        TestAccountSet set;
+        PosFixture::addMasters(set.db());
+        set.db().exec("insert into spfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '油品'), ('02', '02', '0', '配件')");
+        set.db().exec("insert into spda (bh, spmc, gg, dw, txm, xsdj, lxbm, lxmc)"
+                      " values ('A5', '机油', '4L', '桶', '6905', 40, '02', '配件')");
+        set.db().exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI202611010005', '14', '2026-11-01', 'C1', '门市库')");
+        set.db().exec("insert into ywmx (dh, djlx, bh, mc, txm, sl, dj, je)"
+                      " values ('QI202611010005', '14', 'A5', '机油', '6905', 5, 10, 50)");
+        Query header(dm->ADOConnection1);
+        Query lines(dm->ADOConnection1);
+        PosSession s(&header, &lines);
+        QVERIFY(s.startSale());
+        QVERIFY(s.addGoods("A1").ok && s.addGoods("A2").ok && s.addGoods("A5").ok);
+        QVERIFY(s.pay("200"));
+
+        auto* dialog = WindowRegistry::instance<Tfrm_lsdjylbcx>();
+        dialog->show();
+        ModalDriver driver([&](QDialog* d) {
+            if (auto* p = qobject_cast<Tfrm_spdagycx*>(d)) {
+                if (p->ado_spdagycx->locate("bh", code))
+                    p->BitBtn1Click();
+            } else if (auto* p = qobject_cast<Tfrm_spflcx*>(d)) {
+                for (QTreeWidgetItemIterator it(p->TreeView1); *it; ++it)
+                    if ((*it)->text(0) == filled.at(0))
+                        p->TreeView1->setCurrentItem(*it);
+                p->BitBtn1Click();
+            }
+            return 1;
+        });
+        if (picker == "Tfrm_spdagycx")
+            dialog->BitBtn4Click();
+        else
+            dialog->BitBtn3Click();
+        QCOMPARE(driver.shown(), QStringList{picker});
+        QStringList texts;
+        for (const char* name : {"edit1", "Edit3", "edit2", "Edit4"})
+            texts << dialog->findChild<QLineEdit*>(name)->text();
+        QCOMPARE(texts, filled);
+        dialog->BitBtn1Click();
+        dialog->hide();
+        QStringList listed;
+        Query* result = WindowRegistry::instance<Tfrm_lsdjylb>()->result();
+        for (bool more = result->first(); more; more = result->next())
+            listed << result->str("bh");
+        QCOMPARE(listed, goods);
     }
 };
 

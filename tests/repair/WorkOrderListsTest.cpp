@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 LC_BOTH_BACKENDS
@@ -326,6 +327,27 @@ private slots:
         QCOMPARE(q->DBDateTimeEditEh1->date(), QDate(2026, 1, 1));
         QCOMPARE(listed(*m->ado_gdgl), QString("0003 0004 0005"));
         m->reload();
+        QCOMPARE(listed(*m->ado_gdgl), QString("0003 0004 0005"));
+    }
+
+    // 状态 typed by a clerk's keys stays as typed: "已" lists every order whose state holds it.
+    void managerStateTakesWhatIsTyped()
+    {
+        TestAccountSet set;
+        addOrders(set.db());
+        auto* m = openManager();
+        auto* q = WindowRegistry::instance<Tfrm_gdglcx>();
+        QString typed;
+        ModalDriver modal([&](QDialog*) {
+            q->DBDateTimeEditEh1->setDate(QDate(2025, 6, 1));
+            q->stateBox->setFocus();
+            QTest::keyClicks(q->stateBox, "已");
+            typed = q->stateBox->currentText();
+            q->findChild<QPushButton*>("BitBtn1")->click();
+            return 1;
+        });
+        m->ToolButton7Click();
+        QCOMPARE(typed, QString("已"));
         QCOMPARE(listed(*m->ado_gdgl), QString("0003 0004 0005"));
     }
 
