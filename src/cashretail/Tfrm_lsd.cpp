@@ -9,6 +9,7 @@
 #include "Lookup.h"
 #include "Messages.h"
 #include "PrintService.h"
+#include "RecordLookupField.h"
 #include "PrintVariables.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -82,6 +83,13 @@ Tfrm_lsd::Tfrm_lsd(QWidget* parent)
     BitBtn9 = browseButton("BitBtn9");
     DBEditEh3 = bound<DBEdit>(this, "DBEditEh3", m_header, "ck");
     BitBtn10 = browseButton("BitBtn10");
+    // A customer or warehouse typed over and left is looked up as on Enter: one match is taken, else
+    // the quick picker opens on the text; nothing picked (or the box emptied) puts back the pair
+    // that stood, never a typed name beside the old code.
+    using Lookup = RecordLookupField::Config;
+    new RecordLookupField(DBEditEh2, nullptr,
+                          Lookup{"wlid", "wldw", "kh", "Tfrm_wldwcx", {}, "lsd", false, 1}, this);
+    new RecordLookupField(DBEditEh3, nullptr, Lookup{"ckid", "ck", "ckda", "Tfrm_ckcx", {}, "lsd", false}, this);
     DBLookupComboboxEh1 = bound<DBLookupCombo>(this, "DBLookupComboboxEh1", m_header, "yhzhid");
     DBLookupComboboxEh1->setList(dm->query(QStringLiteral("ado_yhzh2")), QStringLiteral("bh"), QStringLiteral("mc"));
     DBEditEh4 = bound<DBEdit>(this, "DBEditEh4", m_header, "bz");
@@ -418,6 +426,12 @@ void Tfrm_lsd::lookUpCustomer()
     const QString text = DBEditEh2->text().trimmed();
     G.PickTarget = QStringLiteral("lsd");
     G.PartnerKind = 1;
+    // A name typed over is taken as leaving the box takes it: looked up, or picked, once.
+    if (!text.isEmpty() && DBEditEh2->text() != DBEditEh2->link()->fieldValue().toString()) {
+        RecordLookupField::of(this, DBEditEh2)->commit();
+        DBEditEh3->setFocus();
+        return;
+    }
     if (!text.isEmpty() && QuickLookup(QStringLiteral("kh"), text, text) && G.LookupCount == 1) {
         m_session.header()->setValue(QStringLiteral("wlid"), G.LookupCode);
         m_session.header()->setValue(QStringLiteral("wldw"), G.LookupName);
@@ -435,6 +449,11 @@ void Tfrm_lsd::lookUpWarehouse()
 {
     const QString text = DBEditEh3->text().trimmed();
     G.PickTarget = QStringLiteral("lsd");
+    if (!text.isEmpty() && DBEditEh3->text() != DBEditEh3->link()->fieldValue().toString()) {
+        RecordLookupField::of(this, DBEditEh3)->commit();
+        DBLookupComboboxEh1->setFocus();
+        return;
+    }
     if (!text.isEmpty() && QuickLookup(QStringLiteral("ckda"), text, text) && G.LookupCount == 1) {
         m_session.header()->setValue(QStringLiteral("ckid"), G.LookupCode);
         m_session.header()->setValue(QStringLiteral("ck"), G.LookupName);

@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "PosSession.h"
 #include "Query.h"
+#include "RecordLookupField.h"
 #include "Settings.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
@@ -87,6 +88,13 @@ Tfrm_pospz::Tfrm_pospz(QWidget* parent) : Form(parent), m_source(new DataSource(
     layout->addLayout(buttons);
     setDesignSize(QSize(420, 380));
 
+    // A customer or warehouse typed over and left is looked up as on Enter: one match is taken, else
+    // the quick picker opens on the text and nothing picked puts back the pair that stood.
+    using Lookup = RecordLookupField::Config;
+    new RecordLookupField(DBEditEh1, nullptr,
+                          Lookup{"wlid", "wldw", "kh", "Tfrm_wldwcx", {}, "pospz", true, 1}, this);
+    new RecordLookupField(DBEditEh2, nullptr, Lookup{"ckid", "ck", "ckda", "Tfrm_ckcx", {}, "pospz", true}, this);
+
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_pospz::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_pospz::close);
     connect(BitBtn9, &QPushButton::clicked, this, &Tfrm_pospz::BitBtn9Click);
@@ -136,7 +144,10 @@ void Tfrm_pospz::lookUp(DBEdit* edit, const QString& kind, const QString& codeFi
 {
     const QString text = edit->text().trimmed();
     G.PickTarget = QStringLiteral("pospz");
-    if (!text.isEmpty() && QuickLookup(kind, text, text) && G.LookupCount == 1) {
+    if (!text.isEmpty() && edit->text() != edit->link()->fieldValue().toString()) {
+        // A name typed over is taken as leaving the box takes it: looked up, or picked, once.
+        RecordLookupField::of(this, edit)->commit();
+    } else if (!text.isEmpty() && QuickLookup(kind, text, text) && G.LookupCount == 1) {
         row()->setValue(codeField, G.LookupCode);
         row()->setValue(edit->link()->dataField(), G.LookupName);
     } else {
@@ -164,7 +175,10 @@ void Tfrm_pospz::BitBtn3Click()
 
 void Tfrm_pospz::BitBtn1Click()
 {
-    // The names as they stand in the boxes: a cleared one clears its code.
+    // A name still being typed is looked up first; then the names as they stand in the boxes: a
+    // cleared one clears its code.
+    for (RecordLookupField* lookup : findChildren<RecordLookupField*>(Qt::FindDirectChildrenOnly))
+        lookup->commit();
     Query* r = row();
     PosSettings s;
     s.customerId = r->str(QStringLiteral("wlid"));

@@ -24,6 +24,14 @@ RecordLookupField::RecordLookupField(DBEdit* edit, QAbstractButton* browse, cons
         connect(browse, &QAbstractButton::clicked, this, &RecordLookupField::browse);
 }
 
+RecordLookupField* RecordLookupField::of(const QObject* owner, const DBEdit* edit)
+{
+    for (RecordLookupField* lookup : owner->findChildren<RecordLookupField*>(Qt::FindDirectChildrenOnly))
+        if (lookup->edit() == edit)
+            return lookup;
+    return nullptr;
+}
+
 void RecordLookupField::commit()
 {
     Query* record = m_edit->link()->dataSet();
@@ -79,6 +87,8 @@ void RecordLookupField::openQuickPicker(const QString& text)
     m_edit->setText(text);  // the picker starts from the text in the edit
     if (WindowRegistry::isRegistered(m_config.quickPicker)) {
         const PickKeyScope pickKey(m_config.pickKey);
+        if (m_config.partnerKind >= 0)
+            G.PartnerKind = m_config.partnerKind;
         WindowRegistry::open(m_config.quickPicker);
     }
     // Nothing chosen: the edit shows the record it named before, never a name without its code.

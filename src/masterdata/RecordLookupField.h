@@ -22,11 +22,14 @@ public:
         QString browseWindow;  // "Tfrm_wldwzl"
         QString pickKey;       // "clzl1"
         bool blankClears = true;
+        int partnerKind = -1;  // PartnerKind for the quick picker; -1 leaves it as it stands
     };
 
     RecordLookupField(DBEdit* edit, QAbstractButton* browse, const Config& config, QObject* parent);
 
     DBEdit* edit() const { return m_edit; }
+    // The lookup of an edit among the children of its owner; nullptr when the edit has none.
+    static RecordLookupField* of(const QObject* owner, const DBEdit* edit);
     // Takes what was typed, as leaving the edit does; nothing when the text is unchanged.
     void commit();
     // Enter in the edit: takes the text, or opens the quick picker on an empty edit. True when the
