@@ -1,5 +1,6 @@
 #include "DocumentListWindow.h"
 #include "DocumentQueryDialog.h"
+#include "GlobalState.h"
 #include "Query.h"
 #include "Tdm.h"
 #include "TestRegistry.h"

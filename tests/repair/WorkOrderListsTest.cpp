@@ -3,6 +3,7 @@
 #include "Rights.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
+#include "KeyScript.h"
 #include "TestSupport.h"
 #include "Tfrm_ccdjdlb.h"
 #include "Tfrm_cjwxdlbcx.h"
@@ -340,8 +341,9 @@ private slots:
         QString typed;
         ModalDriver modal([&](QDialog*) {
             q->DBDateTimeEditEh1->setDate(QDate(2025, 6, 1));
+            KeyScript::activate(q);
             q->stateBox->setFocus();
-            QTest::keyClicks(q->stateBox, "已");
+            KeyScript::type("已");
             typed = q->stateBox->currentText();
             q->findChild<QPushButton*>("BitBtn1")->click();
             return 1;
