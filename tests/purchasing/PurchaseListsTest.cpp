@@ -232,7 +232,7 @@ private slots:
     void dialogParticulars()
     {
         TestAccountSet set;
-        // The order dialog has no 单据状态 and leaves a state chosen elsewhere for the dialog that uses it.
+        // The order dialog has no 单据状态 and leaves the global state filter as it stands.
         auto* orders = qobject_cast<DocumentQueryDialog*>(WindowRegistry::window("Tfrm_cgddcx"));
         QVERIFY(!orders->ComboBox4);
         G.AuditFilter = "1";
