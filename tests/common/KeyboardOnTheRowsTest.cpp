@@ -197,7 +197,6 @@ private slots:
                 q->post();
             }
         });
-        QCoreApplication::processEvents();
         Grid* grid = r->DBGridEh1;
         QCOMPARE(grid->model()->rowCount(), 41);
         for (int c = 0; c < grid->gridColumnCount(); ++c) {
@@ -207,6 +206,7 @@ private slots:
                 QVERIFY2(grid->shownText(row, c) != "###", qPrintable(grid->columnAt(c).title));
             QCOMPARE(grid->shownFooterValue(c), grid->footerValue(c));
         }
+        QCoreApplication::processEvents();
         QVERIFY(grid->verticalScrollBar()->isVisible());
         const QRect screen = r->screen()->availableGeometry();
         if (grid->sizeHint().width() < screen.width() - 8)
