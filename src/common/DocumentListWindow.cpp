@@ -99,7 +99,13 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
     DBGridEh1->setRowSelection(true);
     DBGridEh1->applyColumns();
     connect(DBGridEh1, &Grid::rowDoubleClicked, this, [this](int) { DBGridEh1DblClick(); });
+    // Enter on a row opens its document as the double click does.
+    DBGridEh1->setEnterHook([this](int, const QString&) {
+        DBGridEh1DblClick();
+        return true;
+    });
     layout->addWidget(DBGridEh1, 1);
+    setStartGrid(DBGridEh1);
 }
 
 DocumentWindow* DocumentListWindow::documentWindow() const
@@ -171,6 +177,7 @@ void DocumentListWindow::ToolButton3Click()
     if (doc->editState() == DocumentWindow::EditState::Edit)
         h->edit();
     doc->showModal();
+    focusStartGrid(false);
 }
 
 void DocumentListWindow::DBGridEh1DblClick()
@@ -183,6 +190,7 @@ void DocumentListWindow::DBGridEh1DblClick()
     doc->loadLines();
     doc->RefreshAuditCaption();
     doc->showModal();
+    focusStartGrid(false);
 }
 
 void DocumentListWindow::ToolButton2Click()
@@ -206,6 +214,7 @@ void DocumentListWindow::ToolButton4Click()
     if (!m_config.queryLogTitle.isEmpty())
         WriteOperationLog(m_config.queryLogTitle);
     WindowRegistry::open(m_config.queryDialog);
+    focusStartGrid(true);
 }
 
 void DocumentListWindow::ToolButton6Click()

@@ -68,6 +68,7 @@ void ReportWindow::setupReport(const ReportConfig& config)
         });
     }
     layout->addWidget(DBGridEh1, 1);
+    setStartGrid(DBGridEh1);
 
     // A closing document window re-runs this report, while it is on screen, with its own criteria.
     const QString name = QString::fromLatin1(metaObject()->className());
@@ -87,6 +88,7 @@ void ReportWindow::runSql(const QString& sql, const QVariantMap& params)
 {
     m_run = [this, sql, params] { m_config.result->open(sql, params); };
     m_run();
+    showResult();
 }
 
 void ReportWindow::runBuilder(const QString& columnTemplate, std::function<void(Query*)> build)
@@ -98,6 +100,16 @@ void ReportWindow::runBuilder(const QString& columnTemplate, std::function<void(
         r->first();
     };
     m_run();
+    showResult();
+}
+
+void ReportWindow::showResult()
+{
+    // The columns fit the new figures and totals now, not when the event loop comes round, and
+    // the window widens for them; the grid takes the keyboard on the first row.
+    DBGridEh1->fitColumns();
+    growToContents();
+    focusStartGrid(true);
 }
 
 void ReportWindow::setPeriod(const QDate& from, const QDate& to)
@@ -108,8 +120,11 @@ void ReportWindow::setPeriod(const QDate& from, const QDate& to)
 
 void ReportWindow::rerun()
 {
-    if (m_run)
-        m_run();
+    if (!m_run)
+        return;
+    m_run();
+    DBGridEh1->fitColumns();
+    growToContents();
 }
 
 void ReportWindow::FormShow()
@@ -139,6 +154,7 @@ void ReportWindow::ToolButton1Click()
 void ReportWindow::ToolButton2Click()
 {
     WindowRegistry::open(m_config.queryDialog);
+    focusStartGrid(false);
 }
 
 void ReportWindow::ToolButton4Click()
@@ -146,6 +162,8 @@ void ReportWindow::ToolButton4Click()
     if (!hasRows())
         return;
     drillDown();
+    // Back from the ledger or the document, the keyboard is on the row drilled from.
+    focusStartGrid(false);
 }
 
 void ReportWindow::DBGridEh1DblClick()

@@ -138,6 +138,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Fits the columns and the window to a new result and focuses its first row.
+    void showResult();
+
     ReportConfig m_config;
     std::function<void()> m_run;
     QDate m_from;

@@ -43,7 +43,7 @@ private:
 QuickSearchDialog::QuickSearchDialog(const QString& caption, const QString& queryName, QWidget* parent) : Form(parent)
 {
     setWindowTitle(caption);
-    resize(560, 420);
+    setDesignSize(QSize(560, 420));
     dataSet = dm->query(queryName);
     dataSource = new DataSource(dataSet, this);
 

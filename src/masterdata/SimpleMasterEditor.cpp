@@ -45,6 +45,10 @@ SimpleMasterEditor::SimpleMasterEditor(const QString& caption, const QString& li
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addLayout(buttons);
+    // The editor opens wide enough to show a name of two dozen characters whole, not at the
+    // width of an edit's default hint; a member with a layout of its own sets its own size.
+    const int nameWidth = nameEdit->fontMetrics().horizontalAdvance(QString(24, QChar(0x6C49))) + 12;
+    setDesignSize(QSize(layout->sizeHint().width() - nameEdit->sizeHint().width() + nameWidth, 0));
 
     m_binder = new RecordBinder(this);
     m_binder->bindText(codeEdit, QStringLiteral("bh"));

@@ -29,7 +29,7 @@ SimpleMasterList::SimpleMasterList(const SimpleMasterInfo& info, QWidget* parent
     if (!tables.contains(info.table))
         qFatal("not a simple master file: %s", qPrintable(info.table));
     setWindowTitle(info.caption);
-    resize(640, 460);
+    setDesignSize(QSize(640, 460));
     dataSet = dm->query(QStringLiteral("ado_") + info.table);
     dataSource = new DataSource(dataSet, this);
 
@@ -55,6 +55,7 @@ SimpleMasterList::SimpleMasterList(const SimpleMasterInfo& info, QWidget* parent
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(bar);
     layout->addWidget(DBGridEh1);
+    setStartGrid(DBGridEh1);
 
     connect(ToolButton1, &QToolButton::clicked, this, &SimpleMasterList::ToolButton1Click);
     connect(ToolButton2, &QToolButton::clicked, this, &SimpleMasterList::ToolButton2Click);

@@ -1,10 +1,13 @@
 #include "Form.h"
 
+#include "Grid.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace Modal {
 namespace {
@@ -63,12 +66,64 @@ void Form::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
+void Form::growToContents()
+{
+    if (!isVisible()) {
+        m_growPending = true;
+        return;
+    }
+    const QSize before = size();
+    fitToScreen();
+    QScreen* screen = this->screen();
+    if (!screen || size() == before)
+        return;
+    // A window widened on the screen stays on it: it moves left or up as far as it grew past the
+    // screen's free area.
+    const QRect free = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint place = frame.topLeft();
+    place.setX(std::max(free.left(), std::min(place.x(), free.right() + 1 - frame.width())));
+    place.setY(std::max(free.top(), std::min(place.y(), free.bottom() + 1 - frame.height())));
+    if (place != frame.topLeft())
+        move(place);
+}
+
+void Form::setStartGrid(Grid* grid)
+{
+    m_startGrid = grid;
+}
+
+void Form::focusStartGrid(bool firstRow)
+{
+    Grid* grid = m_startGrid;
+    if (!grid || !grid->isEnabled())
+        return;
+    grid->setFocus(Qt::OtherFocusReason);
+    const QAbstractItemModel* model = grid->model();
+    if (!model || model->rowCount() == 0)
+        return;
+    const QModelIndex current = grid->currentIndex();
+    const int row = firstRow || !current.isValid() ? 0 : current.row();
+    int column = current.isValid() && !grid->isColumnHidden(current.column()) ? current.column() : -1;
+    for (int i = 0; column < 0 && i < model->columnCount(); ++i)
+        if (!grid->isColumnHidden(i))
+            column = i;
+    if (column < 0)
+        return;
+    const QModelIndex target = model->index(row, column);
+    if (target != current)
+        grid->setCurrentIndex(target);
+    grid->scrollTo(target);
+}
+
 void Form::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         FormShow();
-        if (m_geometry.isEmpty() && m_designSize.isValid())
+        if ((m_geometry.isEmpty() && m_designSize.isValid()) || m_growPending)
             fitToScreen();
+        m_growPending = false;
+        focusStartGrid(true);
     }
     // Centres a window shown for the first time, at its final size.
     QDialog::showEvent(event);

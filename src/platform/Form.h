@@ -4,6 +4,8 @@
 #include <QSize>
 #include <functional>
 
+class Grid;
+
 // Base of every window of the program. A window is one long-lived instance; opening it means
 // showing it modally through Modal::exec, which tests replace with a hook that drives the window.
 // A window reopens where the user left it, at the size the user gave it.
@@ -23,6 +25,18 @@ public:
     // Keeps the window's place and size when it is hidden and gives them back when it is shown.
     void setVisible(bool visible) override;
 
+    // Grows the window to what its layout asks for now (a grid whose columns a query has widened),
+    // never past the screen's free area and never smaller than it is. A hidden window grows when
+    // it is next shown.
+    void growToContents();
+
+    // The grid of a list, report or picker window: every showing of the window puts the focus on
+    // it, on its first row, so Down and Enter work the rows rather than the toolbar.
+    void setStartGrid(Grid* grid);
+    Grid* startGrid() const { return m_startGrid; }
+    // Gives the start grid the focus, on its first row or on the row it stands on.
+    void focusStartGrid(bool firstRow);
+
 protected:
     // Runs each time the window is shown.
     virtual void FormShow() {}
@@ -37,6 +51,8 @@ private:
     void fitToScreen();
 
     bool m_closeApproved = false;  // the close query has already been answered for this close
+    bool m_growPending = false;    // grow to the contents when next shown
+    Grid* m_startGrid = nullptr;   // a child of the window
     QSize m_designSize;
     QByteArray m_geometry;  // where the window stood when it was last hidden
 };
