@@ -7,8 +7,10 @@
 #include "PrintService.h"
 #include "PrintVariables.h"
 #include "Query.h"
+#include "ReleaseRows.h"
 #include "ReportRefresh.h"
 #include "RightTargets.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 #include <QHideEvent>
@@ -86,7 +88,7 @@ bool ReportWindow::hasRows() const
 void ReportWindow::runSql(const QString& sql, const QVariantMap& params)
 {
     m_run = [this, sql, params] { m_config.result->open(sql, params); };
-    m_run();
+    runCriteria();
 }
 
 void ReportWindow::runBuilder(const QString& columnTemplate, std::function<void(Query*)> build)
@@ -97,7 +99,7 @@ void ReportWindow::runBuilder(const QString& columnTemplate, std::function<void(
         build(r);
         r->first();
     };
-    m_run();
+    runCriteria();
 }
 
 void ReportWindow::setPeriod(const QDate& from, const QDate& to)
@@ -109,7 +111,15 @@ void ReportWindow::setPeriod(const QDate& from, const QDate& to)
 void ReportWindow::rerun()
 {
     if (m_run)
-        m_run();
+        runCriteria();
+}
+
+void ReportWindow::runCriteria()
+{
+    // A report over a large account set takes its time: the wait box says so, and the windows stay
+    // painted, until the grid shows the rows.
+    const WaitBox::Scope wait(this);
+    m_run();
 }
 
 void ReportWindow::FormShow()
@@ -121,7 +131,7 @@ void ReportWindow::hideEvent(QHideEvent* event)
 {
     // A report opened again from the menu starts empty; one minimised by the user keeps its rows.
     if (!event->spontaneous())
-        m_config.result->close();
+        ReleaseRows(m_config.result);
     Form::hideEvent(event);
 }
 

@@ -138,6 +138,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void runCriteria();
+
     ReportConfig m_config;
     std::function<void()> m_run;
     QDate m_from;
