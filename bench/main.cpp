@@ -144,22 +144,26 @@ void run(const QString& path)
         for (const QString& name : WindowRegistry::registeredNames())
             if (auto* list = qobject_cast<DocumentListWindow*>(WindowRegistry::window(name)))
                 lists << list;
-        const double before = residentMb();
-        int rows = 0;
-        for (DocumentListWindow* list : lists) {
-            list->show();
-            QCoreApplication::processEvents();
-            rows += list->config().header->recordCount();
+        std::printf("%-44s %10.0f MB\n", "  resident before", residentMb());
+        // The second round opens windows that exist and were shown once: what stays after it is
+        // closed is what the windows themselves hold.
+        for (const char* round : {"", ", again"}) {
+            int rows = 0;
+            for (DocumentListWindow* list : lists) {
+                list->show();
+                QCoreApplication::processEvents();
+                rows += list->config().header->recordCount();
+            }
+            std::printf("%-44s %10.0f MB, %d lists, %d rows\n",
+                        qPrintable(QStringLiteral("  resident, every list open%1").arg(QLatin1String(round))), residentMb(),
+                        int(lists.size()), rows);
+            for (DocumentListWindow* list : lists) {
+                list->close();
+                QCoreApplication::processEvents();
+            }
+            std::printf("%-44s %10.0f MB\n",
+                        qPrintable(QStringLiteral("  resident, every list closed%1").arg(QLatin1String(round))), residentMb());
         }
-        const double open = residentMb();
-        for (DocumentListWindow* list : lists) {
-            list->close();
-            QCoreApplication::processEvents();
-        }
-        const double closed = residentMb();
-        std::printf("%-44s %10.0f MB\n", "  resident before", before);
-        std::printf("%-44s %10.0f MB, %d lists, %d rows\n", "  resident, every list open", open, int(lists.size()), rows);
-        std::printf("%-44s %10.0f MB\n", "  resident, every list closed", closed);
     }
     // A document list as it is shown: every receipt of the kind read and made ready for the grid
     // (its rows, footer count and sums, columns widened to their figures), beside the plain
