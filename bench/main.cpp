@@ -27,10 +27,12 @@
 #include "StockLedger.h"
 #include "StockSummary.h"
 #include "Tdm.h"
+#include "Tfrm_spxsmlb.h"
 #include "Tfrm_zmkchzb.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -133,6 +135,36 @@ void run(const QString& path)
                                        .arg(kMovementKinds);
 
     std::printf("%-44s %10s %10s %8s\n", "name", "ms", "floor_ms", "ratio");
+    // Every document list opened as from the menu (its every row read and shown) and closed again:
+    // the resident memory before, while they are all open, and after they are closed. A closed list
+    // holds no rows. It runs first, while the process holds nothing else.
+    std::printf("%-44s %10s %10s %8s\n", "(every document list opened and closed)", "", "", "");
+    {
+        QList<DocumentListWindow*> lists;
+        for (const QString& name : WindowRegistry::registeredNames())
+            if (auto* list = qobject_cast<DocumentListWindow*>(WindowRegistry::window(name)))
+                lists << list;
+        std::printf("%-44s %10.0f MB\n", "  resident before", residentMb());
+        // The second round opens windows that exist and were shown once: what stays after it is
+        // closed is what the windows themselves hold.
+        for (const char* round : {"", ", again"}) {
+            int rows = 0;
+            for (DocumentListWindow* list : lists) {
+                list->show();
+                QCoreApplication::processEvents();
+                rows += list->config().header->recordCount();
+            }
+            std::printf("%-44s %10.0f MB, %d lists, %d rows\n",
+                        qPrintable(QStringLiteral("  resident, every list open%1").arg(QLatin1String(round))), residentMb(),
+                        int(lists.size()), rows);
+            for (DocumentListWindow* list : lists) {
+                list->close();
+                QCoreApplication::processEvents();
+            }
+            std::printf("%-44s %10.0f MB\n",
+                        qPrintable(QStringLiteral("  resident, every list closed%1").arg(QLatin1String(round))), residentMb());
+        }
+    }
     // A document list as it is shown: every receipt of the kind read and made ready for the grid
     // (its rows, footer count and sums, columns widened to their figures), beside the plain
     // statement stepped to its end. It runs first, while the process holds nothing else, so the
@@ -539,6 +571,39 @@ void run(const QString& path)
         }
         G.CostMethod = method;
         std::printf("%-44s %10d rows\n", "  (sales margin)", result.recordCount());
+
+        // The margin of the whole period as its window shows it: the rows built, the grid laid out
+        // and painted, beside the read of every movement and of the period's sale lines.
+        const QString lastDay = QString::fromLatin1(LargeSet::kLastDate);
+        const double wholeFloor = elapsedMs([&] {
+            db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx"));
+        }) + elapsedMs([&] {
+            QSqlQuery q = db.run(QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywhz a join ywmx b"
+                                                " on b.dh = a.dh and b.djlx = a.djlx where a.djlx in ('10', '11')"
+                                                " and a.rq >= :from and a.rq <= :to"),
+                                 {{"from", since}, {"to", lastDay}});
+            while (q.next()) {
+            }
+        });
+        result.close();
+        auto* window = WindowRegistry::instance<Tfrm_spxsmlb>();
+        window->show();
+        QCoreApplication::processEvents();
+        const double before = residentMb();
+        report("sales margin, whole period, window", elapsedMs([&] {
+                   window->runBuilder(SalesMarginColumns(), [&](Query* r) {
+                       BuildSalesMargin(r, since, lastDay, {}, {}, {}, {}, {}, {});
+                   });
+                   window->repaint();
+                   QCoreApplication::processEvents();
+               }, 1),
+               wholeFloor);
+        const double open = residentMb();
+        const int rows = window->result()->recordCount();
+        window->close();
+        QCoreApplication::processEvents();
+        std::printf("%-44s %10d rows, %.0f MB before, %.0f MB open, %.0f MB closed\n", "  (sales margin, window)", rows,
+                    before, open, residentMb());
     }
 
     // The repair materials of a year, every order, costed line by line under the settings' method:

@@ -1,12 +1,10 @@
 #include "Tfrm_bf.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "WaitBox.h"
+
 #include <QLabel>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
-#include <QWindow>
 
 Tfrm_bf::Tfrm_bf(QWidget* parent) : Form(parent)
 {
@@ -23,15 +21,5 @@ void Tfrm_bf::showNow()
     adjustSize();
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
-    show();
-    // The window system maps a new window some moments after it is shown: wait for that (a
-    // second at most), so that the box is on the screen with its text before the work begins.
-    QElapsedTimer waited;
-    waited.start();
-    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
-    }
-    repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    WaitBox::showPainted(this);
 }

@@ -11,11 +11,13 @@
 #include "PrintService.h"
 #include "PrintVariables.h"
 #include "Query.h"
+#include "ReleaseRows.h"
 #include "RightTargets.h"
 #include "SharedChecks.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
+#include <QHideEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,6 +144,14 @@ void DocumentListWindow::FormShow()
 {
     reload();
     ApplyDisplayFormat(m_config.key, DBGridEh1);
+}
+
+void DocumentListWindow::hideEvent(QHideEvent* event)
+{
+    // One minimised by the user keeps its rows.
+    if (!event->spontaneous())
+        ReleaseRows(m_config.header);
+    Form::hideEvent(event);
 }
 
 void DocumentListWindow::ToolButton1Click()

@@ -99,6 +99,8 @@ public:
 protected:
     void setupList(const DocumentListConfig& config);
     void FormShow() override;
+    // A closed list gives up its rows; shown again, it reads them anew.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void batchAudit(bool audit);

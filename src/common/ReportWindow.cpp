@@ -7,8 +7,10 @@
 #include "PrintService.h"
 #include "PrintVariables.h"
 #include "Query.h"
+#include "ReleaseRows.h"
 #include "ReportRefresh.h"
 #include "RightTargets.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 #include <QHideEvent>
@@ -87,7 +89,7 @@ bool ReportWindow::hasRows() const
 void ReportWindow::runSql(const QString& sql, const QVariantMap& params)
 {
     m_run = [this, sql, params] { m_config.result->open(sql, params); };
-    m_run();
+    runCriteria();
     showResult();
 }
 
@@ -99,7 +101,7 @@ void ReportWindow::runBuilder(const QString& columnTemplate, std::function<void(
         build(r);
         r->first();
     };
-    m_run();
+    runCriteria();
     showResult();
 }
 
@@ -122,9 +124,17 @@ void ReportWindow::rerun()
 {
     if (!m_run)
         return;
-    m_run();
+    runCriteria();
     DBGridEh1->fitColumns();
     growToContents();
+}
+
+void ReportWindow::runCriteria()
+{
+    // A report over a large account set takes its time: the wait box says so, and the windows stay
+    // painted, until the grid shows the rows.
+    const WaitBox::Scope wait(this);
+    m_run();
 }
 
 void ReportWindow::FormShow()
@@ -136,7 +146,7 @@ void ReportWindow::hideEvent(QHideEvent* event)
 {
     // A report opened again from the menu starts empty; one minimised by the user keeps its rows.
     if (!event->spontaneous())
-        m_config.result->close();
+        ReleaseRows(m_config.result);
     Form::hideEvent(event);
 }
 

@@ -140,6 +140,8 @@ protected:
 private:
     // Fits the columns and the window to a new result and focuses its first row.
     void showResult();
+    // Runs the last criteria under the wait box.
+    void runCriteria();
 
     ReportConfig m_config;
     std::function<void()> m_run;

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "WaitBox.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -98,6 +99,7 @@ RowScan::~RowScan()
 
 bool RowScan::next()
 {
+    WaitBox::keepAlive();
     if (m_statement) {
         const int rc = sqlite3_step(m_statement);
         if (rc == SQLITE_ROW)

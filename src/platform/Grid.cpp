@@ -512,11 +512,13 @@ void Grid::fitColumns()
             // With one picture the widest figure is that of the largest or the most negative value.
             int lowest = -1, highest = -1;
             double low = 0, high = 0;
+            // A pass over every row of every column: a text that is no figure is passed over first.
             for (int r = 0; r < rows; ++r) {
                 const QVariant& v = q->cell(r, f);
-                if (v.isNull() || (!Query::isNumeric(v) && c.displayFormat.isEmpty()))
+                const bool numeric = Query::isNumeric(v);
+                if (!numeric && c.displayFormat.isEmpty())
                     continue;
-                if (!m_model->isFigure(i, v))
+                if (v.isNull() || (!numeric && !m_model->isFigure(i, v)))
                     continue;
                 const double d = numberOf(v);
                 if (lowest < 0 || d < low) {

@@ -1,5 +1,7 @@
 #include "Query.h"
 
+#include "WaitBox.h"
+
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -107,6 +109,7 @@ void Query::open()
     QVector<Row> rows;
     const int n = int(fields.size());
     while (q.next()) {
+        WaitBox::keepAlive();
         Row row;
         row.values.resize(n);
         for (int i = 0; i < n; ++i)
@@ -157,8 +160,10 @@ void Query::close()
         emit aboutToReset();
     m_fields.clear();
     m_fieldIndex.clear();
-    m_rows.clear();
-    m_deleted.clear();
+    // Emptied with their storage: a closed dataset holds none of the rows it had.
+    m_rows = {};
+    m_deleted = {};
+    m_nullRow = {};
     m_beforeEdit.clear();
     m_current = -1;
     m_eof = m_bof = true;
@@ -427,6 +432,7 @@ void Query::appendRow(QVector<QVariant> values)
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     Row row;
+    WaitBox::keepAlive();
     values.resize(m_fields.size());
     row.values = std::move(values);
     // An appended row's original values are all null: one shared empty set serves every row.

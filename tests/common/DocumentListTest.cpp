@@ -90,6 +90,24 @@ private slots:
         QCOMPARE(list.config().header->str("dh"), QString("CG2026120001"));
     }
 
+    // A closed list gives up its rows; shown again, it reads them anew, with what changed between.
+    void closedListGivesUpItsRows()
+    {
+        TestAccountSet set;
+        addReceipts(set.db());
+        SampleList list;
+        Query* h = list.config().header;
+        list.show();
+        QCOMPARE(h->recordCount(), 4);
+        list.close();
+        QVERIFY(!h->isActive());
+        QCOMPARE(h->recordCount(), 0);
+        set.db().exec("insert into ywhz (dh, djlx, rq, zdr, sh) values ('CG2026120004', '06', '2026-12-04', '系统管理员', 0)");
+        list.show();
+        QCOMPARE(h->recordCount(), 5);
+        list.close();
+    }
+
     void changeOfAnAuditedDocumentOpensItForViewing()
     {
         TestAccountSet set;

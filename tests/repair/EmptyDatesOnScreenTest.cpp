@@ -3,9 +3,8 @@
 #include "Database.h"
 #include "GlobalState.h"
 #include "KeyScript.h"
-#include "MasterDemoData.h"
 #include "Query.h"
-#include "RepairDemoData.h"
+#include "RepairFixture.h"
 #include "Settings.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -85,8 +84,7 @@ private slots:
         QFETCH(QString, stored);
         TestAccountSet set;
         Database& db = set.db();
-        MasterDemoData::fill(db);
-        RepairDemoData::addRepairCatalogues(db);
+        RepairFixture::addDemoMasters(db, RepairFixture::WithCatalogues);
         MessageRecorder messages;
         G.PartnerKind = 3;
         auto* l = WindowRegistry::instance<Tfrm_clda>();

@@ -4,9 +4,7 @@
 #include "GlobalState.h"
 #include "Grid.h"
 #include "KeyScript.h"
-#include "MasterDemoData.h"
-#include "RepairDemoData.h"
-#include "Settings.h"
+#include "RepairFixture.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_clda.h"
@@ -83,9 +81,7 @@ private slots:
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
         TestAccountSet set;
         Database& db = set.db();
-        MasterDemoData::fill(db);
-        LoadSystemSettings();
-        RepairDemoData::addRepairCatalogues(db);
+        RepairFixture::addDemoMasters(db, RepairFixture::WithSettings | RepairFixture::WithCatalogues);
         db.exec("insert into wxgz (bh, mc) values ('GZ01', '发动机异响')");
         db.exec("insert into wxxm (bh, mc, gs, gsdj, wxgyid, wxgymc) values ('XM01', '更换机油', 1.5, 80, '01', '机修')");
 

@@ -1,11 +1,9 @@
 #include "Grid.h"
 #include "KeyScript.h"
-#include "MasterDemoData.h"
 #include "Query.h"
 #include "QuickSearchDialog.h"
-#include "RepairDemoData.h"
+#include "RepairFixture.h"
 #include "RepairOrderLines.h"
-#include "Settings.h"
 #include "SimpleMasterList.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -70,9 +68,7 @@ private slots:
         QFETCH(QString, picker);
         TestAccountSet set;
         Database& db = set.db();
-        MasterDemoData::fill(db);
-        LoadSystemSettings();
-        RepairDemoData::addRepairCatalogues(db);
+        RepairFixture::addDemoMasters(db, RepairFixture::WithSettings | RepairFixture::WithCatalogues);
         db.exec("insert into clda (bh, cph, wlid, wldw, lxr, dh, qcmc, lc) values ('CL001', '沪A12345', 'KH001',"
                 " '上海顺达物流有限公司', '王先生', '13800000000', '帕萨特', 52000)");
         db.exec("insert into wxgz (bh, mc) values ('GZ01', '发动机异响')");

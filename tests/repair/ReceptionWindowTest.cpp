@@ -1,10 +1,9 @@
 #include "DocumentQueryDialog.h"
 #include "GlobalState.h"
 #include "Lookup.h"
-#include "MasterDemoData.h"
 #include "Query.h"
+#include "RepairFixture.h"
 #include "RepairOrderLines.h"
-#include "Settings.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -47,8 +46,7 @@ QStringList stored(Database& db)
 
 void prepare(Database& db)
 {
-    MasterDemoData::fill(db);
-    LoadSystemSettings();
+    RepairFixture::addDemoMasters(db, RepairFixture::WithSettings);
     db.exec("insert into clda (bh, cph, wlid, wldw, lxr, dh, qcmc, fdjh, dph, lc) values ('CL001', '沪A12345', 'KH001',"
             " '上海顺达物流有限公司', '王先生', '13800000000', '帕萨特', 'FD001', 'DP001', 52000)");
     db.exec("insert into wxgz (bh, mc) values ('GZ01', '发动机异响'), ('GZ02', '刹车异响')");

@@ -6,7 +6,7 @@
 #include "Query.h"
 #include "QuickSearchDialog.h"
 #include "RepairDemoData.h"
-#include "MasterDemoData.h"
+#include "RepairFixture.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -262,8 +262,7 @@ private slots:
     {
         TestAccountSet set;
         Database& db = set.db();
-        MasterDemoData::fill(db);
-        RepairDemoData::addRepairCatalogues(db);
+        RepairFixture::addDemoMasters(db, RepairFixture::WithCatalogues);
         MessageRecorder messages;
         G.PartnerKind = 3;  // as a closed window leaves it: every partner
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");

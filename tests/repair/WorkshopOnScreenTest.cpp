@@ -1,9 +1,8 @@
 #include "GlobalState.h"
 #include "Grid.h"
 #include "KeyScript.h"
-#include "MasterDemoData.h"
 #include "Query.h"
-#include "Settings.h"
+#include "RepairFixture.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_cjwx.h"
@@ -53,8 +52,7 @@ private slots:
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
         TestAccountSet set;
         Database& db = set.db();
-        MasterDemoData::fill(db);
-        LoadSystemSettings();
+        RepairFixture::addDemoMasters(db, RepairFixture::WithSettings);
         const QString dh = "QX2026120001";
         db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, sxr, cph, wldw, qcmc, qclx, wlid) "
                 "values (:dh, '99', '2026-12-01', '在修', 0, '2026-12-20', 120, '张三', '沪A12345', "

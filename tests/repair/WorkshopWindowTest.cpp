@@ -1,9 +1,8 @@
 #include "GlobalState.h"
 #include "Grid.h"
-#include "MasterDemoData.h"
 #include "Query.h"
+#include "RepairFixture.h"
 #include "RepairOrderLines.h"
-#include "Settings.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -24,8 +23,7 @@ const QString kOrder = QStringLiteral("QX2026120001");
 // requisition LL2026120001; the second order with a fault only.
 void prepare(Database& db, const QString& labour = QStringLiteral("F"))
 {
-    MasterDemoData::fill(db);
-    LoadSystemSettings();
+    RepairFixture::addDemoMasters(db, RepairFixture::WithSettings);
     for (const char* dh : {"QX2026120001", "QX2026120002"}) {
         db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, sxr, cph) "
                 "values (:dh, '99', '2026-12-01', '在修', 0, '2026-12-05', 0, '张三', '沪A12345')",
