@@ -87,9 +87,11 @@ void Tfrm_lssk::FormShow()
 
 void Tfrm_lssk::Edit1Change()
 {
-    // From the numbers, never from the label's text.
-    Label12->setText(m_session && m_session->covers(Edit1->text()) ? money(m_session->change(Edit1->text()))
-                                                                   : QStringLiteral("0"));
+    // From the numbers, never from the label's text: the tender less the amount due, below zero
+    // while the tender falls short of it; "0" while the tender is no number.
+    const TypedNumber tender = ReadTypedNumber(Edit1->text(), NumberKind::Money, QString());
+    Label12->setText(m_session && tender.ok && !tender.empty ? money(m_session->change(Edit1->text()))
+                                                             : QStringLiteral("0"));
 }
 
 void Tfrm_lssk::Edit1Enter()

@@ -1,4 +1,6 @@
 #include "ForeignText.h"
+#include "PosFixture.h"
+#include "Tdm.h"
 #include "KeyScript.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -6,6 +8,7 @@
 #include "Tfrm_lssk.h"
 #include "WindowRegistry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 // The number boxes of the counter's dialogs take from a paste or a drop only what their keys
@@ -49,6 +52,36 @@ private slots:
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(edit->text(), shown);
         w->hide();
+    }
+
+    // 找零 is the tender less the amount due, below zero while the tender is short; a short
+    // tender pays nothing.
+    void changeShowsAShortTender()
+    {
+        TestAccountSet set;
+        PosFixture::addMasters(set.db());
+        Query header{dm->ADOConnection1};
+        Query lines{dm->ADOConnection1};
+        PosSession session{&header, &lines};
+        session.startSale();
+        QVERIFY(session.addGoods("A1").ok);  // 50.00 due
+        auto* pay = qobject_cast<Tfrm_lssk*>(WindowRegistry::window("Tfrm_lssk"));
+        pay->setSession(&session);
+        pay->show();
+        QVERIFY(KeyScript::activate(pay));
+        const QList<std::pair<QString, QString>> typed{{"3", "-47.00"}, {"30", "-20.00"}, {"50", "0.00"}, {"60", "10.00"}};
+        for (const auto& [tender, change] : typed) {
+            pay->Edit1->selectAll();
+            QTest::keyClicks(pay->Edit1, tender);
+            QCOMPARE(pay->Label12->text(), change);
+        }
+        pay->Edit1->selectAll();
+        QTest::keyClicks(pay->Edit1, "30");
+        QTest::keyClick(pay->Edit1, Qt::Key_Return);
+        QVERIFY(pay->isVisible());
+        QCOMPARE(set.db().scalar("select count(*) from ywhz where djlx = '13'").toInt(), 0);
+        pay->hide();
+        pay->setSession(nullptr);
     }
 };
 
