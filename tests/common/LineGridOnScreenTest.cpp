@@ -1,6 +1,7 @@
 #include "DocumentWindow.h"
 #include "GlobalState.h"
 #include "Grid.h"
+#include "GridCells.h"
 #include "KeyScript.h"
 #include "Query.h"
 #include "RepairOrders.h"
@@ -138,29 +139,10 @@ Target open(Database& db, const QString& which, const QString& field)
     return t;
 }
 
-QPoint cellCentre(Grid* g, int row, const QString& field)
-{
-    const QModelIndex cell = g->model()->index(row, g->columnIndex(field));
-    g->scrollTo(cell);
-    return g->visualRect(cell).center();
-}
-
-QString shown(Grid* g, int row, const QString& field)
-{
-    return g->model()->index(row, g->columnIndex(field)).data().toString();
-}
-
-void clickCell(Grid* g, int row, const QString& field)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, field));
-    g->setFocus();
-    QCoreApplication::processEvents();
-}
-
 // Clicked, typed over and Enter, as a clerk enters a cell.
 void typeIntoCell(Grid* g, int row, const QString& field, const QString& text)
 {
-    clickCell(g, row, field);
+    GridCells::click(g, row, field);
     KeyScript::type(text);
     KeyScript::press(Qt::Key_Return);
 }
@@ -169,18 +151,16 @@ void typeIntoCell(Grid* g, int row, const QString& field, const QString& text)
 // cell, Enter, and Ctrl+V with the text on the clipboard.
 void everyWayInto(Grid* g, int row, const QString& field, const QString& text)
 {
-    clickCell(g, row, field);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, field));
+    GridCells::click(g, row, field);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, GridCells::centre(g, row, field));
     QCoreApplication::processEvents();
     KeyScript::type(text);
     KeyScript::press(Qt::Key_Return);
     typeIntoCell(g, row, field, text);
-    clickCell(g, row, field);
+    GridCells::click(g, row, field);
     KeyScript::press(Qt::Key_Return);
-    clickCell(g, row, field);
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-    QCoreApplication::processEvents();
+    GridCells::click(g, row, field);
+    GridCells::paste(g, text);
 }
 
 double stored(Database& db, const QString& sql)
@@ -228,17 +208,16 @@ private slots:
             MessageRecorder messages;
             const Target t = open(db, window, field);
             QCOMPARE(t.window->editState(), DocumentWindow::EditState::Edit);
-            const QString before = shown(t.grid, t.row, field);
+            const QString before = GridCells::shown(t.grid, t.row, field);
             messages.clear();
             if (paste) {
-                clickCell(t.grid, t.row, field);
-                QGuiApplication::clipboard()->setText(text);
-                QTest::keyClick(t.grid, Qt::Key_V, Qt::ControlModifier);
+                GridCells::click(t.grid, t.row, field);
+                GridCells::paste(t.grid, text);
             } else {
                 typeIntoCell(t.grid, t.row, field, text);
             }
             QCOMPARE(messages.texts(), QStringList{message});
-            QCOMPARE(shown(t.grid, t.row, field), before);
+            QCOMPARE(GridCells::shown(t.grid, t.row, field), before);
             messages.clear();
             t.window->ToolButton4Click();
             QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
@@ -275,13 +254,13 @@ private slots:
         const Target t = open(db, window, field);
         const bool browsed = window == "audited document" || window == "settled order";
         QCOMPARE(t.window->editState(), browsed ? DocumentWindow::EditState::Browse : DocumentWindow::EditState::Edit);
-        const QString before = shown(t.grid, t.row, field);
+        const QString before = GridCells::shown(t.grid, t.row, field);
         const int lines = t.grid->model()->rowCount();
         messages.clear();
         everyWayInto(t.grid, t.row, field, "50");
         for (const QString& text : messages.texts())
             QVERIFY2(said.contains(text), qPrintable(text));
-        QCOMPARE(shown(t.grid, t.row, field), before);
+        QCOMPARE(GridCells::shown(t.grid, t.row, field), before);
 
         // The popup's 删除 (and 新增 of a locked document) takes no line away and adds none.
         QMenu* menu = t.grid == t.window->DBGridEh1 ? t.window->PopupMenu1
@@ -293,7 +272,7 @@ private slots:
         for (const QString& text : messages.texts())
             QVERIFY2(said.contains(text), qPrintable(text));
         QCOMPARE(t.grid->model()->rowCount(), lines);
-        QCOMPARE(shown(t.grid, t.row, field), before);
+        QCOMPARE(GridCells::shown(t.grid, t.row, field), before);
 
         if (t.window->ToolButton4 && t.window->ToolButton4->isEnabled()) {
             messages.clear();

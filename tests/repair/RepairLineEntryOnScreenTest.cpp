@@ -1,5 +1,6 @@
 #include "GlobalState.h"
 #include "Grid.h"
+#include "GridCells.h"
 #include "KeyScript.h"
 #include "Query.h"
 #include "QuickSearchDialog.h"
@@ -89,29 +90,6 @@ Grid* showSet(Tfrm_jcd* w, int set)
     return g;
 }
 
-QPoint cellCentre(Grid* g, int row, const QString& field)
-{
-    return g->visualRect(g->model()->index(row, g->columnIndex(field))).center();
-}
-
-QString shown(Grid* g, int row, const QString& field)
-{
-    return g->model()->index(row, g->columnIndex(field)).data().toString();
-}
-
-void clickCell(Grid* g, int row, const QString& field)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, field));
-    g->setFocus();
-    QCoreApplication::processEvents();
-}
-
-void paste(Grid* g, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-}
 } // namespace
 
 class RepairLineEntryOnScreenTest : public QObject {
@@ -154,15 +132,15 @@ private slots:
         });
         Tfrm_jcd* w = changeOrder();
         Grid* g = showSet(w, set);
-        clickCell(g, 0, "bh");
+        GridCells::click(g, 0, "bh");
         if (pasted) {
-            paste(g, "0");
+            GridCells::paste(g, "0");
         } else {
             KeyScript::type("0");
         }
         KeyScript::press(Qt::Key_Return);  // the code is looked up
         QCOMPARE(pickers, QStringList{picker});
-        QCOMPARE(shown(g, 0, "bh"), code);
+        QCOMPARE(GridCells::shown(g, 0, "bh"), code);
         QCOMPARE(G.CodeEdited, false);
         w->ToolButton4Click();
         QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
@@ -215,9 +193,9 @@ private slots:
         MessageRecorder messages;
         Tfrm_jcd* w = changeOrder();
         Grid* g = showSet(w, set);
-        clickCell(g, 0, field);
+        GridCells::click(g, 0, field);
         if (pasted.isEmpty()) {
-            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, 0, field));
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, GridCells::centre(g, 0, field));
             auto* combo = g->viewport()->findChild<QComboBox*>();
             QVERIFY(combo);
             QVERIFY(!combo->isEditable());
@@ -229,7 +207,7 @@ private slots:
             KeyScript::press(Qt::Key_Down);
             KeyScript::press(Qt::Key_Return);
         } else {
-            paste(g, pasted);
+            GridCells::paste(g, pasted);
         }
         w->ToolButton4Click();
         QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
