@@ -418,31 +418,6 @@ void readLines(RowScan& q, const Headers& headers, LinePart& part)
 
 // Runs work(0) … work(n - 1) at once, work(0) on the calling thread; rethrows the first failure
 // after every one has ended.
-void inParallel(int n, const std::function<void(int)>& work)
-{
-    std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));
-    std::vector<std::thread> threads;
-    for (int i = 1; i < n; ++i) {
-        threads.emplace_back([&, i] {
-            try {
-                work(i);
-            } catch (...) {
-                failures[size_t(i)] = std::current_exception();
-            }
-        });
-    }
-    try {
-        work(0);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& f : failures)
-        if (f)
-            std::rethrow_exception(f);
-}
-
 bool beforeInBook(const Movement& x, const Movement& y)
 {
     return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
@@ -455,7 +430,7 @@ void gather(std::vector<LinePart>& parts, const std::vector<std::vector<int>>& s
     const size_t n = parts.size();
     // at[p][s]: where part p's first row of slot s goes.
     std::vector<std::vector<size_t>> at(n, std::vector<size_t>(goodsCount, 0));
-    inParallel(int(n), [&](int p) {
+    InParallel(int(n), [&](int p) {
         for (int g : parts[size_t(p)].goods)
             ++at[size_t(p)][size_t(slotOf[size_t(p)][size_t(g)])];
     });
@@ -471,7 +446,7 @@ void gather(std::vector<LinePart>& parts, const std::vector<std::vector<int>>& s
     }
     start[goodsCount] = next;
     all.resize(next);
-    inParallel(int(n), [&](int p) {
+    InParallel(int(n), [&](int p) {
         LinePart& part = parts[size_t(p)];
         std::vector<size_t>& place = at[size_t(p)];
         const std::vector<int>& slotOfGoods = slotOf[size_t(p)];
@@ -481,7 +456,7 @@ void gather(std::vector<LinePart>& parts, const std::vector<std::vector<int>>& s
         part.goods = {};
     });
     // Each goods' movements in date and line order; the goods shared out by their rows.
-    inParallel(int(n), [&](int p) {
+    InParallel(int(n), [&](int p) {
         const size_t rowsFrom = next * size_t(p) / n;
         const size_t rowsTo = next * size_t(p + 1) / n;
         for (size_t s = 0; s < goodsCount; ++s) {
@@ -541,7 +516,7 @@ void CostBook::load()
             read(0, q, high - low + 1);
             return;
         }
-        inParallel(readers, [&](int i) {
+        InParallel(readers, [&](int i) {
             const auto [first, last] = range(i);
             SqliteReader reader(file);
             RowScan q(reader.connection(), sql + QStringLiteral("id between ?1 and ?2"), {first, last});

@@ -11,8 +11,11 @@
 #include "Tdm.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
+#include <iterator>
+#include <thread>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,74 +74,155 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     };
     static const char* const kCopied[] = {"dh", "wlid", "wldw", "bmid", "bm", "zyid", "zy", "ckid", "ck",
                                           "bh", "mc", "gg", "lxbm", "lxmc", "js", "dw"};
+    // What one scan of a range of the headers found.
+    struct Part {
+        std::vector<HeaderTexts> headers;
+        std::vector<GoodsTexts> goodsSets;
+        std::vector<Line, LargeAllocator<Line>> lines;
+        QStringList codes;  // in the order first seen
+    };
+    // Read by column index, the texts from their bytes: a year of lines is tens of thousands.
+    const auto scan = [](RowScan& q, Part& part) {
+        const auto text = [&q](int column) {
+            return q.isNull(column) ? QVariant() : QVariant(QString::fromUtf8(q.utf8(column)));
+        };
+        // The goods texts of a line are mostly those of the goods' line before: by the goods
+        // code's bytes, the bytes of the set last read for it.
+        struct LastGoods {
+            std::string bytes[7];
+            bool null[7];
+            int set;
+        };
+        std::unordered_map<std::string, LastGoods> lastGoods;
+        QSet<QString> seen;
+        std::string key;
+        while (q.next()) {
+            Line l;
+            l.id = q.integer(0);
+            l.lineId = q.integer(22);
+            // The lines of a header mostly come together.
+            if (!part.lines.empty() && part.lines.back().id == l.id) {
+                l.header = part.lines.back().header;
+            } else {
+                HeaderTexts h;
+                h.date = QString::fromUtf8(q.utf8(1));
+                h.rq = h.date.left(10);
+                for (int c = 0; c < 9; ++c)
+                    h.values[c] = text(2 + c);
+                l.header = int(part.headers.size());
+                part.headers.push_back(std::move(h));
+            }
+            // A NULL code (a header without lines) is a key of its own.
+            const QByteArrayView bh = q.utf8(11);
+            key.assign(1, q.isNull(11) ? '\0' : '\1');
+            key.append(bh.data(), size_t(bh.size()));
+            auto [it, added] = lastGoods.try_emplace(key);
+            LastGoods& last = it->second;
+            bool same = !added;
+            for (int c = 0; c < 7 && same; ++c) {
+                const std::string& b = last.bytes[c];
+                same = last.null[c] == q.isNull(11 + c)
+                       && q.utf8(11 + c) == QByteArrayView(b.data(), qsizetype(b.size()));
+            }
+            if (!same) {
+                GoodsTexts g;
+                for (int c = 0; c < 7; ++c) {
+                    const QByteArrayView bytes = q.utf8(11 + c);
+                    last.null[c] = q.isNull(11 + c);
+                    last.bytes[c].assign(bytes.data(), size_t(bytes.size()));
+                    g.values[c] = text(11 + c);
+                }
+                g.code = g.values[0].toString().trimmed();
+                if (!g.code.isEmpty() && !seen.contains(g.code)) {
+                    seen.insert(g.code);
+                    part.codes << g.code;
+                }
+                last.set = int(part.goodsSets.size());
+                part.goodsSets.push_back(std::move(g));
+            }
+            l.goods = last.set;
+            l.sl = q.real(18);
+            l.dj = q.real(19);
+            l.je = q.real(20);
+            l.hsje = q.real(21);
+            part.lines.push_back(l);
+        }
+    };
+
+    // The goods' movements are read once; the book answers what the costing routines answer.
+    // On a SQLite file outside a transaction the headers of a long period are read in ranges of
+    // their ids at once, each over a read-only connection of its own; else in one statement. A long
+    // period without a goods or category filter sells most goods: the book of every goods is then
+    // read while the lines are.
+    CostBook book;
+    bool bookRead = false;
+    const bool costed = G.CostMethod == CostMethodMonthly || G.CostMethod == CostMethodMoving;
+    std::vector<Part> parts(1);
+    const QByteArray file = SqliteReader::sharedFile(dm->ADOConnection1);
+    if (!file.isEmpty()) {
+        QSqlQuery range = dm->ADOConnection1->run(
+            QStringLiteral("select min(id), max(id), count(*) from ywhz"
+                           " where djlx in (:sale, :ret) and rq >= :from and rq <= :to"),
+            {{"sale", sale}, {"ret", QLatin1String(kinds.ret)}, {"from", from}, {"to", to}});
+        range.next();
+        constexpr qint64 headersPerReader = 5000;
+        const qint64 low = range.value(0).toLongLong();
+        const qint64 high = range.value(1).toLongLong();
+        const int readers = int(std::clamp<qint64>(range.value(2).toLongLong() / headersPerReader, 1,
+                                                   std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+        if (readers > 1) {
+            parts.resize(size_t(readers));
+            const QString ranged = sql.sql() + QStringLiteral(" and a.id between :idfrom and :idto");
+            const qint64 span = (high - low) / readers + 1;
+            bookRead = costed && filters.goods.isEmpty() && filters.category.isEmpty();
+            InParallel(readers + 1, [&](int task) {
+                if (task == 0) {
+                    if (bookRead)
+                        book.load();
+                    return;
+                }
+                const int i = task - 1;
+                QVariantMap params = sql.params();
+                params.insert(QStringLiteral("idfrom"), low + span * i);
+                params.insert(QStringLiteral("idto"), i == readers - 1 ? high : low + span * (i + 1) - 1);
+                SqliteReader reader(file);
+                RowScan q(reader.connection(), ranged, params);
+                scan(q, parts[size_t(i)]);
+            });
+        }
+    }
+    if (parts.size() == 1) {
+        RowScan q(dm->ADOConnection1, sql.sql(), sql.params());
+        scan(q, parts[0]);
+    }
+    // The parts joined: their headers and goods sets follow one another.
     std::vector<HeaderTexts> headers;
     std::vector<GoodsTexts> goodsSets;
     std::vector<Line, LargeAllocator<Line>> lines;
     QStringList codes;
-    QSet<QString> seen;
-    // Read by column index, the texts from their bytes: a year of lines is tens of thousands.
-    RowScan q(dm->ADOConnection1, sql.sql(), sql.params());
-    const auto text = [&q](int column) {
-        return q.isNull(column) ? QVariant() : QVariant(QString::fromUtf8(q.utf8(column)));
-    };
-    // The goods texts of a line are mostly those of the goods' line before: by the goods code's
-    // bytes, the bytes of the set last read for it.
-    struct LastGoods {
-        std::string bytes[7];
-        bool null[7];
-        int set;
-    };
-    std::unordered_map<std::string, LastGoods> lastGoods;
-    std::string key;
-    while (q.next()) {
-        Line l;
-        l.id = q.integer(0);
-        l.lineId = q.integer(22);
-        // The lines of a header mostly come together.
-        if (!lines.empty() && lines.back().id == l.id) {
-            l.header = lines.back().header;
-        } else {
-            HeaderTexts h;
-            h.date = QString::fromUtf8(q.utf8(1));
-            h.rq = h.date.left(10);
-            for (int c = 0; c < 9; ++c)
-                h.values[c] = text(2 + c);
-            l.header = int(headers.size());
-            headers.push_back(std::move(h));
-        }
-        // A NULL code (a header without lines) is a key of its own.
-        const QByteArrayView bh = q.utf8(11);
-        key.assign(1, q.isNull(11) ? '\0' : '\1');
-        key.append(bh.data(), size_t(bh.size()));
-        auto [it, added] = lastGoods.try_emplace(key);
-        LastGoods& last = it->second;
-        bool same = !added;
-        for (int c = 0; c < 7 && same; ++c) {
-            const std::string& b = last.bytes[c];
-            same = last.null[c] == q.isNull(11 + c) && q.utf8(11 + c) == QByteArrayView(b.data(), qsizetype(b.size()));
-        }
-        if (!same) {
-            GoodsTexts g;
-            for (int c = 0; c < 7; ++c) {
-                const QByteArrayView bytes = q.utf8(11 + c);
-                last.null[c] = q.isNull(11 + c);
-                last.bytes[c].assign(bytes.data(), size_t(bytes.size()));
-                g.values[c] = text(11 + c);
+    {
+        size_t lineCount = 0;
+        for (const Part& part : parts)
+            lineCount += part.lines.size();
+        lines.reserve(lineCount);
+        QSet<QString> seen;
+        for (Part& part : parts) {
+            const int headerBase = int(headers.size());
+            const int goodsBase = int(goodsSets.size());
+            for (Line l : part.lines) {
+                l.header += headerBase;
+                l.goods += goodsBase;
+                lines.push_back(l);
             }
-            g.code = g.values[0].toString().trimmed();
-            if (!g.code.isEmpty() && !seen.contains(g.code)) {
-                seen.insert(g.code);
-                codes << g.code;
-            }
-            last.set = int(goodsSets.size());
-            goodsSets.push_back(std::move(g));
+            std::move(part.headers.begin(), part.headers.end(), std::back_inserter(headers));
+            std::move(part.goodsSets.begin(), part.goodsSets.end(), std::back_inserter(goodsSets));
+            for (const QString& code : std::as_const(part.codes))
+                if (!seen.contains(code)) {
+                    seen.insert(code);
+                    codes << code;
+                }
+            part = Part();
         }
-        l.goods = last.set;
-        l.sl = q.real(18);
-        l.dj = q.real(19);
-        l.je = q.real(20);
-        l.hsje = q.real(21);
-        lines.push_back(l);
     }
     // In date, header and line order, sorted here: the statement's own sort costs more.
     std::sort(lines.begin(), lines.end(), [&headers](const Line& a, const Line& b) {
@@ -149,35 +233,41 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         return a.id != b.id ? a.id < b.id : a.lineId < b.lineId;
     });
 
-    // The goods' movements are read once; the book answers what the costing routines answer.
-    CostBook book;
-    book.loadFor(codes);
+    if (!bookRead)
+        book.loadFor(codes);
     const bool monthly = G.CostMethod == CostMethodMonthly;
     const bool moving = G.CostMethod == CostMethodMoving;
 
-    int fields[16];
-    for (int c = 0; c < 16; ++c)
-        fields[c] = result->fieldIndex(QLatin1String(kCopied[c]));
-    const int rqField = result->fieldIndex(QStringLiteral("rq"));
-    const int numberFields[] = {result->fieldIndex(QStringLiteral("sl")),   result->fieldIndex(QStringLiteral("dj")),
-                                result->fieldIndex(QStringLiteral("je")),   result->fieldIndex(QStringLiteral("hsje")),
-                                result->fieldIndex(QStringLiteral("xscb")), result->fieldIndex(QStringLiteral("xsml")),
-                                result->fieldIndex(QStringLiteral("xsmll"))};
-    const auto setNumbers = [&](QVector<QVariant>& row, const QVariant (&values)[7]) {
-        for (int f = 0; f < 7; ++f)
-            if (numberFields[f] >= 0)
-                row[numberFields[f]] = values[f];
+    // Where each field of a row comes from: the header's texts, the goods' texts, the date or a
+    // figure. A row is built in field order, each value copied once into its place.
+    enum Source : char { None, HeaderText, GoodsText, Date, Figure };
+    struct Place {
+        Source source = None;
+        int index = 0;
     };
+    std::vector<Place> places(size_t(result->fieldCount()));
+    for (int c = 0; c < 16; ++c) {
+        const int f = result->fieldIndex(QLatin1String(kCopied[c]));
+        if (f >= 0)
+            places[size_t(f)] = c < 9 ? Place{HeaderText, c} : Place{GoodsText, c - 9};
+    }
+    if (const int f = result->fieldIndex(QStringLiteral("rq")); f >= 0)
+        places[size_t(f)] = {Date, 0};
+    static const char* const kFigures[] = {"sl", "dj", "je", "hsje", "xscb", "xsml", "xsmll"};
+    for (int c = 0; c < 7; ++c) {
+        const int f = result->fieldIndex(QLatin1String(kFigures[c]));
+        if (f >= 0)
+            places[size_t(f)] = {Figure, c};
+    }
+    const int firstField = result->fieldIndex(QLatin1String(kCopied[0]));
 
-    // Every row filled, the views of the result hear of them once.
-    const QuietFill quiet(result);
     // The monthly average is one figure per goods for the whole report.
     QHash<QString, double> monthlyCosts;
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
-    for (const Line& l : lines) {
-        const HeaderTexts& h = headers[size_t(l.header)];
-        const GoodsTexts& g = goodsSets[size_t(l.goods)];
-        const QString& code = g.code;
+    std::vector<double> lineCosts(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const QString& code = goodsSets[size_t(l.goods)].code;
         double cost = 0;
         if (!code.isEmpty()) {
             if (monthly) {
@@ -186,32 +276,71 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                     known = monthlyCosts.insert(code, book.monthlyAverageCost(from, to, code, filters.warehouse));
                 cost = *known;
             } else if (moving) {
-                cost = book.movingAverageCost(from, h.rq, l.id, filters.warehouse, code);
+                cost = book.movingAverageCost(from, headers[size_t(l.header)].rq, l.id, filters.warehouse, code);
             }
         }
         double lineCost = l.sl * cost;
         if (kinds.roundCost)
             lineCost = roundMoney(lineCost);
-        const double margin = l.je - lineCost;
-        QVector<QVariant> row(result->fieldCount());
-        if (rqField >= 0)
-            row[rqField] = h.rq;
-        for (int c = 0; c < 9; ++c)
-            if (fields[c] >= 0)
-                row[fields[c]] = h.values[c];
-        for (int c = 0; c < 7; ++c)
-            if (fields[9 + c] >= 0)
-                row[fields[9 + c]] = g.values[c];
-        setNumbers(row, {l.sl, l.dj, l.je, l.hsje, lineCost, margin, rate(margin, l.je)});
-        result->appendRow(std::move(row));
+        lineCosts[i] = lineCost;
         je += l.je;
         hsje += l.hsje;
         xscb += lineCost;
-        xsml += margin;
+        xsml += l.je - lineCost;
     }
+
+    // The rows' values, many lines shared out over a few threads; then handed to the result in
+    // line order.
+    std::vector<QVector<QVariant>> rows(lines.size());
+    const auto makeRows = [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const Line& l = lines[i];
+            const HeaderTexts& h = headers[size_t(l.header)];
+            const GoodsTexts& g = goodsSets[size_t(l.goods)];
+            const double margin = l.je - lineCosts[i];
+            const double figures[7] = {l.sl, l.dj, l.je, l.hsje, lineCosts[i], margin, rate(margin, l.je)};
+            QVector<QVariant>& row = rows[i];
+            row.reserve(qsizetype(places.size()));
+            for (const Place& p : places) {
+                switch (p.source) {
+                case None:
+                    row.emplace_back();
+                    break;
+                case HeaderText:
+                    row.emplace_back(h.values[p.index]);
+                    break;
+                case GoodsText:
+                    row.emplace_back(g.values[p.index]);
+                    break;
+                case Date:
+                    row.emplace_back(h.rq);
+                    break;
+                case Figure:
+                    row.emplace_back(figures[p.index]);
+                    break;
+                }
+            }
+        }
+    };
+    constexpr size_t rowsPerThread = 50000;
+    const int threads = int(std::clamp<size_t>(rows.size() / rowsPerThread, 1,
+                                               std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+    InParallel(threads, [&](int t) {
+        makeRows(rows.size() * size_t(t) / size_t(threads), rows.size() * size_t(t + 1) / size_t(threads));
+    });
+    lines = {};
+    // Every row filled, the views of the result hear of them once.
+    const QuietFill quiet(result);
+    for (QVector<QVariant>& row : rows)
+        result->appendRow(std::move(row));
+    rows = {};
     QVector<QVariant> total(result->fieldCount());
-    total[fields[0]] = QStringLiteral("合计");
-    setNumbers(total, {QVariant(), QVariant(), je, hsje, xscb, xsml, rate(xsml, je)});
+    if (firstField >= 0)
+        total[firstField] = QStringLiteral("合计");
+    const QVariant totals[7] = {QVariant(), QVariant(), je, hsje, xscb, xsml, rate(xsml, je)};
+    for (size_t f = 0; f < places.size(); ++f)
+        if (places[f].source == Figure)
+            total[qsizetype(f)] = totals[places[f].index];
     result->appendRow(std::move(total));
     result->first();
 }

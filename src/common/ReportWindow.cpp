@@ -109,7 +109,7 @@ void ReportWindow::showResult()
 {
     // The columns fit the new figures and totals now, not when the event loop comes round, and
     // the window widens for them; the grid takes the keyboard on the first row.
-    DBGridEh1->fitColumns();
+    DBGridEh1->fitPendingColumns();
     growToContents();
     focusStartGrid(true);
 }
@@ -125,7 +125,7 @@ void ReportWindow::rerun()
     if (!m_run)
         return;
     runCriteria();
-    DBGridEh1->fitColumns();
+    DBGridEh1->fitPendingColumns();
     growToContents();
 }
 

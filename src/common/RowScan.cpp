@@ -7,6 +7,8 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <sqlite3.h>
+#include <exception>
+#include <thread>
 
 namespace {
 sqlite3* sqliteHandle(Database* db)
@@ -79,6 +81,12 @@ RowScan::RowScan(sqlite3* connection, const QString& sql, const std::vector<qint
     prepare(connection, sql);
     for (size_t i = 0; i < values.size(); ++i)
         sqlite3_bind_int64(m_statement, int(i) + 1, values[i]);
+}
+
+RowScan::RowScan(sqlite3* connection, const QString& sql, const QVariantMap& params)
+{
+    prepare(connection, sql);
+    bind(sql, params);
 }
 
 void RowScan::prepare(sqlite3* connection, const QString& sql)
@@ -171,4 +179,29 @@ SqliteReader::~SqliteReader()
 {
     if (m_connection)
         sqlite3_close(m_connection);
+}
+
+void InParallel(int n, const std::function<void(int)>& work)
+{
+    std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));
+    std::vector<std::thread> threads;
+    for (int i = 1; i < n; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                work(i);
+            } catch (...) {
+                failures[size_t(i)] = std::current_exception();
+            }
+        });
+    }
+    try {
+        work(0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& f : failures)
+        if (f)
+            std::rethrow_exception(f);
 }

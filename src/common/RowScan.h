@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     RowScan(Database* db, const QString& sql, const QVariantMap& params);
     // On a connection of SQLite's own (SqliteReader), the numbers bound to ?1, ?2, … in order.
     RowScan(sqlite3* connection, const QString& sql, const std::vector<qint64>& values = {});
+    // On a connection of SQLite's own, the values named :name bound from `params`.
+    RowScan(sqlite3* connection, const QString& sql, const QVariantMap& params);
     ~RowScan();
     RowScan(const RowScan&) = delete;
     RowScan& operator=(const RowScan&) = delete;
@@ -61,3 +64,7 @@ public:
 private:
     sqlite3* m_connection = nullptr;
 };
+
+// Runs work(0) … work(n - 1) at once, work(0) on the calling thread and the others on threads of
+// their own, and returns when all are done; the first failure is thrown again.
+void InParallel(int n, const std::function<void(int)>& work);

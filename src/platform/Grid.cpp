@@ -493,6 +493,12 @@ QString Grid::shownFooterValue(int column) const
     return fittedFigure(text, columnWidth(column));
 }
 
+void Grid::fitPendingColumns()
+{
+    if (m_fitPending)
+        fitColumns();
+}
+
 void Grid::fitColumns()
 {
     m_fitPending = false;

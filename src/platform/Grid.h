@@ -144,6 +144,9 @@ public:
     // column (by the window, or dragged by the user) stays its least width. Where a figure still
     // does not fit, its cell or footer shows "###" instead of a part of its digits.
     void fitColumns();
+    // Fits them now when rows or footers changed since they were last fitted (a reset of the
+    // dataset fits them at once; rows appended one by one wait for the event loop).
+    void fitPendingColumns();
     // The width a figure needs in a cell or footer.
     int figureWidth(const QString& text) const;
     // A figure as shown in the given width: itself when it fits, else "###".

@@ -3,11 +3,13 @@
 #include "GlobalState.h"
 #include "GrossMargin.h"
 #include "Query.h"
+#include "RowScan.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <optional>
 
 LC_BOTH_BACKENDS
 
@@ -177,6 +179,61 @@ private slots:
         const QList<MarginRow> first = margin(false, "C1");
         QCOMPARE(first.size(), 2);
         QCOMPARE(first.at(0).xscb, 5.0);
+    }
+
+    // A long period on a SQLite file is read in ranges of its headers over connections of their
+    // own, and its rows built on several threads: the same rows, in the same order, with the same
+    // figures as when it is read in one statement (inside a transaction), under both methods.
+    void longPeriodReadInParts()
+    {
+        TestAccountSet set;
+        Database& db = *dm->ADOConnection1;
+        if (db.dialect() != Dialect::SQLite)
+            QSKIP("read in parts on SQLite files only");
+        {
+            Transaction t(db);
+            const QDate first(2026, 1, 1);
+            for (int i = 0; i < 400; ++i)
+                add("06", first.addDays(i % 300).toString(Qt::ISODate), QStringLiteral("G%1").arg(i % 40), 50, 3 + i % 7,
+                    50 * (3 + i % 7), i % 2 ? "C1" : "C2");
+            // Dates out of the order of entry, several lines on some documents, returns among them.
+            for (int i = 0; i < 16000; ++i) {
+                const QString kind = i % 9 == 0 ? QStringLiteral("11") : QStringLiteral("10");
+                const QString date = first.addDays((i * 7919) % 365).toString(Qt::ISODate);
+                const qint64 id = add(kind, date, QStringLiteral("G%1").arg(i % 40), 1 + i % 3, 9, 9 * (1 + i % 3));
+                if (i % 5 == 0) {
+                    const QString dh = db.scalar("select dh from ywhz where id = :id", {{"id", id}}).toString();
+                    db.exec("insert into ywmx (dh, djlx, bh, mc, lxbm, sl, dj, je, hsje)"
+                            " values (:dh, :kind, 'G7', 'G7', 'L1', 2, 11, 22, 22)",
+                            {{"dh", dh}, {"kind", kind}});
+                }
+            }
+            t.commit();
+        }
+        QVERIFY(!SqliteReader::sharedFile(&db).isEmpty());
+        const auto rowsOf = [](bool inParts) {
+            Database& db = *dm->ADOConnection1;
+            std::optional<Transaction> oneStatement;
+            if (!inParts)
+                oneStatement.emplace(db);
+            Query r(&db);
+            r.open(SalesMarginColumns());
+            BuildSalesMargin(&r, "2026-01-01", "2026-12-31", {}, {}, {}, {}, {}, {});
+            QStringList rows;
+            for (int row = 0; row < r.recordCount(); ++row) {
+                QStringList values;
+                for (int f = 0; f < r.fieldCount(); ++f)
+                    values << r.valueAt(row, f).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        for (const QString& method : {CostMethodMonthly, CostMethodMoving}) {
+            G.CostMethod = method;
+            const QStringList inParts = rowsOf(true);
+            QCOMPARE(inParts.size(), 16000 + 3200 + 1);
+            QCOMPARE(inParts, rowsOf(false));
+        }
     }
 };
 
