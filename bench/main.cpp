@@ -28,11 +28,13 @@
 #include "StockSummary.h"
 #include "Tdm.h"
 #include "Tfrm_spxsmlb.h"
+#include "Tfrm_yshzb.h"
 #include "Tfrm_zmkchzb.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -530,6 +532,20 @@ void run(const QString& path)
                    }
                }));
         std::printf("%-44s %10d rows\n", "  (receivable summary)", result.recordCount());
+        // With LANCHUAN_SCREENSHOTS naming a folder, the summary's window over the whole period is
+        // left there as a picture, scrolled down to its totals.
+        if (const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS"); !pictures.isEmpty()) {
+            auto* window = WindowRegistry::instance<Tfrm_yshzb>();
+            window->show();
+            window->setPeriod(QDate::fromString(since, Qt::ISODate), QDate::fromString(to, Qt::ISODate));
+            window->runBuilder(ReceivableSummaryColumns(),
+                               [&](Query* r) { BuildReceivableSummary(r, since, to, QString()); });
+            window->DBGridEh1->scrollToBottom();
+            QCoreApplication::processEvents();
+            window->grab().save(QDir(pictures).filePath(QStringLiteral("receivable-summary-large.png")));
+            window->close();
+            QCoreApplication::processEvents();
+        }
         const QString busiest =
             db.scalar(QStringLiteral("select wlid from ywhz where %1 and wlid <> '' group by wlid order by count(*) desc limit 1")
                           .arg(receivableKinds))

@@ -122,6 +122,12 @@ private slots:
                 if (!activate(pay))
                     return;
                 QCOMPARE(pay->Label11->text(), QString("75.00"));
+                // A short tender first: 找零 shows what is missing, below zero.
+                type("50");
+                QCOMPARE(pay->Label12->text(), QString("-25.00"));
+                picture(pay, "pos-payment-short.png");
+                key(Qt::Key_Backspace);
+                key(Qt::Key_Backspace);
                 type("100");
                 change = pay->Label12->text();
                 picture(pay, "pos-payment.png");

@@ -76,6 +76,22 @@ void savePicture(QWidget* w, const QString& name)
         QVERIFY(w->grab().save(QDir(pictures).filePath(name)));
 }
 
+// More goods than the summary's screen holds: each received on the given day by an other receipt.
+void addGoods(Database& db, const QDate& day, int count)
+{
+    const QString warehouse = db.scalar("select min(bh) from ckda").toString();
+    for (int i = 1; i <= count; ++i) {
+        const QString code = QStringLiteral("ZB%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString number = QStringLiteral("QR%1").arg(i, 3, 10, QLatin1Char('0'));
+        db.exec("insert into spda (bh, spmc, gg, dw) values (:bh, :mc, 'M8x30', '个')",
+                {{"bh", code}, {"mc", QStringLiteral("六角螺栓%1号").arg(i)}});
+        db.exec("insert into ywhz (dh, djlx, rq, ckid, sh) values (:dh, '06', :rq, :ck, 1)",
+                {{"dh", number}, {"rq", day.toString(Qt::ISODate)}, {"ck", warehouse}});
+        db.exec("insert into ywmx (dh, djlx, bh, mc, gg, dw, sl, dj, je) values (:dh, '06', :bh, :mc, 'M8x30', '个', :sl, 1.5, :je)",
+                {{"dh", number}, {"bh", code}, {"mc", QStringLiteral("六角螺栓%1号").arg(i)}, {"sl", 100 * i}, {"je", 150 * i}});
+    }
+}
+
 // The goods item and date of the demo set's last transfer.
 std::pair<QString, QDate> lastTransfer(Database& db)
 {
@@ -109,6 +125,7 @@ private slots:
         QVERIFY(!goods.isEmpty());
         const QDate from(moved.year(), moved.month(), 1);
         const QDate to = from.addMonths(1).addDays(-1);
+        addGoods(set.db(), from, 25);
         MessageRecorder messages;
         QStringList flow;
         int summaryClosing = -1, ledgerClosing = -2;
