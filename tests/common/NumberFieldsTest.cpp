@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DocumentWindow.h"
 #include "ForeignText.h"
+#include "Grid.h"
 #include "KeyScript.h"
 #include "Query.h"
 #include "SimpleMasterEditor.h"
@@ -10,8 +11,11 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_qtfyzl.h"
+#include "Tfrm_spzl.h"
 #include "Tfrm_szzhqc.h"
 #include "Tfrm_szzhqclb.h"
+#include "Tfrm_wlzl.h"
+#include "Tfrm_wxjs.h"
 #include "WindowRegistry.h"
 
 #include <QLineEdit>
@@ -126,6 +130,37 @@ Outcome counterField(const QString& dialog, const QString& before, const QString
     w->hide();
     return out;
 }
+
+// A field of an editor shown on its own, whose keys alone are checked: the goods file's cost price
+// and highest stock, the partner file's credit limit, the settlement's discount.
+Outcome editorField(const QString& field, const QString& before, const QString& how, const QString& text)
+{
+    MessageRecorder messages;
+    QWidget* w = nullptr;
+    QLineEdit* edit = nullptr;
+    if (field == "cbdj" || field == "maxkc") {
+        auto* e = WindowRegistry::instance<Tfrm_spzl>();
+        w = e;
+        edit = field == "cbdj" ? e->cbdjEdit : e->maxkcEdit;
+    } else if (field == "xyed") {
+        auto* e = WindowRegistry::instance<Tfrm_wlzl>();
+        w = e;
+        edit = e->xyedEdit;
+    } else {
+        auto* e = WindowRegistry::instance<Tfrm_wxjs>();
+        w = e;
+        edit = e->Edit4;
+    }
+    w->show();
+    Outcome out;
+    if (!KeyScript::activate(w))
+        return out;
+    edit->setEnabled(true);
+    out.said = enter(edit, before, how, text, messages);
+    out.shown = edit->text();
+    w->hide();
+    return out;
+}
 } // namespace
 
 class NumberFieldsTest : public QObject {
@@ -162,6 +197,15 @@ private slots:
         QTest::newRow("fee pasted -5abc1e20") << "qtfy" << "50" << "Shift+Insert" << "-5abc1e20" << "50" << times(1) << "50";
         QTest::newRow("fee pasted 60") << "qtfy" << "50" << "Ctrl+V" << "60" << "60" << times(0) << "60";
 
+        // The master files keep what stood; the settlement's discount is emptied.
+        QTest::newRow("goods cost price typed -5abc") << "cbdj" << "" << "typed" << "-5abc" << "5" << times(4) << "";
+        QTest::newRow("goods cost price pasted 1,000") << "cbdj" << "9" << "Ctrl+V" << "1,000" << "9" << times(1) << "";
+        QTest::newRow("goods highest stock typed 2.5") << "maxkc" << "" << "typed" << "2.5" << "25" << times(1) << "";
+        QTest::newRow("partner credit pasted 5e3") << "xyed" << "100" << "Ctrl+V" << "5e3" << "100" << times(1) << "";
+        QTest::newRow("partner credit typed 5000") << "xyed" << "" << "typed" << "5000" << "5000" << times(0) << "";
+        QTest::newRow("discount typed 5a") << "discount" << "" << "typed" << "5a" << "" << times(1) << "";
+        QTest::newRow("discount typed 1-2") << "discount" << "" << "typed" << "1-2" << "2" << times(1) << "";
+
         // Header amounts: 付款金额 is set to 0 by a refused key, a transfer's 金额 emptied.
         QTest::newRow("other payment typed 12x") << "qtfkd" << "" << "typed" << "12x" << "0" << times(1) << "0";
         QTest::newRow("other payment pasted 4x5") << "qtfkd" << "45" << "Ctrl+V" << "4x5" << "45" << times(1) << "45";
@@ -195,11 +239,41 @@ private slots:
             out = headerAmount("Tfrm_qtfkd", "je", before, how, text);
         else if (window == "yhcqkd")
             out = headerAmount("Tfrm_yhcqkd", "je", before, how, text);
+        else if (window == "cbdj" || window == "maxkc" || window == "xyed" || window == "discount")
+            out = editorField(window, before, how, text);
         else
             out = counterField(window == "lssk" ? "Tfrm_lssk" : "Tfrm_deljl", before, how, text);
         QCOMPARE(out.shown, shown);
         QCOMPARE(out.said, said);
         QCOMPARE(out.stored, stored);
+    }
+
+    // A number cell of a grid whose window checks nothing of it refuses a text that is no number
+    // with the same message, and keeps its figure: "abc" does not vanish without a word.
+    void numberCellSaysRefusal()
+    {
+        TestAccountSet set;
+        set.db().exec("insert into qtfy (bh, mc, je) values ('x1', '拖车费', 50)");
+        Query fees(&set.db());
+        fees.open("select * from qtfy");
+        DataSource source(&fees);
+        Grid grid;
+        grid.addColumn("je", "金额");
+        grid.setDataSource(&source);
+        grid.applyColumns();
+        MessageRecorder messages;
+        QueryModel* model = grid.queryModel();
+        const QModelIndex cell = model->index(0, grid.columnIndex("je"));
+        for (const char* text : {"abc", "inf", "5a"}) {
+            messages.clear();
+            QVERIFY(!model->setData(cell, QString(text), Qt::EditRole));
+            QCOMPARE(messages.texts(), QStringList{"请输入数字！"});
+            QCOMPARE(fees.field("je").asFloat(), 50.0);
+        }
+        messages.clear();
+        QVERIFY(model->setData(cell, QString("60"), Qt::EditRole));
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(fees.field("je").asFloat(), 60.0);
     }
 };
 
