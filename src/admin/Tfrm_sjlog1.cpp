@@ -1,5 +1,6 @@
 #include "Tfrm_sjlog1.h"
 
+#include "FilterSql.h"
 #include "GlobalState.h"
 #include "Tdm.h"
 #include "Tfrm_sjlog.h"
@@ -21,8 +22,8 @@ Tfrm_sjlog1::Tfrm_sjlog1(QWidget* parent) : Form(parent)
     setObjectName(QStringLiteral("frm_sjlog1"));
     setWindowTitle(QStringLiteral("过滤条件"));
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(true);
+    // The operator is the name as typed: a typed start is no other operator's name.
+    ComboBox1 = NewFilterBox({}, this);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker2 = new QDateEdit(this);

@@ -12,7 +12,7 @@ Tfrm_deljl::Tfrm_deljl(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("删除(ESC取消)"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    new PosDigitFilter(Edit1, false);
+    GuardCounterNumber(Edit1, false);
     Edit1->installEventFilter(this);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("行号："), Edit1);

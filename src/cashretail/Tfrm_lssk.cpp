@@ -11,32 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-PosDigitFilter::PosDigitFilter(QLineEdit* edit, bool point) : QObject(edit), m_edit(edit), m_point(point)
+void GuardCounterNumber(QLineEdit* edit, bool point)
 {
-    edit->installEventFilter(this);
-    // What is pasted or dropped passes the rule of the keys too.
     GuardNumberEdit(edit, point ? NumberKind::Money : NumberKind::Integer,
-                    point ? QStringLiteral("金额") : QStringLiteral("行号"));
-}
-
-bool PosDigitFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_edit || event->type() != QEvent::KeyPress)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-        || key->key() == Qt::Key_Escape)
-        return false;
-    const QChar c = text.at(0);
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (m_point && c == QLatin1Char('.')))
-        return false;
-    // A shortcut (Ctrl+V, Ctrl+A) types no character: what it pastes meets the edit's validator.
-    if (!c.isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    Messages::information(QStringLiteral("请输入数字！"));
-    m_edit->clear();
-    return true;
+                    point ? QStringLiteral("金额") : QStringLiteral("行号"), false, RefusedKey::Clear);
 }
 
 namespace {
@@ -67,7 +45,7 @@ Tfrm_lssk::Tfrm_lssk(QWidget* parent) : Form(parent)
     QFont f = Edit1->font();
     f.setPointSize(f.pointSize() + 12);
     Edit1->setFont(f);
-    new PosDigitFilter(Edit1, true);
+    GuardCounterNumber(Edit1, true);
     Edit1->installEventFilter(this);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("应收金额："), Label11);

@@ -5,21 +5,10 @@ class PosSession;
 class QLabel;
 class QLineEdit;
 
-// Lets digits (and the point, when allowed), Backspace, Enter, Esc and shortcuts into an edit of
-// the counter's dialogs; any other character says "请输入数字！" and clears the edit. What is
-// pasted or dropped passes the same rule through the edit's NumberValidator.
-class PosDigitFilter : public QObject {
-    Q_OBJECT
-public:
-    PosDigitFilter(QLineEdit* edit, bool point);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QLineEdit* m_edit;
-    bool m_point;
-};
+// Puts the rule of the counter's number boxes on an edit: digits (and the point of an amount) are
+// typed; any other character says "请输入数字！" and clears the edit; what is pasted or dropped
+// meets the same rule, refused whole.
+void GuardCounterNumber(QLineEdit* edit, bool point);
 
 // 零售收款(ESC取消): the amount due, the tender typed, the change. Enter with a tender that
 // covers the amount (compared in cents) writes the sale and starts the next one.

@@ -11,7 +11,6 @@
 #include "WindowRegistry.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,11 +37,9 @@ Tfrm_szzhqc::Tfrm_szzhqc(QWidget* parent) : Form(parent)
     DBLookupComboboxEh1->setObjectName(QStringLiteral("DBLookupComboboxEh1"));
     DBEditEh1 = new QLineEdit(this);
     DBEditEh1->setObjectName(QStringLiteral("DBEditEh1"));
-    // Digits and one point: no negative amount, no text the amount cannot hold.
-    auto* validator = new QDoubleValidator(0, 1e12, 6, DBEditEh1);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(QLocale::c());
-    DBEditEh1->setValidator(validator);
+    // Digits and one point: no negative amount, no text the amount cannot hold; any other key
+    // says so and empties the amount.
+    GuardNumberEdit(DBEditEh1, NumberKind::Money, QStringLiteral("金额"), false, RefusedKey::Clear);
     DBEditEh2 = new QLineEdit(this);
     DBEditEh2->setObjectName(QStringLiteral("DBEditEh2"));
     BitBtn1 = makeButton("BitBtn1", QStringLiteral("确定"));

@@ -40,12 +40,7 @@ void AllocationPickDialog::setupPick(const AllocationPickConfig& config)
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         return d;
     };
-    const auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        return c;
-    };
+    const auto combo = [this](const char* name) { return NewFilterBox(QLatin1String(name), this); };
     DBEditEh1 = new QLineEdit(this);
     DBEditEh1->setObjectName(QStringLiteral("DBEditEh1"));
     DBEditEh1->setReadOnly(true);

@@ -28,12 +28,7 @@ void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         return d;
     };
-    const auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        return c;
-    };
+    const auto combo = [this](const char* name) { return NewFilterBox(QLatin1String(name), this); };
     DBDateTimeEditEh1 = dateEdit("DBDateTimeEditEh1");
     DBDateTimeEditEh2 = dateEdit("DBDateTimeEditEh2");
     ComboBox1 = combo("ComboBox1");

@@ -41,23 +41,13 @@
 #include <climits>
 
 namespace {
-// A key an amount editor refuses: a character other than a digit or ".". Keys that type nothing
-// (Enter, Backspace, the arrows, Tab, Shift) and shortcuts pass.
-bool refusedByAmount(const QKeyEvent* e)
-{
-    const QString t = e->text();
-    if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    return !(t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.')));
-}
-
-// Handles Enter and the amount keys of the header and footer editors for the window.
+// Handles Enter and the minus key of the header and footer editors for the window; the other keys
+// of an amount are the edit's NumberValidator's (GuardNumberEdit).
 class HeaderKeyFilter : public QObject {
 public:
     HeaderKeyFilter(DocumentWindow* window, const DocumentField& field)
         : QObject(window), m_window(window), m_field(field.field),
-          m_money(field.type == DocumentField::Type::Money), m_zeroOnRefusedKey(field.refusedKeyZeroes),
-          m_minusMessage(field.minusKeyMessage)
+          m_money(field.type == DocumentField::Type::Money), m_minusMessage(field.minusKeyMessage)
     {
     }
 
@@ -75,18 +65,6 @@ protected:
             }
             return true;
         }
-        if (m_money && refusedByAmount(key)) {
-            Messages::information(QStringLiteral("请输入数字！"));
-            if (auto* edit = qobject_cast<DBEdit*>(watched)) {
-                if (m_zeroOnRefusedKey) {
-                    edit->setText(QStringLiteral("0"));
-                    edit->commit();
-                } else {
-                    edit->clear();
-                }
-            }
-            return true;
-        }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             m_window->enterPressedIn(m_field);
@@ -99,7 +77,6 @@ private:
     DocumentWindow* m_window;
     QString m_field;
     bool m_money;
-    bool m_zeroOnRefusedKey;
     QString m_minusMessage;
 };
 } // namespace
@@ -236,8 +213,14 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
                     commitField(f.field, edit->text());
             });
         }
-        if (f.type == T::Money)
-            GuardNumberEdit(edit, NumberKind::Money, QStringLiteral("金额"));
+        if (f.type == T::Money) {
+            // A key that is no part of an amount empties the field, or sets it to 0 where the
+            // field says so; that 0 is the amount at once.
+            NumberValidator* guard = GuardNumberEdit(edit, NumberKind::Money, QStringLiteral("金额"), false,
+                                                     f.refusedKeyZeroes ? RefusedKey::Zero : RefusedKey::Clear);
+            if (f.refusedKeyZeroes)
+                connect(guard, &NumberValidator::keyRefused, edit, &DBEdit::commit);
+        }
         edit->installEventFilter(new HeaderKeyFilter(this, f));
         editor = edit;
     }

@@ -26,6 +26,23 @@ FilterSql& FilterSql::add(const QString& text, const QVariantMap& params)
     return *this;
 }
 
+QComboBox* NewFilterBox(const QString& objectName, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    if (!objectName.isEmpty())
+        box->setObjectName(objectName);
+    MakeFilterBox(box);
+    return box;
+}
+
+void MakeFilterBox(QComboBox* box)
+{
+    box->setEditable(true);
+    // An editable box completes a typed start to its first matching choice; a filter takes the
+    // text as typed.
+    box->setCompleter(nullptr);
+}
+
 void FillFilterChoices(QComboBox* box, const QString& select, const QString& field)
 {
     box->clear();

@@ -4,12 +4,47 @@
 #include "Messages.h"
 #include "NumberFormat.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cmath>
 #include <limits>
 
 namespace {
+// Handles the keys that type no part of a number in an edit whose rule empties it or sets it to
+// "0". Keys that type nothing (Enter, Esc, Backspace, the arrows) and shortcuts (Ctrl+V: what they
+// paste meets the validator) pass.
+class RefusedKeyFilter : public QObject {
+public:
+    RefusedKeyFilter(QLineEdit* edit, NumberValidator* validator, RefusedKey rule)
+        : QObject(validator), m_edit(edit), m_validator(validator), m_rule(rule)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit || event->type() != QEvent::KeyPress || m_edit->isReadOnly())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const bool minus = text == QLatin1String("-") && m_validator->takesNegative();
+        if (minus || TypedByNumberKeys(text, m_validator->kind()))
+            return false;
+        Messages::information(QStringLiteral("请输入数字！"));
+        m_edit->setText(m_rule == RefusedKey::Zero ? QStringLiteral("0") : QString());
+        emit m_validator->keyRefused();
+        return true;
+    }
+
+private:
+    QLineEdit* m_edit;
+    NumberValidator* m_validator;
+    RefusedKey m_rule;
+};
+
 constexpr double MinWhole = std::numeric_limits<qint32>::min();
 constexpr double MaxWhole = std::numeric_limits<qint32>::max();
 } // namespace
@@ -105,10 +140,13 @@ QValidator::State NumberValidator::validate(QString& input, int&) const
     return Acceptable;
 }
 
-NumberValidator* GuardNumberEdit(QLineEdit* edit, NumberKind kind, const QString& what, bool negative)
+NumberValidator* GuardNumberEdit(QLineEdit* edit, NumberKind kind, const QString& what, bool negative,
+                                 RefusedKey refusedKey)
 {
     auto* validator = new NumberValidator(kind, what, negative, edit);
     edit->setValidator(validator);
+    if (refusedKey != RefusedKey::Keep)
+        edit->installEventFilter(new RefusedKeyFilter(edit, validator, refusedKey));
     // The edit tells a refused text by inputRejected, then undoes a change the user made (a key, a
     // paste, a drop); a text the program sets is told as well but stands. Only an undone change is
     // said, once the edit has settled.

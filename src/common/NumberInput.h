@@ -46,10 +46,20 @@ QString LineMoneyRefusal(const LineMoney& line);
 // passes.
 bool TypedByNumberKeys(const QString& text, NumberKind kind, bool negative = false);
 
+// What a number edit does with a key that types no part of a number (a letter, a sign the field
+// does not take). Every such key is said with "请输入数字！" and dropped; the field then keeps the
+// text that stood, or is emptied, or set to "0", as the field's own rule says.
+enum class RefusedKey {
+    Keep,
+    Clear,
+    Zero,
+};
+
 // The validator of a number edit. Whatever way a text reaches the edit, typed, pasted (keys or
 // menu), dropped, it passes the rule of the keys (TypedByNumberKeys) and, where it reads as a
-// number, the range of the kind; anything else is refused and the text that stood is kept. A text of
-// the right characters that is no number yet ("", ".", "1.2.3") passes, for the field's own check.
+// number, the range of the kind; anything else is refused whole and the text that stood is kept:
+// no text is ever filtered down to the characters the field takes. A text of the right characters
+// that is no number yet ("", ".", "1.2.3") passes, for the field's own check.
 class NumberValidator : public QValidator {
     Q_OBJECT
 public:
@@ -57,6 +67,12 @@ public:
     State validate(QString& input, int& pos) const override;
     // Why the last text was refused, as said to the user.
     QString refusal() const { return m_refusal; }
+    NumberKind kind() const { return m_kind; }
+    bool takesNegative() const { return m_negative; }
+
+signals:
+    // A refused key emptied the edit or set it to "0" (RefusedKey::Clear, RefusedKey::Zero).
+    void keyRefused();
 
 private:
     NumberKind m_kind;
@@ -67,5 +83,8 @@ private:
 
 // Puts a NumberValidator on a number edit; a text it refuses while the user edits is undone and
 // said with a message ("请输入数字！", "金额超出范围！") once the edit has settled. A text that the
-// program sets stands and is left to the field's own check.
-NumberValidator* GuardNumberEdit(QLineEdit* edit, NumberKind kind, const QString& what, bool negative = false);
+// program sets stands and is left to the field's own check. A typed key that is no part of a
+// number is said at once and handled as `refusedKey` says. Every number field of the program is
+// guarded here.
+NumberValidator* GuardNumberEdit(QLineEdit* edit, NumberKind kind, const QString& what, bool negative = false,
+                                 RefusedKey refusedKey = RefusedKey::Keep);

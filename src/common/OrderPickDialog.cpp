@@ -41,9 +41,7 @@ void OrderPickDialog::setupPick(const OrderPickConfig& config)
     DBEditEh1 = new QLineEdit(this);
     DBEditEh1->setObjectName(QStringLiteral("DBEditEh1"));
     DBEditEh1->setEnabled(false);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    ComboBox1 = NewFilterBox(QStringLiteral("ComboBox1"), this);
     DBEditEh2 = new QLineEdit(this);
     DBEditEh2->setObjectName(QStringLiteral("DBEditEh2"));
     DBEditEh3 = new QLineEdit(this);

@@ -60,12 +60,7 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         return d;
     };
-    const auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        return c;
-    };
+    const auto combo = [this](const char* name) { return NewFilterBox(QLatin1String(name), this); };
     const auto edit = [this](const QString& name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);

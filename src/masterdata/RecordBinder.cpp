@@ -30,13 +30,15 @@ void RecordBinder::bindText(QLineEdit* edit, const QString& field)
     add(edit, field, Kind::Text);
 }
 
-void RecordBinder::bindInteger(QLineEdit* edit, const QString& field, const QString& what)
+void RecordBinder::bindInteger(QLineEdit* edit, const QString& field, const QString& what, bool negative)
 {
+    GuardNumberEdit(edit, NumberKind::Integer, what, negative);
     add(edit, field, Kind::Integer, what);
 }
 
-void RecordBinder::bindNumber(QLineEdit* edit, const QString& field, const QString& what)
+void RecordBinder::bindNumber(QLineEdit* edit, const QString& field, const QString& what, bool negative)
 {
+    GuardNumberEdit(edit, NumberKind::Money, what, negative);
     add(edit, field, Kind::Number, what);
 }
 

@@ -24,9 +24,13 @@ public:
     Query* dataSet() const;
 
     void bindText(QLineEdit* edit, const QString& field);
-    // A whole number and a price or amount; `what` names the value in a refusal ("最高库存").
-    void bindInteger(QLineEdit* edit, const QString& field, const QString& what = QStringLiteral("数量"));
-    void bindNumber(QLineEdit* edit, const QString& field, const QString& what = QStringLiteral("金额"));
+    // A whole number and a price or amount; `what` names the value in a refusal ("最高库存"). The
+    // box takes the keys of its number only (a minus in front where `negative`): any other key, or
+    // a paste that is no such number, is refused with a message and the text that stood is kept.
+    void bindInteger(QLineEdit* edit, const QString& field, const QString& what = QStringLiteral("数量"),
+                     bool negative = true);
+    void bindNumber(QLineEdit* edit, const QString& field, const QString& what = QStringLiteral("金额"),
+                    bool negative = true);
     // A combo box whose text is the value (a fixed list offered, other text may be typed).
     void bindComboText(QComboBox* box, const QString& field);
     // A lookup box: its items carry the code as data; the field gets the code, nameField (when

@@ -24,9 +24,7 @@ Tfrm_spdacx::Tfrm_spdacx(QWidget* parent) : Form(parent)
     Edit1 = edit("Edit1");
     Edit2 = edit("Edit2");
     Edit3 = edit("Edit3");
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    ComboBox1 = NewFilterBox(QStringLiteral("ComboBox1"));
     Edit4 = edit("Edit4");
     Edit5 = edit("Edit5");
     auto* form = new QFormLayout;

@@ -65,6 +65,8 @@ Tfrm_spslfzll::Tfrm_spslfzll(QWidget* parent) : Form(parent)
     Edit4 = box("Edit4", false);
     Edit5 = box("Edit5", false);
     Edit6 = box("Edit6", false);
+    for (QLineEdit* count : {Edit4, Edit5, Edit6})
+        GuardNumberEdit(count, NumberKind::Integer, QStringLiteral("数量"), true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("单位")), 0, 0, Qt::AlignCenter);

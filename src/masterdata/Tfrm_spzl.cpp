@@ -12,12 +12,10 @@
 #include "WindowRegistry.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -26,21 +24,6 @@
 
 using namespace FormWidgets;
 
-namespace {
-QLineEdit* numberEdit(bool whole)
-{
-    auto* edit = new QLineEdit;
-    if (whole) {
-        edit->setValidator(new QIntValidator(0, 999999999, edit));
-    } else {
-        auto* validator = new QDoubleValidator(0, 1e12, 6, edit);
-        validator->setLocale(QLocale::c());
-        validator->setNotation(QDoubleValidator::StandardNotation);
-        edit->setValidator(validator);
-    }
-    return edit;
-}
-} // namespace
 
 Tfrm_spzl::Tfrm_spzl(QWidget* parent) : Form(parent)
 {
@@ -55,8 +38,8 @@ Tfrm_spzl::Tfrm_spzl(QWidget* parent) : Form(parent)
     dwBox = new QComboBox;
     ggEdit = new QLineEdit;
     txmEdit = new QLineEdit;
-    cbdjEdit = numberEdit(false);
-    xsdjEdit = numberEdit(false);
+    cbdjEdit = new QLineEdit;
+    xsdjEdit = new QLineEdit;
     DBLookupComboboxEh1 = new QComboBox;
     DBLookupComboboxEh1->setObjectName(QStringLiteral("DBLookupComboboxEh1"));
     bzEdit = new QLineEdit;
@@ -79,11 +62,11 @@ Tfrm_spzl::Tfrm_spzl(QWidget* parent) : Form(parent)
     grid->addWidget(bzEdit, 4, 1, 1, 3);
 
     sdwBox = new QComboBox;
-    sbzEdit = numberEdit(true);
+    sbzEdit = new QLineEdit;
     bdwBox = new QComboBox;
-    bbzEdit = numberEdit(true);
-    maxkcEdit = numberEdit(true);
-    minkcEdit = numberEdit(true);
+    bbzEdit = new QLineEdit;
+    maxkcEdit = new QLineEdit;
+    minkcEdit = new QLineEdit;
     unitPage = new QWidget;
     auto* units = new QGridLayout(unitPage);
     units->addWidget(new QLabel(QStringLiteral("小件单位：")), 0, 0);
@@ -123,17 +106,17 @@ Tfrm_spzl::Tfrm_spzl(QWidget* parent) : Form(parent)
     m_binder->bindLookup(dwBox, QStringLiteral("dw"));
     m_binder->bindText(ggEdit, QStringLiteral("gg"));
     m_binder->bindText(txmEdit, QStringLiteral("txm"));
-    m_binder->bindNumber(cbdjEdit, QStringLiteral("cbdj"), QStringLiteral("成本进价"));
-    m_binder->bindNumber(xsdjEdit, QStringLiteral("xsdj"), QStringLiteral("销售单价"));
+    m_binder->bindNumber(cbdjEdit, QStringLiteral("cbdj"), QStringLiteral("成本进价"), false);
+    m_binder->bindNumber(xsdjEdit, QStringLiteral("xsdj"), QStringLiteral("销售单价"), false);
     // Leaving the category box copies the category's name beside its code.
     m_binder->bindLookup(DBLookupComboboxEh1, QStringLiteral("lxbm"), QStringLiteral("lxmc"));
     m_binder->bindText(bzEdit, QStringLiteral("bz"));
     m_binder->bindLookup(sdwBox, QStringLiteral("sdw"));
-    m_binder->bindInteger(sbzEdit, QStringLiteral("sbz"), QStringLiteral("内装数"));
+    m_binder->bindInteger(sbzEdit, QStringLiteral("sbz"), QStringLiteral("内装数"), false);
     m_binder->bindLookup(bdwBox, QStringLiteral("bdw"));
-    m_binder->bindInteger(bbzEdit, QStringLiteral("bbz"), QStringLiteral("内装数"));
-    m_binder->bindInteger(maxkcEdit, QStringLiteral("maxkc"), QStringLiteral("最高库存"));
-    m_binder->bindInteger(minkcEdit, QStringLiteral("minkc"), QStringLiteral("最低库存"));
+    m_binder->bindInteger(bbzEdit, QStringLiteral("bbz"), QStringLiteral("内装数"), false);
+    m_binder->bindInteger(maxkcEdit, QStringLiteral("maxkc"), QStringLiteral("最高库存"), false);
+    m_binder->bindInteger(minkcEdit, QStringLiteral("minkc"), QStringLiteral("最低库存"), false);
 
     auto* keys = new EnterKeyFilter(this);
     keys->chain({DBEditEh1, spmcEdit, dwBox, ggEdit, txmEdit, cbdjEdit, xsdjEdit, DBLookupComboboxEh1, bzEdit});

@@ -21,10 +21,8 @@ Tfrm_wldacx::Tfrm_wldacx(QWidget* parent) : Form(parent)
     Edit2 = new QLineEdit;
     Edit3 = new QLineEdit;
     Edit4 = new QLineEdit;
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
-    ComboBox2 = new QComboBox;
-    ComboBox2->setEditable(true);
+    ComboBox1 = NewFilterBox();
+    ComboBox2 = NewFilterBox();
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("单位编号："), Edit1);
     form->addRow(QStringLiteral("单位名称："), Edit2);

@@ -11,7 +11,6 @@
 #include "WindowRegistry.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,10 +38,6 @@ Tfrm_wlzl::Tfrm_wlzl(QWidget* parent) : Form(parent)
     emailEdit = new QLineEdit;
     dxbmBox = new QComboBox;
     xyedEdit = new QLineEdit;
-    auto* amount = new QDoubleValidator(0, 1e12, 2, xyedEdit);
-    amount->setLocale(QLocale::c());
-    amount->setNotation(QDoubleValidator::StandardNotation);
-    xyedEdit->setValidator(amount);
     dzEdit = new QLineEdit;
     bzEdit = new QLineEdit;
 
@@ -90,7 +85,7 @@ Tfrm_wlzl::Tfrm_wlzl(QWidget* parent) : Form(parent)
     m_binder->bindText(telEdit, QStringLiteral("tel"));
     m_binder->bindText(emailEdit, QStringLiteral("email"));
     m_binder->bindLookup(dxbmBox, QStringLiteral("dxbm"), QStringLiteral("dxfl"));
-    m_binder->bindNumber(xyedEdit, QStringLiteral("xyed"));
+    m_binder->bindNumber(xyedEdit, QStringLiteral("xyed"), QStringLiteral("授信额度"), false);
     m_binder->bindText(dzEdit, QStringLiteral("dz"));
     m_binder->bindText(bzEdit, QStringLiteral("bz"));
 

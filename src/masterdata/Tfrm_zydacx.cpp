@@ -17,10 +17,8 @@ Tfrm_zydacx::Tfrm_zydacx(QWidget* parent) : Form(parent)
     setWindowTitle(QStringLiteral("查询"));
     Edit1 = new QLineEdit;
     Edit2 = new QLineEdit;
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
-    ComboBox2 = new QComboBox;
-    ComboBox2->setEditable(true);
+    ComboBox1 = NewFilterBox();
+    ComboBox2 = NewFilterBox();
     Edit3 = new QLineEdit;
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("编号："), Edit1);

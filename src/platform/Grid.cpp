@@ -4,6 +4,7 @@
 #include "GridDelegate.h"
 #include "GridFooter.h"
 #include "GridHeader.h"
+#include "Messages.h"
 #include "NumberFormat.h"
 #include "Query.h"
 
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <cmath>
 
 namespace {
 
@@ -234,8 +237,11 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
                 } else {
                     bool ok = false;
                     const double number = text.trimmed().toDouble(&ok);
-                    if (!ok)
+                    if (!ok || !std::isfinite(number)) {
+                        // Said, not dropped without a word; the cell keeps what stood.
+                        Messages::information(QStringLiteral("请输入数字！"));
                         return false;
+                    }
                     const bool whole = old.typeId() != QMetaType::Double && old.typeId() != QMetaType::Float;
                     stored = whole && number == double(qint64(number)) ? QVariant(qint64(number)) : QVariant(number);
                 }

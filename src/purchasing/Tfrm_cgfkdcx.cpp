@@ -1,5 +1,6 @@
 #include "Tfrm_cgfkdcx.h"
 
+#include "FilterSql.h"
 #include "Tdm.h"
 
 #include <QComboBox>
@@ -13,6 +14,6 @@ Tfrm_cgfkdcx::Tfrm_cgfkdcx(QWidget* parent) : DocumentQueryDialog(parent)
     c.hasAuditState = true;
     setupQuery(c);
     // The state takes effect with every change of its text, typed or chosen.
-    ComboBox4->setEditable(true);
+    MakeFilterBox(ComboBox4);
     connect(ComboBox4, &QComboBox::currentTextChanged, this, &DocumentQueryDialog::ComboBox4Change);
 }

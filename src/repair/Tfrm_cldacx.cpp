@@ -19,8 +19,7 @@ Tfrm_cldacx::Tfrm_cldacx(QWidget* parent) : Form(parent)
     Edit1 = new QLineEdit;
     Edit2 = new QLineEdit;
     Edit3 = new QLineEdit;
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
+    ComboBox1 = NewFilterBox();
     Edit4 = new QLineEdit;
     Edit5 = new QLineEdit;
     Edit6 = new QLineEdit;

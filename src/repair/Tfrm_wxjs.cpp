@@ -81,7 +81,7 @@ Tfrm_wxjs::Tfrm_wxjs(QWidget* parent) : Form(parent)
 
     ComboBox1->installEventFilter(this);
     Edit4->installEventFilter(this);
-    GuardNumberEdit(Edit4, NumberKind::Money, QStringLiteral("优惠金额"));
+    GuardNumberEdit(Edit4, NumberKind::Money, QStringLiteral("优惠金额"), false, RefusedKey::Clear);
     BitBtn1->installEventFilter(this);
     BitBtn2->installEventFilter(this);
     connect(Edit4, &QLineEdit::textChanged, this, &Tfrm_wxjs::Edit4Change);
@@ -172,15 +172,7 @@ bool Tfrm_wxjs::eventFilter(QObject* watched, QEvent* event)
             BitBtn1->setFocus(Qt::TabFocusReason);
             return true;
         }
-        const QString t = key->text();
-        if (key->key() == Qt::Key_Backspace || t.isEmpty() || !t.at(0).isPrint()
-            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        if (t.size() == 1 && ((t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')) || t.at(0) == QLatin1Char('.')))
-            return false;
-        Messages::information(QStringLiteral("请输入数字！"));
-        Edit4->clear();
-        return true;
+        return false;  // the other keys are the edit's guard's
     }
     if ((watched == BitBtn1 || watched == BitBtn2) && isEnter(key->key())) {
         static_cast<QPushButton*>(watched)->click();

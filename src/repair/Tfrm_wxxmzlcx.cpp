@@ -19,8 +19,7 @@ Tfrm_wxxmzlcx::Tfrm_wxxmzlcx(QWidget* parent) : Form(parent)
     Edit1 = new QLineEdit;
     Edit2 = new QLineEdit;
     Edit3 = new QLineEdit;
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(true);
+    ComboBox1 = NewFilterBox();
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("项目编号："), Edit1);
     form->addRow(QStringLiteral("项目名称："), Edit2);

@@ -1,5 +1,6 @@
 #include "WorkOrderQueryDialog.h"
 
+#include "FilterSql.h"
 #include "Query.h"
 #include "RepairOrders.h"
 
@@ -39,9 +40,8 @@ void WorkOrderQueryDialog::setupWorkOrderQuery(Query* header, bool stateChoice,
     stateBox->setObjectName(QStringLiteral("ComboBox5"));
     stateBox->addItems({RepairState::waiting(), RepairState::inWorkshop(), RepairState::finished(),
                         RepairState::settled(), RepairState::gone()});
-    stateBox->setEditable(true);
     // The box takes what is typed: "已" stays "已" and matches every state that holds it.
-    stateBox->setCompleter(nullptr);
+    MakeFilterBox(stateBox);
     grid->addWidget(new QLabel(QStringLiteral("状态："), this), last, 0);
     grid->addWidget(stateBox, last, 1);
     grid->addItem(buttons, last + 1, 0, 1, 4);
