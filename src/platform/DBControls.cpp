@@ -122,7 +122,11 @@ void DBEdit::showValue(const QVariant& value)
     }
     m_plain = plain;
     m_shown = formatFloat(m_picture, figure);
+    // The picture is nothing typed: the edit's check of typing does not read it.
+    const QValidator* check = validator();
+    setValidator(nullptr);
     setText(m_shown);
+    setValidator(check);
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event)
