@@ -1,11 +1,14 @@
 #include "DisplayFormats.h"
 
 #include "Database.h"
+#include "GlobalState.h"
 #include "Grid.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <map>
 
@@ -70,6 +73,27 @@ void ApplyDisplayFormat(const QString& key, Grid* grid)
     }
     rows.finish();
     grid->applyColumns();
+}
+
+QString PriceDisplayFormat()
+{
+    // The settings' money picture less its currency sign: "￥#,##0.00" -> "#,##0.00".
+    const QString money = G.MoneyFormat;
+    const qsizetype start = money.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    return start < 0 ? QString() : money.mid(start);
+}
+
+bool IsPriceField(const QString& field)
+{
+    static const QSet<QString> prices{QStringLiteral("dj"),   QStringLiteral("hsdj"), QStringLiteral("cbdj"),
+                                      QStringLiteral("xsdj"), QStringLiteral("gsdj"), QStringLiteral("srdj"),
+                                      QStringLiteral("fcdj"), QStringLiteral("jcdj")};
+    return prices.contains(field.trimmed().toLower());
+}
+
+QString DefaultFieldPicture(const QString& field)
+{
+    return IsPriceField(field) ? PriceDisplayFormat() : QString();
 }
 
 QString DisplayFormatWindowClass(const QString& key)

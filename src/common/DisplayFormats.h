@@ -26,6 +26,18 @@ bool ApplyDisplayFormatRow(const QString& key, Grid* grid, const QString& field,
 // summary and ledger ("期初结余|数量") when the column is shown.
 QString DisplayFormatTitle(const QString& key, const QString& field, const QString& caption, bool shown);
 
+// The picture of unit prices in the grids whose window sets none (lists, reports, pickers, the
+// repair and retail lines): the price decimals of the settings with thousands separators
+// ("#,##0.00" for two), as `MoneyFormat` without its currency sign; empty while the settings give
+// no valid number of decimals. Document windows give their price columns `MoneyFormat` itself.
+QString PriceDisplayFormat();
+// Whether a grid field holds a unit price: `dj`, `hsdj`, the goods' `cbdj` and `xsdj`, the repair
+// items' `gsdj` and the stock ledger's `srdj`, `fcdj`, `jcdj`.
+bool IsPriceField(const QString& field);
+// The default picture of a grid field (QueryModel::setDefaultPicture): the price picture for a
+// unit price, none for the rest.
+QString DefaultFieldPicture(const QString& field);
+
 // The window class whose main grid a key governs ("cgdlb" -> "Tfrm_cgdlb", "kcqcd" -> "Tfrm_kcqc").
 QString DisplayFormatWindowClass(const QString& key);
 // The main grid (DBGridEh1) of the key's window when that window exists; nullptr otherwise.

@@ -95,7 +95,8 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
         } else if (c.field == QLatin1String("dh")) {
             gc.footer = GridFooterKind::Count;
         }
-        if (c.field == QLatin1String("sh"))
+        gc.dateFormat = c.dateFormat;
+        if (c.tick || c.field == QLatin1String("sh"))
             gc.kind = GridColumnKind::CheckBox;
     }
     DBGridEh1->setRowSelection(true);

@@ -19,6 +19,8 @@ struct ListColumn {
     int width = 80;
     bool sum = false;
     QString picture;  // "#,##0.00" for amounts
+    QString dateFormat;  // "yyyy-MM-dd": a date (and time) shown as a date
+    bool tick = false;   // a 0/1 flag shown as a check box
 };
 
 // What makes one kind's document list.

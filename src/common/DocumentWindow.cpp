@@ -209,8 +209,8 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
             disconnect(edit, &QLineEdit::editingFinished, edit, &DBEdit::commit);
             // Leaving the editor for the picker it opened is no second lookup.
             connect(edit, &QLineEdit::editingFinished, this, [this, edit, f] {
-                if (!m_pickerOpen && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
-                    commitField(f.field, edit->text());
+                if (!m_pickerOpen && !edit->isReadOnly() && edit->plainText() != edit->link()->fieldValue().toString())
+                    commitField(f.field, edit->plainText());
             });
         }
         if (f.type == T::Money) {
@@ -220,6 +220,8 @@ QWidget* DocumentWindow::makeEditor(const DocumentField& f, QWidget* parent)
                                                      f.refusedKeyZeroes ? RefusedKey::Zero : RefusedKey::Clear);
             if (f.refusedKeyZeroes)
                 connect(guard, &NumberValidator::keyRefused, edit, &DBEdit::commit);
+            // An amount reads as the amounts of the lines do; it is typed as a plain number.
+            edit->setDisplayFormat(QStringLiteral("#,##0.00"));
         }
         edit->installEventFilter(new HeaderKeyFilter(this, f));
         editor = edit;
@@ -282,7 +284,7 @@ DBEdit* DocumentWindow::editorOf(const QString& field) const
 QString DocumentWindow::fieldText(const QString& field) const
 {
     if (DBEdit* edit = editorOf(field))
-        return edit->text();
+        return edit->plainText();
     // An account combo keeps the chosen account's name in its field, as its text shows it.
     Query* h = m_config.header;
     return h && h->isActive() && !h->isEmpty() && h->hasField(field) ? h->str(field) : QString();
@@ -1038,8 +1040,8 @@ bool DocumentWindow::passesSaveChecks()
         g->commitEdit();
     for (const DocumentField& f : allFields()) {
         DBEdit* edit = editorOf(f.field);
-        if (edit && !edit->isReadOnly() && edit->text() != edit->link()->fieldValue().toString())
-            commitField(f.field, edit->text());
+        if (edit && !edit->isReadOnly() && edit->plainText() != edit->link()->fieldValue().toString())
+            commitField(f.field, edit->plainText());
     }
     if (m_config.lines && m_config.lineRules.dropUntouchedLines && editState() != EditState::Browse) {
         // A line appended and never entered (no goods, no remark) is not kept.
@@ -1287,6 +1289,8 @@ void DocumentWindow::commitField(const QString& field, const QString& text)
             }
             edit->setText(text);
             edit->commit();
+            if (f->type == DocumentField::Type::Money)
+                edit->link()->refresh();  // as taken: in its picture unless it is being typed
         }
         return;
     }
@@ -1342,9 +1346,9 @@ void DocumentWindow::enterPressedIn(const QString& field)
     } else if (DBEdit* edit = editorOf(field); edit && !edit->isReadOnly()) {
         if (f->type != DocumentField::Type::Lookup) {
             edit->commit();
-        } else if (edit->text() != edit->link()->fieldValue().toString()) {
-            lookedUp = !edit->text().trimmed().isEmpty();
-            commitField(field, edit->text());
+        } else if (edit->plainText() != edit->link()->fieldValue().toString()) {
+            lookedUp = !edit->plainText().trimmed().isEmpty();
+            commitField(field, edit->plainText());
         }
     }
     if (!ToolButton4 || !ToolButton4->isEnabled())

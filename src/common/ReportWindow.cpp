@@ -55,6 +55,7 @@ void ReportWindow::setupReport(const ReportConfig& config)
         gc.readOnly = true;
         gc.displayFormat = c.picture;
         gc.alignment = c.alignment;
+        gc.dateFormat = c.dateFormat;
         gc.footer = c.footer;
         gc.footerText = c.footerText;
         gc.footerFormat = c.picture;

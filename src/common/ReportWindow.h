@@ -21,6 +21,7 @@ struct ReportColumn {
     QString footerText;  // "合计："
     QString picture;     // "#,##0.00" for amounts
     Qt::Alignment alignment = {};
+    QString dateFormat;  // "yyyy-MM-dd": a date (and time) shown as a date
 };
 
 // The column forms the reports share.
@@ -47,6 +48,13 @@ inline ReportColumn centred(const char* field, const char* title, int width = 40
 {
     ReportColumn c = text(field, title, width);
     c.alignment = Qt::AlignCenter;
+    return c;
+}
+// A date (or date and time) shown as "yyyy-MM-dd".
+inline ReportColumn date(const char* field, const char* title, int width = 80)
+{
+    ReportColumn c = text(field, title, width);
+    c.dateFormat = QStringLiteral("yyyy-MM-dd");
     return c;
 }
 // A quantity, right-aligned and summed in the footer.

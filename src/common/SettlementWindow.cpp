@@ -124,10 +124,12 @@ void SettlementWindow::setupSettlement(const SettlementConfig& s)
 
     m_allocations = new AllocationLines(this, a);
 
-    // The total and the balances are shown, never typed.
+    // The total and the balances are shown, never typed, and read as amounts.
     for (const QString& f : {s.total.first, s.balance.first, s.advance.first})
-        if (DBEdit* e = editorOf(f))
+        if (DBEdit* e = editorOf(f)) {
             e->setEnabled(false);
+            e->setDisplayFormat(QStringLiteral("#,##0.00"));
+        }
     // The total follows the three amounts: shown as they are typed, stored as they are taken.
     for (const QString& f : {s.paid.first, s.offset.first, s.discount.first})
         if (DBEdit* e = editorOf(f))
@@ -196,7 +198,7 @@ void SettlementWindow::showTotal()
         total += amountOf(fieldText(f));
     // Only the editor: writing the header now would put back the other editors' stored texts.
     if (DBEdit* e = editorOf(s.total.first))
-        e->setText(Query::valueToString(roundMoney(total)));
+        e->showValue(roundMoney(total));
 }
 
 void SettlementWindow::storeTotal()

@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 #include "FocusFrame.h"
+#include "NumberFormat.h"
 #include "Query.h"
 
 #include <QCalendarWidget>
@@ -86,14 +87,69 @@ void FieldLink::refresh()
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
-    m_link = new FieldLink(this, [this](const QVariant& v) { setText(Query::valueToString(v)); }, this);
+    m_link = new FieldLink(this, [this](const QVariant& v) { showValue(v); }, this);
     connect(this, &QLineEdit::editingFinished, this, &DBEdit::commit);
 }
 
 void DBEdit::commit()
 {
     if (!isReadOnly())
-        m_link->write(text());
+        m_link->write(plainText());
+}
+
+void DBEdit::setDisplayFormat(const QString& picture)
+{
+    m_picture = picture;
+    m_link->refresh();
+}
+
+QString DBEdit::plainText() const
+{
+    const QString shown = text();
+    return !m_shown.isEmpty() && shown == m_shown ? m_plain : shown;
+}
+
+void DBEdit::showValue(const QVariant& value)
+{
+    const QString plain = Query::valueToString(value);
+    bool number = false;
+    const double figure = plain.trimmed().toDouble(&number);
+    // The number is typed over as it stands; elsewhere it reads in the picture.
+    if (m_picture.isEmpty() || !number || (hasFocus() && !isReadOnly())) {
+        m_shown.clear();
+        setText(plain);
+        return;
+    }
+    m_plain = plain;
+    m_shown = formatFloat(m_picture, figure);
+    // The picture is nothing typed: the edit's check of typing does not read it.
+    const QValidator* check = validator();
+    setValidator(nullptr);
+    setText(m_shown);
+    setValidator(check);
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event)
+{
+    if (!isReadOnly() && !m_shown.isEmpty() && text() == m_shown) {
+        m_shown.clear();
+        setText(m_plain);
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The number taken (or left as it stood) reads in the picture again; a text the field did not
+    // take stays to be seen.
+    if (m_picture.isEmpty() || hasFocus())
+        return;
+    bool ok = false;
+    const double typed = text().trimmed().toDouble(&ok);
+    const QVariant stored = m_link->fieldValue();
+    if (ok && !stored.isNull() && stored.toDouble() == typed)
+        m_link->refresh();
 }
 
 DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent)

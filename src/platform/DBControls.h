@@ -47,8 +47,24 @@ public:
     // Writes the current text into the field now (as leaving the edit does).
     void commit();
 
+    // A number in the field shows in this picture ("#,##0.00") while the edit is not typed into;
+    // an edit that takes typing shows the plain number while it has the focus.
+    void setDisplayFormat(const QString& picture);
+    QString displayFormat() const { return m_picture; }
+    // The text as the field takes it: the plain number while the picture shows it, else the text.
+    QString plainText() const;
+    // Shows a value (without writing it) as the field's own value is shown.
+    void showValue(const QVariant& value);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     FieldLink* m_link;
+    QString m_picture;
+    QString m_shown;  // the pictured text last shown, and the plain number it stands for
+    QString m_plain;
 };
 
 // A date edit bound to a date field held as "yyyy-MM-dd" text. A field without a date shows blank

@@ -9,6 +9,7 @@
 #include "Query.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +19,26 @@
 #include <cmath>
 
 namespace {
+
+QueryModel::DefaultPicture& defaultPictures()
+{
+    static QueryModel::DefaultPicture picture;
+    return picture;
+}
+
+// A date or a date and time as the books store them ("yyyy-MM-dd", "yyyy-MM-dd hh:mm[:ss]") in
+// another picture; any other value as it stands.
+QString dateText(const QString& picture, const QVariant& value)
+{
+    QDate date;
+    if (value.typeId() == QMetaType::QDate)
+        date = value.toDate();
+    else if (value.typeId() == QMetaType::QDateTime)
+        date = value.toDateTime().date();
+    else
+        date = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.toString(picture) : Query::valueToString(value);
+}
 
 double numberOf(const QVariant& v)
 {
@@ -125,6 +146,25 @@ QString QueryModel::displayText(int row, int column) const
     return textOf(column, m_query->valueAt(row, field));
 }
 
+void QueryModel::setDefaultPicture(DefaultPicture picture)
+{
+    defaultPictures() = std::move(picture);
+}
+
+QString QueryModel::defaultPicture(const QString& fieldName)
+{
+    const DefaultPicture& picture = defaultPictures();
+    return picture ? picture(fieldName) : QString();
+}
+
+QString QueryModel::pictureOf(int column) const
+{
+    if (!m_columns || column < 0 || column >= m_columns->size())
+        return {};
+    const GridColumn& c = m_columns->at(column);
+    return c.displayFormat.isEmpty() && c.kind == GridColumnKind::Text ? defaultPicture(c.fieldName) : c.displayFormat;
+}
+
 QString QueryModel::textOf(int column, const QVariant& value) const
 {
     const GridColumn& c = m_columns->at(column);
@@ -132,7 +172,9 @@ QString QueryModel::textOf(int column, const QVariant& value) const
         return {};
     if (c.kind == GridColumnKind::Lookup)
         return lookupText(column, value);
-    const QString& picture = c.displayFormat;
+    if (!c.dateFormat.isEmpty() && !value.isNull())
+        return dateText(c.dateFormat, value);
+    const QString picture = pictureOf(column);
     if (!picture.isEmpty() && !value.isNull() && value.toString().trimmed().size() > 0) {
         bool ok = false;
         const double number = value.toDouble(&ok);
@@ -149,9 +191,11 @@ bool QueryModel::isFigure(int column, const QVariant& value) const
     const GridColumn& c = m_columns->at(column);
     if (c.kind != GridColumnKind::Text)
         return false;
+    if (!c.dateFormat.isEmpty())
+        return false;
     if (Query::isNumeric(value))
         return true;
-    if (c.displayFormat.isEmpty() || value.typeId() != QMetaType::QString)
+    if (value.typeId() != QMetaType::QString || pictureOf(column).isEmpty())
         return false;
     bool ok = false;
     value.toString().trimmed().toDouble(&ok);
@@ -183,9 +227,11 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
             return {};
         return isChecked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole: {
+        // Figures stand right, as in a column of amounts: quantities, prices, amounts alike.
         Qt::Alignment a = c.alignment;
         if (!(a & Qt::AlignHorizontal_Mask))
-            a |= c.displayFormat.isEmpty() ? Qt::AlignLeft : Qt::AlignRight;
+            a |= !pictureOf(index.column()).isEmpty() || isFigure(index.row(), index.column()) ? Qt::AlignRight
+                                                                                              : Qt::AlignLeft;
         if (!(a & Qt::AlignVertical_Mask))
             a |= Qt::AlignVCenter;
         return int(a);
@@ -520,15 +566,23 @@ void Grid::fitColumns()
         if (c.footer == GridFooterKind::Sum || c.footer == GridFooterKind::Count)
             need = figureWidth(footerValue(i));
         const int f = m_model->fieldOf(i);
-        if (c.kind == GridColumnKind::Text && f >= 0) {
+        if (c.kind == GridColumnKind::Text && f >= 0 && !c.dateFormat.isEmpty()) {
+            // Every date of a column takes the width of one: the first shown decides.
+            for (int r = 0; r < rows; ++r)
+                if (!q->cell(r, f).isNull()) {
+                    need = std::max(need, figureWidth(m_model->textOf(i, q->cell(r, f))));
+                    break;
+                }
+        } else if (c.kind == GridColumnKind::Text && f >= 0) {
             // With one picture the widest figure is that of the largest or the most negative value.
             int lowest = -1, highest = -1;
             double low = 0, high = 0;
+            const bool pictured = !m_model->pictureOf(i).isEmpty();
             // A pass over every row of every column: a text that is no figure is passed over first.
             for (int r = 0; r < rows; ++r) {
                 const QVariant& v = q->cell(r, f);
                 const bool numeric = Query::isNumeric(v);
-                if (!numeric && c.displayFormat.isEmpty())
+                if (!numeric && !pictured)
                     continue;
                 if (v.isNull() || (!numeric && !m_model->isFigure(i, v)))
                     continue;
@@ -601,7 +655,7 @@ QString Grid::footerValue(int column) const
                 m_sums[i] += numberOf(q->valueAt(r, f));
         m_footerDirty = false;
     }
-    const QString picture = c.footerFormat.isEmpty() ? c.displayFormat : c.footerFormat;
+    const QString picture = c.footerFormat.isEmpty() ? m_model->pictureOf(column) : c.footerFormat;
     const double sum = m_sums.value(column);
     return picture.isEmpty() ? QString::number(roundHalfAway(sum, 10), 'g', 15) : formatFloat(picture, sum);
 }

@@ -31,8 +31,9 @@ struct GridColumn {
     int width = 80;
     bool visible = true;
     bool readOnly = false;
-    QString displayFormat;  // number picture ("#,##0.00", "0.00"); empty shows the value as it is
-    Qt::Alignment alignment = {};  // empty: numbers with a display format right, the rest left
+    QString displayFormat;  // number picture ("#,##0.00", "0.00"); empty: the default of its field (QueryModel::setDefaultPicture)
+    QString dateFormat;     // a date (or date and time) shown in this picture ("yyyy-MM-dd"); empty shows it as stored
+    Qt::Alignment alignment = {};  // empty: figures (numbers, and every value of a column with a picture) right, the rest left
 
     GridColumnKind kind = GridColumnKind::Text;
     bool ellipsis = false;  // the cell editor carries a "…" button (Grid::ellipsisClicked)
@@ -75,6 +76,13 @@ public:
     QString displayText(int row, int column) const;
     // The text a column shows for a value (its display format applied to a number).
     QString textOf(int column, const QVariant& value) const;
+    // The number picture of a column: its display format, else the program's default for its field.
+    QString pictureOf(int column) const;
+    // The picture a column that sets none shows its numbers in, by field name (empty: as they are).
+    // The program sets it once, so that one kind of figure (unit prices) reads alike in every grid.
+    using DefaultPicture = std::function<QString(const QString& fieldName)>;
+    static void setDefaultPicture(DefaultPicture picture);
+    static QString defaultPicture(const QString& fieldName);
     // True when the cell shows a figure: a number in a text column. A figure is never shown cut.
     bool isFigure(int row, int column) const;
     bool isFigure(int column, const QVariant& value) const;

@@ -72,7 +72,7 @@ Tfrm_gdgl::Tfrm_gdgl(QWidget* parent) : Form(parent)
     number.footerText = QStringLiteral("记录数：");
     column("cph", "车牌号", 80).footer = GridFooterKind::Count;
     column("rq", "登记日期", 80);
-    column("jsrq", "结算日期", 125);
+    column("jsrq", "结算日期", 125).dateFormat = QStringLiteral("yyyy-MM-dd");
     column("zt", "工单状态", 60);
     column("wldw", "单位名称", 150);
     column("zdr", "登记人", 80);

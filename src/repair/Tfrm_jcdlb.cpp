@@ -48,7 +48,7 @@ Tfrm_jcdlb::Tfrm_jcdlb(QWidget* parent) : DocumentListWindow(parent)
     c.columns = {column("dh", "单号", 110),    column("zt", "状态", 60),      column("rq", "登记日期"),
                  column("wldw", "单位名称", 150), column("cph", "车牌号"),      column("fdjh", "发动机号", 100),
                  column("dph", "底盘号", 100),  column("lc", "里程", 70),      column("wxlx", "维修类型"),
-                 column("qclx", "车型"),        column("qcmc", "车名"),        column("fx", "返修", 40)};
+                 column("qclx", "车型"),        column("qcmc", "车名"),        tick("fx", "返修", 40)};
     setupList(c);
 }
 

@@ -32,10 +32,10 @@ void WorkOrderStateList::setupStateList(const WorkOrderStateListConfig& config)
     c.ownButtons = config.buttons;
     c.columns = {column("dh", "单号", 110), column("zt", "状态", 60), column("rq", "登记日期")};
     if (config.settlementDate)
-        c.columns << column("jsrq", "结算日期", 110);
+        c.columns << date("jsrq", "结算日期");
     c.columns << column("wldw", "单位名称", 150) << column("cph", "车牌号") << column("fdjh", "发动机号", 100)
               << column("dph", "底盘号", 100) << column("lc", "里程", 70) << column("wxlx", "维修类型")
-              << column("qclx", "车型") << column("qcmc", "车名") << column("fx", "返修", 40);
+              << column("qclx", "车型") << column("qcmc", "车名") << tick("fx", "返修", 40);
     setupList(c);
     // The lists neither start, change nor delete an order.
     for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3})

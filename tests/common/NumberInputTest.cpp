@@ -217,7 +217,7 @@ private slots:
         w.commitField("fkje", text);
         QCOMPARE(messages.texts(), expected);
         QCOMPARE(h->str("fkje"), stored);
-        QCOMPARE(w.editorOf("fkje")->text(), stored);
+        QCOMPARE(w.editorOf("fkje")->plainText(), stored);
 
         h->setValue("fkje", 0);
         messages.clear();
@@ -226,7 +226,7 @@ private slots:
         emit edit->editingFinished();
         QCOMPARE(messages.texts(), expected);
         QCOMPARE(h->str("fkje"), stored);
-        QCOMPARE(edit->text(), stored);
+        QCOMPARE(edit->plainText(), stored);
     }
 };
 

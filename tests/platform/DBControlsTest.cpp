@@ -107,6 +107,66 @@ private slots:
         QTRY_VERIFY(bank->hasFocus());
         QCOMPARE(edges(), 3);
     }
+
+    // An amount with a picture reads "1,234.50" while the cursor is elsewhere, is typed over as the
+    // plain number, and reads in the picture again once the typed number is taken.
+    void pictureShownAndPlainNumberTyped()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, je real, bz text)");
+        db.exec("insert into t (je, bz) values (1234.5, 'x')");
+        Query q(&db);
+        q.open("select * from t");
+        DataSource ds(&q);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* amount = new DBEdit(&window);
+        amount->setDataSource(&ds);
+        amount->setDataField("je");
+        amount->setDisplayFormat("#,##0.00");
+        auto* remark = new DBEdit(&window);
+        remark->setDataSource(&ds);
+        remark->setDataField("bz");
+        layout->addWidget(amount);
+        layout->addWidget(remark);
+        QCOMPARE(amount->text(), QString("1,234.50"));
+        QCOMPARE(amount->plainText(), QString("1234.5"));
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        amount->setFocus();
+        QTRY_VERIFY(amount->hasFocus());
+        QCOMPARE(amount->text(), QString("1234.5"));
+        amount->selectAll();
+        QTest::keyClicks(amount, "28");
+        remark->setFocus();
+        QTRY_VERIFY(remark->hasFocus());
+        QCOMPARE(q.field("je").asFloat(), 28.0);
+        QCOMPARE(amount->text(), QString("28.00"));
+
+        // Passing through without typing changes nothing.
+        amount->setFocus();
+        QTRY_VERIFY(amount->hasFocus());
+        QCOMPARE(amount->text(), QString("28"));
+        remark->setFocus();
+        QTRY_VERIFY(remark->hasFocus());
+        QCOMPARE(amount->text(), QString("28.00"));
+        QCOMPARE(q.field("je").asFloat(), 28.0);
+
+        // A read-only amount keeps its picture under the cursor; a text that is no number shows as it is.
+        amount->setReadOnly(true);
+        amount->setFocus();
+        QTRY_VERIFY(amount->hasFocus());
+        QCOMPARE(amount->text(), QString("28.00"));
+        remark->setFocus();
+        q.edit();
+        q.setValue("je", QVariant());
+        QCOMPARE(amount->text(), QString());
+    }
 };
 
 LC_TEST(DBControlsTest)

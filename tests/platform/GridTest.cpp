@@ -1,4 +1,5 @@
 #include "DataSource.h"
+#include "DisplayFormats.h"
 #include "FocusFrame.h"
 #include "Grid.h"
 #include "GridFooter.h"
@@ -510,6 +511,58 @@ private slots:
     }
 
     // A list of 100,000 rows opens, sums its footer and paints at once.
+    // Figures stand right whatever their column says of them; a date column shows the dates stored
+    // with or without a time in its picture, and anything else as it stands; a column without a
+    // picture of its own takes the program's default for its field.
+    void figuresDatesAndDefaultPictures_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("a whole number") << QVariant(24) << "" << "sl" << "24" << true;
+        QTest::newRow("a fraction") << QVariant(2.5) << "" << "gs" << "2.5" << true;
+        QTest::newRow("a code") << QVariant("0012") << "" << "bh" << "0012" << false;
+        QTest::newRow("a price by default") << QVariant(28) << "" << "dj" << "28.00" << true;
+        QTest::newRow("a price stored as text") << QVariant("298") << "" << "dj" << "298.00" << true;
+        QTest::newRow("a date") << QVariant("2026-12-06") << "yyyy-MM-dd" << "jsrq" << "2026-12-06" << false;
+        QTest::newRow("a date and time") << QVariant("2026-12-06 10:00") << "yyyy-MM-dd" << "jsrq" << "2026-12-06" << false;
+        QTest::newRow("with seconds") << QVariant("2026-12-06 10:00:59") << "yyyy-MM-dd" << "jsrq" << "2026-12-06" << false;
+        QTest::newRow("a QDate") << QVariant(QDate(2026, 1, 2)) << "yyyy-MM-dd" << "jsrq" << "2026-01-02" << false;
+        QTest::newRow("no date") << QVariant() << "yyyy-MM-dd" << "jsrq" << "" << false;
+        QTest::newRow("no date but text") << QVariant("未结算") << "yyyy-MM-dd" << "jsrq" << "未结算" << false;
+    }
+    void figuresDatesAndDefaultPictures()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QFETCH(bool, right);
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        Query q(&db);
+        q.open(QString("select 1 as %1").arg(field));
+        q.setValueAt(0, 0, value);
+        DataSource source(&q);
+        Grid g;
+        GridColumn& c = g.addColumn(field, "值", 60);
+        c.dateFormat = dateFormat;
+        g.setDataSource(&source);
+        QueryModel::setDefaultPicture([](const QString& f) { return f == "dj" ? QString("#,##0.00") : QString(); });
+        const QModelIndex cell = g.model()->index(0, 0);
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        const int side = cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+        g.fitColumns();
+        const int width = g.columnWidth(0);
+        QueryModel::setDefaultPicture(DefaultFieldPicture);  // as the program sets it
+        QCOMPARE(text, shown);
+        QCOMPARE(side, int(right ? Qt::AlignRight : Qt::AlignLeft));
+        QVERIFY(width >= g.figureWidth(text));
+    }
+
     void fastOnALargeList()
     {
         QTemporaryDir dir;

@@ -71,7 +71,8 @@ private slots:
         // The amount typed over the box's standing 0 replaces it.
         DBEdit* amount = w->editorOf("skje");
         QVERIFY(amount);
-        QCOMPARE(amount->text(), QString("70"));
+        QCOMPARE(amount->plainText(), QString("70"));
+        QCOMPARE(amount->text(), QString("70.00"));  // read in the money format once left
         const QString pictures = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
         if (!pictures.isEmpty()) {
             QTest::qWait(100);
