@@ -1805,15 +1805,7 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
         if (!stockLimitAccepts())
             l->setValue(field, 0);
         CalcLineAmounts(l);
-        if (l->field(QStringLiteral("sl")).asInteger() >= 1) {
-            PackBreakdownText(l);
-        } else {
-            // A goods line takes no quantity below one (the save refuses it): there is nothing to
-            // pack, and the breakdown of its absolute value would read as a quantity.
-            l->setValue(QStringLiteral("js"), QString());
-            for (const char* count : {"bbz", "sbz", "sjs"})
-                l->setValue(QLatin1String(count), 0);
-        }
+        TakenQuantityPackText(l);  // the save refuses a quantity below one
     } else if (field == QLatin1String("dj") || field == QLatin1String("hsdj")) {
         if (!hasCode) {
             l->setValue(field, 0);
