@@ -186,6 +186,17 @@ void PackBreakdownText(Query* lines)
     lines->setValue(QStringLiteral("js"), p.js);
 }
 
+void TakenQuantityPackText(Query* lines)
+{
+    if (lines->field(QStringLiteral("sl")).asInteger() >= 1) {
+        PackBreakdownText(lines);
+        return;
+    }
+    lines->setValue(QStringLiteral("js"), QString());
+    for (const char* count : {"bbz", "sbz", "sjs"})
+        lines->setValue(QLatin1String(count), 0);
+}
+
 QString PackBreakdownForItem(const QString& code, int quantity, Query* query)
 {
     query->close();

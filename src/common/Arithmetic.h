@@ -65,6 +65,10 @@ void PriceFromNet(Query* lines);
 void PriceFromGross(Query* lines);
 void CalcLineAmounts(Query* lines);
 void PackBreakdownText(Query* lines);
+// PackBreakdownText on a goods line that takes no quantity below one: such a quantity has nothing
+// to pack and gets no pack text and no pack counts (the breakdown of its absolute value would
+// read as a quantity).
+void TakenQuantityPackText(Query* lines);
 
 // Breakdown text of a quantity of the goods `code` ("2箱1盒4个"), read from spda on the given query
 // (left open on the goods row); empty when the goods does not exist or the quantity is 0.

@@ -85,14 +85,19 @@ void DocumentListWindow::setupList(const DocumentListConfig& config)
         tick.footer = GridFooterKind::Text;
         tick.footerText = QStringLiteral("合计：");
     }
-    for (const ListColumn& c : config.columns) {
+    const bool countCaption = !config.countCaption.isEmpty();
+    for (int i = 0; i < config.columns.size(); ++i) {
+        const ListColumn& c = config.columns.at(i);
         GridColumn& gc = DBGridEh1->addColumn(c.field, c.title, c.width);
         gc.readOnly = true;
         gc.displayFormat = c.picture;
         if (c.sum) {
             gc.footer = GridFooterKind::Sum;
             gc.footerFormat = c.picture;
-        } else if (c.field == QLatin1String("dh")) {
+        } else if (countCaption && i == 0) {
+            gc.footer = GridFooterKind::Text;
+            gc.footerText = config.countCaption;
+        } else if (countCaption ? i == 1 : c.field == QLatin1String("dh")) {
             gc.footer = GridFooterKind::Count;
         }
         gc.dateFormat = c.dateFormat;

@@ -44,6 +44,9 @@ struct DocumentListConfig {
     // The tick column 选择 with 全选, 不选, 审核 and 反审; and the 格式 button.
     bool ticks = true;
     bool formatButton = true;
+    // Where set, the footer shows this text under the first column and the row count under the
+    // second ("记录数："); otherwise the count stands under the number.
+    QString countCaption;
     // The list's own opening of its headers; empty: every document of the kind in ywhz.
     std::function<void(Query& header)> open;
     // The list's own delete of the current document (asked and checked before); empty: the

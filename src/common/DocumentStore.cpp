@@ -111,8 +111,13 @@ QString foundStoredMessage(const QString& number)
 } // namespace
 
 SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
-                          const std::function<bool()>& check, const std::function<void()>& alsoWrite)
+                          const std::function<bool()>& check, const std::function<void()>& alsoWrite,
+                          const QString& failedMessage)
 {
+    // A failed write: the window's own words, or "保存失败：", and then the reason.
+    const auto failed = [&failedMessage](const QString& reason) {
+        return failedMessage.isEmpty() ? QStringLiteral("保存失败：") + reason : failedMessage + QLatin1Char('\n') + reason;
+    };
     Database* db = header.database();
     const QString number = header.str(QStringLiteral("dh")).trimmed();
     const bool numbered = kind != QLatin1String("04");
@@ -150,17 +155,17 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
                 Messages::information(foundStoredMessage(number));
                 return SaveOutcome::FoundStored;
             case Found::NotStored:
-                Messages::information(QStringLiteral("保存失败：%1\n%2").arg(e.message(), kNotSaved));
+                Messages::information(failed(QStringLiteral("%1\n%2").arg(e.message(), kNotSaved)));
                 return SaveOutcome::Refused;
             case Found::Unknown:
-                Messages::information(QStringLiteral("保存失败：%1\n%2").arg(e.message(), kUnknown));
+                Messages::information(failed(QStringLiteral("%1\n%2").arg(e.message(), kUnknown)));
                 return SaveOutcome::Unanswered;
             }
         }
         if (e.isUniqueViolation())
             Messages::information(kNumberTaken);
         else
-            Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+            Messages::information(failed(e.message()));
         return SaveOutcome::Refused;
     }
 }

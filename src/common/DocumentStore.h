@@ -39,8 +39,10 @@ enum class SaveOutcome {
 // lines compared with what the datasets would write: found so, the save counts as done
 // (FoundStored); not found, the message says that nothing was saved and the input is kept
 // (Refused).
+// `failedMessage`, when given, is what a failed write says before its reason ("存盘失败！").
 SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
-                          const std::function<bool()>& check = {}, const std::function<void()>& alsoWrite = {});
+                          const std::function<bool()>& check = {}, const std::function<void()>& alsoWrite = {},
+                          const QString& failedMessage = {});
 
 // Before saving again after an Unanswered save under `number`: whether the document is stored
 // under that number as the datasets hold it (whatever number they have been given since).

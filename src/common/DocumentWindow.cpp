@@ -655,7 +655,7 @@ bool DocumentWindow::writeDocument()
 {
     m_saveOutcome = StoreDocument(
         *m_config.header, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { return linesInStock(); },
-        [this] { afterWrite(); });
+        [this] { afterWrite(); }, m_config.failedSaveMessage);
     return m_saveOutcome == SaveOutcome::Saved;
 }
 
@@ -1040,8 +1040,10 @@ bool DocumentWindow::passesSaveChecks()
         g->commitEdit();
     for (const DocumentField& f : allFields()) {
         DBEdit* edit = editorOf(f.field);
-        if (edit && !edit->isReadOnly() && edit->plainText() != edit->link()->fieldValue().toString())
-            commitField(f.field, edit->plainText());
+        // A refused text ends the save: its refusal is the one message.
+        if (edit && !edit->isReadOnly() && edit->plainText() != edit->link()->fieldValue().toString()
+            && !commitField(f.field, edit->plainText()))
+            return false;
     }
     if (m_config.lines && m_config.lineRules.dropUntouchedLines && editState() != EditState::Browse) {
         // A line appended and never entered (no goods, no remark) is not kept.
@@ -1271,20 +1273,23 @@ void DocumentWindow::FormShow()
 
 // ---- header editors ----
 
-void DocumentWindow::commitField(const QString& field, const QString& text)
+bool DocumentWindow::commitField(const QString& field, const QString& text)
 {
     const DocumentField* f = findField(field);
     Query* h = m_config.header;
     if (!f || !h->isActive() || h->isEmpty())
-        return;
+        return true;
     if (f->type != DocumentField::Type::Lookup) {
         if (DBEdit* edit = editorOf(field)) {
             if (f->type == DocumentField::Type::Money) {
                 const TypedNumber amount = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"));
                 if (!amount.ok) {
+                    // The field shows the amount that stood before the refusal is said: the
+                    // message box takes the focus, and the field that loses it then has nothing
+                    // left to commit and refuse a second time.
+                    edit->link()->refresh();
                     Messages::information(amount.refusal);
-                    edit->link()->refresh();  // the amount that stood
-                    return;
+                    return false;
                 }
             }
             edit->setText(text);
@@ -1292,13 +1297,13 @@ void DocumentWindow::commitField(const QString& field, const QString& text)
             if (f->type == DocumentField::Type::Money)
                 edit->link()->refresh();  // as taken: in its picture unless it is being typed
         }
-        return;
+        return true;
     }
     const QString typed = text.trimmed();
     if (typed.isEmpty()) {
         h->setValue(f->codeField, QString());
         h->setValue(f->field, QString());
-        return;
+        return true;
     }
     QuickLookup(f->lookupKind, typed, typed);
     if (G.LookupCount == 1) {
@@ -1309,6 +1314,7 @@ void DocumentWindow::commitField(const QString& field, const QString& text)
     }
     if (DBEdit* edit = editorOf(field))
         edit->link()->refresh();
+    return true;
 }
 
 void DocumentWindow::openPicker(const DocumentField& f, const QString& text)
@@ -1786,7 +1792,7 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
         if (!stockLimitAccepts())
             l->setValue(field, 0);
         CalcLineAmounts(l);
-        PackBreakdownText(l);
+        TakenQuantityPackText(l);  // the save refuses a quantity below one
     } else if (field == QLatin1String("dj") || field == QLatin1String("hsdj")) {
         if (!hasCode) {
             l->setValue(field, 0);

@@ -190,6 +190,8 @@ struct DocumentConfig {
     QStringList relatedReports;  // report windows re-run when the window closes
     QString focusField;      // the editor focused when a document is begun or shown; empty: the first
     QString savedMessage = QStringLiteral("存盘完成！");
+    // What a failed write says before the reason ("存盘失败！"); empty: "保存失败：" and the reason.
+    QString failedSaveMessage;
     // The toolbar in its order (empty: DocumentWindow::defaultButtons); a button not listed is not there.
     QList<DocumentButton> buttons;
     // The checks of 保存 in their order (empty: DocumentWindow::defaultSaveChecks).
@@ -279,7 +281,8 @@ public:
 
     // Header editors: the editor of a field, and committing a typed text as leaving the editor does.
     DBEdit* editorOf(const QString& field) const;
-    void commitField(const QString& field, const QString& text);
+    // False when the text is refused (said once; the field shows the value that stood).
+    bool commitField(const QString& field, const QString& text);
     // Enter in a header or footer editor: takes the typed text (a changed lookup text is looked up
     // once), then moves to the next editor, the line grid after the header, or the footer's
     // editors in a window without lines; an empty lookup field opens its quick picker instead.

@@ -108,8 +108,7 @@ void OrderPickDialog::prepare()
     DBDateTimeEditEh1->setDate(G.PeriodStart);
     DBDateTimeEditEh2->setDate(G.PeriodEnd);
     FillFilterChoices(ComboBox1, QStringLiteral("select mc from bmda order by bh"), QStringLiteral("mc"));
-    DBEditEh2->clear();
-    DBEditEh3->clear();
+    // The order number and goods code boxes keep what the last pick was looked for with.
     rows->close();
 }
 

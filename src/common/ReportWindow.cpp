@@ -32,13 +32,22 @@ void ReportWindow::setupReport(const ReportConfig& config)
         b = FormWidgets::addToolButton(toolbar, name, text);
         connect(b, &QToolButton::clicked, this, handler);
     };
-    button(ToolButton1, "ToolButton1", QStringLiteral("打印"), &ReportWindow::ToolButton1Click);
-    button(ToolButton2, "ToolButton2", QStringLiteral("查询"), &ReportWindow::ToolButton2Click);
-    toolbar->addSeparator();
-    if (config.hasDetail)
-        button(ToolButton4, "ToolButton4", config.detailCaption, &ReportWindow::ToolButton4Click);
+    if (config.detailLeads) {
+        if (config.hasDetail)
+            button(ToolButton4, "ToolButton4", config.detailCaption, &ReportWindow::ToolButton4Click);
+        button(ToolButton2, "ToolButton2", QStringLiteral("查询"), &ReportWindow::ToolButton2Click);
+        button(ToolButton1, "ToolButton1", QStringLiteral("打印"), &ReportWindow::ToolButton1Click);
+    } else {
+        button(ToolButton1, "ToolButton1", QStringLiteral("打印"), &ReportWindow::ToolButton1Click);
+        button(ToolButton2, "ToolButton2", QStringLiteral("查询"), &ReportWindow::ToolButton2Click);
+        toolbar->addSeparator();
+        if (config.hasDetail)
+            button(ToolButton4, "ToolButton4", config.detailCaption, &ReportWindow::ToolButton4Click);
+    }
     button(ToolButton5, "ToolButton5", QStringLiteral("格式"), &ReportWindow::ToolButton5Click);
-    button(ToolButton6, "ToolButton6", QStringLiteral("退 出"), &ReportWindow::ToolButton6Click);
+    FormWidgets::setToolButtonVisible(ToolButton5, !config.detailLeads);
+    button(ToolButton6, "ToolButton6", config.detailLeads ? QStringLiteral("退出") : QStringLiteral("退 出"),
+           &ReportWindow::ToolButton6Click);
     layout->addWidget(toolbar);
 
     RightTargets::add(config.rightStem + config.printRight, ToolButton1);

@@ -85,6 +85,9 @@ struct ReportConfig {
     Query* result = nullptr;  // the result dataset of the data module
     QList<ReportColumn> columns;
     bool hasDetail = true;  // 明细 (and the grid's double click and Enter)
+    // The toolbar 明细 查询 打印 退出 instead of 打印 查询 明细 格式 退 出: the detail leads, there is
+    // no 格式, and the exit button reads "退出".
+    bool detailLeads = false;
     QSize size{980, 560};
     QString printKey;  // the print template's key when it is not `key` ("xsmlb")
     // The caption of 明细 and the right codes of 打印 and 明细 after rightStem, where a report's

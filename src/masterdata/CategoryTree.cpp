@@ -317,6 +317,9 @@ void CategoryTree::change()
 
 void CategoryTree::save()
 {
+    // A name still in the cell editor belongs to the row before it is checked and stored.
+    if (editing())
+        DBGridEh1->commitEdit();
     if (adding())
         saveNew();
     else if (changing())

@@ -243,7 +243,7 @@ void Tfrm_spslfzll::BitBtn1Click()
             line->setValue(QStringLiteral("sl"), 0);
         }
     }
-    PackBreakdownText(line);
+    TakenQuantityPackText(line);
     CalcLineAmounts(line);
     close();
 }

@@ -19,6 +19,7 @@ Tfrm_cgdd::Tfrm_cgdd(QWidget* parent) : OrderDocumentWindow(parent)
     c.rightStem = QStringLiteral("0101");
     c.key = QStringLiteral("cgdd");
     c.caption = QStringLiteral("采购订单");
+    c.failedSaveMessage = QStringLiteral("存盘失败！");
     c.header = dm->query(QStringLiteral("ado_cgdd"));
     c.lines = dm->query(QStringLiteral("ado_cgddmx"));
     c.headerSource = new DataSource(c.header, this);

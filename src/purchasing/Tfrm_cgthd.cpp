@@ -18,6 +18,7 @@ Tfrm_cgthd::Tfrm_cgthd(QWidget* parent) : DocumentWindow(parent)
     c.rightStem = QStringLiteral("0103");
     c.key = QStringLiteral("cgthd");
     c.caption = QStringLiteral("采购退货单");
+    c.failedSaveMessage = QStringLiteral("存盘失败！");
     c.header = dm->query(QStringLiteral("ado_cgthd"));
     c.lines = dm->query(QStringLiteral("ado_cgthdmx"));
     c.headerSource = new DataSource(c.header, this);

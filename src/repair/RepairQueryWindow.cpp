@@ -14,6 +14,7 @@ QStringList RepairQueryWindow::classNames()
 void RepairQueryWindow::setupRepairQuery(ReportConfig config)
 {
     config.detailCaption = QStringLiteral("业务明细");
+    config.detailLeads = true;
     config.detailRight = QStringLiteral("01");
     config.printRight = QStringLiteral("03");
     config.printPartnerField = QStringLiteral("wlid");

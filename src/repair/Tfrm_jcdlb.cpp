@@ -33,6 +33,7 @@ Tfrm_jcdlb::Tfrm_jcdlb(QWidget* parent) : DocumentListWindow(parent)
     c.rules.makerOnly = false;
     c.ticks = false;
     c.formatButton = false;
+    c.countCaption = QStringLiteral("记录数：");
     c.open = openWaiting;
     c.remove = [](Query& header) {
         const int row = header.row();

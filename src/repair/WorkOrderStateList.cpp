@@ -28,6 +28,7 @@ void WorkOrderStateList::setupStateList(const WorkOrderStateListConfig& config)
     c.rules.makerOnly = false;
     c.ticks = false;
     c.formatButton = false;
+    c.countCaption = QStringLiteral("记录数：");
     c.open = [this](Query&) { reopen(); };
     c.ownButtons = config.buttons;
     c.columns = {column("dh", "单号", 110), column("zt", "状态", 60), column("rq", "登记日期")};

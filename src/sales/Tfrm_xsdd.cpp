@@ -19,6 +19,7 @@ Tfrm_xsdd::Tfrm_xsdd(QWidget* parent) : OrderDocumentWindow(parent)
     c.rightStem = QStringLiteral("0201");
     c.key = QStringLiteral("xsdd");
     c.caption = QStringLiteral("销售订单");
+    c.failedSaveMessage = QStringLiteral("存盘失败！");
     c.header = dm->query(QStringLiteral("ado_xsdd"));
     c.lines = dm->query(QStringLiteral("ado_xsddmx"));
     c.headerSource = new DataSource(c.header, this);

@@ -18,6 +18,7 @@ Tfrm_xsthd::Tfrm_xsthd(QWidget* parent) : DocumentWindow(parent)
     c.rightStem = QStringLiteral("0203");
     c.key = QStringLiteral("xsthd");
     c.caption = QStringLiteral("销售退货单");
+    c.failedSaveMessage = QStringLiteral("存盘失败！");
     c.header = dm->query(QStringLiteral("ado_xsthd"));
     c.lines = dm->query(QStringLiteral("ado_xsthdmx"));
     c.headerSource = new DataSource(c.header, this);

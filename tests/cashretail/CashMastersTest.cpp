@@ -1,6 +1,8 @@
 #include "CashFixture.h"
 #include "CategoryTree.h"
 #include "GlobalState.h"
+#include "GridCells.h"
+#include "KeyScript.h"
 #include "Query.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 LC_BOTH_BACKENDS
@@ -124,6 +128,37 @@ private slots:
 
     // The item file as the browse picker: the item it stands on goes to the current line of the
     // document that asked, with the amount back to 0; for any other caller nothing is written.
+    // 保存 clicked while the name is still in the cell editor stores the name typed there.
+    void itemNamedInTheOpenEditor()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        MessageRecorder messages;
+        Tfrm_szxm* w = itemsWindow();
+        QVERIFY(KeyScript::activate(w));
+        QVERIFY(selectNode(w->TreeView1, ""));
+        QTest::mouseClick(w->ToolButton1, Qt::LeftButton);
+        KeyScript::type("09");
+        GridCells::click(w->TabSheet1->DBGridEh1, w->ado_szxm->row(), "flmc");
+        KeyScript::type("杂项");
+        QTest::mouseClick(w->ToolButton4, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(rows(db, "select flmc from szfl where bm = '09'"), QString("杂项"));
+
+        QVERIFY(selectNode(w->TreeView1, ""));
+        QVERIFY(w->ado_szxm->locate("bm", "09"));
+        QTest::mouseClick(w->ToolButton3, Qt::LeftButton);
+        auto* editor = qobject_cast<QLineEdit*>(KeyScript::focused());
+        QVERIFY(editor);
+        editor->selectAll();
+        KeyScript::type("其他");
+        QTest::mouseClick(w->ToolButton4, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(rows(db, "select flmc from szfl where bm = '09'"), QString("其他"));
+        w->hide();
+    }
+
     void itemFileAsPicker_data()
     {
         QTest::addColumn<QString>("key");

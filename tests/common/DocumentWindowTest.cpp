@@ -249,6 +249,47 @@ private slots:
             QCOMPARE(w.config().header->str("bz"), QString());
     }
 
+    // A quantity the line does not take (below one) shows no pack text and keeps no pack counts.
+    void packTextOfTypedQuantity_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("js");
+        QTest::addColumn<QList<int>>("counts");  // bbz, sbz, sjs
+        QTest::newRow("five: a box and a can") << "5" << "1箱1桶" << QList<int>{1, 0, 1};
+        QTest::newRow("negative") << "-5" << "" << QList<int>{0, 0, 0};
+        QTest::newRow("zero") << "0" << "" << QList<int>{0, 0, 0};
+        QTest::newRow("a fraction below one") << "0.4" << "" << QList<int>{0, 0, 0};
+        QTest::newRow("a negative fraction") << "-0.6" << "" << QList<int>{0, 0, 0};
+    }
+    void packTextOfTypedQuantity()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, js);
+        QFETCH(QList<int>, counts);
+        TestAccountSet set;
+        set.db().exec("insert into spda (bh, spmc, dw, bdw, bbz) values ('A10', '机油', '桶', '箱', 4)");
+        SampleDocument w;
+        fillNew(w);
+        Query* l = w.config().lines;
+        l->first();
+        l->remove();
+        l->remove();
+        G.WarnSafeStock = false;
+        MessageRecorder messages;
+        l->append();
+        l->setValue("bh", "A10");
+        w.lineCodeTyped("");
+        w.lineEnterPressed();
+        QCOMPARE(l->str("mc"), QString("机油"));
+        w.lineCellEdited("sl", "9");  // a pack text that stood
+        QCOMPARE(l->str("js"), QString("2箱1桶"));
+        w.lineCellEdited("sl", typed);
+        QCOMPARE(l->str("js"), js);
+        QCOMPARE((QList<int>{l->field("bbz").asInteger(), l->field("sbz").asInteger(), l->field("sjs").asInteger()}),
+                 counts);
+        QCOMPARE(messages.texts(), QStringList{});
+    }
+
     void goodsLineEntry()
     {
         TestAccountSet set;

@@ -1,6 +1,8 @@
 #include "CategoryTree.h"
 #include "GlobalState.h"
 #include "Grid.h"
+#include "GridCells.h"
+#include "KeyScript.h"
 #include "MasterFixture.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -10,6 +12,7 @@
 #include "Tfrm_spda.h"
 #include "Tfrm_wldwzl.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -396,6 +399,51 @@ private slots:
         grid->setCurrentIndex(grid->model()->index(0, grid->columnIndex("bjbm")));
         grid->enterPressed();
         QCOMPARE(grid->columnAt(grid->currentIndex().column()).fieldName, afterEnter);
+    }
+
+    // A name typed into the cell editor and never left is what 保存 stores, for an add and for a
+    // rename alike.
+    void saveTakesTheOpenCellEditor_data() { tables(); }
+    void saveTakesTheOpenCellEditor()
+    {
+        QFETCH(QString, table);
+        TestAccountSet set;
+        Database& db = set.db();
+        category(db, table, "01", "0", "甲");
+        MessageRecorder messages;
+        TreeUnderTest t = open(table);
+        if (t.own)
+            t.own->show();
+        QVERIFY(KeyScript::activate(t.page->window()));
+        Grid* grid = t.page->DBGridEh1;
+
+        startAdd(t, "");
+        QCOMPARE(KeyScript::gridCell(), QString("bjbm"));
+        KeyScript::type("05");
+        GridCells::click(grid, t.page->dataSet()->row(), "flmc");
+        KeyScript::type("刹车片");
+        QVERIFY(qobject_cast<QLineEdit*>(KeyScript::focused()));  // the editor is still open
+        t.press(Save);
+        QCOMPARE(messages.texts(), QStringList{});
+        QVERIFY(!t.page->editing());
+        QCOMPARE(column(db, "select bm || '|' || flmc from " + table + " order by bm"),
+                 (QStringList{"01|甲", "05|刹车片"}));
+        QVERIFY(CategoryTree::findNode(t.page->TreeView1, "05"));
+
+        QVERIFY(selectNode(t.page->TreeView1, ""));
+        QVERIFY(t.page->dataSet()->locate("bm", "01"));
+        t.press(Change);
+        QVERIFY(t.page->changing());
+        auto* editor = qobject_cast<QLineEdit*>(KeyScript::focused());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("甲"));
+        editor->selectAll();
+        KeyScript::type("机油");
+        t.press(Save);
+        QCOMPARE(messages.texts(), QStringList{});
+        QVERIFY(!t.page->editing());
+        QCOMPARE(db.scalar("select flmc from " + table + " where bm = '01'").toString(), QString("机油"));
+        QCOMPARE(nodeText(t.page->TreeView1, "01"), "01 机油 <" + t.page->config().rootText + ">");
     }
 
     void topLevelCodeZeroStaysFinite()

@@ -101,6 +101,8 @@ private slots:
                                                         << QStringList{"-10小于最小库存：5是否继续？", short_} << "0//0";
         QTest::newRow("transfer out of the sending warehouse") << "ado_spdbdmx" << QStringList{"5", "2", ""} << 20 << 0
                                                                << 0 << true << false << 1 << QStringList{short_} << "0//0";
+        QTest::newRow("a negative count: no pack text") << "ado_cgddmx" << QStringList{"-25", "", ""} << 0 << 0 << 0
+                                                        << true << false << 1 << QStringList{} << "-25//-62.5";
         QTest::newRow("gain document: no checks") << "ado_pyrkdmx" << QStringList{"5", "2", ""} << 0 << 10 << 0 << true
                                                   << false << 1 << QStringList{} << "25/2盒5个/62.5";
     }
