@@ -100,7 +100,7 @@ private slots:
         w->ToolButton4Click();
         QCOMPARE(boxes.texts(), QStringList{message});
         QCOMPARE(h->str(field), stood);
-        QCOMPARE(edit->text(), stood);
+        QCOMPARE(edit->plainText(), stood);
         QCOMPARE(w->editState(), DocumentWindow::EditState::New);
         QCOMPARE(set.db().scalar("select count(*) from ywhz").toInt(), 0);
         w->hide();
