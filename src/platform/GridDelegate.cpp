@@ -48,8 +48,10 @@ GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid)
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A figure is measured against its column's width, as the columns are fitted: the cell's
+    // rectangle leaves out the grid line that the measure already allows for.
     if ((option->features & QStyleOptionViewItem::HasDisplay) && m_grid->queryModel()->isFigure(index.row(), index.column()))
-        option->text = m_grid->fittedFigure(option->text, option->rect.width());
+        option->text = m_grid->fittedFigure(option->text, m_grid->columnWidth(index.column()));
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -2,6 +2,7 @@
 #include "DisplayFormats.h"
 #include "FocusFrame.h"
 #include "Grid.h"
+#include "GridDelegate.h"
 #include "GridFooter.h"
 #include "GridHeader.h"
 #include "Query.h"
@@ -486,6 +487,21 @@ private slots:
         QCOMPARE(grid.columnWidth(count), 30);                                 // "3" fits in the width set
         QCOMPARE(grid.columnWidth(grid.columnIndex("id")), 150);               // never narrowed
         QCOMPARE(grid.column("je")->width, 40);                                // the window's width stays the least
+        // As painted: the cell's rectangle is its column less the grid line.
+        struct Painted : GridDelegate {
+            using GridDelegate::GridDelegate;
+            QString text(Grid& g, int row, int column) const
+            {
+                QStyleOptionViewItem option;
+                option.rect = QRect(0, 0, g.columnWidth(column) - 1, 20);
+                initStyleOption(&option, g.model()->index(row, column));
+                return option.text;
+            }
+        };
+        const Painted painted(&grid);
+        QCOMPARE(grid.columnWidth(total), grid.figureWidth("1,870,000,000.09"));
+        QCOMPARE(painted.text(grid, 0, total), QString("1,870,000,000.09"));
+        QCOMPARE(painted.text(grid, 1, quantity), QString("-1200000"));
 
         // The user narrows the column: the figures that no longer fit read "###", the rest stand.
         grid.horizontalHeader()->resizeSection(total, grid.figureWidth("97,964.00"));
