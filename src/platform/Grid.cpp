@@ -607,10 +607,11 @@ void Grid::fitColumns()
         }
     }
     m_fitting = false;
-    if (changed) {
-        updateGeometry();
+    // The width the grid asks for also counts the row numbers' column, which widens with the
+    // rows: the window's layout reads it again after every fit.
+    updateGeometry();
+    if (changed)
         m_footer->update();
-    }
 }
 
 QSize Grid::sizeHint() const
