@@ -9,11 +9,9 @@
 
 #include <QSqlQuery>
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 
 using namespace costing;
 
@@ -475,10 +473,8 @@ int CostBook::readersFor(qint64 lines) const
 {
     if (m_readers > 0)
         return m_readers;
-    // A reader of its own pays off on a large set only; a few at most, the machine is shared.
-    constexpr qint64 linesPerReader = 250000;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return int(std::clamp<qint64>(lines / linesPerReader, 1, std::min(4, cores)));
+    // A reader of its own pays off on a large set only.
+    return ThreadsFor(lines, 250000);
 }
 
 void CostBook::load()

@@ -7,7 +7,6 @@
 #include "WindowRegistry.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <map>
@@ -78,9 +77,12 @@ void ApplyDisplayFormat(const QString& key, Grid* grid)
 QString PriceDisplayFormat()
 {
     // The settings' money picture less its currency sign: "￥#,##0.00" -> "#,##0.00".
-    const QString money = G.MoneyFormat;
-    const qsizetype start = money.indexOf(QRegularExpression(QStringLiteral("[#0]")));
-    return start < 0 ? QString() : money.mid(start);
+    // Asked for every cell a grid shows: no pattern is built for it.
+    const QString& money = G.MoneyFormat;
+    for (qsizetype i = 0; i < money.size(); ++i)
+        if (money.at(i) == QLatin1Char('#') || money.at(i) == QLatin1Char('0'))
+            return money.mid(i);
+    return {};
 }
 
 bool IsPriceField(const QString& field)

@@ -15,7 +15,6 @@
 #include <QSet>
 #include <algorithm>
 #include <iterator>
-#include <thread>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +32,7 @@ double rate(double margin, double amount)
 void build(const Kinds& kinds, Query* result, const QString& from, const QString& to, const Filters& filters)
 {
     const QString sale = QLatin1String(kinds.sale);
+    const QVariantMap period{{"sale", sale}, {"ret", QLatin1String(kinds.ret)}, {"from", from}, {"to", to}};
     FilterSql sql(QStringLiteral(
                       "select a.id, a.rq, a.dh, a.wlid, a.wldw, a.bmid, a.bm, a.jbrid, a.jbr, a.ckid, a.ck, b.bh, b.mc,"
                       " b.gg, b.lxbm, b.lxmc, b.js, b.dw,"
@@ -41,7 +41,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                       " case when a.djlx = :sale then b.hsje else -b.hsje end as hsje, b.id"
                       " from ywhz a left join ywmx b on b.dh = a.dh and b.djlx = a.djlx"
                       " where a.djlx in (:sale, :ret) and a.rq >= :from and a.rq <= :to"),
-                  {{"sale", sale}, {"ret", QLatin1String(kinds.ret)}, {"from", from}, {"to", to}});
+                  period);
     const auto equal = [&sql](const char* column, const QString& value) {
         if (!value.isEmpty())
             sql.add(QStringLiteral(" and %1 = :%2").arg(QLatin1String(column), QString(QLatin1String(column)).remove(0, 2)),
@@ -163,13 +163,11 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         QSqlQuery range = dm->ADOConnection1->run(
             QStringLiteral("select min(id), max(id), count(*) from ywhz"
                            " where djlx in (:sale, :ret) and rq >= :from and rq <= :to"),
-            {{"sale", sale}, {"ret", QLatin1String(kinds.ret)}, {"from", from}, {"to", to}});
+            period);
         range.next();
-        constexpr qint64 headersPerReader = 5000;
         const qint64 low = range.value(0).toLongLong();
         const qint64 high = range.value(1).toLongLong();
-        const int readers = int(std::clamp<qint64>(range.value(2).toLongLong() / headersPerReader, 1,
-                                                   std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+        const int readers = ThreadsFor(range.value(2).toLongLong(), 5000);  // headers
         if (readers > 1) {
             parts.resize(size_t(readers));
             const QString ranged = sql.sql() + QStringLiteral(" and a.id between :idfrom and :idto");
@@ -322,9 +320,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
             }
         }
     };
-    constexpr size_t rowsPerThread = 50000;
-    const int threads = int(std::clamp<size_t>(rows.size() / rowsPerThread, 1,
-                                               std::min(4u, std::max(1u, std::thread::hardware_concurrency()))));
+    const int threads = ThreadsFor(qint64(rows.size()), 50000);
     InParallel(threads, [&](int t) {
         makeRows(rows.size() * size_t(t) / size_t(threads), rows.size() * size_t(t + 1) / size_t(threads));
     });

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <sqlite3.h>
+#include <algorithm>
 #include <exception>
 #include <thread>
 
@@ -179,6 +180,12 @@ SqliteReader::~SqliteReader()
 {
     if (m_connection)
         sqlite3_close(m_connection);
+}
+
+int ThreadsFor(qint64 items, qint64 perThread)
+{
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return int(std::clamp<qint64>(items / perThread, 1, std::min(4, cores)));
 }
 
 void InParallel(int n, const std::function<void(int)>& work)

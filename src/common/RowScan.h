@@ -68,3 +68,6 @@ private:
 // Runs work(0) … work(n - 1) at once, work(0) on the calling thread and the others on threads of
 // their own, and returns when all are done; the first failure is thrown again.
 void InParallel(int n, const std::function<void(int)>& work);
+// How many threads share `items` of work at `perThread` each: one for a small piece, a few at most
+// (the machine is shared).
+int ThreadsFor(qint64 items, qint64 perThread);
