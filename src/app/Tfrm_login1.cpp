@@ -1,5 +1,6 @@
 #include "Tfrm_login1.h"
 
+#include "AccountSetData.h"
 #include "AccountSets.h"
 #include "AppPaths.h"
 #include "Dialogs.h"
@@ -98,6 +99,7 @@ void Tfrm_login1::BitBtn1Click()
         // A set that cannot be written is refused here, before the operator types a document
         // that only its save would find unwritable.
         conn.requireWritable();
+        AccountSetData::upgradeSchema(conn);
     } catch (const DbError& e) {
         conn.close();
         ShowInfo(e.explain(QStringLiteral("数据库连接失败！    ")));

@@ -17,6 +17,21 @@ void createSchema(Database& db)
     transaction.commit();
 }
 
+void upgradeSchema(Database& db)
+{
+    QStringList lacking;
+    for (const schema::Table& table : schema::accountSetTables())
+        if (schema::isVersioned(table.name) && !db.columnsOf(table.name).isEmpty()
+            && !db.columnsOf(table.name).contains(schema::versionColumn()))
+            lacking << table.name;
+    if (lacking.isEmpty())
+        return;
+    Transaction transaction(db);
+    db.execAll(schema::addRowVersions(db.dialect(), lacking));
+    transaction.commit();
+    db.forgetColumns();
+}
+
 namespace {
 std::multimap<int, std::pair<QString, TemplateStep>>& templateSteps()
 {

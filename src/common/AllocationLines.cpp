@@ -92,7 +92,7 @@ QString changedElsewhereMessage()
 }
 
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving,
-               bool refuseOverSettled)
+               bool refuseOverSettled, const QList<Key>& required)
 {
     Database* db = dm->ADOConnection1;
     const QString firstType = config.targets.first().typeName;
@@ -119,8 +119,13 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
     }
     for (const Key& key : keys) {
         const auto found = current.constFind(key);
-        if (found == current.cend())
+        if (found == current.cend()) {
+            // A document that the lines settle against, deleted by another workstation: nothing
+            // of the save holds. (One that only lines given up named has nothing to recount.)
+            if (required.contains(key))
+                throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("ywhz"));
             continue;
+        }
         const AllocationTarget& target = targetOfKind(config, key.first);
         // The lines of every allocating document that name this one, told apart by their type.
         QString sql = QStringLiteral("select coalesce(sum(abs(%1)), 0) from ywmx where djlx = :kind and %2 = :dh and %3")
@@ -343,7 +348,8 @@ void AllocationLines::beforeWrite()
 void AllocationLines::afterWrite()
 {
     QList<Allocations::Key> documents = m_storedKeys;
-    documents += Allocations::onLines(m_config, m_window->config().lines).keys();
+    const QList<Allocations::Key> named = Allocations::onLines(m_config, m_window->config().lines).keys();
+    documents += named;
     m_storedKeys.clear();
-    Allocations::recompute(m_config, documents, {}, true);
+    Allocations::recompute(m_config, documents, {}, true, named);
 }

@@ -61,9 +61,11 @@ QHash<Key, double> onLines(const AllocationConfig& config, Query* lines);
 // allocations, leaving out those of the allocating document `leaving` (one about to be deleted).
 // With `refuseOverSettled`, a document whose settled amount would grow past its total (another
 // workstation settled it meanwhile) raises a DbError, so that the caller's transaction writes
-// nothing.
+// nothing. Each document is locked before anything is summed. A document of `required` that is
+// not stored (another workstation deleted it) raises a DbError of cause Gone; any other missing
+// one has nothing to recount.
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving = {},
-               bool refuseOverSettled = false);
+               bool refuseOverSettled = false, const QList<Key>& required = {});
 
 // The message of a settlement that another workstation changed meanwhile.
 QString changedElsewhereMessage();

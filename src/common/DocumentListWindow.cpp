@@ -1,5 +1,7 @@
 #include "DocumentListWindow.h"
 
+#include "DocumentStore.h"
+
 #include "DataSource.h"
 #include "DisplayFormats.h"
 #include "FormWidgets.h"
@@ -222,7 +224,8 @@ void DocumentListWindow::ToolButton2Click()
     if (m_config.remove)
         m_config.remove(*h);
     else
-        DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.hasLines);
+        DocumentRuleChecks::deleteDocument(m_config.rules, *h, m_config.kind, m_config.hasLines,
+                                           m_config.auditedDeleteMessage);
 }
 
 void DocumentListWindow::ToolButton4Click()
@@ -290,7 +293,19 @@ void DocumentListWindow::batchAudit(bool audit)
         h->updateBatch();
     } catch (const DbError& e) {
         h->cancelBatch();
-        Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        if (!e.isStale()) {
+            Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+            return;
+        }
+        // Another workstation wrote or deleted one of them: none is audited, and the ticked rows
+        // show what is stored now.
+        Messages::information(StaleDocumentMessage(e));
+        try {
+            for (int i = int(ticked.size()) - 1; i >= 0; --i)
+                h->refreshRow(ticked.at(i));
+        } catch (const DbError&) {
+            // Read again by the list's next query.
+        }
         return;
     }
     Messages::information(audit ? QStringLiteral("审核完成！") : QStringLiteral("反审核完成！"));

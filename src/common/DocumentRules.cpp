@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Query.h"
@@ -41,12 +42,19 @@ Refusal checkDelete(const DocumentRules& rules, Query& header, const QString& ki
     return check(rules, header, kind, QStringLiteral("不能删除别人填制的单据！"), rules.referencedDeleteMessage, auditedMessage);
 }
 
-bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines)
+bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines,
+                    const QString& auditedMessage)
 {
-    if (rules.deleteCheck && !rules.deleteCheck(header))
-        return false;
     try {
         Transaction transaction(*header.database());
+        // The document as stored, locked: deleted or written by another workstation since it was
+        // read, it is not deleted; as read, its checks are asked again of what is stored now
+        // (another workstation may have settled against it since the question).
+        RequireStoredAsRead(header);
+        if (checkDelete(rules, header, kind, auditedMessage) != Refusal::None)
+            return false;
+        if (rules.deleteCheck && !rules.deleteCheck(header))
+            return false;
         if (rules.deleteWrites)
             rules.deleteWrites(header);
         if (hasLines)
@@ -56,6 +64,11 @@ bool deleteDocument(const DocumentRules& rules, Query& header, const QString& ki
         header.updateBatch();
         transaction.commit();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            Messages::information(StaleDocumentMessage(e));
+            ShowStoredDocument(header, nullptr, kind);  // the document as it is stored now, or gone
+            return false;
+        }
         header.cancelBatch();  // the document stays in the list as it is stored
         Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
         return false;

@@ -43,9 +43,12 @@ Refusal checkChange(const DocumentRules& rules, Query& header, const QString& ki
 // The same checks of a delete, with the delete's texts.
 Refusal checkDelete(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage);
 
-// Deletes the header's current document after the kind's own check: its extra writes, its lines
-// (when the kind has lines) and its header, in one transaction. On a failure the message says so,
-// the document stays as it is stored and false is returned.
-bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines);
+// Deletes the header's current document in one transaction: the stored header is read locked and
+// must be as the dataset read it (else "deleted" or "changed by another workstation", and the
+// dataset shows it as stored); checkDelete (with auditedMessage) and the kind's own check are
+// asked again there; then its extra writes, its lines (when the kind has lines) and its header.
+// On a failure the message says so, the document stays as it is stored and false is returned.
+bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines,
+                    const QString& auditedMessage = QStringLiteral("请先进行反审核！"));
 
 } // namespace DocumentRuleChecks

@@ -4,6 +4,8 @@
 #include "Numbering.h"
 #include "Query.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +14,65 @@ QString DocumentStateChangedMessage()
     return QStringLiteral("单据状态已被其他工作站改变，请刷新后重试！");
 }
 
+QString DocumentDeletedMessage()
+{
+    return QStringLiteral("单据已被其他工作站删除，请刷新后重试！");
+}
+
+QString StaleDocumentMessage(const DbError& error)
+{
+    return error.cause() == DbError::Cause::Gone ? DocumentDeletedMessage() : DocumentStateChangedMessage();
+}
+
+void RequireStoredAsRead(Query& header)
+{
+    const int row = header.row();
+    if (!header.isActive() || row < 0 || header.rowStatus(row) == Query::RowStatus::Inserted)
+        return;
+    Database* db = header.database();
+    const QString table = header.tableName();
+    const QString key = header.keyField();
+    const QString version = Query::versionField();
+    const bool versioned = header.hasField(version) && db->columnsOf(table).contains(version);
+    QSqlQuery stored = db->run(QStringLiteral("select %1 from %2 where %3 = :key%4")
+                                   .arg(versioned ? version : key, table, key, db->lockRows()),
+                               {{QStringLiteral("key"), header.originalValue(key)}});
+    if (!stored.next())
+        throw DbError(DbError::Cause::Gone, QString(), {}, table);
+    const qint64 now = stored.value(0).toLongLong();
+    stored.finish();
+    if (versioned && now != header.originalValue(version).toLongLong())
+        throw DbError(DbError::Cause::Changed, QString(), {}, table);
+}
+
+void ShowStoredDocument(Query& header, Query* lines, const QString& kind)
+{
+    const int row = header.row();
+    const bool stored = row >= 0 && header.rowStatus(row) != Query::RowStatus::Inserted;
+    header.cancelBatch();
+    try {
+        if (stored)
+            header.refreshRow(header.row());
+        if (!lines)
+            return;
+        lines->cancelBatch();
+        if (header.isActive() && !header.isEmpty() && header.row() >= 0)
+            lines->open(QStringLiteral("select * from %1 where dh = :dh and djlx = :kind order by id").arg(lines->tableName()),
+                        {{QStringLiteral("dh"), header.str(QStringLiteral("dh"))}, {QStringLiteral("kind"), kind}});
+        else
+            lines->open(QStringLiteral("select * from %1 where 1 <> 1").arg(lines->tableName()));
+    } catch (const DbError&) {
+        // What cannot be read now is read again by the window's next action.
+    }
+}
+
 namespace {
 const QString kNumberTaken = QStringLiteral("单号已存在，请重新输入！");
 const QString kNotSaved = QStringLiteral("单据没有保存，输入的内容仍在，请重新保存！");
 const QString kUnknown =
     QStringLiteral("无法确认单据是否已经保存：连接恢复后请再按保存，程序会先核对，不会重复保存。");
+const QString kConnectionGone =
+    QStringLiteral("与数据库服务器的连接已断开。请检查网络和数据库服务器，恢复后程序会自动重新连接。");
 
 // A value as a save wrote it compared with the value read back: numbers by value, texts without
 // trailing blanks (codes and names are stored trimmed).
@@ -137,16 +193,38 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
             Messages::information(kNumberTaken);
             return SaveOutcome::Refused;
         }
+        RequireStoredAsRead(header);
         if (check && !check())
             return SaveOutcome::Refused;
+        // Held locked since it was found as read: what changed its version since is this save's own
+        // (a state the check moved).
+        header.refreshVersions(header.row());
+        const bool newNumber = header.rowStatus(header.row()) == Query::RowStatus::Inserted || number != previousNo.trimmed();
+        if (lines && numbered && newNumber)
+            db->exec(QStringLiteral("delete from %1 where dh = :dh and djlx = :kind").arg(lines->tableName()),
+                     {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), kind}});
         header.updateBatch();
         if (lines)
             lines->updateBatch();
         if (alsoWrite)
             alsoWrite();
+        // Written lines raise the header's version too, and the datasets take the versions (and
+        // the header the figures) that the writes left stored.
+        const QString key = header.keyField();
+        if (db->columnsOf(header.tableName()).contains(Query::versionField()))
+            db->exec(QStringLiteral("update %1 set %2 = %2 + 1 where %3 = :key").arg(header.tableName(), Query::versionField(), key),
+                     {{QStringLiteral("key"), header.value(key)}});
+        header.refreshRow(header.row());
+        if (lines)
+            lines->refreshVersions();
         transaction.commit();
         return SaveOutcome::Saved;
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            Messages::information(StaleDocumentMessage(e));
+            ShowStoredDocument(header, lines, kind);
+            return SaveOutcome::Stale;
+        }
         if (e.cause() == DbError::Cause::ConnectionLost) {
             // The commit may have reached the server before the connection went: look.
             switch (findStored(header, lines, kind, number)) {
@@ -158,7 +236,8 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
                 Messages::information(failed(QStringLiteral("%1\n%2").arg(e.message(), kNotSaved)));
                 return SaveOutcome::Refused;
             case Found::Unknown:
-                Messages::information(failed(QStringLiteral("%1\n%2").arg(e.message(), kUnknown)));
+                // Whether it was stored is not known: that is said first, never a failure.
+                Messages::information(QStringLiteral("%1\n%2").arg(kUnknown, kConnectionGone));
                 return SaveOutcome::Unanswered;
             }
         }
@@ -178,7 +257,7 @@ SaveOutcome SettleUnansweredSave(Query& header, Query* lines, const QString& kin
         Messages::information(foundStoredMessage(number));
         return SaveOutcome::FoundStored;
     case Found::Unknown:
-        Messages::information(QStringLiteral("%1\n%2").arg(DbError::describe(DbError::Cause::ConnectionLost), kUnknown));
+        Messages::information(QStringLiteral("%1\n%2").arg(kUnknown, kConnectionGone));
         return SaveOutcome::Unanswered;
     case Found::NotStored:
         break;

@@ -1,4 +1,6 @@
 #pragma once
+#include "DbError.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -9,6 +11,19 @@ class Query;
 // The message of an action refused because another workstation changed the document's state (or
 // what it settles) since this one read it: "单据状态已被其他工作站改变，请刷新后重试！".
 QString DocumentStateChangedMessage();
+// The message of an action refused because another workstation deleted the document since this
+// one read it.
+QString DocumentDeletedMessage();
+// The message of a refused write that DbError::isStale() tells: the document's wording of it.
+QString StaleDocumentMessage(const DbError& error);
+
+// Inside a write transaction: reads the stored header of the header dataset's current row again,
+// locked until the transaction ends, and refuses (DbError, cause Gone or Changed) when it is no
+// longer stored or was written since the dataset read it. A header not yet stored passes.
+void RequireStoredAsRead(Query& header);
+// After a refused write: the header's current row as it is stored now (dropped from the dataset
+// when it is gone), its pending input given up; the lines of `kind` under it read again.
+void ShowStoredDocument(Query& header, Query* lines, const QString& kind);
 
 // Writes one document in one transaction: re-checks inside the transaction that no other document
 // of the kind holds its number (unless it keeps previousNo, the number it was created or loaded
@@ -18,6 +33,12 @@ QString DocumentStateChangedMessage();
 // refers to, a log row). All or nothing: on failure the database is unchanged, both datasets still
 // hold the user's input, the reason is shown and false is returned.
 // A number taken meanwhile, also by another workstation, gives "单号已存在，请重新输入！".
+// A document stored before is written only as it was read: RequireStoredAsRead runs first, and a
+// document deleted or written by another workstation since is refused with its message; the
+// datasets then show the document as stored (ShowStoredDocument). Every save raises the header's
+// version, also one that changed only lines, so that a window holding the document finds out.
+// Lines that another, since deleted, document of the same kind and number left behind are not
+// taken over by a new one: they go.
 // It is StoreDocument told as true when saved, or found stored after a lost answer.
 bool SaveDocument(Query& header, Query* lines, const QString& kind, const QString& previousNo,
                   const std::function<void()>& alsoWrite = {}, const std::function<bool()>& check = {});
@@ -25,6 +46,8 @@ bool SaveDocument(Query& header, Query* lines, const QString& kind, const QStrin
 // How StoreDocument ended.
 enum class SaveOutcome {
     Refused,      // nothing written: the reason is shown, both datasets hold the user's input
+    Stale,        // nothing written: another workstation deleted or wrote the document since it
+                  // was read; that is shown and the datasets show it as stored
     Saved,        // written
     FoundStored,  // the connection was lost with the commit's answer, and the document was found
                   // stored as the datasets held it: that is shown, and the datasets are reopened on

@@ -653,9 +653,17 @@ void DocumentWindow::openHeaders()
 
 bool DocumentWindow::writeDocument()
 {
-    m_saveOutcome = StoreDocument(
-        *m_config.header, m_config.lines, m_config.kind, G.CurrentDocNo, [this] { return linesInStock(); },
-        [this] { afterWrite(); }, m_config.failedSaveMessage);
+    // A change is checked again against the document as stored, inside the write: another
+    // workstation may have made a document that follows it since 修改.
+    const auto check = [this] {
+        if (editState() == EditState::Edit
+            && DocumentRuleChecks::checkChange(m_config.rules, *m_config.header, m_config.kind, QStringLiteral("请先进行反审核！"))
+                != DocumentRuleChecks::Refusal::None)
+            return false;
+        return linesInStock();
+    };
+    m_saveOutcome = StoreDocument(*m_config.header, m_config.lines, m_config.kind, G.CurrentDocNo, check,
+                                  [this] { afterWrite(); }, m_config.failedSaveMessage);
     return m_saveOutcome == SaveOutcome::Saved;
 }
 
@@ -690,9 +698,30 @@ void DocumentWindow::showFoundStored(const QString& number)
     RefreshAuditCaption();
 }
 
+void DocumentWindow::refusedAsStale(const DbError& error)
+{
+    Messages::information(StaleDocumentMessage(error));
+    for (const DocumentLineSetConfig& set : std::as_const(m_config.lineSets))
+        set.lines->cancelBatch();
+    ShowStoredDocument(*m_config.header, m_config.lines, m_config.kind);
+    m_saveOutcome = SaveOutcome::Stale;
+}
+
+void DocumentWindow::showStoredAfterRefusal()
+{
+    // What this window held is given up: it shows the document as another workstation left it
+    // (or the next one, when it was deleted), for browsing, so that the clerk can go on from there.
+    Query* h = m_config.header;
+    setEditState(EditState::Browse);
+    G.CurrentDocNo = h->isActive() && !h->isEmpty() ? h->str(QStringLiteral("dh")) : QString();
+    ReloadDocument();
+    RefreshAuditCaption();
+}
+
 bool DocumentWindow::deleteDocument()
 {
-    return DocumentRuleChecks::deleteDocument(m_config.rules, *m_config.header, m_config.kind, m_config.lines != nullptr);
+    return DocumentRuleChecks::deleteDocument(m_config.rules, *m_config.header, m_config.kind, m_config.lines != nullptr,
+                                              m_config.auditedDeleteMessage);
 }
 
 bool DocumentWindow::hasLines() const
@@ -925,6 +954,19 @@ void DocumentWindow::ToolButton3Click()
             return;
         }
     }
+    // The change starts from the document as stored now, not as this window or its list read it
+    // (another workstation may have audited, settled or deleted it since).
+    try {
+        if (h->rowStatus(h->row()) != Query::RowStatus::Inserted && !h->refreshRow(h->row())) {
+            Messages::information(DocumentDeletedMessage());
+            showStoredAfterRefusal();
+            return;
+        }
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("读取单据失败：%1").arg(e.message()));
+        return;
+    }
+    RefreshAuditCaption();
     if (DocumentRuleChecks::checkChange(m_config.rules, *h, m_config.kind, QStringLiteral("请先进行反审核！"))
         != DocumentRuleChecks::Refusal::None)
         return;
@@ -1101,6 +1143,10 @@ void DocumentWindow::ToolButton4Click()
         showFoundStored(number);
         return;
     }
+    if (m_saveOutcome == SaveOutcome::Stale) {
+        showStoredAfterRefusal();
+        return;
+    }
     m_saveUnanswered = m_saveOutcome == SaveOutcome::Unanswered;
     m_unansweredNo = m_saveUnanswered ? number : QString();
     if (!written)
@@ -1130,8 +1176,12 @@ void DocumentWindow::ToolButton2Click()
     if (!Messages::confirm(m_config.rules.deleteQuestion))
         return;
     cancelPending();
-    if (!deleteDocument())
+    if (!deleteDocument()) {
+        // A document that another workstation deleted or wrote meanwhile is shown as stored.
+        ReloadDocument();
+        RefreshAuditCaption();
         return;
+    }
     loadLines();
     RefreshAuditCaption();
     G.CurrentDocNo = h->isEmpty() ? QString() : h->str(QStringLiteral("dh"));
@@ -1154,6 +1204,13 @@ void DocumentWindow::ToolButton9Click()
         h->updateBatch();
     } catch (const DbError& e) {
         h->cancelBatch();
+        if (e.isStale()) {
+            // Deleted or written by another workstation since this window read it: shown as stored.
+            Messages::information(StaleDocumentMessage(e));
+            ShowStoredDocument(*h, nullptr, m_config.kind);
+            showStoredAfterRefusal();
+            return;
+        }
         Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
         return;
     }

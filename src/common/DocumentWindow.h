@@ -384,6 +384,12 @@ protected:
     bool linesInStock();
     // Deletes the current document in one transaction; false (its message shown) when refused.
     virtual bool deleteDocument();
+    // A kind that writes its own way tells with this that its write was refused because another
+    // workstation deleted or wrote the document since it was read (DbError::isStale): the message
+    // is shown, the header and lines are read again as stored, and 保存 then shows them.
+    void refusedAsStale(const DbError& error);
+    // The window after a refusal of that kind: the document as stored, for browsing.
+    void showStoredAfterRefusal();
     // Line entry of a line set: Enter on a cell (true when the window took it), the ellipsis of
     // a cell, a cell typed over, a line just appended.
     virtual bool lineSetEnter(int set, int row, const QString& field)

@@ -550,6 +550,12 @@ QStringList Database::columnsOf(const QString& table)
     return columns;
 }
 
+void Database::forgetColumns()
+{
+    m_columns.clear();
+    m_keys.clear();
+}
+
 QString Database::primaryKeyOf(const QString& table)
 {
     const QString key = table.toLower();

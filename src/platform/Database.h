@@ -92,6 +92,7 @@ public:
     // character, a backslash too, stands for itself, on either back end.
     QString likePattern(const QString& pattern) const;
     QStringList columnsOf(const QString& table);  // lower-case column names, cached
+    void forgetColumns();                         // after the schema changed: read them anew
     QString primaryKeyOf(const QString& table);   // first primary-key column, cached
     bool tableExists(const QString& table);
 

@@ -180,6 +180,10 @@ QString DbError::describe(Cause cause)
         return QStringLiteral("帐套文件已损坏或不是帐套文件。请从备份恢复帐套。");
     case Cause::Duplicate:
         return QStringLiteral("数据与已有的记录重复（编码或单号已经存在），没有保存。请修改后再保存。");
+    case Cause::Changed:
+        return QStringLiteral("记录已被其他工作站修改，请刷新后重试！");
+    case Cause::Gone:
+        return QStringLiteral("记录已被其他工作站删除，请刷新后重试！");
     }
     return {};
 }

@@ -23,6 +23,8 @@ public:
         CannotOpen,         // the account set cannot be opened
         Corrupt,            // not an account set, or a damaged one
         Duplicate,          // a unique index or primary key refused the row
+        Changed,            // the row was changed by another workstation since it was read
+        Gone,               // the row was deleted by another workstation since it was read
     };
 
     // The cause is read from the database's code and text.
@@ -39,6 +41,9 @@ public:
     Cause cause() const { return m_cause; }
     // True when a unique index or primary key refused the row (both back ends).
     bool isUniqueViolation() const { return m_cause == Cause::Duplicate; }
+    // True when the write was refused because another workstation changed or deleted the row
+    // since it was read: nothing of the action was written.
+    bool isStale() const { return m_cause == Cause::Changed || m_cause == Cause::Gone; }
     // A fault of the machine (disk, files, folder, lock) rather than of the connection's settings
     // or of the statement: worth telling after a window's own failure text.
     bool isMachineFault() const;

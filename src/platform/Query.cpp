@@ -530,11 +530,28 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
         if (keyColumn < 0)
             throw DbError(QStringLiteral("数据集缺少关键字段，不能保存：%1").arg(table), {}, m_sql);
     };
+    // The row version, where the table keeps one and the dataset read it.
+    const QString version = versionField();
+    const int versionColumn = columns.contains(version) ? fieldIndex(version) : -1;
+    // A write that changed no row: the row was deleted, or changed, by another connection.
+    const auto refuse = [&](const QVariant& keyValue) {
+        const bool stored = m_db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :key").arg(table, quoted(key)),
+                                         {{QStringLiteral("key"), keyValue}})
+                                .toInt()
+            > 0;
+        throw DbError(stored ? DbError::Cause::Changed : DbError::Cause::Gone, QString(), {}, table);
+    };
 
     for (const Deleted& d : std::as_const(m_deleted)) {
         requireKey();
-        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(table, quoted(key)),
-                   {{QStringLiteral("key"), d.row.original.at(keyColumn)}});
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(table, quoted(key));
+        QVariantMap params{{QStringLiteral("key"), d.row.original.at(keyColumn)}};
+        if (versionColumn >= 0) {
+            sql += QStringLiteral(" AND %1 = :version").arg(quoted(version));
+            params.insert(QStringLiteral("version"), d.row.original.at(versionColumn).toLongLong());
+        }
+        if (m_db->exec(sql, params) == 0)
+            refuse(d.row.original.at(keyColumn));
     }
 
     for (int r = 0; r < int(m_rows.size()); ++r) {
@@ -545,7 +562,7 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
             QVariantMap params;
             for (int c = 0; c < int(m_fields.size()); ++c) {
                 if (!columns.contains(m_fields.at(c)) || sameValue(row.values.at(c), row.original.at(c))
-                    || m_fieldIndex.value(m_fields.at(c)) != c)
+                    || m_fieldIndex.value(m_fields.at(c)) != c || c == versionColumn)
                     continue;
                 const QString p = QStringLiteral("v%1").arg(c);
                 sets << quoted(m_fields.at(c)) + QStringLiteral(" = :") + p;
@@ -554,13 +571,27 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
             if (sets.isEmpty())
                 continue;
             params.insert(QStringLiteral("key"), row.original.at(keyColumn));
-            m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key").arg(table, sets.join(QStringLiteral(", ")), quoted(key)),
-                       params);
+            QString where = quoted(key) + QStringLiteral(" = :key");
+            qint64 next = 0;
+            if (versionColumn >= 0) {
+                const qint64 read = row.original.at(versionColumn).toLongLong();
+                next = read + 1;
+                sets << quoted(version) + QStringLiteral(" = :next_version");
+                where += QStringLiteral(" AND %1 = :version").arg(quoted(version));
+                params.insert(QStringLiteral("next_version"), next);
+                params.insert(QStringLiteral("version"), read);
+            }
+            if (m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), params)
+                == 0)
+                refuse(row.original.at(keyColumn));
+            if (versionColumn >= 0)
+                row.values[versionColumn] = next;
         } else if (row.status == RowStatus::Inserted) {
             QStringList names, holders;
             QVariantMap params;
             for (int c = 0; c < int(m_fields.size()); ++c) {
-                if (!columns.contains(m_fields.at(c)) || row.values.at(c).isNull() || m_fieldIndex.value(m_fields.at(c)) != c)
+                if (!columns.contains(m_fields.at(c)) || row.values.at(c).isNull() || m_fieldIndex.value(m_fields.at(c)) != c
+                    || c == versionColumn)
                     continue;
                 const QString p = QStringLiteral("v%1").arg(c);
                 names << quoted(m_fields.at(c));
@@ -570,13 +601,104 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
             QString sql = names.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")));
+            QStringList returned;
             if (!key.isEmpty())
-                sql += QStringLiteral(" RETURNING ") + quoted(key);
+                returned << quoted(key);
+            if (versionColumn >= 0)
+                returned << quoted(version);
+            if (!returned.isEmpty())
+                sql += QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
             QSqlQuery q = m_db->run(sql, params);
-            if (q.next() && keyColumn >= 0 && row.values.at(keyColumn).isNull())
-                row.values[keyColumn] = q.value(0);
+            if (q.next()) {
+                if (!key.isEmpty() && keyColumn >= 0 && row.values.at(keyColumn).isNull())
+                    row.values[keyColumn] = q.value(0);
+                if (versionColumn >= 0)
+                    row.values[versionColumn] = q.value(key.isEmpty() ? 0 : 1);
+            }
             q.finish();
         }
+    }
+}
+
+bool Query::refreshRow(int row, bool lock)
+{
+    if (!m_db || row < 0 || row >= int(m_rows.size()))
+        return false;
+    const QString table = tableName();
+    const QString key = keyField();
+    const int keyColumn = key.isEmpty() ? -1 : fieldIndex(key);
+    if (table.isEmpty() || keyColumn < 0)
+        return true;
+    const QVariant keyValue = m_rows.at(row).status == RowStatus::Inserted ? m_rows.at(row).values.at(keyColumn)
+                                                                           : m_rows.at(row).original.at(keyColumn);
+    if (keyValue.isNull())
+        return true;
+    QSqlQuery q = m_db->run(QStringLiteral("SELECT * FROM %1 WHERE %2 = :key%3").arg(table, quoted(key), lock ? m_db->lockRows() : QString()),
+                            {{QStringLiteral("key"), keyValue}});
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert)) {
+        m_state = State::Browse;
+        m_beforeEdit.clear();
+    }
+    if (!q.next()) {
+        q.finish();
+        emit rowAboutToBeRemoved(row);
+        m_rows.removeAt(row);
+        emit rowRemoved(row);
+        if (m_current >= int(m_rows.size()) || m_current > row)
+            m_current = m_current > row ? m_current - 1 : int(m_rows.size()) - 1;
+        m_eof = m_rows.isEmpty();
+        emit currentRowChanged(m_current);
+        return false;
+    }
+    const QSqlRecord record = q.record();
+    Row& r = m_rows[row];
+    for (int i = 0; i < record.count(); ++i) {
+        const int c = fieldIndex(record.fieldName(i));
+        if (c < 0)
+            continue;
+        r.values[c] = q.value(i);
+        r.original[c] = r.values.at(c);
+    }
+    q.finish();
+    r.original = r.values;
+    r.status = RowStatus::Unchanged;
+    emit rowChanged(row);
+    return true;
+}
+
+void Query::refreshVersions(int only)
+{
+    const int versionColumn = fieldIndex(versionField());
+    const QString key = keyField();
+    const int keyColumn = key.isEmpty() ? -1 : fieldIndex(key);
+    if (!m_db || versionColumn < 0 || keyColumn < 0 || m_rows.isEmpty())
+        return;
+    const QString table = tableName();
+    QHash<QString, int> rowOfKey;
+    for (int r = 0; r < int(m_rows.size()); ++r)
+        if ((only < 0 || r == only) && !m_rows.at(r).values.at(keyColumn).isNull())
+            rowOfKey.insert(valueToString(m_rows.at(r).values.at(keyColumn)), r);
+    const QStringList keys = rowOfKey.keys();
+    constexpr int chunk = 500;
+    for (int at = 0; at < keys.size(); at += chunk) {
+        QStringList holders;
+        QVariantMap params;
+        for (int i = at; i < std::min<int>(at + chunk, keys.size()); ++i) {
+            holders << QStringLiteral(":k%1").arg(i - at);
+            params.insert(QStringLiteral("k%1").arg(i - at), m_rows.at(rowOfKey.value(keys.at(i))).values.at(keyColumn));
+        }
+        QSqlQuery q = m_db->run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                    .arg(quoted(key), quoted(versionField()), table, holders.join(QStringLiteral(", "))),
+                                params);
+        while (q.next()) {
+            const auto found = rowOfKey.constFind(valueToString(q.value(0)));
+            if (found == rowOfKey.cend())
+                continue;
+            Row& r = m_rows[found.value()];
+            r.values[versionColumn] = q.value(1);
+            r.original[versionColumn] = q.value(1);
+        }
+        q.finish();
     }
 }
 

@@ -113,8 +113,23 @@ public:
     void cancel();
     void remove();
     bool hasPendingChanges() const;
+    // Writes the pending changes. A row of a table that carries a row version (versionField) is
+    // updated and deleted only as it was read: the statement names the version the row was read
+    // with and must change the row; when another connection changed or deleted it meanwhile,
+    // nothing is written and DbError (cause Changed or Gone) is thrown. A table without versions
+    // still refuses a row that is gone.
     void updateBatch();
     void cancelBatch();
+
+    // The column in which a table keeps its row version, raised by every write of the row.
+    static QString versionField() { return QStringLiteral("rowver"); }
+    // Reads row `row` again as it is stored, by its key (locked for the rest of the transaction
+    // when `lock`): its values become the read ones, with no pending change. A row that is no
+    // longer stored leaves the dataset (not as a deletion to write); false then.
+    bool refreshRow(int row, bool lock = false);
+    // Reads the stored versions of every row (or of row `row` alone) again, leaving everything else
+    // as it stands: after other statements of the same transaction wrote the rows.
+    void refreshVersions(int row = -1);
 
     static QString valueToString(const QVariant& value);
     // True for the number types the drivers return.

@@ -57,7 +57,18 @@ const QList<Index>& accountSetIndexes(); // in creation order; names are unique 
 const QList<View>& accountSetViews();
 QStringList viewNames();                 // cgmxb, cgddmxb, xsmxb, xsddmxb
 
-QStringList createAccountSet(Dialect d); // CREATE TABLE / INDEX / VIEW statements, in order
+QStringList createAccountSet(Dialect d); // CREATE TABLE / INDEX / VIEW / TRIGGER statements, in order
+
+// Row versions. The rows of a versioned table (documents, their lines, master records, settings)
+// carry `rowver`, raised by every UPDATE that does not set it itself (a trigger on both back ends),
+// so that a write can name the version it read and find out whether another workstation wrote the
+// row meanwhile. The column is not part of Table::columns: it belongs to the database, not to the
+// data, and a backup or a copy leaves it to start again at 0.
+bool isVersioned(const QString& table);
+QString versionColumn(); // "rowver"
+// Adds the row versions to an account set made before they existed: the column and the trigger of
+// each versioned table in `tables` (those that lack the column).
+QStringList addRowVersions(Dialect d, const QStringList& tables);
 QStringList createRegister(Dialect d);   // the register table and its index
 
 // Starting rows of the template: xtpz (1), pospz (1) and the whole rights catalogue qxmx.

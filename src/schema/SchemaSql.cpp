@@ -52,6 +52,8 @@ QString createTable(const Table& t, Dialect d, bool ifNotExists = false)
         parts << QStringLiteral("  ") + columnSql(c, d);
         keyIsIdentity |= c.type == ColType::Id && c.name == t.key;
     }
+    if (isVersioned(t.name))
+        parts << QStringLiteral("  %1 INTEGER NOT NULL DEFAULT 0").arg(versionColumn());
     if (!keyIsIdentity)
         parts << QStringLiteral("  PRIMARY KEY (%1)").arg(quoteIdentifier(t.key));
     return QStringLiteral("CREATE TABLE %1%2 (\n%3\n)")
@@ -73,7 +75,61 @@ QString createIndex(const Index& ix, bool ifNotExists = false)
     return sql;
 }
 
+// The function that raises a row's version on PostgreSQL (SQLite has none: its trigger says it).
+QString versionFunction()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION lc_raise_rowver() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                          "BEGIN\n"
+                          "  IF NEW.rowver = OLD.rowver THEN\n"
+                          "    NEW.rowver := OLD.rowver + 1;\n"
+                          "  END IF;\n"
+                          "  RETURN NEW;\n"
+                          "END\n"
+                          "$$");
+}
+
+// The trigger that raises the version of every row an UPDATE changes without setting the version
+// itself (a statement that sets it, as the datasets' writes do, is left as it is).
+QString versionTrigger(const QString& table, Dialect d)
+{
+    const QString name = quoteIdentifier(table);
+    if (d == Dialect::PostgreSQL)
+        return QStringLiteral("CREATE TRIGGER %1_rowver BEFORE UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION lc_raise_rowver()")
+            .arg(table, name);
+    return QStringLiteral("CREATE TRIGGER %1_rowver AFTER UPDATE ON %2 FOR EACH ROW WHEN NEW.rowver = OLD.rowver\n"
+                          "BEGIN UPDATE %2 SET rowver = OLD.rowver + 1 WHERE rowid = NEW.rowid; END")
+        .arg(table, name);
+}
+
 } // namespace
+
+bool isVersioned(const QString& table)
+{
+    // The log, the display formats, the print templates and the rights are written by one
+    // window at a time, in whole, and carry no versions.
+    static const QStringList unversioned{QStringLiteral("sjlog"), QStringLiteral("xsgs"), QStringLiteral("report"),
+                                         QStringLiteral("qxmx"), QStringLiteral("qxfp")};
+    return findTable(table) && table != registerTable().name && !unversioned.contains(table);
+}
+
+QString versionColumn()
+{
+    return QStringLiteral("rowver");
+}
+
+QStringList addRowVersions(Dialect d, const QStringList& tables)
+{
+    QStringList statements;
+    if (d == Dialect::PostgreSQL && !tables.isEmpty())
+        statements << versionFunction();
+    for (const QString& table : tables) {
+        if (!isVersioned(table))
+            continue;
+        statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER NOT NULL DEFAULT 0").arg(quoteIdentifier(table), versionColumn());
+        statements << versionTrigger(table, d);
+    }
+    return statements;
+}
 
 QString quoteIdentifier(const QString& name)
 {
@@ -97,6 +153,11 @@ QStringList createAccountSet(Dialect d)
         statements << createIndex(ix);
     for (const View& v : accountSetViews())
         statements << QStringLiteral("CREATE VIEW %1 AS\n%2").arg(v.name, v.select);
+    if (d == Dialect::PostgreSQL)
+        statements << versionFunction();
+    for (const Table& t : accountSetTables())
+        if (isVersioned(t.name))
+            statements << versionTrigger(t.name, d);
     return statements;
 }
 
