@@ -1,5 +1,7 @@
 #include "Tfrm_xtpz.h"
 
+#include "DbError.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "MainStatus.h"
 #include "Messages.h"
@@ -154,7 +156,22 @@ void Tfrm_xtpz::BitBtn1Click()
     if (!hasBusinessDocuments())
         q->setValue(QStringLiteral("kzrq"), kzrq->date().toString(Qt::ISODate));
     q->post();
-    q->updateBatch();
+    try {
+        // Written only while the settings are stored as this window read them.
+        Transaction transaction(*dm->ADOConnection1);
+        RequireStoredAsRead(*q);
+        q->updateBatch();
+        transaction.commit();
+    } catch (const DbError& e) {
+        if (!e.isStale())
+            throw;
+        // Another workstation saved the settings since this window read them: nothing was
+        // written, and the window shows them as stored.
+        Messages::information(e.message());
+        q->cancelBatch();
+        FormShow();
+        return;
+    }
     LoadSystemSettings();
     MainStatus::setPanel(6, G.CompanyName);
     Messages::information(QStringLiteral("保存成功！"));

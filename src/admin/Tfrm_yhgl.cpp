@@ -1,5 +1,6 @@
 #include "Tfrm_yhgl.h"
 
+#include "DbError.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Messages.h"
@@ -62,8 +63,14 @@ void Tfrm_yhgl::BitBtn1Click()
 
 void Tfrm_yhgl::BitBtn2Click()
 {
-    if (!dm->ado_yhgl->isActive() || dm->ado_yhgl->isEmpty())
+    Query* users = dm->ado_yhgl;
+    if (!users->isActive() || users->isEmpty())
         return;
+    // The change starts from the operator as stored now, not as the list read them.
+    if (!users->refreshRow(users->row())) {
+        Messages::information(DbError::describe(DbError::Cause::Gone));
+        return;
+    }
     BitBtn2->setEnabled(false);
     WindowRegistry::instance<Tfrm_yhglmx>()->showModal();
 }
@@ -86,13 +93,34 @@ void Tfrm_yhgl::BitBtn3Click()
         Messages::information(QStringLiteral("该用户已被使用，不能删除！"));
         return;
     }
-    // The user and their rights go together or not at all.
-    Database& db = *dm->ADOConnection1;
-    Transaction transaction(db);
-    dm->ado_gy->execSql(QStringLiteral("delete from qxfp where xmid = :xmid"), {{"xmid", code}});
-    users->remove();
-    users->updateBatch();
-    transaction.commit();
+    // The user and their rights go together or not at all, and only while the user is stored as
+    // this window read them.
+    const QVariant key = users->originalValue(users->keyField());
+    try {
+        Database& db = *dm->ADOConnection1;
+        Transaction transaction(db);
+        dm->ado_gy->execSql(QStringLiteral("delete from qxfp where xmid = :xmid"), {{"xmid", code}});
+        users->remove();
+        users->updateBatch();
+        transaction.commit();
+    } catch (const DbError& e) {
+        if (!e.isStale())
+            throw;
+        refusedAsStale(e, key);
+    }
+}
+
+void Tfrm_yhgl::refusedAsStale(const DbError& error, const QVariant& key)
+{
+    Messages::information(error.message());
+    Query* users = dm->ado_yhgl;
+    users->cancelBatch();
+    try {
+        if (!key.isNull() && users->locate(users->keyField(), key))
+            users->refreshRow(users->row());
+    } catch (const DbError&) {
+        // Read again when the list is shown next.
+    }
 }
 
 void Tfrm_yhgl::BitBtn4Click()

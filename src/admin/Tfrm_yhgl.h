@@ -1,6 +1,9 @@
 #pragma once
 #include "Form.h"
 
+#include <QVariant>
+
+class DbError;
 class Grid;
 class QPushButton;
 
@@ -16,6 +19,11 @@ public:
     void BitBtn2Click();  // 修改
     void BitBtn3Click();  // 删除
     void BitBtn4Click();  // 关闭
+
+    // A write refused because another workstation changed or deleted the operator since this
+    // window read it: says so, gives up what was pending and shows the operator as stored (or no
+    // longer) in the list. `key` is the operator's row key as it was read.
+    static void refusedAsStale(const DbError& error, const QVariant& key);
 
     Grid* DBGridEh1;
     QPushButton* BitBtn1;

@@ -1,5 +1,7 @@
 #include "Tfrm_yhglmx.h"
 
+#include "DbError.h"
+#include "DocumentStore.h"
 #include "Messages.h"
 #include "Operators.h"
 #include "Tdm.h"
@@ -122,6 +124,7 @@ void Tfrm_yhglmx::BitBtn1Click()
     }
 
     Query* users = dm->ado_yhgl;
+    const QVariant key = isNew ? QVariant() : users->originalValue(users->keyField());
     users->edit();
     if (isNew)
         users->setValue(QStringLiteral("bm"), code);
@@ -129,14 +132,26 @@ void Tfrm_yhglmx::BitBtn1Click()
     if (isNew || m_passwordTyped)
         users->setValue(QStringLiteral("password"), HashOperatorPassword(DBEditEh3->text()));
     users->post();
-    {
-        // The user and, for a new user, every right of the catalogue: together or not at all.
+    try {
+        // The user and, for a new user, every right of the catalogue: together or not at all; a
+        // changed user only while stored as this window read them.
         Transaction transaction(db);
+        RequireStoredAsRead(*users);
         users->updateBatch();
         if (isNew)
             db.exec(QStringLiteral("insert into qxfp (id, xmid, qxmx, xz) select bm, :xmid, qxmc, 1 from qxmx order by bm"),
                     {{"xmid", code}});
         transaction.commit();
+    } catch (const DbError& e) {
+        if (!e.isStale())
+            throw;
+        // Nothing was written: the input is given up, the list shows the operator as stored and
+        // the editor closes.
+        list()->BitBtn1->setEnabled(true);
+        list()->BitBtn2->setEnabled(true);
+        Tfrm_yhgl::refusedAsStale(e, key);
+        QDialog::reject();
+        return;
     }
     list()->BitBtn1->setEnabled(true);
     list()->BitBtn2->setEnabled(true);

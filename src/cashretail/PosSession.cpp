@@ -116,7 +116,9 @@ void PosSession::openEmpty()
     m_lines->open(QStringLiteral("select * from ywmx where 1<>1"));
     m_stored = false;
     m_storedId.clear();
+    m_storedVersion.clear();
     m_storedLines.clear();
+    m_takenOver = false;
 }
 
 void PosSession::newHeader()
@@ -134,6 +136,14 @@ QString PosSession::drawNumber() const
     // Read on the session's own connection, inside the write's transaction when one is open.
     return m_mode == Mode::Sale ? NewDocumentNumber(db(), QStringLiteral("LS"), QStringLiteral("ywhz"), QStringLiteral("13"))
                                 : NewDocumentNumber(db(), QStringLiteral("LT"), QStringLiteral("ywhz"), QStringLiteral("23"));
+}
+
+bool PosSession::giveUpTakenOver()
+{
+    if (!m_takenOver)
+        return false;
+    startSale();
+    return true;
 }
 
 bool PosSession::startSale()
@@ -157,7 +167,9 @@ void PosSession::adoptSale()
     m_mode = Mode::Sale;
     m_stored = false;
     m_storedId.clear();
+    m_storedVersion.clear();
     m_storedLines.clear();
+    m_takenOver = false;
     applyDefaults();
 }
 
@@ -394,6 +406,7 @@ void PosSession::setLineNumbers(const QString& number)
 
 void PosSession::write(bool suspended)
 {
+    m_takenOver = false;
     // Counters that drew the same number: the unique index refuses all but the first to store
     // it, and each refused one draws the next free number and writes again. Every refusal means
     // another counter stored that number, so the numbers drawn move on; a clash that a new number
@@ -403,6 +416,9 @@ void PosSession::write(bool suspended)
             writeOnce(suspended);
             return;
         } catch (const DbError& e) {
+            // A resumed sale whose lines another counter deleted or changed since.
+            if (m_stored && e.isStale())
+                m_takenOver = true;
             if (!e.isUniqueViolation() || m_stored)
                 throw;
             const QString clashed = m_header->str(QStringLiteral("dh")).trimmed();
@@ -439,24 +455,36 @@ void PosSession::writeOnce(bool suspended)
         m_header->updateBatch();
         setLineNumbers(number);
     } else {
-        // Claimed with the state it was resumed in: still suspended, with the same stored lines.
+        // Claimed with the state it was resumed in: still suspended, as stored when it was resumed
+        // (its version), with the same stored lines.
         QVariantMap values{{"id", m_storedId}, {"gb", suspended ? 1 : 0}, {"je", amount}, {"k", kind()}};
         for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
             values.insert(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
+        QString asResumed;
+        if (m_storedVersion.isValid()) {
+            asResumed = QStringLiteral(" and %1 = :read").arg(Query::versionField());
+            values.insert(QStringLiteral("read"), m_storedVersion);
+        }
         const int claimed = d.exec(QStringLiteral("update ywhz set gb = :gb, je = :je, wlid = :wlid, wldw = :wldw, "
                                                   "ckid = :ckid, ck = :ck, yhzhid = :yhzhid, yhzh = :yhzh, bz = :bz "
-                                                  "where id = :id and djlx = :k and gb = 1"),
+                                                  "where id = :id and djlx = :k and gb = 1")
+                                       + asResumed,
                                    values);
-        if (claimed != 1)
+        // Another counter paid, deleted or changed it since: this counter no longer holds it.
+        if (claimed != 1) {
+            m_takenOver = true;
             throw DbError(stateChanged());
+        }
         Query stored(&d);
         stored.open(QStringLiteral("select id from ywmx where djlx = :k and dh = :dh"),
                     {{"k", kind()}, {"dh", m_header->str(QStringLiteral("dh"))}});
         QSet<qint64> ids;
         for (bool more = stored.first(); more; more = stored.next())
             ids.insert(stored.field(QStringLiteral("id")).asLargeInt());
-        if (ids != m_storedLines)
+        if (ids != m_storedLines) {
+            m_takenOver = true;
             throw DbError(stateChanged());
+        }
         setLineNumbers(m_header->str(QStringLiteral("dh")));
     }
     for (int r = 0; r < m_lines->recordCount(); ++r) {
@@ -490,6 +518,8 @@ PosSession::Outcome PosSession::resume(const QString& number, const QString& kin
     m_lines->open(QStringLiteral("select * from ywmx where djlx = :k and dh = :dh order by id"), {{"k", kindCode}, {"dh", dh}});
     m_stored = true;
     m_storedId = m_header->value(QStringLiteral("id"));
+    m_storedVersion = m_header->hasField(Query::versionField()) ? m_header->value(Query::versionField()) : QVariant();
+    m_takenOver = false;
     m_storedLines.clear();
     for (int r = 0; r < m_lines->recordCount(); ++r)
         m_storedLines.insert(m_lines->valueAt(r, m_lines->fieldIndex(QStringLiteral("id"))).toLongLong());

@@ -33,8 +33,9 @@ struct PosSettings {
 //
 // A new sale's number is re-checked (and, when another counter has stored it meanwhile, drawn
 // again) inside the write. A resumed suspended sale is written only while it is still suspended
-// with the lines it was resumed with: another counter that paid, deleted or changed it meanwhile
-// makes the write fail with StateChanged and nothing is stored.
+// as it was resumed, with the lines it was resumed with: another counter that paid, deleted or
+// changed it meanwhile makes the write fail with StateChanged and nothing is stored; the counter
+// then gives that sale up (giveUpTakenOver) and goes on with a new one.
 class PosSession {
 public:
     enum class Mode { Sale, Return };
@@ -112,6 +113,13 @@ public:
     // Suspend (F8): writes the sale as suspended and starts the next one. Throws DbError.
     void suspend();
 
+    // True after a payment or suspend of a resumed sale was refused because another counter paid,
+    // deleted or changed that sale since it was resumed here: the counter no longer holds it.
+    bool takenOver() const { return m_takenOver; }
+    // After such a refusal: the sale is given up (nothing of it written, its lines off the counter)
+    // and a new one started; true then. Otherwise nothing happens and false is returned.
+    bool giveUpTakenOver();
+
     // The suspended sales, one row per line: rq, dh, bh, mc, je (and djlx).
     static void loadSuspended(Query* list);
     // Resumes a suspended sale; false with the message when it is no longer suspended.
@@ -137,5 +145,7 @@ private:
     double m_price = 0;
     bool m_stored = false;        // the header is a resumed, stored sale
     QVariant m_storedId;          // its id
+    QVariant m_storedVersion;     // its row version when it was resumed
+    bool m_takenOver = false;     // its last write was refused: another counter has it
     QSet<qint64> m_storedLines;   // the ids of its lines when it was resumed
 };

@@ -390,8 +390,10 @@ void Tfrm_lsd::suspend()
     try {
         m_session.suspend();
     } catch (const DbError& e) {
-        // The sale stays on the counter as it was.
+        // The sale stays on the counter as it was; unless it is a resumed sale that another
+        // counter has paid, deleted or changed since: that one is given up for a new sale.
         Messages::information(e.message());
+        m_session.giveUpTakenOver();
     }
 }
 

@@ -81,8 +81,12 @@ void Tfrm_lssk::Edit1Enter()
         if (m_session->pay(Edit1->text()))
             accept();
     } catch (const DbError& e) {
-        // Nothing was stored: the sale stays on the counter and the dialog open.
+        // Nothing was stored: the sale stays on the counter and the dialog open; unless another
+        // counter has paid, deleted or changed the resumed sale since, which this counter then
+        // gives up for a new one.
         Messages::information(e.message());
+        if (m_session->giveUpTakenOver())
+            reject();
     }
 }
 

@@ -1,11 +1,13 @@
 #include "Tfrm_szzhqc.h"
 
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "EnterKeyFilter.h"
 #include "FormWidgets.h"
 #include "Messages.h"
 #include "NumberInput.h"
 #include "Query.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_szzhqclb.h"
 #include "WindowRegistry.h"
@@ -96,14 +98,29 @@ void Tfrm_szzhqc::BitBtn1Click()
         return;
     }
     Query* r = rows();
+    // The row as this window read it: it is written only while it is stored so.
+    const QVariant key = StoredRecord::readKey(*r);
     r->setValue(QStringLiteral("yhzhid"), code);
     r->setValue(QStringLiteral("yhzh"), DBLookupComboboxEh1->currentText().trimmed());
     r->setValue(QStringLiteral("je"), amount.value);
     r->setValue(QStringLiteral("bz"), DBEditEh2->text().trimmed());
     try {
         r->post();
+        Transaction transaction(*dm->ADOConnection1);
+        RequireStoredAsRead(*r);
         r->updateBatch();
+        transaction.commit();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            // Another workstation changed or deleted the balance since it was read: nothing was
+            // written; the input is given up, the list shows the balance as stored, and the editor
+            // closes.
+            if (Tfrm_szzhqclb* l = list())
+                l->endEntry();
+            StoredRecord::refuse(e, *r, key);
+            close();
+            return;
+        }
         // The row stays pending and the editor open.
         Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
         return;

@@ -13,6 +13,7 @@
 #include "Query.h"
 #include "RightTargets.h"
 #include "SharedChecks.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
@@ -103,6 +104,9 @@ void Tfrm_szzhqclb::ToolButton3Click()
 {
     if (!ado_szzhqc->isActive() || ado_szzhqc->isEmpty())
         return;
+    // The change starts from the balance as stored now, not as the list read it.
+    if (!StoredRecord::rereadCurrent(*ado_szzhqc))
+        return;
     if (StrDiffers(ado_szzhqc->str(QStringLiteral("zdr")), G.LoginUserName)) {
         Messages::information(QStringLiteral("不能修改别人填制的单据！"));
         return;
@@ -122,10 +126,17 @@ void Tfrm_szzhqclb::ToolButton2Click()
     }
     if (!Messages::confirm(QStringLiteral("是否确认删除！")))
         return;
+    // Deleted only as it was read: a balance that another workstation changed or deleted since is
+    // refused, and the list shows it as stored.
+    const QVariant key = StoredRecord::readKey(*ado_szzhqc);
     try {
         ado_szzhqc->remove();
         ado_szzhqc->updateBatch();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            StoredRecord::refuse(e, *ado_szzhqc, key);
+            return;
+        }
         ado_szzhqc->cancelBatch();
         Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
     }

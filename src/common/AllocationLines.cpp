@@ -121,9 +121,11 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
         const auto found = current.constFind(key);
         if (found == current.cend()) {
             // A document that the lines settle against, deleted by another workstation: nothing
-            // of the save holds. (One that only lines given up named has nothing to recount.)
+            // of the save holds, and the allocating document keeps its input (it is not stale
+            // itself: the line naming the document is what must go). One that only lines given
+            // up named has nothing to recount.
             if (required.contains(key))
-                throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("ywhz"));
+                throw DbError(DbError::Cause::Other, DocumentDeletedMessage());
             continue;
         }
         const AllocationTarget& target = targetOfKind(config, key.first);

@@ -61,9 +61,11 @@ QHash<Key, double> onLines(const AllocationConfig& config, Query* lines);
 // allocations, leaving out those of the allocating document `leaving` (one about to be deleted).
 // With `refuseOverSettled`, a document whose settled amount would grow past its total (another
 // workstation settled it meanwhile) raises a DbError, so that the caller's transaction writes
-// nothing. Each document is locked before anything is summed. A document of `required` that is
-// not stored (another workstation deleted it) raises a DbError of cause Gone; any other missing
-// one has nothing to recount.
+// nothing. Each document is locked before anything is summed, in one order (kind, number), the
+// order in which every writer of a settled document's settlement locks them. A document of
+// `required` that is not stored (another workstation deleted it) raises a DbError with
+// "单据已被其他工作站删除，请刷新后重试！" (not a stale one: the allocating document itself is as
+// read and keeps its input); any other missing one has nothing to recount.
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving = {},
                bool refuseOverSettled = false, const QList<Key>& required = {});
 

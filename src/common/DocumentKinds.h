@@ -11,13 +11,16 @@ enum class StockEffect {
 };
 
 // One document kind: its two-digit code, number prefix, window caption, the name its lines carry
-// in djlxmc (empty for kinds without lines) and its stock direction.
+// in djlxmc (empty for kinds without lines), its stock direction, and the line column whose sum is
+// the header's amount `je` (empty: the amount is not a sum of lines), rounded to cents or not.
 struct DocumentKind {
     QString code;
     QString prefix;
     QString caption;
     QString lineName;
     StockEffect stock = StockEffect::None;
+    QString linesTotal;
+    bool totalRounded = true;
 };
 
 const QVector<DocumentKind>& documentKinds();

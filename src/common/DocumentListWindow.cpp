@@ -217,8 +217,17 @@ void DocumentListWindow::ToolButton2Click()
     if (!currentRow())
         return;
     if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, m_config.auditedDeleteMessage)
-        != DocumentRuleChecks::Refusal::None)
+        != DocumentRuleChecks::Refusal::None) {
+        // The refusal may come from what another workstation did since the list read the row: the
+        // row shows what is stored now.
+        try {
+            if (h->rowStatus(h->row()) == Query::RowStatus::Unchanged)
+                h->refreshRow(h->row());
+        } catch (const DbError&) {
+            // Read again by the list's next query.
+        }
         return;
+    }
     if (!Messages::confirm(m_config.rules.deleteQuestion))
         return;
     if (m_config.remove)

@@ -1,5 +1,7 @@
 #include "DocumentStore.h"
 
+#include "Arithmetic.h"
+#include "DocumentKinds.h"
 #include "Messages.h"
 #include "Numbering.h"
 #include "Query.h"
@@ -160,6 +162,26 @@ void reopenStored(Query& header, Query* lines, const QString& kind, const QStrin
                     {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), kind}});
 }
 
+// The header's amount as the sum of its stored lines, where the kind keeps it so: read inside the
+// save's transaction, after the lines were written, so that no header disagrees with its lines.
+void totalFromStoredLines(Query& header, Query& lines, const QString& kind, const QString& number)
+{
+    const DocumentKind* k = documentKind(kind);
+    if (!k || k->linesTotal.isEmpty() || !header.hasField(QStringLiteral("je")))
+        return;
+    Database* db = header.database();
+    const double sum = db->scalar(QStringLiteral("select coalesce(sum(%1), 0) from %2 where dh = :dh and djlx = :kind")
+                                      .arg(k->linesTotal, lines.tableName()),
+                                  {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), kind}})
+                           .toDouble();
+    const double total = k->totalRounded ? roundMoney(sum) : sum;
+    if (std::abs(total - header.field(QStringLiteral("je")).asFloat()) < 1e-9)
+        return;
+    const QString key = header.keyField();
+    db->exec(QStringLiteral("update %1 set je = :je where %2 = :key").arg(header.tableName(), key),
+             {{QStringLiteral("je"), total}, {QStringLiteral("key"), header.value(key)}});
+}
+
 QString foundStoredMessage(const QString& number)
 {
     return QStringLiteral("与数据库服务器的连接中断时单据%1已经保存，不需要再保存。").arg(number);
@@ -208,6 +230,8 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
             lines->updateBatch();
         if (alsoWrite)
             alsoWrite();
+        if (lines)
+            totalFromStoredLines(header, *lines, kind, number);
         // Written lines raise the header's version too, and the datasets take the versions (and
         // the header the figures) that the writes left stored.
         const QString key = header.keyField();
@@ -296,7 +320,8 @@ void stampLineSet(const QString& number, const DocumentLineSet& set)
 
 bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<DocumentLineSet>& sets,
                       const QString& previousNo, const std::function<bool()>& check,
-                      const std::function<void()>& alsoWrite, const std::function<void()>& beforeHeader)
+                      const std::function<void()>& alsoWrite, const std::function<void()>& beforeHeader,
+                      const std::function<void(const DbError&)>& refusedAsStale)
 {
     Database* db = header.database();
     if (header.state() == Query::State::Edit || header.state() == Query::State::Insert)
@@ -304,12 +329,20 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
     const QString number = header.str(QStringLiteral("dh")).trimmed();
     try {
         Transaction transaction(*db);
+        // The document as it was read, held locked: another workstation's write or delete since
+        // is refused before anything is asked of it.
+        RequireStoredAsRead(header);
         if (check && !check())
             return false;
-        if (number != previousNo.trimmed()
+        // Held since it was found as read: what moved its version since is this save's own.
+        header.refreshVersions(header.row());
+        const bool newNumber =
+            header.rowStatus(header.row()) == Query::RowStatus::Inserted || number != previousNo.trimmed();
+        if (newNumber
             && db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE dh = :dh").arg(headerTable),
                           {{QStringLiteral("dh"), number}})
-                       .toInt() > 0) {
+                       .toInt()
+                > 0) {
             Messages::information(kNumberTaken);
             return false;
         }
@@ -317,6 +350,22 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
             header.setValue(QStringLiteral("dh"), number);
         for (const DocumentLineSet& set : sets)
             stampLineSet(number, set);
+        if (newNumber) {
+            // Rows that another, since deleted, document of this number left in a set are not
+            // taken over by this one.
+            for (const DocumentLineSet& set : sets) {
+                if (!set.lines->isActive())
+                    continue;
+                QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :dh").arg(set.lines->tableName(), set.numberField);
+                QVariantMap params{{QStringLiteral("dh"), number}};
+                int i = 0;
+                for (auto it = set.fixed.cbegin(); it != set.fixed.cend(); ++it, ++i) {
+                    sql += QStringLiteral(" AND %1 = :f%2").arg(it.key()).arg(i);
+                    params.insert(QStringLiteral("f%1").arg(i), it.value());
+                }
+                db->exec(sql, params);
+            }
+        }
         if (alsoWrite)
             alsoWrite();
         for (const DocumentLineSet& set : sets)
@@ -325,13 +374,29 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
         if (beforeHeader)
             beforeHeader();
         header.updateBatch();
+        // Lines written raise the header's version too; the datasets take what the writes left
+        // stored (the header's row, the lines' versions).
+        const QString key = header.keyField();
+        if (db->columnsOf(headerTable).contains(Query::versionField()))
+            db->exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 = :key").arg(headerTable, Query::versionField(), key),
+                     {{QStringLiteral("key"), header.value(key)}});
+        header.refreshRow(header.row());
+        for (const DocumentLineSet& set : sets)
+            if (set.lines->isActive())
+                set.lines->refreshVersions();
         transaction.commit();
         return true;
     } catch (const DbError& e) {
-        if (e.isUniqueViolation())
+        if (e.isStale()) {
+            if (refusedAsStale)
+                refusedAsStale(e);
+            else
+                Messages::information(StaleDocumentMessage(e));
+        } else if (e.isUniqueViolation()) {
             Messages::information(kNumberTaken);
-        else
+        } else {
             Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        }
         return false;
     }
 }

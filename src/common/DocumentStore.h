@@ -81,14 +81,23 @@ struct DocumentLineSet {
     QVariantMap fixed;
 };
 
-// Writes a document kept in its own header table with several line sets, in one transaction:
-// `check` runs first inside it and may refuse (it shows its message and returns false); then a
-// number that another header of headerTable holds is refused unless the document keeps previousNo;
-// the header's number and each set's fixed values are stamped on every line of every set;
-// `alsoWrite` runs; the sets are written in their order, then `beforeHeader` runs (a figure of the
-// header summed from the stored lines is set there), then the header is written. All or nothing, as
-// SaveDocument. headerTable is one of the program's own table names, never a user's text.
+// Writes a document kept in its own header table with several line sets, in one transaction, by
+// the rule StoreDocument follows: a header stored before is written only as it was read
+// (RequireStoredAsRead runs first); then `check` runs inside it and may refuse (it shows its
+// message and returns false); then a number that another header of headerTable holds is refused
+// unless the document keeps previousNo; the header's number and each set's fixed values are
+// stamped on every line of every set; rows that another, since deleted, document left in a set
+// under a new number are not taken over: they go; `alsoWrite` runs; the sets are written in their
+// order, each stored line only as it was read; then `beforeHeader` runs (a figure of the header
+// summed from the stored lines is set there), then the header is written, its version raised
+// also when only lines changed, and the datasets take what the writes left stored (the header's
+// row read again, the lines' versions). All or nothing, as SaveDocument: on a refusal or failure
+// the datasets keep the user's input. A write refused because another workstation deleted or
+// wrote the document (or one of its lines) since it was read goes to `refusedAsStale` with its
+// error, which shows it (DocumentWindow::refusedAsStale); without one, StaleDocumentMessage is
+// shown. headerTable is one of the program's own table names, never a user's text.
 bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<DocumentLineSet>& sets,
                       const QString& previousNo, const std::function<bool()>& check = {},
                       const std::function<void()>& alsoWrite = {},
-                      const std::function<void()>& beforeHeader = {});
+                      const std::function<void()>& beforeHeader = {},
+                      const std::function<void(const DbError&)>& refusedAsStale = {});

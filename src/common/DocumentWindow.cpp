@@ -655,15 +655,25 @@ bool DocumentWindow::writeDocument()
 {
     // A change is checked again against the document as stored, inside the write: another
     // workstation may have made a document that follows it since 修改.
-    const auto check = [this] {
+    bool followedMeanwhile = false;
+    const auto check = [this, &followedMeanwhile] {
         if (editState() == EditState::Edit
             && DocumentRuleChecks::checkChange(m_config.rules, *m_config.header, m_config.kind, QStringLiteral("请先进行反审核！"))
-                != DocumentRuleChecks::Refusal::None)
+                != DocumentRuleChecks::Refusal::None) {
+            followedMeanwhile = true;
             return false;
+        }
         return linesInStock();
     };
     m_saveOutcome = StoreDocument(*m_config.header, m_config.lines, m_config.kind, G.CurrentDocNo, check,
                                   [this] { afterWrite(); }, m_config.failedSaveMessage);
+    if (followedMeanwhile) {
+        // Another workstation made a document that follows this one since 修改: what was typed
+        // cannot be stored; the window shows the document as it is stored.
+        onAbandonEdit();
+        ShowStoredDocument(*m_config.header, m_config.lines, m_config.kind);
+        m_saveOutcome = SaveOutcome::Stale;
+    }
     return m_saveOutcome == SaveOutcome::Saved;
 }
 
@@ -705,6 +715,20 @@ void DocumentWindow::refusedAsStale(const DbError& error)
         set.lines->cancelBatch();
     ShowStoredDocument(*m_config.header, m_config.lines, m_config.kind);
     m_saveOutcome = SaveOutcome::Stale;
+}
+
+void DocumentWindow::showStoredAfterCheck()
+{
+    // A refusal may come from what another workstation did since this window read the document
+    // (settled, audited): it shows the document as stored, so that what it says is what is seen.
+    Query* h = m_config.header;
+    try {
+        if (h->row() >= 0 && h->rowStatus(h->row()) == Query::RowStatus::Unchanged && !h->hasPendingChanges())
+            h->refreshRow(h->row());
+    } catch (const DbError&) {
+        return;  // read again by the next action
+    }
+    showStoredAfterRefusal();
 }
 
 void DocumentWindow::showStoredAfterRefusal()
@@ -1163,8 +1187,11 @@ void DocumentWindow::ToolButton2Click()
     if (!allowed(DocumentAction::Delete) || !h->isActive() || h->isEmpty())
         return;
     if (DocumentRuleChecks::checkDelete(m_config.rules, *h, m_config.kind, m_config.auditedDeleteMessage)
-        != DocumentRuleChecks::Refusal::None)
+        != DocumentRuleChecks::Refusal::None) {
+        if (editState() == EditState::Browse)
+            showStoredAfterCheck();
         return;
+    }
     if (editState() == EditState::New) {
         Messages::information(QStringLiteral("请完成新增操作后再继续！"));
         return;

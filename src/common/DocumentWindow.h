@@ -390,6 +390,8 @@ protected:
     void refusedAsStale(const DbError& error);
     // The window after a refusal of that kind: the document as stored, for browsing.
     void showStoredAfterRefusal();
+    // After a check refused an action in the browse state: the document read again as stored.
+    void showStoredAfterCheck();
     // Line entry of a line set: Enter on a cell (true when the window took it), the ellipsis of
     // a cell, a cell typed over, a line just appended.
     virtual bool lineSetEnter(int set, int row, const QString& field)

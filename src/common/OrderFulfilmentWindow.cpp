@@ -21,12 +21,19 @@ void OrderFulfilmentWindow::computeTotals()
 void OrderFulfilmentWindow::afterWrite()
 {
     QStringList links = m_storedLinks;
+    // The order lines this save names anew must still be there: picked from an order that another
+    // workstation has changed or deleted since, the document is not saved.
+    QStringList named;
     Query* l = config().lines;
     const int link = l->fieldIndex(m_pick.flow.linkColumn);
-    for (int r = 0; r < l->recordCount(); ++r)
-        links << Query::valueToString(l->valueAt(r, link));
-    OrderProgress::recompute(m_pick.flow, links);
+    for (int r = 0; r < l->recordCount(); ++r) {
+        const QString ref = Query::valueToString(l->valueAt(r, link));
+        links << ref;
+        if (!m_storedLinks.contains(ref))
+            named << ref;
+    }
     m_storedLinks.clear();
+    OrderProgress::recompute(m_pick.flow, links, {}, named);
 }
 
 void OrderFulfilmentWindow::UpdateOrderProgress()

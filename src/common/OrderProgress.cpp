@@ -1,10 +1,15 @@
 #include "OrderProgress.h"
 
+#include "Database.h"
+#include "DbError.h"
+#include "DocumentStore.h"
 #include "Numbering.h"
 #include "Query.h"
 #include "Tdm.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace OrderProgress {
 
@@ -34,27 +39,58 @@ QStringList storedLinks(const Flow& flow, const QString& documentNo)
     return links;
 }
 
-void recompute(const Flow& flow, const QStringList& links, const QString& leavingDocument)
+void recompute(const Flow& flow, const QStringList& links, const QString& leavingDocument, const QStringList& required)
 {
     Database* db = dm->ADOConnection1;
     // The order line is found by its link as the index on ywmx computes it.
     const QString orderLine = QStringLiteral("djlx = :orderKind and %1 = :link").arg(OrderLineReferenceSql());
     QStringList done;
-    for (const QString& link : links) {
-        if (link.trimmed().isEmpty() || done.contains(link))
-            continue;
-        done << link;
+    for (const QString& link : links)
+        if (!link.trimmed().isEmpty() && !done.contains(link))
+            done << link;
+    const auto refuse = [] { throw DbError(DbError::Cause::Other, DocumentDeletedMessage()); };
+
+    // The orders of these lines are locked before any of their lines is counted or written, in one
+    // order (by number), as their own save and delete lock them first: an order that another
+    // workstation changes or deletes meanwhile is either written before this one counts, or finds
+    // this one's progress (and refuses a change of an executed order).
+    QStringList orders;
+    for (const QString& link : std::as_const(done)) {
+        const QVariant number = db->scalar(QStringLiteral("select dh from ywmx where %1").arg(orderLine),
+                                           {{"link", link}, {"orderKind", flow.orderKind}});
+        if (number.isValid() && !number.isNull() && !orders.contains(number.toString()))
+            orders << number.toString();
+    }
+    std::sort(orders.begin(), orders.end());
+    for (const QString& order : std::as_const(orders))
+        db->run(QStringLiteral("select id from ywhz where djlx = :kind and dh = :dh%1").arg(db->lockRows()),
+                {{"kind", flow.orderKind}, {"dh", order}})
+            .finish();
+
+    for (const QString& link : std::as_const(done)) {
         QVariantMap params{{"link", link}, {"orderKind", flow.orderKind}, {"fulfilKind", flow.fulfilKind}};
+        // Looked up again under the lock: a line that its order's change or delete took away.
+        if (db->scalar(QStringLiteral("select count(*) from ywmx where %1").arg(orderLine), params).toInt() == 0) {
+            // A line of this document fulfils an order line that is no longer there: nothing of the
+            // save holds. (One that only lines given up named has nothing to recount.)
+            if (required.contains(link))
+                refuse();
+            continue;
+        }
         QString others;
         if (!leavingDocument.isEmpty()) {
             others = QStringLiteral(" and r.dh <> :leaving");
             params.insert(QStringLiteral("leaving"), leavingDocument);
         }
-        db->exec(QStringLiteral("update ywmx set dhsl = coalesce((select sum(r.sl) from ywmx r where r.%1 = :link"
-                                " and r.djlx = :fulfilKind%2), 0) where %3")
-                     .arg(flow.linkColumn, others, orderLine),
+        const QString fulfilled = QStringLiteral("coalesce((select sum(r.sl) from ywmx r where r.%1 = :link"
+                                                 " and r.djlx = :fulfilKind%2), 0)")
+                                      .arg(flow.linkColumn, others);
+        // Only a figure that moves is written, so that a line's version changes with its progress.
+        db->exec(QStringLiteral("update ywmx set dhsl = %1 where %2 and coalesce(dhsl, 0) <> %1").arg(fulfilled, orderLine),
                  params);
-        db->exec(QStringLiteral("update ywmx set gb = case when dhsl >= sl then 1 else 0 end where %1").arg(orderLine),
+        db->exec(QStringLiteral("update ywmx set gb = case when dhsl >= sl then 1 else 0 end where %1"
+                                " and coalesce(gb, 0) <> case when dhsl >= sl then 1 else 0 end")
+                     .arg(orderLine),
                  {{"link", link}, {"orderKind", flow.orderKind}});
     }
 }

@@ -29,8 +29,13 @@ const Flow& sales();
 QStringList storedLinks(const Flow& flow, const QString& documentNo);
 
 // Sets dhsl and gb of the order lines with these links from the stored fulfilling lines, leaving
-// out the lines of `leavingDocument` (a document about to be deleted).
-void recompute(const Flow& flow, const QStringList& links, const QString& leavingDocument = {});
+// out the lines of `leavingDocument` (a document about to be deleted). The orders are locked
+// first, in the order of their numbers. A link of `required` (named by the lines being saved) whose
+// order line is no longer stored (another workstation changed or deleted the order) raises a
+// DbError with "单据已被其他工作站删除，请刷新后重试！", so that the caller's transaction writes
+// nothing; any other missing one has nothing to recount.
+void recompute(const Flow& flow, const QStringList& links, const QString& leavingDocument = {},
+               const QStringList& required = {});
 
 // Order-line quantities that a change in progress has taken off a stored fulfilling document: per
 // link, what its stored lines carry beyond the lines now in `lines`. Only the positive ones.

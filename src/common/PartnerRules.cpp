@@ -10,25 +10,32 @@
 
 namespace PartnerRules {
 
+double lockedAdvance(const QString& partnerId, const QString& orderKind, const QString& depositField,
+                     const QString& settlementKind, const QString& offsetField)
+{
+    Database* db = dm->ADOConnection1;
+    if (db->inTransaction())
+        db->run(QStringLiteral("select bh from wldw where bh = :wlid%1").arg(db->lockRows()), {{"wlid", partnerId}}).finish();
+    const double deposits =
+        db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :kind and wlid = :wlid").arg(depositField),
+                   {{"kind", orderKind}, {"wlid", partnerId}})
+            .toDouble();
+    const double offsets =
+        db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :kind and wlid = :wlid").arg(offsetField),
+                   {{"kind", settlementKind}, {"wlid", partnerId}})
+            .toDouble();
+    return roundMoney(deposits - offsets);
+}
+
 DocumentRules order(const Side& side)
 {
     DocumentRules rules;
     rules.referencedChangeMessage = QStringLiteral("单据已被执行，不能修改！");
     rules.referencedDeleteMessage = QStringLiteral("单据已被执行，不能删除！");
     rules.deleteCheck = [side](Query& header) {
-        Database* db = dm->ADOConnection1;
-        const QVariantMap partner{{"wlid", header.str(QStringLiteral("wlid"))},
-                                  {"order", side.orderKind},
-                                  {"settlement", side.settlementKind}};
-        const double deposits =
-            db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :order and wlid = :wlid").arg(side.amountField),
-                       partner)
-                .toDouble();
-        const double offsets =
-            db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :settlement and wlid = :wlid").arg(side.offsetField),
-                       partner)
-                .toDouble();
-        if (roundMoney(deposits - offsets) < roundMoney(header.field(side.amountField).asFloat())) {
+        const double advance = lockedAdvance(header.str(QStringLiteral("wlid")), side.orderKind, side.amountField,
+                                             side.settlementKind, side.offsetField);
+        if (advance < roundMoney(header.field(side.amountField).asFloat())) {
             Messages::information(QStringLiteral("预付款余额不足，不能删除！"));
             return false;
         }

@@ -18,6 +18,13 @@ struct Side {
     AllocationConfig (*allocations)() = nullptr;
 };
 
+// The partner's advance: the deposits of its orders (orderKind, depositField) less what its
+// settling documents (settlementKind, offsetField) have offset. Inside a write transaction the
+// partner's row is locked first, and stays locked until the transaction ends, so that two
+// workstations that offset or delete a deposit of one partner count one after the other.
+double lockedAdvance(const QString& partnerId, const QString& orderKind, const QString& depositField,
+                     const QString& settlementKind, const QString& offsetField);
+
 // An order with anything fulfilled is executed; a delete must leave the partner's advance (the
 // deposits of all its orders less what its settlements have offset) covering the order's deposit,
 // else "预付款余额不足，不能删除！".

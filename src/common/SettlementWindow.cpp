@@ -5,12 +5,14 @@
 #include "DBControls.h"
 #include "DataSource.h"
 #include "Database.h"
+#include "DbError.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Messages.h"
 #include "NumberInput.h"
 #include "PartnerLedger.h"
 #include "PartnerDocumentFields.h"
+#include "PartnerRules.h"
 #include "Query.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
@@ -310,11 +312,26 @@ bool SettlementWindow::checkLines()
 void SettlementWindow::computeTotals()
 {
     m_allocations->beforeWrite();
+    // What the document offset as it was read (a change), before this save.
+    Query* h = config().header;
+    m_offsetBefore = editState() == EditState::Edit
+        ? roundMoney(h->originalValue(m_settlement.offset.first).toDouble())
+        : 0;
 }
 
 void SettlementWindow::afterWrite()
 {
     m_allocations->afterWrite();
+    // The advance it offsets is counted again inside the save, on what is stored, the partner
+    // locked (after the documents it settles, as every settling save locks them): a second
+    // workstation offsetting the same advance, or deleting the order that made it, meanwhile
+    // leaves this save nothing to take.
+    Query* h = config().header;
+    const SettlementConfig& s = m_settlement;
+    if (roundMoney(h->field(s.offset.first).asFloat()) <= m_offsetBefore)
+        return;
+    if (PartnerRules::lockedAdvance(h->str(QStringLiteral("wlid")), s.depositKind, s.depositField, s.kind, s.offset.first) < 0)
+        throw DbError(DbError::Cause::Other, s.offsetTooLargeMessage);
 }
 
 void SettlementWindow::ToolButton8Click()

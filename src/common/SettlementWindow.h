@@ -104,4 +104,5 @@ private:
 
     SettlementConfig m_settlement;
     AllocationLines* m_allocations = nullptr;
+    double m_offsetBefore = 0;  // the advance offset as stored before the save (a change)
 };

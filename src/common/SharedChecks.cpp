@@ -2,6 +2,8 @@
 
 #include "Tdm.h"
 
+#include <QRegularExpression>
+
 bool StrDiffers(const QString& a, const QString& b)
 {
     return a.trimmed() != b.trimmed();
@@ -65,6 +67,25 @@ bool IsRecordInUse(const QString& kind, const QString& code)
     return false;
 }
 
+namespace {
+// "update t set a = :p, b = :q where ..." touching only the rows where a or b holds another value:
+// a row whose copy is already right is not written (and keeps its version, so that a window holding
+// its document is not told that another workstation changed it).
+QString onlyWhereDifferent(const QString& sql)
+{
+    static const QRegularExpression shape(QStringLiteral("^update (\\w+) set (.+) where (.+)$"));
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    QStringList differs;
+    for (const QString& assignment : m.captured(2).split(QLatin1Char(','))) {
+        const QStringList sides = assignment.split(QLatin1Char('='));
+        differs << QStringLiteral("coalesce(%1, '') <> %2").arg(sides.at(0).trimmed(), sides.at(1).trimmed());
+    }
+    return QStringLiteral("%1 and (%2)").arg(sql, differs.join(QStringLiteral(" or ")));
+}
+} // namespace
+
 void CascadeRename(const QString& kind, const QString& extra1, const QString& extra2, const QString& newValue,
                    const QString& code)
 {
@@ -112,6 +133,6 @@ void CascadeRename(const QString& kind, const QString& extra1, const QString& ex
     Database* db = dm->ADOConnection1;
     Transaction transaction(*db);
     for (const QString& sql : *it)
-        dm->ado_yw->execSql(sql, values);
+        dm->ado_yw->execSql(onlyWhereDifferent(sql), values);
     transaction.commit();
 }

@@ -2,11 +2,13 @@
 
 #include "DataSource.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Messages.h"
 #include "Rights.h"
 #include "SharedChecks.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 
 #include <QAbstractButton>
@@ -304,6 +306,12 @@ void CategoryTree::change()
     }
     if (!m_config.emptyChangeMessage && (!m_dataSet->isActive() || m_dataSet->isEmpty()))
         return;
+    // The change starts from the category as stored now, not as the grid read it; one that
+    // another workstation deleted leaves the grid and the tree.
+    if (m_dataSet->isActive() && !m_dataSet->isEmpty() && !StoredRecord::rereadCurrent(*m_dataSet)) {
+        AddTreeItem(TreeView1);
+        return;
+    }
     m_change->setEnabled(false);
     if (current(QStringLiteral("bjbm")).isEmpty() || current(QStringLiteral("flmc")).isEmpty()) {
         Messages::information(QStringLiteral("分类不能为空值,请重新选择要修改分类！"));
@@ -408,11 +416,29 @@ void CategoryTree::saveChange()
     q->post();
     try {
         Transaction transaction(*dm->ADOConnection1);
+        // Each category is written, and its name carried on, only while it is stored as read.
+        const int at = q->row();
+        for (int r = 0; r < q->recordCount(); ++r) {
+            if (q->rowStatus(r) != Query::RowStatus::Modified)
+                continue;
+            q->setRow(r);
+            RequireStoredAsRead(*q);
+        }
+        q->setRow(at);
         q->updateBatch();
         for (const auto& [code, name] : std::as_const(renamed))
             CascadeRename(m_config.renameKind, QString(), QString(), name, code);
         transaction.commit();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            // Another workstation changed or deleted the category since it was read: nothing was
+            // written; the change is given up and the page shows the categories as stored.
+            Messages::information(e.message());
+            abandon();
+            loadAll();
+            AddTreeItem(TreeView1);
+            return;
+        }
         Messages::error(e.message());
         return;
     }
@@ -448,13 +474,18 @@ void CategoryTree::remove()
     }
     if (!Messages::confirm(QStringLiteral("您确定要删除吗？删除后不可恢复！")))
         return;
+    // Deleted only as it was read: a category that another workstation changed or deleted since
+    // is refused, and the page shows the categories as stored.
     try {
         m_dataSet->remove();
         m_dataSet->updateBatch();
     } catch (const DbError& e) {
         m_dataSet->cancelBatch();
-        Messages::error(e.message());
-        return;
+        if (!e.isStale()) {
+            Messages::error(e.message());
+            return;
+        }
+        Messages::information(e.message());
     }
     loadAll();
     AddTreeItem(TreeView1);

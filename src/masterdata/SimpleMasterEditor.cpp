@@ -1,12 +1,14 @@
 #include "SimpleMasterEditor.h"
 
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "EnterKeyFilter.h"
 #include "FormWidgets.h"
 #include "Messages.h"
 #include "RecordBinder.h"
 #include "SharedChecks.h"
 #include "SimpleMasterList.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
@@ -88,6 +90,8 @@ void SimpleMasterEditor::BitBtn1Click()
     if (!isNew && !l->changing())
         return;
     const SimpleMasterInfo& info = l->info();
+    // The record as this window read it: the save writes it only while it is stored so.
+    const QVariant key = isNew ? QVariant() : StoredRecord::readKey(*l->dataSet);
     beforeStore();
     m_binder->setDataSet(l->dataSet);
     if (!m_binder->store())
@@ -109,13 +113,20 @@ void SimpleMasterEditor::BitBtn1Click()
         Messages::information(info.duplicateMessage);
         return;
     }
-    // The record and the copies of its name in documents and other records together.
+    // The record and the copies of its name in documents and other records together, and only
+    // while the record is stored as this window read it (also when none of its fields changed:
+    // the copies would otherwise carry a name over a record that another workstation changed).
     try {
         Transaction transaction(*dm->ADOConnection1);
+        RequireStoredAsRead(*l->dataSet);
         l->dataSet->updateBatch();
         writeCopies(code, name);
         transaction.commit();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            refusedAsStale(e, key);
+            return;
+        }
         if (isNew && e.isUniqueViolation())
             Messages::information(info.duplicateMessage);
         else
@@ -124,6 +135,17 @@ void SimpleMasterEditor::BitBtn1Click()
     }
     l->ToolButton1->setEnabled(true);
     l->ToolButton3->setEnabled(true);
+    close();
+}
+
+void SimpleMasterEditor::refusedAsStale(const DbError& error, const QVariant& key)
+{
+    // Nothing was written. The input is given up, the list is back to browsing and shows the
+    // record as another workstation left it (or no longer shows it), and the editor closes: the
+    // clerk starts again from the stored record with 修改.
+    Messages::information(error.message());
+    discard();
+    StoredRecord::showStored(*list()->dataSet, key);
     close();
 }
 

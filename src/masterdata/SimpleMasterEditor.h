@@ -1,6 +1,9 @@
 #pragma once
 #include "Form.h"
 
+#include <QVariant>
+
+class DbError;
 class EnterKeyFilter;
 class QFormLayout;
 class QLineEdit;
@@ -41,6 +44,10 @@ protected:
     // Writes the copies of the record in documents and other records, in the save's transaction:
     // by default the rename cascade of the member's table.
     virtual void writeCopies(const QString& code, const QString& name);
+
+    // The save was refused because another workstation changed or deleted the record since it
+    // was read: says so, gives the input up, shows the record as stored and closes.
+    void refusedAsStale(const DbError& error, const QVariant& key);
 
     QFormLayout* m_form;
     RecordBinder* m_binder;

@@ -11,6 +11,7 @@
 #include "Rights.h"
 #include "SharedChecks.h"
 #include "SimpleMasterEditor.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
@@ -153,10 +154,17 @@ void SimpleMasterList::ToolButton2Click()
         Messages::information(m_info.inUseMessage);
         return;
     }
+    // Deleted only as it was read: a record that another workstation changed or deleted since is
+    // refused, and the list shows it as stored.
+    const QVariant key = StoredRecord::readKey(*dataSet);
     try {
         dataSet->remove();
         dataSet->updateBatch();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (e.isStale()) {
+            StoredRecord::refuse(e, *dataSet, key);
+            return;
+        }
         dataSet->cancelBatch();
         Messages::information(QStringLiteral("请确认是否存在记录！"));
     }
@@ -167,6 +175,9 @@ void SimpleMasterList::ToolButton3Click()
     if (!HasRight(m_info.rightStem + QStringLiteral("03"), G.LoginUserId))
         return;
     if (changing() || !dataSet->isActive() || dataSet->isEmpty())
+        return;
+    // The change starts from the record as stored now, not as the list read it.
+    if (!StoredRecord::rereadCurrent(*dataSet))
         return;
     ToolButton3->setEnabled(false);
     editor()->codeEdit->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "FormWidgets.h"
 #include "Grid.h"
 #include "Messages.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_dw1.h"
 #include "WindowRegistry.h"
@@ -60,10 +61,17 @@ void Tfrm_dw::BitBtn2Click()
 {
     if (!ado_dw->isActive() || ado_dw->isEmpty())
         return;
+    // Deleted only as it was read: a unit that another workstation deleted since is refused, and
+    // the list no longer shows it.
+    const QVariant key = StoredRecord::readKey(*ado_dw);
     try {
         ado_dw->remove();
         ado_dw->updateBatch();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            StoredRecord::refuse(e, *ado_dw, key);
+            return;
+        }
         ado_dw->cancelBatch();
         Messages::error(e.message());
     }

@@ -11,6 +11,7 @@
 #include "PrintService.h"
 #include "Rights.h"
 #include "SharedChecks.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_spzl.h"
 #include "WindowRegistry.h"
@@ -209,7 +210,8 @@ void Tfrm_spda::changeGoods()
     if (!ToolButton3->isEnabled())
         return;
     ToolButton3->setEnabled(false);
-    if (!ado_spda->isActive() || ado_spda->isEmpty()) {
+    // The change starts from the goods as stored now, not as the list read them.
+    if (!ado_spda->isActive() || ado_spda->isEmpty() || !StoredRecord::rereadCurrent(*ado_spda)) {
         ToolButton3->setEnabled(true);
         return;
     }
@@ -229,10 +231,17 @@ void Tfrm_spda::deleteGoods()
         Messages::information(QStringLiteral("该产品已被使用，不能删除！"));
         return;
     }
+    // Deleted only as they were read: goods that another workstation changed or deleted since
+    // are refused, and the list shows them as stored.
+    const QVariant key = StoredRecord::readKey(*ado_spda);
     try {
         ado_spda->remove();
         ado_spda->updateBatch();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            StoredRecord::refuse(e, *ado_spda, key);
+            return;
+        }
         ado_spda->cancelBatch();
         Messages::error(e.message());
     }

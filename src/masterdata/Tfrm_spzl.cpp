@@ -1,12 +1,14 @@
 #include "Tfrm_spzl.h"
 
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "EnterKeyFilter.h"
 #include "FormWidgets.h"
 #include "Grid.h"
 #include "Messages.h"
 #include "RecordBinder.h"
 #include "SharedChecks.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_spda.h"
 #include "WindowRegistry.h"
@@ -186,6 +188,8 @@ void Tfrm_spzl::BitBtn1Click()
     const bool isNew = adding();
     if (!isNew && !changing())
         return;
+    // The goods as this window read them: the save writes them only while they are stored so.
+    const QVariant key = isNew ? QVariant() : StoredRecord::readKey(*ado_spda);
     if (!m_binder->store())
         return;
     Query* q = ado_spda;
@@ -231,6 +235,7 @@ void Tfrm_spzl::BitBtn1Click()
     // document lines are written together.
     try {
         Transaction transaction(*dm->ADOConnection1);
+        RequireStoredAsRead(*q);
         q->updateBatch();
         CascadeRename(QStringLiteral("spdamc"), QString(), QString(), text("spmc"), code);
         CascadeRename(QStringLiteral("spdatxm"), QString(), QString(), text("txm"), code);
@@ -239,6 +244,14 @@ void Tfrm_spzl::BitBtn1Click()
         CascadeRename(QStringLiteral("spdalx"), text("lxbm"), QString(), text("lxmc"), code);
         transaction.commit();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            // Another workstation changed or deleted the goods since they were read: nothing was
+            // written; the input is given up and the list shows the goods as stored.
+            backToBrowse();
+            StoredRecord::refuse(e, *q, key);
+            close();
+            return;
+        }
         if (isNew && e.isUniqueViolation())
             Messages::information(QStringLiteral("商品编码重复,请重输！"));
         else

@@ -12,6 +12,7 @@
 #include "PrintService.h"
 #include "Rights.h"
 #include "SharedChecks.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_wldacx.h"
 #include "Tfrm_wlzl.h"
@@ -222,7 +223,8 @@ void Tfrm_wldwzl::changePartner()
         return;
     }
     ToolButton3->setEnabled(false);
-    if (!ado_wldw->isActive() || ado_wldw->isEmpty()) {
+    // The change starts from the partner as stored now, not as the list read it.
+    if (!ado_wldw->isActive() || ado_wldw->isEmpty() || !StoredRecord::rereadCurrent(*ado_wldw)) {
         ToolButton3->setEnabled(true);
         return;
     }
@@ -252,10 +254,17 @@ void Tfrm_wldwzl::deletePartner()
         Messages::information(QStringLiteral("该单位已被使用，不能删除！"));
         return;
     }
+    // Deleted only as it was read: a partner that another workstation changed or deleted since
+    // is refused, and the list shows it as stored.
+    const QVariant key = StoredRecord::readKey(*ado_wldw);
     try {
         ado_wldw->remove();
         ado_wldw->updateBatch();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            StoredRecord::refuse(e, *ado_wldw, key);
+            return;
+        }
         ado_wldw->cancelBatch();
         Messages::error(e.message());
     }

@@ -1,11 +1,13 @@
 #include "Tfrm_wlzl.h"
 
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "EnterKeyFilter.h"
 #include "FormWidgets.h"
 #include "Messages.h"
 #include "RecordBinder.h"
 #include "SharedChecks.h"
+#include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_wldwzl.h"
 #include "WindowRegistry.h"
@@ -136,6 +138,8 @@ void Tfrm_wlzl::BitBtn1Click()
     const bool isNew = adding();
     if (!isNew && !changing())
         return;
+    // The partner as this window read it: the save writes it only while it is stored so.
+    const QVariant key = isNew ? QVariant() : StoredRecord::readKey(*ado_wldw);
     if (!m_binder->store())
         return;
     const auto text = [this](const char* field) { return ado_wldw->str(QString::fromLatin1(field)).trimmed(); };
@@ -163,10 +167,20 @@ void Tfrm_wlzl::BitBtn1Click()
     // The partner and the copies of its name in documents, repair orders and vehicles together.
     try {
         Transaction transaction(*dm->ADOConnection1);
+        RequireStoredAsRead(*ado_wldw);
         ado_wldw->updateBatch();
         CascadeRename(QStringLiteral("wldw"), QString(), QString(), text("mc"), code);
         transaction.commit();
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            // Another workstation changed or deleted the partner since it was read: nothing was
+            // written; the input is given up and the list shows the partner as stored.
+            partners()->ToolButton3->setEnabled(true);
+            DBEditEh1->setEnabled(true);
+            StoredRecord::refuse(e, *ado_wldw, key);
+            close();
+            return;
+        }
         if (isNew && e.isUniqueViolation())
             Messages::information(QStringLiteral("单位重复,请重输！"));
         else

@@ -2,9 +2,12 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "Messages.h"
 #include "Query.h"
 #include "RepairOrders.h"
+
+#include <QSqlQuery>
 
 namespace {
 QString dateOf(Query& lines, const char* field)
@@ -99,7 +102,7 @@ bool HasPendingDispatch(Query& lines)
     return lines.hasPendingChanges();
 }
 
-bool SaveRepairDispatch(Query& lines, const QString& orderNo)
+bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::function<void(const DbError&)>& refusedAsStale)
 {
     const QString number = orderNo.trimmed();
     if (!lines.isActive() || number.isEmpty())
@@ -112,13 +115,15 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo)
     Database& db = *lines.database();
     try {
         Transaction transaction(db);
-        // Holds the order in the workshop for the rest of the transaction.
-        if (db.exec(QStringLiteral("UPDATE wxhz SET zt = zt WHERE dh = :dh AND zt = :zt"),
-                    {{QStringLiteral("dh"), number}, {QStringLiteral("zt"), RepairState::inWorkshop()}})
-            == 0) {
-            Messages::information(RepairStateChangedMessage());
-            return false;
-        }
+        // Holds the order in the workshop for the rest of the transaction (a lock that writes
+        // nothing: the order's version moves only with the amount re-totalled below).
+        QSqlQuery order = db.run(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh%1").arg(db.lockRows()),
+                                 {{QStringLiteral("dh"), number}});
+        const bool stored = order.next();
+        const bool inWorkshop = stored && order.value(0).toString().trimmed() == RepairState::inWorkshop();
+        order.finish();
+        if (!inWorkshop)
+            throw DbError(stored ? DbError::Cause::Changed : DbError::Cause::Gone, QString(), {}, QStringLiteral("wxhz"));
         const int current = lines.row();
         for (int row = 0; row < lines.recordCount(); ++row) {
             lines.setRow(row);
@@ -133,7 +138,14 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo)
         transaction.commit();
         return true;
     } catch (const DbError& e) {
-        Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        if (e.isStale()) {
+            if (refusedAsStale)
+                refusedAsStale(e);
+            else
+                Messages::information(StaleDocumentMessage(e));
+        } else {
+            Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        }
         return false;
     }
 }

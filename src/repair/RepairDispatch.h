@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <functional>
+
+class DbError;
 
 class Query;
 
@@ -40,8 +43,12 @@ QString DispatchDateRefusal(Query& lines);
 bool HasPendingDispatch(Query& lines);
 
 // Saves the sheet of the order `orderNo` in one transaction while the order is stored in the
-// workshop (在修): the date checks, every line stamped with the order number, the added, changed
-// and removed lines written, and the order's amount re-totalled from its stored lines. Refusals
-// (message shown, nothing written, the lines kept as typed): a date check; the order no longer in
-// the workshop (RepairStateChangedMessage); a database error ("保存失败：…"). True when saved.
-bool SaveRepairDispatch(Query& lines, const QString& orderNo);
+// workshop (在修), held locked: the date checks, every line stamped with the order number, the
+// added, changed and removed lines written, each stored one only as it was read, and the order's
+// amount re-totalled from its stored lines. Refusals (nothing written, the lines kept as typed): a
+// date check (its message); the order no longer in the workshop or gone, or a line written or
+// deleted by another workstation since it was read: these go to `refusedAsStale` (the sheet shows
+// what is stored there), or show the document's state-changed or deleted message; a database
+// error ("保存失败：…"). True when saved.
+bool SaveRepairDispatch(Query& lines, const QString& orderNo,
+                        const std::function<void(const DbError&)>& refusedAsStale = {});

@@ -353,7 +353,12 @@ bool RepairOrderWindow::checkHeader()
 bool RepairOrderWindow::writeDocument()
 {
     const QString previous = editState() == EditState::New ? QString() : G.CurrentDocNo;
-    if (!SaveRepairOrder(m_sets, previous, m_setup.state))
+    // An order that another workstation deleted, wrote or moved since this window read it is
+    // shown as stored, for browsing.
+    std::function<void(const DbError&)> stale;
+    if (editState() == EditState::Edit)
+        stale = [this](const DbError& e) { refusedAsStale(e); };
+    if (!SaveRepairOrder(m_sets, previous, m_setup.state, stale))
         return false;
     if (lineSetPages())
         lineSetPages()->setCurrentIndex(0);
@@ -364,7 +369,7 @@ bool RepairOrderWindow::deleteDocument()
 {
     Query& h = m_sets.header;
     const int row = h.row();
-    if (!DeleteRepairOrder(*h.database(), h.str(QStringLiteral("dh")), h.str(QStringLiteral("zt"))))
+    if (!DeleteRepairOrder(h, h.str(QStringLiteral("zt"))))
         return false;
     h.open();
     if (!h.isEmpty())
@@ -544,6 +549,13 @@ void RepairOrderWindow::lineSetEllipsis(int set, int row, const QString& f)
     int result = -1;
     if (!QMetaObject::invokeMethod(w, "showAsPicker", Q_RETURN_ARG(int, result)))
         WindowRegistry::open(picker);
+}
+
+void RepairOrderWindow::showStoredOrder()
+{
+    ShowStoredRepairOrder(m_sets.header);
+    ReloadDocument();
+    RefreshAuditCaption();
 }
 
 bool RepairOrderWindow::openOrder(const QString& dh)

@@ -38,6 +38,10 @@ public:
     // removed here ("该材料已领料，不能修改！", "该材料已领料，不能删除！").
     bool materialIssued(int row) const;
 
+    // After a refused action: the current order as it is stored now, for browsing (the next one
+    // when it is gone).
+    void showStoredOrder();
+
     RepairOrderSets& sets() { return m_sets; }
     const RepairOrderSetup& orderSetup() const { return m_setup; }
     // Footer sums of the line sets, as printed.

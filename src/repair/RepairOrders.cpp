@@ -5,6 +5,7 @@
 #include "Messages.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QtMath>
 
 namespace RepairState {
@@ -97,13 +98,19 @@ double sumOf(Query& lines, const QString& field)
     return sum;
 }
 
-// Holds the stored order in `state` for the rest of the transaction: a compare-and-set that writes
-// nothing but locks the row, so that another workstation's move waits for this transaction.
-bool holdsState(Database& db, const QString& number, const QString& state)
+// Inside a write transaction: the stored order `number`, held locked to the end of it, must still be
+// in `state`; otherwise another workstation has moved it since the caller read it, and the action
+// is refused as one on a changed document (Gone when the order is no longer stored).
+void requireState(Database& db, const QString& number, const QString& state)
 {
-    return db.exec(QStringLiteral("UPDATE wxhz SET zt = zt WHERE dh = :dh AND zt = :zt"),
-                   {{QStringLiteral("dh"), number}, {QStringLiteral("zt"), state}})
-           > 0;
+    QSqlQuery stored = db.run(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh%1").arg(db.lockRows()),
+                              {{QStringLiteral("dh"), number}});
+    if (!stored.next())
+        throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("wxhz"));
+    const QString zt = stored.value(0).toString().trimmed();
+    stored.finish();
+    if (zt != state.trimmed())
+        throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("wxhz"));
 }
 
 // The sum of the order's stored labour, material and fee amounts.
@@ -117,18 +124,9 @@ double storedAmount(Database& db, const QString& number)
         .toDouble();
 }
 
-// True while the stored order's amount is the one the header was read with: another workstation
-// that saved lines of the order meanwhile has moved it.
-bool amountAsRead(Database& db, const QString& number, Query& header)
-{
-    const double stored =
-        db.scalar(QStringLiteral("SELECT coalesce(je, 0) FROM wxhz WHERE dh = :dh"), {{QStringLiteral("dh"), number}})
-            .toDouble();
-    return qAbs(stored - header.originalValue(QStringLiteral("je")).toDouble()) < 0.005;
-}
-
 // A saved order renumbered: its stored lines, material lines, checklist and settlement receipt
-// follow the new number.
+// that are still under the old number follow the new one (the lines the window holds were written
+// under it already, each as it was read).
 void carryNumber(Database& db, const QString& from, const QString& to)
 {
     const QVariantMap numbers{{QStringLiteral("old"), from}, {QStringLiteral("new"), to}};
@@ -158,7 +156,8 @@ void RecomputeRepairOrderAmount(Database& db, const QString& number)
             {{QStringLiteral("dh"), number}});
 }
 
-bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState)
+bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState,
+                     const std::function<void(const DbError&)>& refusedAsStale)
 {
     if (!sets.header.isActive() || sets.header.isEmpty())
         return false;
@@ -175,29 +174,33 @@ bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QSt
     return SaveDocumentSets(
         sets.header, QStringLiteral("wxhz"), lineSets, previous,
         [&] {
-            // The row is held first, so that the amount compared stays as read until the commit.
-            if (previous.isEmpty()
-                || (holdsState(db, previous, shownState) && amountAsRead(db, previous, sets.header)))
-                return true;
-            Messages::information(RepairStateChangedMessage());
-            return false;
+            if (!previous.isEmpty())
+                requireState(db, previous, shownState);
+            return true;
+        },
+        [&] {
+            // A checklist left under a new number by an order deleted since is not taken over.
+            if (number != previous)
+                db.exec(QStringLiteral("DELETE FROM qczk WHERE dh = :dh"), {{QStringLiteral("dh"), number}});
         },
         [&] {
             if (!previous.isEmpty() && previous != number)
                 carryNumber(db, previous, number);
+            sets.header.setValue(QStringLiteral("je"), storedAmount(db, number));
         },
-        [&] { sets.header.setValue(QStringLiteral("je"), storedAmount(db, number)); });
+        refusedAsStale);
 }
 
-bool DeleteRepairOrder(Database& db, const QString& number, const QString& shownState)
+namespace {
+// Deletes the order in one transaction; with `header`, only while its row is stored as read.
+bool deleteOrder(Database& db, const QString& number, const QString& shownState, Query* header)
 {
     const QVariantMap dh{{QStringLiteral("dh"), number}};
     try {
         Transaction transaction(db);
-        if (!holdsState(db, number, shownState)) {
-            Messages::information(RepairStateChangedMessage());
-            return false;
-        }
+        if (header)
+            RequireStoredAsRead(*header);
+        requireState(db, number, shownState);
         if (db.scalar(QStringLiteral("SELECT count(*) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh "
                                      "AND coalesce(djlx, '') <> ''"),
                       dh)
@@ -219,8 +222,39 @@ bool DeleteRepairOrder(Database& db, const QString& number, const QString& shown
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            Messages::information(StaleDocumentMessage(e));
+            if (header)
+                ShowStoredDocument(*header, nullptr, QStringLiteral("99"));
+            return false;
+        }
         Messages::information(QStringLiteral("删除失败：%1").arg(e.message()));
         return false;
+    }
+}
+} // namespace
+
+bool DeleteRepairOrder(Database& db, const QString& number, const QString& shownState)
+{
+    return deleteOrder(db, number, shownState, nullptr);
+}
+
+bool DeleteRepairOrder(Query& header, const QString& shownState)
+{
+    if (!header.isActive() || header.isEmpty() || header.row() < 0)
+        return false;
+    return deleteOrder(*header.database(), header.str(QStringLiteral("dh")).trimmed(), shownState, &header);
+}
+
+void ShowStoredRepairOrder(Query& header)
+{
+    if (!header.isActive() || header.isEmpty() || header.row() < 0)
+        return;
+    try {
+        header.cancelBatch();
+        header.refreshRow(header.row());
+    } catch (const DbError&) {
+        // Read again by the window's next action.
     }
 }
 
@@ -242,6 +276,8 @@ bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const
     }
     try {
         Transaction transaction(db);
+        // The order is held first: what the move looks at stays as it is until the commit.
+        db.run(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh%1").arg(db.lockRows()), dh).finish();
         if (move == RepairMove::OutOfWorkshop
             && db.scalar(QStringLiteral("SELECT count(*) FROM wxxmmx WHERE dh = :dh AND coalesce(wgrq, '') = ''"), dh)
                        .toInt()

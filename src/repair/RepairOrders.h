@@ -1,8 +1,10 @@
 #pragma once
+#include "DbError.h"
 #include "Query.h"
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The records of a repair work order and the moves of its state, apart from any window.
@@ -73,23 +75,35 @@ void RecomputeRepairOrderAmount(Database& db, const QString& number);
 
 // Writes the current order in one transaction. `previousNo` is the number the order was stored
 // under (empty for a new order) and `shownState` the state the window shows it in.
-// Refusals, each with nothing written: a stored order no longer in `shownState`, or whose stored
-// amount is no longer the one the header was read with, since another workstation saved lines of
-// it meanwhile (RepairStateChangedMessage); a new or changed number that another order holds
-// ("单号已存在，请重新输入！"). Then the header's number is stamped on every line of every set, a
-// changed number is carried to the stored lines, material lines, handover checklist and
-// settlement receipt of the order, the four sets are written, and the header is written with je
-// the sum of the order's stored labour, material and fee amounts, summed inside the transaction.
-// On a database error nothing is written, the datasets keep the user's input and "保存失败：…"
-// is shown. True when saved.
-bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState);
+// Refusals, each with nothing written and the datasets keeping the user's input: a stored order
+// deleted or written by another workstation since the header was read (its version: a save of its
+// lines, a requisition, a dispatch, a move all raise it), or no longer in `shownState`, or a line
+// of it written or deleted by another workstation since it was read; these go to
+// `refusedAsStale` (a window shows the order as stored there), or show the document's
+// state-changed or deleted message. A new or changed number that another order holds: "单号已存在，
+// 请重新输入！". Then the header's number is stamped on every line of every set, lines that a
+// deleted order left under a new number (and its checklist) are not taken over, the four sets are
+// written, a changed number is carried to the stored lines, material lines, handover checklist and
+// settlement receipt of the order still under the old one, and the header is written with je the
+// sum of the order's stored labour, material and fee amounts, summed inside the transaction; the
+// datasets then hold the versions stored. On a database error nothing is written, the datasets
+// keep the user's input and "保存失败：…" is shown. True when saved.
+bool SaveRepairOrder(RepairOrderSets& sets, const QString& previousNo, const QString& shownState,
+                     const std::function<void(const DbError&)>& refusedAsStale = {});
 
 // Deletes the order `number` with its faults, labour, material and fee lines and its handover
 // checklist, in one transaction, while it is stored in `shownState`. Refused (message shown,
-// nothing deleted) when its state changed, when a requisition has already issued material lines
-// of it ("该单已有材料领料出库，不能删除！"), or when it has a settlement receipt
-// ("该单已有结算收款单，不能删除！").
+// nothing deleted) when its state changed or it is gone (the document's messages), when a
+// requisition has already issued material lines of it ("该单已有材料领料出库，不能删除！"), or
+// when it has a settlement receipt ("该单已有结算收款单，不能删除！").
 bool DeleteRepairOrder(Database& db, const QString& number, const QString& shownState);
+// The same for the order on the current row of `header`, only while it is stored as the row was
+// read; refused so, the row shows the order as stored (or leaves the dataset when it is gone).
+bool DeleteRepairOrder(Query& header, const QString& shownState);
+
+// The current row of `header` as the order is stored now (its pending input given up; the row
+// leaves the dataset when the order is gone): after a refused action.
+void ShowStoredRepairOrder(Query& header);
 
 // One move as a compare-and-set on the stored state: written only while the order is stored in
 // the move's from-state. Refusals (message shown, nothing written): OutOfWorkshop with an

@@ -1,7 +1,9 @@
 #include "RepairRequisitions.h"
 
+#include "Arithmetic.h"
 #include "Database.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Numbering.h"
@@ -49,35 +51,64 @@ bool anySettled(Database& db, const QStringList& orders)
     return false;
 }
 
-// Holds the orders' rows for the rest of the transaction: a settlement of one of them waits for
-// this save and then sums what it wrote, or this save waits and then finds the order settled.
+// Holds the orders' rows for the rest of the transaction, before anything of them is read: a
+// settlement of one of them (which holds its order before it sums the lines) waits for this write
+// and then sums what it wrote, or this write waits and then finds the order settled. Every writer
+// takes the orders in the order of their numbers, so that two of them never wait for each other.
 void holdOrders(Database& db, QStringList orders)
 {
-    orders.sort();  // one order of locking for every seat
+    orders.removeAll(QString());
+    orders.sort();
+    orders.removeDuplicates();
     for (const QString& order : std::as_const(orders))
-        db.exec(QStringLiteral("update wxhz set zt = zt where dh = :dh"), {{"dh", order}});
+        db.run(QStringLiteral("select dh from wxhz where dh = :dh%1").arg(db.lockRows()), {{"dh", order}}).finish();
 }
 
-// Holds every stored line of `lines` while it is still free or this requisition's own (stored
-// under `storedNo`); false when another requisition has issued one of them, or it is gone.
-bool linesStillOurs(Database& db, Query& lines, const QString& storedNo)
+// The orders the lines name (wxdh of the material lines).
+QStringList linesOrders(Query& lines)
+{
+    QStringList orders;
+    const int wxdh = lines.fieldIndex(QStringLiteral("wxdh"));
+    for (int r = 0; wxdh >= 0 && r < lines.recordCount(); ++r) {
+        const QString order = Query::valueToString(lines.valueAt(r, wxdh)).trimmed();
+        if (!order.isEmpty())
+            orders << order;
+    }
+    return orders;
+}
+
+// Holds the stored line `id` while it is free or this requisition's own (stored under `storedNo`)
+// and, when `version` is given, still as it was read; throws the refusal of a changed document
+// otherwise (Gone when it is no longer stored).
+void requireLineOurs(Database& db, const QVariant& id, const QString& storedNo, const QVariant& version)
+{
+    QSqlQuery q = db.run(QStringLiteral("select dh, djlx, rowver from ywmx where id = :id%1").arg(db.lockRows()),
+                         {{"id", id}});
+    if (!q.next())
+        throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("ywmx"));
+    const QString dh = Query::valueToString(q.value(0)).trimmed();
+    const QString djlx = Query::valueToString(q.value(1)).trimmed();
+    const bool asRead = !version.isValid() || version.isNull() || q.value(2).toLongLong() == version.toLongLong();
+    q.finish();
+    const bool ours = dh.isEmpty() || (!storedNo.trimmed().isEmpty() && dh == storedNo.trimmed() && djlx == Requisition::kind());
+    if (!ours || !asRead)
+        throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("ywmx"));
+}
+
+// Holds every stored line of `lines`, and every stored line the window removed from them, while it
+// is free or this requisition's own and as it was read: a line another requisition has issued
+// since, or that another seat wrote or deleted, is not written, nor deleted, by this one.
+void requireLinesOurs(Database& db, Query& lines, const QString& storedNo, const QList<QVariant>& removedLines)
 {
     const int id = lines.fieldIndex(QStringLiteral("id"));
-    if (id < 0)
-        return true;
-    for (int r = 0; r < lines.recordCount(); ++r) {
-        if (lines.rowStatus(r) == Query::RowStatus::Inserted)
+    const int version = lines.fieldIndex(Query::versionField());
+    for (int r = 0; id >= 0 && r < lines.recordCount(); ++r) {
+        if (lines.rowStatus(r) == Query::RowStatus::Inserted || lines.valueAt(r, id).isNull())
             continue;
-        const QVariant key = lines.valueAt(r, id);
-        if (key.isNull())
-            continue;
-        if (db.exec(QStringLiteral("update ywmx set dh = dh where id = :id and (trim(coalesce(dh, '')) = '' "
-                                   "or (dh = :own and djlx = '24'))"),
-                    {{"id", key}, {"own", storedNo.trimmed()}})
-            == 0)
-            return false;
+        requireLineOurs(db, lines.valueAt(r, id), storedNo, version >= 0 ? lines.valueAt(r, version) : QVariant());
     }
-    return true;
+    for (const QVariant& removed : removedLines)
+        requireLineOurs(db, removed, storedNo, QVariant());
 }
 } // namespace
 
@@ -128,26 +159,26 @@ int RequisitionShortLine(const QList<RequisitionStockLine>& walk)
     return OutboundShortLine(walk);
 }
 
-bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo)
+bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo,
+                     const std::function<void(const DbError&)>& refusedAsStale, const QList<QVariant>& removedLines)
 {
     Database* db = header.database();
     const QString number = header.str(QStringLiteral("dh")).trimmed();
     const QString numberTaken = QStringLiteral("单号已存在，请重新输入！");
     try {
         Transaction transaction(*db);
+        // The requisition as it was read (every save raises its version), held locked.
+        RequireStoredAsRead(header);
+        QStringList orders = RequisitionOrders(*db, previousNo);
+        if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
+            orders << orderNo.trimmed();
+        holdOrders(*db, orders + linesOrders(lines));
         // A line is issued once: another seat that drew it first keeps it.
-        if (!linesStillOurs(*db, lines, previousNo)) {
-            Messages::information(RepairStateChangedMessage());
-            return false;
-        }
+        requireLinesOurs(*db, lines, previousNo, removedLines);
         if (IsDocumentNumberTaken(previousNo, number, Requisition::kind())) {
             Messages::information(numberTaken);
             return false;
         }
-        QStringList orders = RequisitionOrders(*db, previousNo);
-        if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
-            orders << orderNo.trimmed();
-        holdOrders(*db, orders);
         if (anySettled(*db, orders)) {
             Messages::information(QStringLiteral("单据已被结算，不能修改！"));
             return false;
@@ -166,13 +197,29 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
         lines.updateBatch();
         for (const QString& order : std::as_const(orders))
             RecomputeRepairOrderAmount(*db, order);
+        // The header's amount is the sum of its stored lines; written lines raise its version too,
+        // and the datasets take the versions stored.
+        const double total = roundMoney(
+            db->scalar(QStringLiteral("select coalesce(sum(je), 0) from ywmx where dh = :dh and djlx = :kind"),
+                       {{"dh", header.str(QStringLiteral("dh")).trimmed()}, {"kind", Requisition::kind()}})
+                .toDouble());
+        db->exec(QStringLiteral("update ywhz set je = :je, %1 = %1 + 1 where %2 = :key").arg(Query::versionField(), header.keyField()),
+                 {{"je", total}, {"key", header.value(header.keyField())}});
+        header.refreshRow(header.row());
+        lines.refreshVersions();
         transaction.commit();
         return true;
     } catch (const DbError& e) {
-        if (e.isUniqueViolation())
+        if (e.isStale()) {
+            if (refusedAsStale)
+                refusedAsStale(e);
+            else
+                Messages::information(StaleDocumentMessage(e));
+        } else if (e.isUniqueViolation()) {
             Messages::information(numberTaken);
-        else
+        } else {
             Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        }
         return false;
     }
 }
@@ -191,7 +238,11 @@ DocumentRules RequisitionRules()
     rules.referencedChangeMessage.clear();
     rules.referencedDeleteMessage.clear();
     rules.deleteCheck = [](Query& header) {
-        if (!anySettled(*header.database(), RequisitionOrders(*header.database(), header.str(QStringLiteral("dh")))))
+        // Inside the delete's transaction: the orders are held before their state is read.
+        Database& db = *header.database();
+        const QStringList orders = RequisitionOrders(db, header.str(QStringLiteral("dh")));
+        holdOrders(db, orders);
+        if (!anySettled(db, orders))
             return true;
         Messages::information(QStringLiteral("单据已被结算，不能删除！"));
         return false;

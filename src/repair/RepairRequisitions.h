@@ -3,10 +3,13 @@
 #include "Stock.h"
 
 #include <QList>
+#include <QVariant>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
 class Database;
+class DbError;
 class Query;
 
 // The material requisition (领料单, kind 24, numbers "LL"): goods issued from one warehouse to the
@@ -43,19 +46,27 @@ QList<RequisitionStockLine> RequisitionStockWalk(Database& db, Query& lines, con
 // The first line of the walk that takes more than the stock (-1 when every line is covered).
 int RequisitionShortLine(const QList<RequisitionStockLine>& walk);
 
-// Writes the requisition on the current row of `header` with `lines`, in one transaction:
-// refused (message shown, nothing written) when a stored line of `lines` is no longer free or the
-// requisition's own, since another requisition issued it meanwhile or it is gone
-// (RepairStateChangedMessage); when another requisition holds its number
-// ("单号已存在，请重新输入！"), when an order it touches is stored settled or gone (its amount is
-// what was settled: "单据已被结算，不能修改！") or, with negative stock forbidden, when a line takes more than the
-// warehouse holds ("库存不足，不能出库 ！", the lines' cursor on that line); then the header and the
-// lines are written and `orderNo` (empty for a free requisition) and every order the stored lines
-// belonged to are re-totalled. `previousNo` is the number the requisition was stored under (empty
-// for a new one). On a database error nothing is written, the datasets keep the user's input and
-// "保存失败：…" is shown. The orders' rows are held from before their state is read to the end, so
-// that a settlement and this save of one order never both pass. True when saved.
-bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo);
+// Writes the requisition on the current row of `header` with `lines`, in one transaction. The
+// orders it touches (`orderNo`, empty for a free requisition, and every order its stored lines
+// belong to) are held first, in the order of their numbers, before anything of them is read, so
+// that a settlement and this save of one order never both pass. Refusals, each with nothing
+// written and the datasets keeping the user's input: a stored requisition deleted or written by
+// another workstation since it was read, or a stored line of `lines` (or one of `removedLines`,
+// the keys of the stored lines the window took out of them) that is no longer free or the
+// requisition's own, or no longer as it was read, since another requisition issued it or another
+// seat wrote or deleted it meanwhile: these go to `refusedAsStale` (a window shows what is stored
+// there), or show the document's state-changed or deleted message; another requisition holding
+// its number ("单号已存在，请重新输入！"); an order it touches stored settled or gone (its amount is
+// what was settled: "单据已被结算，不能修改！"); with negative stock forbidden, a line taking more
+// than the warehouse holds ("库存不足，不能出库 ！", the lines' cursor on that line). Then the header
+// and the lines are written, the orders re-totalled, the header's amount set to the sum of its
+// stored lines and its version raised (also when only lines changed), and the datasets take what
+// is stored. `previousNo` is the number the
+// requisition was stored under (empty for a new one). On a database error nothing is written,
+// the datasets keep the user's input and "保存失败：…" is shown. True when saved.
+bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo,
+                     const std::function<void(const DbError&)>& refusedAsStale = {},
+                     const QList<QVariant>& removedLines = {});
 
 // Deletes the lines of the stored requisition `number`, also when they are the material lines of
 // a repair order, and re-totals those orders; runs inside the caller's transaction.
@@ -63,5 +74,6 @@ void DeleteRequisitionLines(Database& db, const QString& number);
 
 // The change and delete rules of the requisition, shared by its window and its list: a delete
 // takes the lines away and re-totals their orders in the delete's transaction; it is refused
-// while one of those orders is stored settled or gone ("单据已被结算，不能删除！").
+// while one of those orders is stored settled or gone ("单据已被结算，不能删除！"), the orders held
+// (in the order of their numbers) before their state is read.
 DocumentRules RequisitionRules();

@@ -20,8 +20,10 @@ void Tfrm_ccdjd::ToolButton7Click()
         return;
     if (!Messages::confirm(QStringLiteral("确认进行返修？")))
         return;
-    if (!MoveRepairOrder(*sets().header.database(), number, RepairMove::Rework))
+    if (!MoveRepairOrder(*sets().header.database(), number, RepairMove::Rework)) {
+        showStoredOrder();
         return;
+    }
     Messages::information(QStringLiteral("返修成功，请进入车间进行维修作业！"));
     reloadState(RepairState::gone());
 }

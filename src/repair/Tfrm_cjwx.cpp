@@ -125,8 +125,10 @@ void Tfrm_cjwx::ToolButton11Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         != Messages::Answer::Yes)
         return;
-    if (!MoveRepairOrder(*h.database(), h.str(QStringLiteral("dh")).trimmed(), RepairMove::OutOfWorkshop))
+    if (!MoveRepairOrder(*h.database(), h.str(QStringLiteral("dh")).trimmed(), RepairMove::OutOfWorkshop)) {
+        showStoredOrder();
         return;
+    }
     // Every order in the workshop, whatever the opener had chosen.
     openHeaders();
     ReloadDocument();

@@ -72,8 +72,10 @@ void Tfrm_jcd::ToolButton10Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         != Messages::Answer::Yes)
         return;
-    if (!MoveRepairOrder(*h.database(), h.str(QStringLiteral("dh")), RepairMove::ToWorkshop))
+    if (!MoveRepairOrder(*h.database(), h.str(QStringLiteral("dh")), RepairMove::ToWorkshop)) {
+        showStoredOrder();
         return;
+    }
     openHeaders();
     ReloadDocument();
 }

@@ -37,7 +37,8 @@ Tfrm_jcdlb::Tfrm_jcdlb(QWidget* parent) : DocumentListWindow(parent)
     c.open = openWaiting;
     c.remove = [](Query& header) {
         const int row = header.row();
-        if (!DeleteRepairOrder(*header.database(), header.str(QStringLiteral("dh")), header.str(QStringLiteral("zt"))))
+        // Refused because another workstation changed or deleted it, the row shows it as stored.
+        if (!DeleteRepairOrder(header, header.str(QStringLiteral("zt"))))
             return false;
         openWaiting(header);
         if (!header.isEmpty())
@@ -62,6 +63,7 @@ void Tfrm_jcdlb::ToolButton5Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         == Messages::Answer::No)
         return;
+    // Moved or refused, the list shows the waiting orders as they are stored now.
     MoveRepairOrder(*h->database(), h->str(QStringLiteral("dh")), RepairMove::ToWorkshop);
     openWaiting(*h);
 }

@@ -1,6 +1,7 @@
 #include "Tfrm_lld.h"
 
 #include "Database.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "Messages.h"
 #include "OperationLog.h"
@@ -61,6 +62,7 @@ bool Tfrm_lld::openForOrder(const QString& dh)
         if (!startNewDocument())
             return false;
         l->open(QStringLiteral("select * from ywmx where %1 order by id").arg(unissued), {{"order", order}});
+        rememberReadLines();
         WriteOperationLog(QStringLiteral("进入领料单"));
         ApplyEditState();
         RefreshAuditCaption();
@@ -79,6 +81,7 @@ bool Tfrm_lld::openForOrder(const QString& dh)
     setEditState(EditState::Edit);
     l->open(QStringLiteral("select * from ywmx where (dh = :dh and djlx = '24') or (%1) order by id").arg(unissued),
             {{"dh", open}, {"order", order}});
+    rememberReadLines();
     m_storedOrder = order;
     RefreshAuditCaption();
     h->edit();
@@ -164,10 +167,67 @@ bool Tfrm_lld::writeDocument()
 {
     const QString order = currentOrder();
     const QString stored = editState() == EditState::Edit ? G.CurrentDocNo : QString();
-    if (!SaveRequisition(*config().header, *config().lines, stored, order))
+    // The stored lines read into the window that are no longer in it: each is deleted only while
+    // it is still the requisition's own or free.
+    Query* l = config().lines;
+    QHash<QString, QVariant> removed = m_readLines;
+    const int id = l->fieldIndex(QStringLiteral("id"));
+    for (int r = 0; id >= 0 && r < l->recordCount(); ++r)
+        removed.remove(Query::valueToString(l->valueAt(r, id)));
+    // Refused because another workstation wrote or deleted the requisition or one of its lines
+    // since it was read: a stored requisition is shown as stored, for browsing; a new one keeps
+    // what was typed, with the lines it took over shown as they are stored now.
+    const auto stale = [this](const DbError& e) {
+        if (editState() == EditState::Edit) {
+            refusedAsStale(e);
+            return;
+        }
+        Messages::information(StaleDocumentMessage(e));
+        showLinesAsStored();
+    };
+    if (!SaveRequisition(*config().header, *l, stored, order, stale, removed.values()))
         return false;
     m_storedOrder = order;
+    rememberReadLines();
     return true;
+}
+
+void Tfrm_lld::rememberReadLines()
+{
+    m_readLines.clear();
+    Query* l = config().lines;
+    const int id = l->fieldIndex(QStringLiteral("id"));
+    for (int r = 0; l->isActive() && id >= 0 && r < l->recordCount(); ++r)
+        if (l->rowStatus(r) != Query::RowStatus::Inserted && !l->valueAt(r, id).isNull())
+            m_readLines.insert(Query::valueToString(l->valueAt(r, id)), l->valueAt(r, id));
+}
+
+void Tfrm_lld::showLinesAsStored()
+{
+    Query* l = config().lines;
+    if (!l->isActive())
+        return;
+    // The lines typed in stay; every stored one is read again (one gone leaves the grid).
+    QList<QVector<QVariant>> typed;
+    for (int r = 0; r < l->recordCount(); ++r)
+        if (l->rowStatus(r) == Query::RowStatus::Inserted) {
+            QVector<QVariant> values;
+            for (int c = 0; c < l->fieldCount(); ++c)
+                values << l->valueAt(r, c);
+            typed << values;
+        }
+    l->cancelBatch();
+    try {
+        for (int r = l->recordCount() - 1; r >= 0; --r)
+            l->refreshRow(r);
+    } catch (const DbError&) {
+        // Read again by the window's next action.
+    }
+    for (const QVector<QVariant>& values : std::as_const(typed))
+        l->appendRow(values);
+    rememberReadLines();
+    if (!l->isEmpty())
+        l->first();
 }
 
 void Tfrm_lld::onLinesLoaded()
@@ -176,6 +236,7 @@ void Tfrm_lld::onLinesLoaded()
     const bool stored = h->isActive() && !h->isEmpty() && h->row() >= 0
         && h->rowStatus(h->row()) != Query::RowStatus::Inserted;
     m_storedOrder = stored ? RequisitionOrders(*dm->ADOConnection1, h->str(QStringLiteral("dh"))).value(0) : QString();
+    rememberReadLines();
 }
 
 bool Tfrm_lld::FormCloseQuery()

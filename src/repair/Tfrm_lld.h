@@ -1,6 +1,9 @@
 #pragma once
 #include "StockDocumentWindow.h"
 
+#include <QHash>
+#include <QVariant>
+
 // 领料单: goods issued from one warehouse to the workshop (kind 24, numbers "LL"). A requisition
 // taken for a repair order issues the order's material lines: they carry its number once saved,
 // and the order's amount is re-totalled with every save and delete. Which order a requisition
@@ -34,6 +37,12 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // The stored lines the window holds, as they were read: by their keys.
+    void rememberReadLines();
+    // After a refused new requisition: the lines it took over as they are stored now.
+    void showLinesAsStored();
+
+    QHash<QString, QVariant> m_readLines;
     QString m_workshopOrder;  // the order 领料 opened the window for, until it closes
     QString m_storedOrder;    // the order the loaded requisition's stored lines belong to
     bool m_forWorkshopOrder = false;  // the new requisition being begun is the workshop order's

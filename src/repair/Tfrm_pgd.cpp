@@ -1,6 +1,8 @@
 #include "Tfrm_pgd.h"
 
 #include "DataSource.h"
+#include "DocumentStore.h"
+#include "RepairOrders.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Grid.h"
@@ -153,6 +155,22 @@ bool Tfrm_pgd::openOrder(const QString& dh, bool editable)
     return true;
 }
 
+void Tfrm_pgd::showStoredOrder()
+{
+    // The order and its labour lines as another workstation left them; entry only while it is
+    // still in the workshop.
+    const QString number = m_orderNo;
+    const QString state = dm->ADOConnection1
+                              ->scalar(QStringLiteral("select zt from wxhz where dh = :dh"), {{QStringLiteral("dh"), number}})
+                              .toString()
+                              .trimmed();
+    if (openOrder(number, m_editable && state == RepairState::inWorkshop()))
+        return;
+    m_editable = false;
+    lines()->open(QStringLiteral("select * from wxxmmx where 1 = 0"));
+    applyDispatchAccess();
+}
+
 void Tfrm_pgd::applyDispatchAccess()
 {
     for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3, ToolButton4})
@@ -293,8 +311,16 @@ bool Tfrm_pgd::ToolButton2Click()
 {
     if (!pendingChanges())
         return true;
-    if (!SaveRepairDispatch(*lines(), m_orderNo))
+    bool stale = false;
+    const auto refused = [&stale](const DbError& e) {
+        Messages::information(StaleDocumentMessage(e));
+        stale = true;
+    };
+    if (!SaveRepairDispatch(*lines(), m_orderNo, refused)) {
+        if (stale)
+            showStoredOrder();
         return false;
+    }
     Messages::information(QStringLiteral("保存成功！"));
     return true;
 }

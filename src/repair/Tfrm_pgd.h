@@ -53,6 +53,8 @@ protected:
 
 private:
     void applyDispatchAccess();
+    // After a save refused because another workstation changed the order or its lines.
+    void showStoredOrder();
     void complete(bool batch);
     bool lineEnter(int row, const QString& field);
     void lookUpLine();

@@ -157,7 +157,9 @@ void Tfrm_wgjsd::ToolButton8Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         == Messages::Answer::No)
         return;
-    if (!MoveRepairOrder(*sets().header.database(), number, RepairMove::Exit))
+    if (!MoveRepairOrder(*sets().header.database(), number, RepairMove::Exit)) {
+        showStoredOrder();
         return;
+    }
     reloadState(RepairState::finished());
 }

@@ -37,4 +37,6 @@ void Tfrm_wgjsdlb::exitClick()
     // Refused with "单据未结算不能出厂！" unless the order is stored settled.
     if (MoveRepairOrder(*config().header->database(), number, RepairMove::Exit))
         reopen({RepairState::finished()});  // as the window's own 出厂 leaves it: the completed orders
+    else
+        ShowStoredRepairOrder(*config().header);  // the row as the order is stored now
 }

@@ -148,6 +148,16 @@ void Tfrm_wxjs::BitBtn1Click()
     if (!SettleRepairOrder(*dm->ADOConnection1, m_number, ComboBox1->currentText(), Edit4->text(),
                            m_proposal.receivable)) {
         // What another seat saved meanwhile is shown; the account and the discount stay as typed.
+        // Settled there meanwhile, the order is shown settled.
+        const QString stored = dm->ADOConnection1
+                                   ->scalar(QStringLiteral("select zt from wxhz where dh = :dh"),
+                                            {{QStringLiteral("dh"), m_number}})
+                                   .toString()
+                                   .trimmed();
+        if (stored == RepairState::settled() && m_state != stored) {
+            m_state = stored;
+            ApplySettleState();
+        }
         showProposal();
         Edit4Change();
         return;

@@ -197,16 +197,18 @@ void Tfrm_sppdd::ToolButton11Click()
         Messages::information(DocumentStateChangedMessage());
         return false;
     };
-    const bool saved = SaveDocument(
-        *h, l, config().kind, storedNo,
-        [&] {
-            if (!gain.lines.isEmpty())
-                WriteInnerDocument(db, gain);
-            if (!loss.lines.isEmpty())
-                WriteInnerDocument(db, loss);
-        },
-        stillUnprocessed);
-    if (!saved) {
+    const SaveOutcome outcome = StoreDocument(*h, l, config().kind, storedNo, stillUnprocessed, [&] {
+        if (!gain.lines.isEmpty())
+            WriteInnerDocument(db, gain);
+        if (!loss.lines.isEmpty())
+            WriteInnerDocument(db, loss);
+    });
+    if (outcome == SaveOutcome::Stale) {
+        // Another workstation wrote or deleted the sheet: it is shown as stored, nothing typed stays.
+        showStoredAfterRefusal();
+        return;
+    }
+    if (outcome != SaveOutcome::Saved && outcome != SaveOutcome::FoundStored) {
         h->setValue(QStringLiteral("gb"), processed);
         return;
     }

@@ -221,8 +221,9 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("stored") << true << true << "与数据库服务器的连接中断时单据" << "1/2";
         QTest::newRow("not stored") << false << true << "保存失败：" << "0/0";
-        QTest::newRow("stored, not to be asked") << true << false << "保存失败：" << "1/2";
-        QTest::newRow("not stored, not to be asked") << false << false << "保存失败：" << "0/0";
+        // Not known whether it was stored: that is what the box leads with, never a failure.
+        QTest::newRow("stored, not to be asked") << true << false << "无法确认单据是否已经保存" << "1/2";
+        QTest::newRow("not stored, not to be asked") << false << false << "无法确认单据是否已经保存" << "0/0";
     }
     void answerLostAtTheCommit()
     {

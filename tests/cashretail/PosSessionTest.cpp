@@ -171,6 +171,50 @@ QList<SaleCase> saleCases()
              QVERIFY(a.session.pay("12.5"));
          },
          {"LS2026120001 13 0 12.5"}, {"LS2026120001 A2 1 12.5 100 12.5"}, 10, 4, {}},
+        {"a sale another counter paid meanwhile: the refused counter gives it up and goes on with a new one",
+         [](Counter& a, Counter& b, QStringList& said) {
+             note(said, a.session.addGoods("A1"));
+             a.session.suspend();
+             QVERIFY(!a.session.giveUpTakenOver());  // nothing refused: nothing given up
+             QCOMPARE(a.header.str("dh"), ls2);
+             note(said, a.session.resume(ls1));
+             note(said, b.session.resume(ls1));
+             QVERIFY(b.session.pay("50"));
+             try {
+                 a.session.pay("50");
+             } catch (const DbError& e) {
+                 said << e.message();
+             }
+             QVERIFY(a.session.takenOver());
+             QVERIFY(a.session.giveUpTakenOver());
+             QVERIFY(!a.session.takenOver());
+             QCOMPARE(a.session.lineCount(), 0);
+             QCOMPARE(a.session.mode(), PosSession::Mode::Sale);
+             QCOMPARE(a.header.str("dh"), ls2);
+             note(said, a.session.addGoods("A2"));
+             QVERIFY(a.session.pay("12.5"));
+         },
+         {"LS2026120001 13 0 50", "LS2026120002 13 0 12.5"},
+         {"LS2026120001 A1 1 50 100 50", "LS2026120002 A2 1 12.5 100 12.5"}, 9, 4, {PosSession::stateChanged()}},
+        {"a sale another counter changed and suspended again meanwhile is not written over",
+         [](Counter& a, Counter& b, QStringList& said) {
+             note(said, a.session.addGoods("A1"));
+             a.session.suspend();
+             note(said, a.session.resume(ls1));
+             note(said, b.session.resume(ls1));
+             b.header.setValue("bz", "张先生的");
+             b.session.suspend();
+             try {
+                 a.session.suspend();
+             } catch (const DbError& e) {
+                 said << e.message();
+             }
+             QVERIFY(a.session.giveUpTakenOver());
+             note(said, a.session.resume(ls1));
+             QCOMPARE(a.header.str("bz"), QString("张先生的"));
+             QVERIFY(a.session.pay("50"));
+         },
+         {"LS2026120001 13 0 50"}, {"LS2026120001 A1 1 50 100 50"}, 9, 5, {PosSession::stateChanged()}},
     };
 }
 } // namespace

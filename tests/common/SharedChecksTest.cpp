@@ -75,6 +75,11 @@ private slots:
         QCOMPARE(db.scalar("select ck || '/' || ck1 from ywhz where dh = 'DB2026120001'").toString(), QString("甲库（新）/乙库"));
         QCOMPARE(db.scalar("select ck || '/' || ck1 from ywhz where dh = 'DB2026120002'").toString(), QString("乙库/甲库（新）"));
         QCOMPARE(db.scalar("select ck from ywmx").toString(), QString("甲库（新）"));
+        // A copy that is already right is not written again: its document keeps its version.
+        const QString versions = "select sum(rowver) from ywhz";
+        const qint64 before = db.scalar(versions).toLongLong();
+        CascadeRename("ckda", "", "", "甲库（新）", "A");
+        QCOMPARE(db.scalar(versions).toLongLong(), before);
     }
 
     void renameIsAllOrNothing()

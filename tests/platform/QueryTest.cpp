@@ -45,6 +45,90 @@ private slots:
         QCOMPARE(rows, QStringList({"02=二号库（新）", "03=三号库", "04=四号库", "05=五号库"}));
     }
 
+    // A row is written only as it was read: another connection's write or delete in between makes
+    // the update or delete refuse (nothing written), whatever statement that connection used.
+    void writesNameTheVersionTheyRead_data()
+    {
+        QTest::addColumn<QString>("other");  // what the other workstation does to 02
+        QTest::addColumn<bool>("remove");     // this one deletes 02 (else renames it)
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("stored");  // 02 afterwards
+        QTest::newRow("changed, then updated") << "update ckda set mc = '别处' where bh = '02'" << false
+                                               << int(DbError::Cause::Changed) << "别处";
+        QTest::newRow("changed, then deleted") << "update ckda set bz = '备' where bh = '02'" << true
+                                               << int(DbError::Cause::Changed) << "二号库";
+        QTest::newRow("deleted, then updated") << "delete from ckda where bh = '02'" << false
+                                               << int(DbError::Cause::Gone) << "";
+        QTest::newRow("deleted, then deleted") << "delete from ckda where bh = '02'" << true
+                                               << int(DbError::Cause::Gone) << "";
+    }
+
+    void writesNameTheVersionTheyRead()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, remove);
+        QFETCH(int, cause);
+        QFETCH(QString, stored);
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into ckda (bh, mc) values ('01', '一号库'), ('02', '二号库')");
+        Query q(&db);
+        q.open("select * from ckda order by bh");
+        auto seat = set.openSecondConnection();
+        seat->exec(other);
+
+        q.setValue("mc", "一号库（新）");  // 01: untouched by the other seat, written with 02 or not at all
+        QVERIFY(q.locate("bh", "02"));
+        if (remove)
+            q.remove();
+        else
+            q.setValue("mc", "二号库（新）");
+        try {
+            q.updateBatch();
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QCOMPARE(int(e.cause()), cause);
+            QVERIFY(e.isStale());
+        }
+        QCOMPARE(db.scalar("select mc from ckda where bh = '01'").toString(), QString("一号库"));
+        QCOMPARE(db.scalar("select mc from ckda where bh = '02'").toString(), stored);
+        QVERIFY(q.hasPendingChanges());  // the input stands until the window gives it up
+
+        // Read again, the row takes the stored state and the next write goes through.
+        q.cancelBatch();
+        QVERIFY(q.locate("bh", "02") || stored.isEmpty());
+        if (!stored.isEmpty()) {
+            QVERIFY(q.refreshRow(q.row()));
+            QCOMPARE(q.str("mc"), stored);
+            q.setValue("mc", "二号库（再）");
+            q.updateBatch();
+            QCOMPARE(db.scalar("select mc from ckda where bh = '02'").toString(), QString("二号库（再）"));
+        }
+    }
+
+    void everyWriteRaisesTheVersion()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into ckda (bh, mc) values ('01', '一号库')");
+        const auto version = [&] { return db.scalar("select rowver from ckda where bh = '01'").toLongLong(); };
+        QCOMPARE(version(), 0LL);
+        db.exec("update ckda set bz = 'x' where bh = '01'");  // any statement
+        QCOMPARE(version(), 1LL);
+        Query q(&db);
+        q.open("select * from ckda");
+        for (int i = 0; i < 2; ++i) {  // the dataset's own writes follow one another
+            q.setValue("mc", QStringLiteral("库%1").arg(i));
+            q.updateBatch();
+        }
+        QCOMPARE(version(), 3LL);
+        QCOMPARE(q.value("rowver").toLongLong(), 3LL);
+        // A row read again gone leaves the dataset without a deletion to write.
+        db.exec("delete from ckda");
+        QVERIFY(!q.refreshRow(0));
+        QVERIFY(q.isEmpty() && !q.hasPendingChanges());
+    }
+
     void cancelBatchRestoresTheLoadedRows()
     {
         TestAccountSet set;

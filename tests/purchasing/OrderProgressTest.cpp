@@ -1,4 +1,5 @@
 #include "GlobalState.h"
+#include "OtherSeat.h"
 #include "Grid.h"
 #include "PurchaseFixture.h"
 #include "Tdm.h"
@@ -11,6 +12,7 @@
 #include "WindowRegistry.h"
 
 #include <QLineEdit>
+#include <memory>
 
 LC_BOTH_BACKENDS
 
@@ -197,6 +199,104 @@ private slots:
         QCOMPARE(count(db, "select count(*) from ywhz where djlx = '06'"), 0);
         QCOMPARE(count(db, "select count(*) from ywmx where djlx = '06'"), 0);
         QCOMPARE(progress(db, order, "A1"), QString("0/0"));
+    }
+
+    // An order being changed (修改 pressed while nothing was received) when another clerk's
+    // receipt of it is saved: the order's 保存 finds it executed and is refused; what is stored
+    // stays, and so does the receipt's progress.
+    void orderChangedAfterReceipt()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        MessageRecorder messages;
+        const QString order = enterOrder("供货公司", {{"A1", 10}});
+        auto* o = WindowRegistry::instance<Tfrm_cgdd>();
+        o->ToolButton3Click();
+        QCOMPARE(o->editState(), DocumentWindow::EditState::Edit);
+        o->lineCellEdited("sl", "3");
+        // The other clerk's document, as another workstation saves it (with its own current number).
+        const QString current = G.CurrentDocNo;
+        receive(WindowRegistry::instance<Tfrm_cgd>(), order, 4);
+        G.CurrentDocNo = current;
+        QCOMPARE(progress(db, order, "A1"), QString("4/0"));
+        messages.clear();
+        o->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"单据已被执行，不能修改！"});
+        QCOMPARE(count(db, "select sl from ywmx where djlx = '05' and dh = :dh", {{"dh", order}}), 10);
+        QCOMPARE(progress(db, order, "A1"), QString("4/0"));
+    }
+
+    // An order deleted in its window: while the question is asked, another clerk saves a receipt
+    // of it. The delete, answered 是, finds the order executed and is refused.
+    void orderDeletedAfterReceipt()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        MessageRecorder recorder;
+        const QString order = enterOrder("供货公司", {{"A1", 10}});
+        auto* o = WindowRegistry::instance<Tfrm_cgdd>();
+        QStringList said;
+        const Messages::Responder previous = Messages::setResponder([&](const Messages::Box& box) {
+            said << box.text;
+            if (box.text == "是否确认删除！")
+                receive(WindowRegistry::instance<Tfrm_cgd>(), order, 4);
+            return Messages::Answer::Yes;
+        });
+        o->ToolButton2Click();
+        Messages::setResponder(previous);
+        QCOMPARE(said.first(), QString("是否确认删除！"));
+        QCOMPARE(said.last(), QString("单据已被执行，不能删除！"));
+        QCOMPARE(count(db, "select count(*) from ywhz where djlx = '05'"), 1);
+        QCOMPARE(progress(db, order, "A1"), QString("4/0"));
+    }
+
+    // A receipt of an order line picked before another workstation deleted the order: deleted
+    // before the save, or being deleted while it saves. The receipt is refused and writes nothing;
+    // it keeps what was entered.
+    void receiptOfDeletedOrder_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("deleted meanwhile") << false;
+        QTest::newRow("being deleted while it is saved") << true;
+    }
+    void receiptOfDeletedOrder()
+    {
+        QFETCH(bool, held);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        MessageRecorder messages;
+        const QString order = enterOrder("供货公司", {{"A1", 10}});
+        auto* w = WindowRegistry::instance<Tfrm_cgd>();
+        w->ToolButton1Click();
+        typeHeader(*w, "供货公司", "二号库");
+        pickOrders(w, order);
+        QCOMPARE(w->config().lines->recordCount(), 1);
+        std::unique_ptr<OtherSeat> other;
+        if (held) {
+            other = std::make_unique<OtherSeat>(set, [order](Database& d) {
+                d.scalar("select id from ywhz where djlx = '05' and dh = :dh" + d.lockRows(), {{"dh", order}});
+                d.exec("delete from ywmx where djlx = '05' and dh = :dh", {{"dh", order}});
+                d.exec("delete from ywhz where djlx = '05' and dh = :dh", {{"dh", order}});
+            });
+            other->letGoWhenThisSeatBegins(300);
+        } else {
+            auto* o = WindowRegistry::instance<Tfrm_cgdd>();
+            messages.queue(Messages::Answer::Yes);
+            o->ToolButton2Click();
+            QCOMPARE(count(db, "select count(*) from ywhz where djlx = '05'"), 0);
+        }
+        messages.clear();
+        w->ToolButton4Click();
+        if (other)
+            QCOMPARE(other->finish(), QString());
+        QCOMPARE(messages.texts(), QStringList{"保存失败：单据已被其他工作站删除，请刷新后重试！"});
+        QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        QCOMPARE(w->config().lines->recordCount(), 1);
+        QCOMPARE(count(db, "select count(*) from ywhz where djlx = '06'"), 0);
+        QCOMPARE(count(db, "select count(*) from ywmx where djlx = '06'"), 0);
     }
 };
 

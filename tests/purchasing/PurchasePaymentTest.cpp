@@ -7,6 +7,7 @@
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tfrm_cgd.h"
 #include "Tfrm_cgdxz.h"
 #include "Tfrm_cgfkd.h"
 #include "Tfrm_cgfkdlb.h"
@@ -558,6 +559,64 @@ private slots:
         QCOMPARE(driver.shown(), QStringList{"Tfrm_cgfkdcx"});
         QCOMPARE(list->config().header->recordCount(), 1);
         QCOMPARE(list->config().header->str("dh"), QString("FK2026120002"));
+    }
+
+    // A receipt of 1130 being changed (修改 pressed while nothing was paid on it) down to 226,
+    // while another workstation's payment of 500 on it is still inside its transaction: the save
+    // waits for it and is refused, never leaving 500 paid on 226.
+    void receiptChangedWhilePaid()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        MessageRecorder messages;
+        auto* r = WindowRegistry::instance<Tfrm_cgd>();
+        r->ToolButton1Click();
+        typeHeader(*r, "供货公司");
+        typeLine(*r, "A1", 10, 100);
+        r->ToolButton4Click();
+        const QString number = r->config().header->str("dh");
+        r->ToolButton3Click();
+        QCOMPARE(r->editState(), DocumentWindow::EditState::Edit);
+        r->lineCellEdited("sl", "2");
+        OtherSeat other(set, [number](Database& o) {
+            o.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, fkje, je) values ('FK2026129999', '08', '2026-12-03', 'G1',"
+                   " '供货公司', 500, 500)");
+            o.exec("insert into ywmx (dh, djlx, cgdh, djlx1, fkje) values ('FK2026129999', '08', :dh, '采购入库单', 500)",
+                   {{"dh", number}});
+            o.scalar("select fkje2 from ywhz where djlx = '06' and dh = :dh" + o.lockRows(), {{"dh", number}});
+            o.exec("update ywhz set fkje2 = 500 where djlx = '06' and dh = :dh", {{"dh", number}});
+        });
+        other.letGoWhenThisSeatBegins(300);
+        messages.clear();
+        r->ToolButton4Click();
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(messages.texts(), QStringList{"单据状态已被其他工作站改变，请刷新后重试！"});
+        QCOMPARE(r->editState(), DocumentWindow::EditState::Browse);
+        QCOMPARE(r->config().header->field("je").asFloat(), 1130.0);
+        QCOMPARE(db.scalar("select je from ywhz where djlx = '06' and dh = :dh", {{"dh", number}}).toDouble(), 1130.0);
+        QCOMPARE(settled(db, {number}), QString("500"));
+    }
+
+    // A payment of a receipt that another workstation deleted after it was picked: refused,
+    // nothing written, the input kept.
+    void paymentOnDeletedReceipt()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "06", "CG2026120001", 1000);
+        MessageRecorder messages;
+        Tfrm_cgfkd* w = paymentWindow();
+        newPayment(w, {{"CG2026120001", 600}}, "600");
+        db.exec("delete from ywhz where djlx = '06' and dh = 'CG2026120001'");
+        messages.clear();
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"保存失败：单据已被其他工作站删除，请刷新后重试！"});
+        QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        QCOMPARE(lines(w), QString("CG2026120001:0:1000:600"));
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '08'").toInt(), 0);
+        QCOMPARE(db.scalar("select count(*) from ywmx where djlx = '08'").toInt(), 0);
     }
 };
 

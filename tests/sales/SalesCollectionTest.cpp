@@ -8,6 +8,9 @@
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tfrm_xsd.h"
+#include "Tfrm_xsddlb.h"
+#include "Tfrm_xsdlb.h"
 #include "Tfrm_xsdxz.h"
 #include "Tfrm_xsskd.h"
 #include "Tfrm_xsskdlb.h"
@@ -545,6 +548,231 @@ private slots:
         QCOMPARE(amounts.join('|'), given);
         QCOMPARE(w->config().header->field("skje").asFloat(), receivedAfter);
         QCOMPARE(w->config().header->field("je").asFloat(), receivedAfter);
+    }
+
+    // A delivery of 1130 being changed (修改 pressed while nothing was collected on it) down to
+    // 226, while another workstation collects 500 on it: stored before this save, or still inside
+    // its transaction while this one saves. The save is refused, never leaving 500 collected on
+    // 226; the window shows the delivery as stored.
+    void deliveryChangedWhileCollected_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("collected meanwhile") << false;
+        QTest::newRow("collecting while it is saved") << true;
+    }
+    void deliveryChangedWhileCollected()
+    {
+        QFETCH(bool, held);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addStock(db, "C1", "A1", 100);
+        MessageRecorder messages;
+        auto* d = WindowRegistry::instance<Tfrm_xsd>();
+        d->ToolButton1Click();
+        typeHeader(*d, "客户甲");
+        typeLine(*d, "A1", 10, 100);
+        d->ToolButton4Click();
+        const QString number = d->config().header->str("dh");
+        QCOMPARE(db.scalar("select je from ywhz where djlx = '10' and dh = :dh", {{"dh", number}}).toDouble(), 1130.0);
+        d->ToolButton3Click();
+        QCOMPARE(d->editState(), DocumentWindow::EditState::Edit);
+        d->lineCellEdited("sl", "2");
+
+        OtherSeat other(set, [number](Database& o) {
+            o.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, yhzhid, yhzh, skje, yscd, xszr, je) values"
+                   " ('SK2026129999', '12', '2026-12-03', 'K1', '客户甲', '02', '工商银行', 500, 0, 0, 500)");
+            o.exec("insert into ywmx (dh, djlx, djlxmc, xsdh, djlx1, je, skje) values"
+                   " ('SK2026129999', '12', '销售收款单', :dh, '销售出库单', 1130, 500)",
+                   {{"dh", number}});
+            o.scalar("select skje2 from ywhz where djlx = '10' and dh = :dh" + o.lockRows(), {{"dh", number}});
+            o.exec("update ywhz set skje2 = 500 where djlx = '10' and dh = :dh", {{"dh", number}});
+        });
+        if (held)
+            other.letGoWhenThisSeatBegins(300);
+        else
+            QCOMPARE(other.finish(), QString());
+        messages.clear();
+        d->ToolButton4Click();
+        QCOMPARE(other.finish(), QString());
+
+        QCOMPARE(messages.texts(), QStringList{"单据状态已被其他工作站改变，请刷新后重试！"});
+        QCOMPARE(d->editState(), DocumentWindow::EditState::Browse);
+        QCOMPARE(d->config().header->str("dh"), number);
+        QCOMPARE(d->config().header->field("je").asFloat(), 1130.0);
+        QCOMPARE(d->config().header->field("skje2").asFloat(), 500.0);
+        QCOMPARE(db.scalar("select je from ywhz where djlx = '10' and dh = :dh", {{"dh", number}}).toDouble(), 1130.0);
+        QCOMPARE(db.scalar("select sum(sl) from ywmx where djlx = '10' and dh = :dh", {{"dh", number}}).toInt(), 10);
+        QCOMPARE(settled(db, {number}), QString("500"));
+
+        // Changed again from what is stored now, it is refused at once: a collection settles it.
+        messages.clear();
+        d->ToolButton3Click();
+        QCOMPARE(messages.texts(), QStringList{"单据已被结算，不能修改！"});
+        QCOMPARE(d->editState(), DocumentWindow::EditState::Browse);
+    }
+
+    // A delivery deleted from its list while another workstation's collection on it is still
+    // inside its transaction: the delete waits for it and is refused; the delivery and the
+    // collection both stand.
+    void deliveryDeletedWhileCollected()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "10", "XS2026120001", 1000);
+        MessageRecorder messages;
+        auto* list = WindowRegistry::instance<Tfrm_xsdlb>();
+        list->reload();
+        QVERIFY(list->config().header->locate("dh", "XS2026120001"));
+        OtherSeat other(set, [](Database& o) {
+            o.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, yhzhid, yhzh, skje, yscd, xszr, je) values"
+                   " ('SK2026129999', '12', '2026-12-03', 'K1', '客户甲', '02', '工商银行', 600, 0, 0, 600)");
+            o.exec("insert into ywmx (dh, djlx, djlxmc, xsdh, djlx1, je, skje) values"
+                   " ('SK2026129999', '12', '销售收款单', 'XS2026120001', '销售出库单', 1000, 600)");
+            o.scalar("select skje2 from ywhz where djlx = '10' and dh = 'XS2026120001'" + o.lockRows());
+            o.exec("update ywhz set skje2 = 600 where djlx = '10' and dh = 'XS2026120001'");
+        });
+        other.letGoWhenThisSeatBegins(300);
+        messages.queue(Messages::Answer::Yes);
+        list->ToolButton2Click();
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(messages.texts(), QStringList({"是否确认删除！", "单据状态已被其他工作站改变，请刷新后重试！"}));
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '10'").toInt(), 1);
+        QCOMPARE(settled(db, {"XS2026120001"}), QString("600"));
+        QVERIFY(list->config().header->locate("dh", "XS2026120001"));
+        QCOMPARE(list->config().header->field("skje2").asFloat(), 600.0);
+    }
+
+    // A collection on two deliveries, one of which another workstation deletes: deleted before
+    // this save, or being deleted while it saves. The save is refused and writes nothing; the
+    // window keeps what was entered, and without that line the collection is saved.
+    void collectionOnDeletedDelivery_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("deleted meanwhile") << false;
+        QTest::newRow("being deleted while it is saved") << true;
+    }
+    void collectionOnDeletedDelivery()
+    {
+        QFETCH(bool, held);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "10", "XS2026120001", 1000);
+        addDocument(db, "10", "XS2026120002", 500);
+        MessageRecorder messages;
+        Tfrm_xsskd* w = collectionWindow();
+        newCollection(w, {{"XS2026120001", 600}, {"XS2026120002", 100}}, "700");
+        OtherSeat other(set, [](Database& o) {
+            o.scalar("select skje2 from ywhz where djlx = '10' and dh = 'XS2026120001'" + o.lockRows());
+            o.exec("delete from ywmx where djlx = '10' and dh = 'XS2026120001'");
+            o.exec("delete from ywhz where djlx = '10' and dh = 'XS2026120001'");
+        });
+        if (held)
+            other.letGoWhenThisSeatBegins(300);
+        else
+            QCOMPARE(other.finish(), QString());
+        messages.clear();
+        w->ToolButton4Click();
+        QCOMPARE(other.finish(), QString());
+
+        QCOMPARE(messages.texts(), QStringList{"保存失败：单据已被其他工作站删除，请刷新后重试！"});
+        QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        QCOMPARE(lines(w), QString("XS2026120001:0:1000:600|XS2026120002:0:500:100"));
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '12'").toInt(), 0);
+        QCOMPARE(db.scalar("select count(*) from ywmx where djlx = '12'").toInt(), 0);
+        QCOMPARE(settled(db, {"XS2026120002"}), QString("0"));
+
+        messages.clear();
+        removeLine(w, "XS2026120001");
+        w->commitField("skje", "100");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        QCOMPARE(settled(db, {"XS2026120002"}), QString("100"));
+        QCOMPARE(db.scalar("select count(*) from ywmx where djlx = '12' and xsdh = 'XS2026120001'").toInt(), 0);
+    }
+
+    // The customer's advance of 400 offset by this collection while another workstation's
+    // collection offsets it too: stored before this save (the window's own check refuses), or still
+    // inside its transaction while this one saves (the save waits for it and is refused). The
+    // advance is never offset twice.
+    void advanceOffsetTwice_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("offset meanwhile") << false << "预收抵应收款不能大于预收款余额！";
+        QTest::newRow("offsetting while it is saved") << true << "保存失败：预收抵应收款不能大于预收款余额！";
+    }
+    void advanceOffsetTwice()
+    {
+        QFETCH(bool, held);
+        QFETCH(QString, said);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "10", "XS2026120001", 1000);
+        addDocument(db, "10", "XS2026120002", 500);
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, skje, je) values ('XD2026120001', '09', '2026-12-01', 'K1',"
+                " '客户甲', 400, 0)");
+        MessageRecorder messages;
+        Tfrm_xsskd* w = collectionWindow();
+        newCollection(w, {{"XS2026120001", 1000}}, "600");
+        w->commitField("yscd", "400");
+        OtherSeat other(set, [](Database& o) {
+            o.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, yhzhid, yhzh, skje, yscd, xszr, je) values"
+                   " ('SK2026129999', '12', '2026-12-03', 'K1', '客户甲', '02', '工商银行', 0, 400, 0, 400)");
+            o.exec("insert into ywmx (dh, djlx, djlxmc, xsdh, djlx1, je, skje) values"
+                   " ('SK2026129999', '12', '销售收款单', 'XS2026120002', '销售出库单', 500, 400)");
+            o.scalar("select skje2 from ywhz where djlx = '10' and dh = 'XS2026120002'" + o.lockRows());
+            o.exec("update ywhz set skje2 = 400 where djlx = '10' and dh = 'XS2026120002'");
+            o.scalar("select bh from wldw where bh = 'K1'" + o.lockRows());
+        });
+        if (held)
+            other.letGoWhenThisSeatBegins(300);
+        else
+            QCOMPARE(other.finish(), QString());
+        messages.clear();
+        w->ToolButton4Click();
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(messages.texts(), QStringList{said});
+        QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '12'").toInt(), 1);
+        QCOMPARE(db.scalar("select sum(yscd) from ywhz where djlx = '12'").toDouble(), 400.0);
+        QCOMPARE(settled(db, {"XS2026120001", "XS2026120002"}), QString("0/400"));
+    }
+
+    // The order whose deposit makes the advance, deleted from its list while another
+    // workstation's collection offsetting that advance is still inside its transaction: the delete
+    // waits for it and finds the advance spent.
+    void orderDeletedWhileItsAdvanceIsOffset()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addDocument(db, "10", "XS2026120001", 1000);
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, skje, je, zdr, zdrid) values ('XD2026120001', '09',"
+                " '2026-12-01', 'K1', '客户甲', 400, 0, :zdr, :zdrid)",
+                {{"zdr", G.LoginUserName}, {"zdrid", G.LoginUserId}});
+        MessageRecorder messages;
+        auto* list = WindowRegistry::instance<Tfrm_xsddlb>();
+        list->reload();
+        QVERIFY(list->config().header->locate("dh", "XD2026120001"));
+        OtherSeat other(set, [](Database& o) {
+            o.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, yhzhid, yhzh, skje, yscd, xszr, je) values"
+                   " ('SK2026129999', '12', '2026-12-03', 'K1', '客户甲', '02', '工商银行', 0, 400, 0, 400)");
+            o.exec("insert into ywmx (dh, djlx, djlxmc, xsdh, djlx1, je, skje) values"
+                   " ('SK2026129999', '12', '销售收款单', 'XS2026120001', '销售出库单', 1000, 400)");
+            o.scalar("select skje2 from ywhz where djlx = '10' and dh = 'XS2026120001'" + o.lockRows());
+            o.exec("update ywhz set skje2 = 400 where djlx = '10' and dh = 'XS2026120001'");
+            o.scalar("select bh from wldw where bh = 'K1'" + o.lockRows());
+        });
+        other.letGoWhenThisSeatBegins(300);
+        messages.queue(Messages::Answer::Yes);
+        list->ToolButton2Click();
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(messages.texts(), QStringList({"是否确认删除！", "预付款余额不足，不能删除！"}));
+        QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '09'").toInt(), 1);
     }
 };
 

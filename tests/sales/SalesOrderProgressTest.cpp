@@ -206,6 +206,33 @@ private slots:
         w->ToolButton4Click();
         QCOMPARE(count(set.db(), "select dhsl from ywmx where djlx = '09'"), 0);
     }
+
+    // An order being changed (修改 pressed while nothing was delivered) when another clerk's
+    // delivery of it is saved: the order's 保存 finds it executed and is refused. What is stored
+    // stays, and so does the delivery's progress.
+    void orderChangedAfterDelivery()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addStock(db, "C1", "A1", 30);
+        MessageRecorder messages;
+        const QString order = enterOrder("客户甲", {{"A1", 10}});
+        auto* o = WindowRegistry::instance<Tfrm_xsdd>();
+        o->ToolButton3Click();
+        QCOMPARE(o->editState(), DocumentWindow::EditState::Edit);
+        o->lineCellEdited("sl", "3");
+        // The other clerk's document, as another workstation saves it (with its own current number).
+        const QString current = G.CurrentDocNo;
+        deliver(WindowRegistry::instance<Tfrm_xsd>(), order, 4);
+        G.CurrentDocNo = current;
+        QCOMPARE(progress(db, order, "A1"), QString("4/0"));
+        messages.clear();
+        o->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"单据已被执行，不能修改！"});
+        QCOMPARE(count(db, "select sl from ywmx where djlx = '09' and dh = :dh", {{"dh", order}}), 10);
+        QCOMPARE(progress(db, order, "A1"), QString("4/0"));
+    }
 };
 
 LC_TEST(SalesOrderProgressTest)

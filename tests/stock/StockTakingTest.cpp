@@ -165,8 +165,10 @@ private slots:
         QCOMPARE(other.finish(), QString());
 
         QCOMPARE(messages.texts(), QStringList{"单据状态已被其他工作站改变，请刷新后重试！"});
-        QCOMPARE(sheet->editState(), DocumentWindow::EditState::Edit);
-        QCOMPARE(sheet->config().header->field("gb").asInteger(), 0);
+        // The window shows the sheet as the other window left it: processed, nothing to type over.
+        QCOMPARE(sheet->editState(), DocumentWindow::EditState::Browse);
+        QCOMPARE(sheet->config().header->field("gb").asInteger(), 1);
+        QVERIFY(!sheet->config().header->hasPendingChanges() && !sheet->config().lines->hasPendingChanges());
         QCOMPARE(count(db, "select count(*) from ywhz where sppddh = :dh", {{"dh", number}}), 2);
         QCOMPARE(count(db, "select count(*) from ywhz where djlx in ('18', '19')"), 2);
         QCOMPARE(count(db, "select count(*) from ywmx where djlx in ('18', '19')"), 0);
