@@ -27,9 +27,12 @@ void insertRow(Database& db, const QString& table, const QVariantMap& values)
 
 QString WriteInnerDocument(Database& db, const InnerDocument& document)
 {
-    const QString number = NewDocumentNumber(document.prefix, QStringLiteral("ywhz"), document.kind);
+    // Numbered on the connection that writes it, inside its transaction.
+    const QString number = NewDocumentNumber(db, document.prefix, QStringLiteral("ywhz"), document.kind);
     if (number.isEmpty())
         throw DbError(QStringLiteral("单据号超出范围！"));
+    // Lines that a deleted document of this kind and number left behind are not the new one's.
+    db.exec(QStringLiteral("delete from ywmx where dh = :dh and djlx = :kind"), {{"dh", number}, {"kind", document.kind}});
     QVariantMap header = document.header;
     header.insert(QStringLiteral("djlx"), document.kind);
     header.insert(QStringLiteral("dh"), number);

@@ -1,7 +1,7 @@
 #include "PurchaseFixture.h"
 #include "PurchaseRules.h"
 // The race and its seats are the collection race's (tests/sales), on the payment's side.
-#include "../sales/SettlementRace.h"
+#include "SettlementRace.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
