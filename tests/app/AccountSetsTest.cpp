@@ -1,3 +1,4 @@
+#include "AccountSetData.h"
 #include "AccountSets.h"
 #include "AppPaths.h"
 #include "GlobalState.h"
@@ -114,6 +115,28 @@ class AccountSetsTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { LC_REQUIRE_BACKEND(); }
+
+    // A set made before rows carried versions gets them when it is opened, and its writes are then
+    // checked like any other's.
+    void olderSetGetsRowVersions()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into ckda (bh, mc) values ('01', '一号库')");
+        for (const char* table : {"ckda", "ywhz"}) {
+            db.exec(QStringLiteral("drop trigger %1_rowver%2").arg(table, TestAccountSet::onPostgres() ? QStringLiteral(" on ") + table : QString()));
+            db.exec(QStringLiteral("alter table %1 drop column rowver").arg(table));
+        }
+        db.forgetColumns();
+        QVERIFY(!db.columnsOf("ckda").contains("rowver"));
+        AccountSetData::upgradeSchema(db);
+        QVERIFY(db.columnsOf("ckda").contains("rowver") && db.columnsOf("ywhz").contains("rowver"));
+        QCOMPARE(db.scalar("select rowver from ckda").toInt(), 0);
+        db.exec("update ckda set mc = '甲库'");
+        QCOMPARE(db.scalar("select rowver from ckda").toInt(), 1);
+        AccountSetData::upgradeSchema(db);  // nothing more to add
+        QCOMPARE(db.scalar("select mc from ckda").toString(), QString("甲库"));
+    }
 
     void createOpenAndDelete()
     {
