@@ -234,13 +234,7 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
             totalFromStoredLines(header, *lines, kind, number);
         // Written lines raise the header's version too, and the datasets take the versions (and
         // the header the figures) that the writes left stored.
-        const QString key = header.keyField();
-        if (db->columnsOf(header.tableName()).contains(Query::versionField()))
-            db->exec(QStringLiteral("update %1 set %2 = %2 + 1 where %3 = :key").arg(header.tableName(), Query::versionField(), key),
-                     {{QStringLiteral("key"), header.value(key)}});
-        header.refreshRow(header.row());
-        if (lines)
-            lines->refreshVersions();
+        TakeStoredDocument(header, lines ? QList<Query*>{lines} : QList<Query*>{});
         transaction.commit();
         return SaveOutcome::Saved;
     } catch (const DbError& e) {
@@ -374,29 +368,41 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
         if (beforeHeader)
             beforeHeader();
         header.updateBatch();
-        // Lines written raise the header's version too; the datasets take what the writes left
-        // stored (the header's row, the lines' versions).
-        const QString key = header.keyField();
-        if (db->columnsOf(headerTable).contains(Query::versionField()))
-            db->exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 = :key").arg(headerTable, Query::versionField(), key),
-                     {{QStringLiteral("key"), header.value(key)}});
-        header.refreshRow(header.row());
+        QList<Query*> written;
         for (const DocumentLineSet& set : sets)
             if (set.lines->isActive())
-                set.lines->refreshVersions();
+                written << set.lines;
+        TakeStoredDocument(header, written);
         transaction.commit();
         return true;
     } catch (const DbError& e) {
-        if (e.isStale()) {
-            if (refusedAsStale)
-                refusedAsStale(e);
-            else
-                Messages::information(StaleDocumentMessage(e));
-        } else if (e.isUniqueViolation()) {
-            Messages::information(kNumberTaken);
-        } else {
-            Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
-        }
+        ReportDocumentSaveFailure(e, refusedAsStale);
         return false;
+    }
+}
+
+void TakeStoredDocument(Query& header, const QList<Query*>& lines)
+{
+    Database* db = header.database();
+    const QString key = header.keyField();
+    if (db->columnsOf(header.tableName()).contains(Query::versionField()))
+        db->exec(QStringLiteral("update %1 set %2 = %2 + 1 where %3 = :key").arg(header.tableName(), Query::versionField(), key),
+                 {{QStringLiteral("key"), header.value(key)}});
+    header.refreshRow(header.row());
+    for (Query* set : lines)
+        set->refreshVersions();
+}
+
+void ReportDocumentSaveFailure(const DbError& error, const std::function<void(const DbError&)>& refusedAsStale)
+{
+    if (error.isStale()) {
+        if (refusedAsStale)
+            refusedAsStale(error);
+        else
+            Messages::information(StaleDocumentMessage(error));
+    } else if (error.isUniqueViolation()) {
+        Messages::information(kNumberTaken);
+    } else {
+        Messages::information(QStringLiteral("保存失败：%1").arg(error.message()));
     }
 }

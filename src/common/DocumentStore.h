@@ -24,6 +24,14 @@ void RequireStoredAsRead(Query& header);
 // After a refused write: the header's current row as it is stored now (dropped from the dataset
 // when it is gone), its pending input given up; the lines of `kind` under it read again.
 void ShowStoredDocument(Query& header, Query* lines, const QString& kind);
+// Inside a document's write transaction, after its writes: raises the header's version (lines
+// written alone change the document too) and lets the datasets take what the writes left stored:
+// the header's current row read again, the lines' versions.
+void TakeStoredDocument(Query& header, const QList<Query*>& lines);
+// Says why a document's save failed: a write refused because another workstation deleted or wrote
+// the document since it was read goes to `refusedAsStale` (or StaleDocumentMessage is shown), a
+// number taken meanwhile gives "单号已存在，请重新输入！", anything else "保存失败：" and the reason.
+void ReportDocumentSaveFailure(const DbError& error, const std::function<void(const DbError&)>& refusedAsStale = {});
 
 // Writes one document in one transaction: re-checks inside the transaction that no other document
 // of the kind holds its number (unless it keeps previousNo, the number it was created or loaded

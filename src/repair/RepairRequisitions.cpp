@@ -203,23 +203,13 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
             db->scalar(QStringLiteral("select coalesce(sum(je), 0) from ywmx where dh = :dh and djlx = :kind"),
                        {{"dh", header.str(QStringLiteral("dh")).trimmed()}, {"kind", Requisition::kind()}})
                 .toDouble());
-        db->exec(QStringLiteral("update ywhz set je = :je, %1 = %1 + 1 where %2 = :key").arg(Query::versionField(), header.keyField()),
+        db->exec(QStringLiteral("update ywhz set je = :je where %1 = :key").arg(header.keyField()),
                  {{"je", total}, {"key", header.value(header.keyField())}});
-        header.refreshRow(header.row());
-        lines.refreshVersions();
+        TakeStoredDocument(header, {&lines});
         transaction.commit();
         return true;
     } catch (const DbError& e) {
-        if (e.isStale()) {
-            if (refusedAsStale)
-                refusedAsStale(e);
-            else
-                Messages::information(StaleDocumentMessage(e));
-        } else if (e.isUniqueViolation()) {
-            Messages::information(numberTaken);
-        } else {
-            Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
-        }
+        ReportDocumentSaveFailure(e, refusedAsStale);
         return false;
     }
 }
