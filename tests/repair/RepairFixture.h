@@ -1,8 +1,13 @@
 #pragma once
 #include "Database.h"
+#include "DocumentWindow.h"
+#include "Query.h"
 #include "MasterDemoData.h"
 #include "RepairDemoData.h"
 #include "Settings.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 // The account set the repair tests start from.
 namespace RepairFixture {
@@ -20,6 +25,31 @@ inline void addDemoMasters(Database& db, int parts)
         LoadSystemSettings();
     if (parts & WithCatalogues)
         RepairDemoData::addRepairCatalogues(db);
+}
+
+// Each row a query gives, its cells trimmed and joined by '|'.
+inline QStringList rows(Database& db, const QString& sql, const QVariantMap& params = {})
+{
+    QStringList list;
+    QSqlQuery q = db.run(sql, params);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << Query::valueToString(q.value(i)).trimmed();
+        list << cells.join('|');
+    }
+    return list;
+}
+
+// A document window's state: "new", "change" or "browse".
+inline QString state(DocumentWindow* w)
+{
+    switch (w->editState()) {
+    case DocumentWindow::EditState::New: return QStringLiteral("new");
+    case DocumentWindow::EditState::Edit: return QStringLiteral("change");
+    case DocumentWindow::EditState::Browse: return QStringLiteral("browse");
+    }
+    return {};
 }
 
 } // namespace RepairFixture

@@ -1,4 +1,5 @@
 #include "../stock/StockFixture.h"
+#include "RepairFixture.h"
 #include "DocumentListWindow.h"
 #include "GlobalState.h"
 #include "RepairOrders.h"
@@ -13,6 +14,9 @@
 LC_BOTH_BACKENDS
 
 using namespace StockFixture;
+
+using RepairFixture::rows;
+using RepairFixture::state;
 
 namespace {
 
@@ -72,29 +76,6 @@ QString lineCodes(Query* lines)
     for (int r = 0; r < lines->recordCount(); ++r)
         codes << Query::valueToString(lines->valueAt(r, lines->fieldIndex("bh")));
     return codes.join('|');
-}
-
-QString state(DocumentWindow* w)
-{
-    switch (w->editState()) {
-    case DocumentWindow::EditState::New: return "new";
-    case DocumentWindow::EditState::Edit: return "change";
-    case DocumentWindow::EditState::Browse: return "browse";
-    }
-    return {};
-}
-
-QStringList rows(Database& db, const QString& sql, const QVariantMap& params = {})
-{
-    QStringList list;
-    QSqlQuery q = db.run(sql, params);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << Query::valueToString(q.value(i)).trimmed();
-        list << cells.join('|');
-    }
-    return list;
 }
 
 // The order's material lines (code:quantity:requisition), its amount, and the stock of A1 and A3.

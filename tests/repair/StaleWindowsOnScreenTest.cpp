@@ -39,6 +39,9 @@ using namespace StockFixture;
 // Windows that read a work order or a requisition, while another workstation writes it: what they
 // then write is refused, nothing of it is stored, and they show what is stored. Driven by keys and
 // clicks as a clerk drives them.
+using RepairFixture::rows;
+using RepairFixture::state;
+
 namespace {
 
 const QString kOrder = QStringLiteral("QX2026120001");
@@ -85,19 +88,6 @@ bool issueOnOtherSeat(Database& other, const QString& number)
     lines.post();
     header.setValue("je", amount);
     return SaveRequisition(header, lines, {}, kOrder);
-}
-
-QStringList rows(Database& db, const QString& sql)
-{
-    QStringList list;
-    QSqlQuery q = db.run(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << Query::valueToString(q.value(i)).trimmed();
-        list << cells.join('|');
-    }
-    return list;
 }
 
 // Each requisition (number, header amount, sum of its lines), the order's material lines
@@ -154,16 +144,6 @@ void removeByPopup(Grid* g, int row)
     QCOMPARE(menu->activeAction()->text(), QStringLiteral("删除"));
     QTest::keyClick(menu, Qt::Key_Return);
     QCoreApplication::processEvents();
-}
-
-QString state(DocumentWindow* w)
-{
-    switch (w->editState()) {
-    case DocumentWindow::EditState::New: return "new";
-    case DocumentWindow::EditState::Edit: return "change";
-    case DocumentWindow::EditState::Browse: return "browse";
-    }
-    return {};
 }
 
 QString requisitionOrder(DocumentWindow* w, const QString& dh)

@@ -1,4 +1,5 @@
 #include "DocumentStore.h"
+#include "RepairFixture.h"
 #include "Query.h"
 #include "RepairOrders.h"
 #include "TestRegistry.h"
@@ -11,22 +12,12 @@ LC_BOTH_BACKENDS
 // A work order is written only as it was read: every save raises its version (also one that
 // changed only lines), a copy read before is refused, the copy that saved goes on, and a new order
 // takes over nothing that a deleted one left under its number.
+using RepairFixture::rows;
+using RepairFixture::state;
+
 namespace {
 
 const QString kOrder = QStringLiteral("QX2026120001");
-
-QStringList rows(Database& db, const QString& sql)
-{
-    QStringList list;
-    QSqlQuery q = db.run(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << Query::valueToString(q.value(i)).trimmed();
-        list << cells.join('|');
-    }
-    return list;
-}
 
 // Every row of the line sets and checklists, as "table:number:code".
 QStringList orderRows(Database& db)
