@@ -23,11 +23,18 @@
 #include "ReceivableLedger.h"
 #include "RepairMaterials.h"
 #include "SalesReportSql.h"
+#include "SimpleMasterList.h"
 #include "Stock.h"
 #include "StockLedger.h"
 #include "StockSummary.h"
 #include "Tdm.h"
+#include "Tfrm_ckda.h"
+#include "Tfrm_gdgl.h"
+#include "Tfrm_lsmlb.h"
+#include "Tfrm_spda.h"
 #include "Tfrm_spxsmlb.h"
+#include "Tfrm_wldwzl.h"
+#include "Tfrm_yhzh.h"
 #include "Tfrm_yshzb.h"
 #include "Tfrm_zmkchzb.h"
 #include "WindowRegistry.h"
@@ -113,7 +120,109 @@ double perGoods(const std::function<void(const QString&)>& routine, const std::v
            / double(goods.size());
 }
 
-void run(const QString& path)
+// What a window may still hold once it is closed, above the memory before it was opened: its
+// widgets, built on its first showing, the code of the routines it ran, paged in, the caches of
+// the grid and the connection, and the free tops of the allocator's heaps below the size at which
+// they are given back (ReleaseRows.cpp). None of it grows with the rows; on this set it comes to 2
+// to 7 MB a window, while the smallest list here that kept its rows (the work orders of every year)
+// held over 20 MB after it was closed, and the margin reports 50 and 110 MB. The lists of a few
+// rows (warehouses, accounts) are shown for what the window costs: their rows weigh nothing here.
+constexpr double kKeptAfterClose = 12;
+
+// The windows that read a whole master file or a whole period on this set, each opened as from the
+// menu, filled as its user fills it and closed again: the resident memory before it is opened,
+// while it is open and after it is closed, and the memory at login and after every one is closed.
+// A window gives its rows back when it keeps at most kKeptAfterClose; the first window's showing
+// also loads the fonts, so one without rows is opened and closed before the others are measured.
+// Returns false when a window keeps its rows.
+bool memoryLines()
+{
+    std::printf("%-44s %10s %10s %8s\n", "(memory: a window open and closed)", "", "", "");
+    const double atLogin = residentMb();
+    std::printf("%-44s %10.0f MB, a closed window keeps at most %.0f MB more\n", "  resident at login", atLogin,
+                kKeptAfterClose);
+    const QString since = QString::fromLatin1(LargeSet::kOpeningDate);
+    const QString lastDay = QString::fromLatin1(LargeSet::kLastDate);
+    bool allGiven = true;
+    // `fill` opens the window and fills it; it returns the rows shown.
+    const auto measure = [&](const QString& name, Form* window, const std::function<int()>& fill) {
+        const double before = residentMb();
+        const int rows = fill();
+        QCoreApplication::processEvents();
+        const double open = residentMb();
+        window->close();
+        QCoreApplication::processEvents();
+        const double closed = residentMb();
+        const bool given = closed - before <= kKeptAfterClose;
+        allGiven = allGiven && given;
+        std::printf("%-44s %10d rows, %.0f MB before, %.0f MB open, %.0f MB closed: %s\n",
+                    qPrintable(QStringLiteral("  ") + name), rows, before, open, closed,
+                    given ? "given back" : "KEPT");
+    };
+
+    // A report opened from the menu (it shows no rows) and closed: what any window costs once, the
+    // fonts and the code of the windows and grids, is paid before the windows are measured.
+    auto* retail = WindowRegistry::instance<Tfrm_lsmlb>();
+    retail->show();
+    QCoreApplication::processEvents();
+    retail->close();
+    QCoreApplication::processEvents();
+    std::printf("%-44s %10.0f MB\n", "  resident, a window without rows closed", residentMb());
+
+    // The master files, as the menu opens them: the goods and the partners on their records page,
+    // every partner listed; every record read.
+    auto* goods = WindowRegistry::instance<Tfrm_spda>();
+    measure(QStringLiteral("商品档案"), goods, [goods] {
+        goods->selectPage(goods->TabSheet2);
+        goods->show();
+        return goods->ado_spda->recordCount();
+    });
+    auto* partners = WindowRegistry::instance<Tfrm_wldwzl>();
+    measure(QStringLiteral("往来单位"), partners, [partners] {
+        G.PartnerKind = 2;
+        partners->selectPage(partners->TabSheet2);
+        partners->show();
+        return partners->ado_wldw->recordCount();
+    });
+    for (SimpleMasterList* list :
+         std::initializer_list<SimpleMasterList*>{WindowRegistry::instance<Tfrm_ckda>(), WindowRegistry::instance<Tfrm_yhzh>()})
+        measure(list->windowTitle(), list, [list] {
+            list->show();
+            return list->dataSet->recordCount();
+        });
+    // The work orders of every year: the list shows the login's period.
+    auto* orders = WindowRegistry::instance<Tfrm_gdgl>();
+    measure(QStringLiteral("汽修工单管理"), orders, [&] {
+        const QDate periodStart = G.PeriodStart;
+        const QDate periodEnd = G.PeriodEnd;
+        G.PeriodStart = QDate::fromString(since, Qt::ISODate);
+        G.PeriodEnd = QDate::fromString(lastDay, Qt::ISODate);
+        orders->show();
+        G.PeriodStart = periodStart;
+        G.PeriodEnd = periodEnd;
+        return orders->ado_gdgl->recordCount();
+    });
+    // The margin reports over the whole period, as their query dialogs run them.
+    measure(QStringLiteral("零售毛利表"), retail, [&] {
+        retail->show();
+        retail->runBuilder(RetailMarginColumns(),
+                           [&](Query* r) { BuildRetailMargin(r, since, lastDay, {}, {}, {}, {}); });
+        return retail->result()->recordCount();
+    });
+    auto* sales = WindowRegistry::instance<Tfrm_spxsmlb>();
+    measure(QStringLiteral("商品销售毛利表"), sales, [&] {
+        sales->show();
+        sales->runBuilder(SalesMarginColumns(),
+                          [&](Query* r) { BuildSalesMargin(r, since, lastDay, {}, {}, {}, {}, {}, {}); });
+        return sales->result()->recordCount();
+    });
+    std::printf("%-44s %10.0f MB, %+.0f MB over login\n", "  resident, every window closed", residentMb(),
+                residentMb() - atLogin);
+    return allGiven;
+}
+
+// Prints the lines; false when a window kept its rows after it was closed.
+bool run(const QString& path)
 {
     dm = new Tdm;
     Database& db = *dm->ADOConnection1;
@@ -137,9 +246,12 @@ void run(const QString& path)
                                        .arg(kMovementKinds);
 
     std::printf("%-44s %10s %10s %8s\n", "name", "ms", "floor_ms", "ratio");
+    // First, while the process holds nothing but the open account set.
+    const bool memoryGiven = memoryLines();
     // Every document list opened as from the menu (its every row read and shown) and closed again:
     // the resident memory before, while they are all open, and after they are closed. A closed list
-    // holds no rows. It runs first, while the process holds nothing else.
+    // holds no rows. It runs early, while the process holds no rows (the windows above gave theirs
+    // back).
     std::printf("%-44s %10s %10s %8s\n", "(every document list opened and closed)", "", "", "");
     {
         QList<DocumentListWindow*> lists;
@@ -648,6 +760,7 @@ void run(const QString& path)
         std::printf("%-44s %10d rows (%s)\n", "  (repair materials)", result.recordCount(),
                     G.CostMethod == CostMethodMoving ? "moving" : "monthly");
     }
+    return memoryGiven;
 }
 
 } // namespace
@@ -667,8 +780,8 @@ int main(int argc, char** argv)
     try {
         if (generate)
             LargeSet::generate(args.at(2), args.size() == 4 ? args.at(3).toDouble() : 1.0);
-        else
-            run(args.at(2));
+        else if (!run(args.at(2)))
+            return 1;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.sql()));
         return 1;

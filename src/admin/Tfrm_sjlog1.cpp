@@ -1,5 +1,6 @@
 #include "Tfrm_sjlog1.h"
 
+#include "DBControls.h"
 #include "FilterSql.h"
 #include "GlobalState.h"
 #include "Tdm.h"
@@ -25,9 +26,12 @@ Tfrm_sjlog1::Tfrm_sjlog1(QWidget* parent) : Form(parent)
     // The operator is the name as typed: a typed start is no other operator's name.
     ComboBox1 = NewFilterBox({}, this);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker2 = new QDateEdit(this);
-    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
+    auto* from = new DBDateEdit(this);
+    auto* to = new DBDateEdit(this);
+    DateTimePicker1 = from;
+    DateTimePicker2 = to;
+    for (DBDateEdit* d : {from, to}) {
+        d->setEmptiable(false);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
@@ -66,6 +70,7 @@ void Tfrm_sjlog1::FormShow()
     for (q->first(); !q->eof(); q->next())
         ComboBox1->addItem(q->field(QStringLiteral("name")).asString());
     ComboBox1->setEditText(QString());
+    ComboBox1->setFocus();
 }
 
 void Tfrm_sjlog1::BitBtn1Click()

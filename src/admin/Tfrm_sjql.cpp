@@ -1,5 +1,6 @@
 #include "Tfrm_sjql.h"
 
+#include "DBControls.h"
 #include "DataClearing.h"
 #include "MaintenanceModule.h"
 #include "Messages.h"
@@ -20,13 +21,8 @@ constexpr int EndDaysBack = 365;
 
 QDateEdit* makeDateEdit(QWidget* parent)
 {
-    auto* edit = new QDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(QStringLiteral(" "));
-    edit->setDate(edit->minimumDate());
-    return edit;
+    // Blank until a date is typed or picked (the date edit's own blank, its minimum date).
+    return new DBDateEdit(parent);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Tfrm_xtpz.h"
 
+#include "DBControls.h"
 #include "DbError.h"
 #include "DocumentStore.h"
 #include "GlobalState.h"
@@ -54,7 +55,9 @@ Tfrm_xtpz::Tfrm_xtpz(QWidget* parent) : Form(parent)
     fkc = new QCheckBox(QStringLiteral("允许负库存"), this);
     jbr = new QCheckBox(QStringLiteral("录入单据时必须录入经手人"), this);
     bm = new QCheckBox(QStringLiteral("录入单据时必须录入部门"), this);
-    kzrq = new QDateEdit(this);
+    auto* opening = new DBDateEdit(this);
+    opening->setEmptiable(false);
+    kzrq = opening;
     kzrq->setCalendarPopup(true);
     kzrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     ztzt = new QLabel(this);

@@ -139,6 +139,13 @@ QString passwordFile()
     return AppPaths::home() + QStringLiteral("/lanchuan.pgpass");
 }
 
+QString passwordRefusal(const QString& password)
+{
+    if (password.contains(QLatin1Char('\n')) || password.contains(QLatin1Char('\r')))
+        return QStringLiteral("密码不能包含换行符！");
+    return {};
+}
+
 void usePasswordFile()
 {
     if (QFile::exists(passwordFile()))
@@ -150,6 +157,9 @@ PendingPassword::PendingPassword(const QString& server, const QString& user, con
     const HostPort hp = splitServer(server);
     if (password.isEmpty() || !hp.valid || isLocal(server))
         return;
+    const QString refusal = passwordRefusal(password);
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
     // The entries of other servers stay; the entry of this server and user is replaced.
     const QString key = entryKey(hp.host, hp.port, user);
     QStringList lines;

@@ -39,11 +39,16 @@ QString registerDatabase(const QString& prefix);
 void openRegister(Database& db, const QString& prefix);
 
 QString passwordFile();
+// Why a server password cannot be kept ("" when it can): the password file holds one entry a line,
+// so a line break in it would end the entry there and the password kept would not be the one typed.
+QString passwordRefusal(const QString& password);
 // Points libpq at the program's password file when there is one (start of the program).
 void usePasswordFile();
 
 // A password typed for a connection attempt: written into a pending copy of the password file,
-// which becomes the password file when the attempt succeeds (commit) and is dropped otherwise.
+// which becomes the password file when the attempt succeeds (commit) and is dropped otherwise. A
+// password that passwordRefusal refuses is not written: the constructor throws DbError with the
+// refusal.
 class PendingPassword {
 public:
     PendingPassword(const QString& server, const QString& user, const QString& password);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "GlobalState.h"
+#include "Messages.h"
 #include "ServerConnection.h"
 #include "Tdm.h"
 
@@ -11,7 +12,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 #include <QVBoxLayout>
+
+namespace {
+// The password box takes no line break, whatever way it comes (a paste, a drop, an input method):
+// such a text is refused whole and the password that stood is kept.
+class PasswordValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return ServerConnection::passwordRefusal(input).isEmpty() ? Acceptable : Invalid;
+    }
+};
+} // namespace
 
 Tfrm_login::Tfrm_login(QWidget* parent) : Form(parent)
 {
@@ -24,6 +39,7 @@ Tfrm_login::Tfrm_login(QWidget* parent) : Form(parent)
     Edit2 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
     Edit3->setEchoMode(QLineEdit::Password);
+    Edit3->setValidator(new PasswordValidator(Edit3));
     BitBtn1 = new QPushButton(QStringLiteral("连接"), this);
     BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
     BitBtn1->setDefault(true);
@@ -55,6 +71,18 @@ Tfrm_login::Tfrm_login(QWidget* parent) : Form(parent)
     connect(RadioButton2, &QRadioButton::clicked, this, &Tfrm_login::RadioButton2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_login::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_login::BitBtn2Click);
+    // A refused text is undone by the box; why is said once the box has settled.
+    connect(Edit3, &QLineEdit::inputRejected, this, [this] {
+        const QString refused = Edit3->text();
+        QMetaObject::invokeMethod(
+            this,
+            [this, refused] {
+                const QString refusal = ServerConnection::passwordRefusal(refused);
+                if (Edit3->text() != refused && !refusal.isEmpty())
+                    Messages::information(refusal);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Tfrm_login::FormShow()
@@ -88,6 +116,13 @@ void Tfrm_login::RadioButton2Click()
 void Tfrm_login::BitBtn1Click()
 {
     const bool integrated = RadioButton1->isChecked();
+    // A password the file cannot keep as typed is refused before anything is tried or written.
+    const QString refusal = integrated ? QString() : ServerConnection::passwordRefusal(Edit3->text());
+    if (!refusal.isEmpty()) {
+        Messages::information(refusal);
+        Edit3->setFocus();
+        return;
+    }
     G.ConnectionPrefix = ServerConnection::buildPrefix(Edit1->text(), integrated, Edit2->text());
     try {
         // A password typed here is tried from a pending password file; it is kept only when the

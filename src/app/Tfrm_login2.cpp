@@ -1,5 +1,6 @@
 #include "Tfrm_login2.h"
 
+#include "DBControls.h"
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Operators.h"
@@ -31,7 +32,9 @@ Tfrm_login2::Tfrm_login2(QWidget* parent, Purpose purpose) : Form(parent), m_pur
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Edit1 = new QLineEdit(this);
     Edit1->setEchoMode(QLineEdit::Password);
-    DateTimePicker1 = new QDateEdit(this);
+    auto* workDate = new DBDateEdit(this);
+    workDate->setEmptiable(false);
+    DateTimePicker1 = workDate;
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     BitBtn1 = new QPushButton(QStringLiteral("确定"), this);

@@ -2,6 +2,7 @@
 
 #include "AccountSets.h"
 #include "AppPaths.h"
+#include "DBControls.h"
 #include "Dialogs.h"
 #include "GlobalState.h"
 #include "Tdm.h"
@@ -32,7 +33,9 @@ Tfrm_login3::Tfrm_login3(QWidget* parent, Query* managerRegister) : Form(parent)
     Edit1->setMaxLength(AccountSets::MaxCodeLength);
     Edit2 = new QLineEdit(this);
     Edit2->setMaxLength(AccountSets::MaxNameLength);
-    DateTimePicker1 = new QDateEdit(this);
+    auto* opening = new DBDateEdit(this);
+    opening->setEmptiable(false);
+    DateTimePicker1 = opening;
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     BitBtn1 = new QPushButton(QStringLiteral("确定"), this);

@@ -44,6 +44,8 @@ const Ledger::Book& book()
         b.nonEmptyCode = true;
         b.oneAnyKind = true;
         b.skipEmpty = false;
+        // Each document counts to the cent, so that a statement's rows add up to its totals.
+        b.centsPerDocument = true;
         return b;
     }();
     return b;

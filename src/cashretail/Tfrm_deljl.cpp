@@ -1,5 +1,6 @@
 #include "Tfrm_deljl.h"
 
+#include "NumberInput.h"
 #include "PosSession.h"
 #include "Tfrm_lssk.h"
 
@@ -27,11 +28,11 @@ void Tfrm_deljl::FormShow()
 
 void Tfrm_deljl::Edit1Enter()
 {
-    bool whole = false;
-    const int n = Edit1->text().trimmed().toInt(&whole);
+    const TypedNumber typed = ReadTypedNumber(Edit1->text(), NumberKind::Integer, QStringLiteral("行号"), false);
     Edit1->clear();
-    if (!whole)
+    if (!typed.ok || typed.empty)
         return;
+    const int n = int(typed.value);
     // A number outside the lines deletes nothing and says nothing.
     if (m_session)
         m_session->deleteLine(n);

@@ -6,6 +6,7 @@
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Grid.h"
+#include "GridRoom.h"
 #include "Lookup.h"
 #include "Messages.h"
 #include "PrintService.h"
@@ -113,6 +114,7 @@ Tfrm_lsd::Tfrm_lsd(QWidget* parent)
     DBGridEh1->setGridReadOnly(true);
     DBGridEh1->setFocusPolicy(Qt::NoFocus);
     DBGridEh1->verticalHeader()->setVisible(true);  // the line number (序号) that Delete asks for
+    GridRoom::give(DBGridEh1, QStringLiteral("gg"));
 
     DBEditEh5 = new QLineEdit(this);
     DBEditEh5->setObjectName(QStringLiteral("DBEditEh5"));
@@ -120,6 +122,18 @@ Tfrm_lsd::Tfrm_lsd(QWidget* parent)
     entry.setPointSize(entry.pointSize() + 6);
     DBEditEh5->setFont(entry);
     DBEditEh5->installEventFilter(this);
+    // A "*" of the main keyboard is typed into the box (the keypad's is the quantity key): a "*"
+    // or "/" standing there alone, typed, pasted or left when the figure before it is taken back,
+    // is no code, and the box is emptied for the next one once the edit has finished its change.
+    connect(DBEditEh5, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString t = text.trimmed();
+        if (t == QLatin1String("*") || t == QLatin1String("/"))
+            QMetaObject::invokeMethod(this, [this] {
+                const QString now = DBEditEh5->text().trimmed();
+                if (now == QLatin1String("*") || now == QLatin1String("/"))
+                    DBEditEh5->clear();
+            }, Qt::QueuedConnection);
+    });
     DBEditEh6 = display(this, "DBEditEh6");
     DBEditEh7 = display(this, "DBEditEh7");
     DBEditEh8 = display(this, "DBEditEh8");

@@ -4,19 +4,18 @@
 #include "Tfrm_lsdjylb.h"
 #include "WindowRegistry.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 Tfrm_lsdjylbcx::Tfrm_lsdjylbcx(QWidget* parent) : ReportQueryDialog(parent)
 {
     ReportQueryConfig c;
     // Every row matches its code exactly (below). The category and goods pickers write the name
-    // and the code into the edits of these names.
+    // and the code into the edits of these names. The number is the last row of the fields.
     c.rows = {{ReportFilter::Warehouse, {}},
               {ReportFilter::Maker, {}},
               {ReportFilter::Category, {}},
-              {ReportFilter::GoodsName, {}}};
+              {ReportFilter::GoodsName, {}},
+              {ReportFilter::Text, {}, QStringLiteral("单号："), QStringLiteral("Edit5")}};
     c.fromName = QStringLiteral("DateTimePicker1");
     c.toName = QStringLiteral("DateTimePicker2");
     c.categoryEdit = QStringLiteral("edit1");
@@ -24,13 +23,10 @@ Tfrm_lsdjylbcx::Tfrm_lsdjylbcx(QWidget* parent) : ReportQueryDialog(parent)
     c.goodsEdit = QStringLiteral("edit2");
     c.goodsCodeEdit = QStringLiteral("Edit4");
     setupQuery(c);
-    Edit5 = new QLineEdit(this);
-    Edit5->setObjectName(QStringLiteral("Edit5"));
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-        const int row = grid->rowCount();
-        grid->addWidget(new QLabel(QStringLiteral("单号："), this), row, 0);
-        grid->addWidget(Edit5, row, 1);
-    }
+    Edit5 = findChild<QLineEdit*>(QStringLiteral("Edit5"));
+    // A goods name typed over a picked one is what the list is asked for: the pick is forgotten.
+    // The picker writes with setText, which leaves its code.
+    connect(spmc, &QLineEdit::textEdited, goodsCodeBox, &QLineEdit::clear);
 }
 
 void Tfrm_lsdjylbcx::FormShow()
@@ -52,14 +48,18 @@ bool Tfrm_lsdjylbcx::runQuery()
     const QString maker = text(ReportFilter::Maker);
     if (!maker.isEmpty())
         sql.add(QStringLiteral(" and a.zdrid in (select bm from users where name = :zdr)"), {{QStringLiteral("zdr"), maker}});
-    // The picked category's own goods and the picked goods: a name alone (typed, or shared by
-    // several goods) restricts nothing; the root "商品分类" names no category.
+    // The picked category's own goods: a category name alone restricts nothing; the root
+    // "商品分类" names no category.
     const QString category = categoryCode();
     if (!category.isEmpty())
         sql.add(QStringLiteral(" and b.lxbm = :lxbm"), {{QStringLiteral("lxbm"), category}});
+    // The picked goods by its code; a name typed (over a pick or without one) by that name.
     const QString goods = goodsCode();
+    const QString goodsName = text(ReportFilter::GoodsName);
     if (!goods.isEmpty())
         sql.add(QStringLiteral(" and b.bh = :bh"), {{QStringLiteral("bh"), goods}});
+    else if (!goodsName.isEmpty())
+        sql.add(QStringLiteral(" and b.mc = :mc"), {{QStringLiteral("mc"), goodsName}});
     sql.add(QStringLiteral(" order by a.rq, a.id, b.id"));
     auto* report = WindowRegistry::instance<Tfrm_lsdjylb>();
     report->setPeriod(fromDate(), toDate());

@@ -1,6 +1,7 @@
 #include "Tfrm_szmxb.h"
 
 #include "DocumentOpeners.h"
+#include "GridRoom.h"
 #include "Query.h"
 #include "Tdm.h"
 
@@ -15,6 +16,7 @@ Tfrm_szmxb::Tfrm_szmxb(QWidget* parent) : ReportWindow(parent)
     c.columns = columns();
     c.size = QSize(820, 520);
     setupReport(c);
+    GridRoom::give(DBGridEh1, QStringLiteral("wldw"));
 }
 
 QList<ReportColumn> Tfrm_szmxb::columns()

@@ -81,6 +81,7 @@ void Tfrm_szzhqc::FormShow()
     DBLookupComboboxEh1->setCurrentIndex(index < 0 ? 0 : index);
     const double amount = row ? r->field(QStringLiteral("je")).asFloat() : 0;
     DBEditEh1->setText(amount == 0 ? QString() : QString::number(amount, 'f', 2));
+    m_shownAmount = DBEditEh1->text();
     DBEditEh2->setText(row ? r->str(QStringLiteral("bz")) : QString());
     DBLookupComboboxEh1->setFocus();
 }
@@ -102,7 +103,9 @@ void Tfrm_szzhqc::BitBtn1Click()
     const QVariant key = StoredRecord::readKey(*r);
     r->setValue(QStringLiteral("yhzhid"), code);
     r->setValue(QStringLiteral("yhzh"), DBLookupComboboxEh1->currentText().trimmed());
-    r->setValue(QStringLiteral("je"), amount.value);
+    // The amount is shown to the cent; written back untouched it would round what is stored.
+    if (DBEditEh1->isModified() || DBEditEh1->text() != m_shownAmount)
+        r->setValue(QStringLiteral("je"), amount.value);
     r->setValue(QStringLiteral("bz"), DBEditEh2->text().trimmed());
     try {
         r->post();

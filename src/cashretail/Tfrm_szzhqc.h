@@ -23,4 +23,9 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
+
+private:
+    // The amount as the editor showed it: an amount not typed over is not written, so the stored
+    // figure stays as it is, whatever its decimals.
+    QString m_shownAmount;
 };

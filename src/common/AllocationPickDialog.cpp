@@ -2,6 +2,7 @@
 
 #include "AllocationLines.h"
 #include "Arithmetic.h"
+#include "DBControls.h"
 #include "DataSource.h"
 #include "DocumentWindow.h"
 #include "FilterSql.h"
@@ -34,7 +35,8 @@ void AllocationPickDialog::setupPick(const AllocationPickConfig& config)
     auto* layout = new QVBoxLayout(this);
     auto* filters = new QGridLayout;
     const auto dateEdit = [this](const char* name) {
-        auto* d = new QDateEdit(this);
+        auto* d = new DBDateEdit(this);
+        d->setEmptiable(false);
         d->setObjectName(QLatin1String(name));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -92,8 +94,9 @@ void AllocationPickDialog::setupPick(const AllocationPickConfig& config)
         if (amount) {
             c.displayFormat = money;
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            // The sums are figures without the sign, as the footers of the documents show them.
             c.footer = GridFooterKind::Sum;
-            c.footerFormat = money;
+            c.footerFormat = QStringLiteral("0.00");
         }
     }
     DBGridEh1->applyColumns();

@@ -17,6 +17,7 @@
 #include "RightTargets.h"
 #include "SharedChecks.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 #include <QHideEvent>
@@ -140,6 +141,8 @@ bool DocumentListWindow::currentRow() const
 
 void DocumentListWindow::reload()
 {
+    // A list over a large account set takes its time: the wait box says so.
+    const WaitBox::Scope wait(this);
     if (m_config.open) {
         m_config.open(*m_config.header);
         return;

@@ -3,6 +3,7 @@
 #include "DocumentKinds.h"
 #include "DocumentWindow.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 #include <QHash>
@@ -40,6 +41,9 @@ bool open(const QString& kind, const QString& number)
     const QString cls = windowClassOf(kind);
     if (cls.isEmpty() || !WindowRegistry::isRegistered(cls) || number.trimmed().isEmpty())
         return false;
+    // Finding and reading the document may take its time: the wait box says so, until the
+    // document's window is up.
+    const WaitBox::Scope wait;
     const bool stored = dm->ADOConnection1
                             ->scalar(QStringLiteral("select count(*) from ywhz where djlx = :kind and dh = :dh"),
                                      {{"kind", kind}, {"dh", number.trimmed()}})

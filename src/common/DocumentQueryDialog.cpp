@@ -1,9 +1,11 @@
 #include "DocumentQueryDialog.h"
 
+#include "DBControls.h"
 #include "FilterSql.h"
 #include "GlobalState.h"
 #include "Query.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 #include <QComboBox>
@@ -22,7 +24,8 @@ void DocumentQueryDialog::setupQuery(const DocumentQueryConfig& config)
     setWindowTitle(QStringLiteral("查询"));
     auto* grid = new QGridLayout(this);
     const auto dateEdit = [this](const char* name) {
-        auto* d = new QDateEdit(this);
+        auto* d = new DBDateEdit(this);
+        d->setEmptiable(false);
         d->setObjectName(QLatin1String(name));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -122,6 +125,9 @@ void DocumentQueryDialog::FormShow()
     if (ComboBox4)
         ComboBox4->setCurrentIndex(-1);
     m_auditFilter.clear();
+    // Each showing starts on the first field, wherever the last one was left (on 取消, Enter
+    // would cancel again).
+    DBDateTimeEditEh1->setFocus();
 }
 
 void DocumentQueryDialog::ComboBox4Change()
@@ -146,6 +152,8 @@ void DocumentQueryDialog::BitBtn1Click()
         DBDateTimeEditEh1->setDate(QDate::fromString(opening, Qt::ISODate));
     if (m_config.clampFromDate && DBDateTimeEditEh1->date() > DBDateTimeEditEh2->date())
         DBDateTimeEditEh1->setDate(DBDateTimeEditEh2->date());
+    // The list's query may take its time: the wait box says so.
+    const WaitBox::Scope wait(this);
     if (m_config.run) {
         if (m_config.run())
             accept();

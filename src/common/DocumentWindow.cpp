@@ -1100,6 +1100,9 @@ bool DocumentWindow::passes(const DocumentCheck& check)
 bool DocumentWindow::passesSaveChecks()
 {
     // What the user typed reaches the record before it is checked.
+    for (DBDateEdit* date : findChildren<DBDateEdit*>())
+        if (!date->finishTyping())
+            return false;
     if (m_config.lines)
         DBGridEh1->commitEdit();
     for (Grid* g : std::as_const(m_lineSetGrids))
@@ -1431,8 +1434,9 @@ void DocumentWindow::enterPressedIn(const QString& field)
     // What was typed is taken first, as leaving the editor takes it: a changed lookup text is
     // looked up (or picked) once, and Enter then moves on whatever the picker gave.
     bool lookedUp = false;
-    if (auto* date = findChild<QDateEdit*>(f->objectName); date && !date->isReadOnly()) {
-        date->interpretText();
+    if (auto* date = findChild<DBDateEdit*>(f->objectName); date && !date->isReadOnly()) {
+        if (!date->finishTyping())
+            return;  // refused: the date that stood is kept, and Enter stays on it
     } else if (DBEdit* edit = editorOf(field); edit && !edit->isReadOnly()) {
         if (f->type != DocumentField::Type::Lookup) {
             edit->commit();
@@ -1684,6 +1688,11 @@ void DocumentWindow::lookUpLineItem()
         l->setValue(QStringLiteral("mc"), G.CodeBeforeEdit);
 }
 
+namespace {
+// The amount of an income or expense item is above zero (the save refuses any other): no minus.
+constexpr bool itemAmountsNegative = false;
+} // namespace
+
 QString DocumentWindow::lineKeyField() const
 {
     return m_config.lineRules.items ? QStringLiteral("mc") : QStringLiteral("bh");
@@ -1691,7 +1700,7 @@ QString DocumentWindow::lineKeyField() const
 
 bool DocumentWindow::itemAmountAccepted(const QString& text) const
 {
-    const TypedNumber typed = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"));
+    const TypedNumber typed = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"), itemAmountsNegative);
     if (!typed.ok)
         Messages::information(typed.refusal);
     return typed.ok;
@@ -1758,18 +1767,30 @@ bool DocumentWindow::stockLimitAccepts()
 }
 
 namespace {
-// The number columns of a goods line: how a typed text is read, and the name a refusal gives it.
-const QHash<QString, std::pair<NumberKind, QString>>& lineNumberColumns()
+// The number columns of a goods line: how a typed text is read, the name a refusal gives it, and
+// whether the value may be below zero (a rate may not: the line would count it as none).
+struct LineNumberColumn {
+    NumberKind kind;
+    QString what;
+    bool negative;
+};
+
+const QHash<QString, LineNumberColumn>& lineNumberColumns()
 {
-    static const QHash<QString, std::pair<NumberKind, QString>> columns = {
-        {QStringLiteral("sl"), {NumberKind::Whole, QStringLiteral("数量")}},
-        {QStringLiteral("sl2"), {NumberKind::Whole, QStringLiteral("实盘数量")}},
-        {QStringLiteral("dj"), {NumberKind::Money, QStringLiteral("单价")}},
-        {QStringLiteral("hsdj"), {NumberKind::Money, QStringLiteral("含税单价")}},
-        {QStringLiteral("spsl"), {NumberKind::Whole, QStringLiteral("税率")}},
-        {QStringLiteral("zk"), {NumberKind::Whole, QStringLiteral("扣率")}},
+    static const QHash<QString, LineNumberColumn> columns = {
+        {QStringLiteral("sl"), {NumberKind::Whole, QStringLiteral("数量"), true}},
+        {QStringLiteral("sl2"), {NumberKind::Whole, QStringLiteral("实盘数量"), true}},
+        {QStringLiteral("dj"), {NumberKind::Money, QStringLiteral("单价"), true}},
+        {QStringLiteral("hsdj"), {NumberKind::Money, QStringLiteral("含税单价"), true}},
+        {QStringLiteral("spsl"), {NumberKind::Whole, QStringLiteral("税率"), false}},
+        {QStringLiteral("zk"), {NumberKind::Whole, QStringLiteral("扣率"), false}},
     };
     return columns;
+}
+
+TypedNumber readLineNumber(const LineNumberColumn& column, const QString& text)
+{
+    return ReadTypedNumber(text, column.kind, column.what, column.negative);
 }
 
 // Why a text typed into a number column of row `row` of the lines is refused, empty when the line
@@ -1780,15 +1801,17 @@ QString lineTextRefusal(const Query* l, int row, const QString& field, const QSt
     const auto column = lineNumberColumns().constFind(field);
     if (column == lineNumberColumns().constEnd())
         return {};
-    const TypedNumber typed = ReadTypedNumber(text, column->first, column->second);
-    if (!typed.ok)
+    const TypedNumber typed = readLineNumber(*column, text);
+    // A number the line cannot hold is said as out of range, however it is written; a text refused
+    // for its form ("1e3", "2.5" as a quantity) is said so after that.
+    if (!typed.ok && !typed.formRefused)
         return typed.refusal;
     const auto stored = [&](const char* name) {
         const int i = l->fieldIndex(QLatin1String(name));
         return i < 0 || row < 0 || row >= l->recordCount() ? QVariant() : l->valueAt(row, i);
     };
     if (Query::valueToString(stored("bh")).trimmed().isEmpty())
-        return {};  // a line without goods takes 0
+        return typed.refusal;  // a line without goods takes 0
     const auto whole = [&](const char* name) {
         return int(std::clamp(stored(name).toDouble(), double(INT_MIN), double(INT_MAX)));
     };
@@ -1800,7 +1823,8 @@ QString lineTextRefusal(const Query* l, int row, const QString& field, const QSt
     m.zk = whole("zk");
     m.spsl = whole("spsl");
     const int decimals = currentPriceDecimals();
-    const int value = typed.empty ? 0 : int(typed.value);
+    const double number = typed.ok ? typed.value : typed.read;
+    const int value = typed.empty ? 0 : int(number);
     if (field == QLatin1String("sl2")) {
         // A counted quantity: the line's difference to its book quantity.
         m.sl = value - whole("sl1");
@@ -1809,12 +1833,12 @@ QString lineTextRefusal(const Query* l, int row, const QString& field, const QSt
     } else if (field == QLatin1String("sl")) {
         m.sl = value;
     } else if (field == QLatin1String("dj")) {
-        m.dj = typed.value;
+        m.dj = number;
         priceFromNet(m, decimals);
     } else if (field == QLatin1String("hsdj")) {
         if (1 + m.spsl / 100.0 == 0)
             return QStringLiteral("税率为-100%，不能由含税单价计算单价！");
-        m.hsdj = typed.value;
+        m.hsdj = number;
         priceFromGross(m, decimals);
     } else if (field == QLatin1String("spsl")) {
         m.spsl = typed.empty || value < 0 ? 0 : value;
@@ -1822,7 +1846,8 @@ QString lineTextRefusal(const Query* l, int row, const QString& field, const QSt
         m.zk = typed.empty || value < 0 || value > 100 ? 100 : value;
     }
     calcLineAmounts(m, decimals);
-    return LineMoneyRefusal(m);
+    const QString lineRefusal = LineMoneyRefusal(m);
+    return lineRefusal.isEmpty() ? typed.refusal : lineRefusal;
 }
 } // namespace
 
@@ -1835,7 +1860,7 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
         if (field != QLatin1String("je"))
             return;
         // No amount before the item; an empty text counts as 0; the amount keeps six decimals.
-        const TypedNumber typed = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"));
+        const TypedNumber typed = ReadTypedNumber(text, NumberKind::Money, QStringLiteral("金额"), itemAmountsNegative);
         if (!typed.ok) {
             Messages::information(typed.refusal);
             return;
@@ -1854,7 +1879,7 @@ void DocumentWindow::lineCellEdited(const QString& field, const QString& text)
     const auto column = lineNumberColumns().constFind(field);
     const TypedNumber typed = column == lineNumberColumns().constEnd()
         ? TypedNumber{}
-        : ReadTypedNumber(text, column->first, column->second);
+        : readLineNumber(*column, text);
     const bool ok = typed.ok && !typed.empty;
     const double number = typed.value;
     if (column != lineNumberColumns().constEnd() && typed.ok) {

@@ -58,7 +58,30 @@ bool FitsNumberKind(double value, NumberKind kind)
     return value >= MinWhole && value <= MaxWhole;
 }
 
-TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString& what)
+namespace {
+// Whether a typed text (blanks around it taken off) is written as the program's numbers are:
+// digits with at most one decimal point and at least one digit, a minus in front where the value
+// may be negative.
+bool WrittenAsNumber(const QString& typed, NumberKind kind, bool negative)
+{
+    int digits = 0;
+    int points = 0;
+    for (int i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && kind == NumberKind::Money && points == 0)
+            ++points;
+        else if (c == QLatin1Char('.') && kind != NumberKind::Money)
+            continue;  // a fraction in a whole number: said as no integer below
+        else if (!(c == QLatin1Char('-') && negative && i == 0))
+            return false;
+    }
+    return digits > 0;
+}
+} // namespace
+
+TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString& what, bool negative)
 {
     TypedNumber n;
     const QString typed = text.trimmed();
@@ -67,6 +90,8 @@ TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString&
         n.empty = true;
         return n;
     }
+    const QString noNumber = kind == NumberKind::Integer ? QStringLiteral("'%1'不是有效的整数！").arg(typed)
+                                                         : QStringLiteral("请输入数字！");
     bool ok = false;
     const double number = typed.toDouble(&ok);
     if (!ok && std::isinf(number)) {
@@ -77,22 +102,30 @@ TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString&
     }
     // "inf" and "nan" read as numbers, yet are no figures of the books.
     if (!ok || !std::isfinite(number)) {
-        n.refusal = kind == NumberKind::Integer ? QStringLiteral("'%1'不是有效的整数！").arg(typed)
-                                                : QStringLiteral("请输入数字！");
+        n.refusal = noNumber;
         return n;
     }
-    if (kind == NumberKind::Integer && number != std::trunc(number)) {
-        n.refusal = QStringLiteral("'%1'不是有效的整数！").arg(typed);
-        return n;
-    }
-    const double value = kind == NumberKind::Money ? number : roundHalfAway(number, 0);
-    if (!FitsNumberKind(value, kind)) {
+    // A number the column cannot hold is said as such, however it was written.
+    if (!FitsNumberKind(number, kind)) {
         n.outOfRange = true;
         n.refusal = what + QStringLiteral("超出范围！");
         return n;
     }
+    if (!WrittenAsNumber(typed, kind, negative)) {
+        n.formRefused = true;
+        n.read = number;
+        n.refusal = noNumber;
+        return n;
+    }
+    // A whole number has no decimal point at all: "2.5" and "2.0" alike are refused, not rounded.
+    if (kind != NumberKind::Money && typed.contains(QLatin1Char('.'))) {
+        n.formRefused = true;
+        n.read = number;
+        n.refusal = QStringLiteral("'%1'不是有效的整数！").arg(typed);
+        return n;
+    }
     n.ok = true;
-    n.value = value == 0 ? 0.0 : value;
+    n.value = number == 0 ? 0.0 : number;
     return n;
 }
 
@@ -112,7 +145,7 @@ bool TypedByNumberKeys(const QString& text, NumberKind kind, bool negative)
         const QChar c = text.at(i);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             continue;
-        if (c == QLatin1Char('.') && kind != NumberKind::Integer)
+        if (c == QLatin1Char('.') && kind == NumberKind::Money)
             continue;
         if (c == QLatin1Char('-') && negative && i == 0)
             continue;

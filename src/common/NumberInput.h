@@ -9,10 +9,13 @@ class QLineEdit;
 // are 32-bit integers, prices and amounts are finite and within ±1e12. A text that is no number,
 // or is one out of range, is refused with a message, and the caller keeps the value that stood.
 
-// How a typed number is read and what it must fit.
+// How a typed number is read and what it must fit. Every kind takes the same texts: digits, one
+// decimal point where the kind has fractions, a minus in front where the value may be negative;
+// blanks around them aside. No exponent ("1e3"), no plus sign, no separators: such a text is no
+// number, said so, and the value that stood is kept.
 enum class NumberKind {
-    Whole,     // a whole number within 32-bit integers; a fraction is rounded half away from zero
-    Integer,   // the same, typed as a whole number ("2.5" is refused as no integer)
+    Whole,     // a whole number within 32-bit integers ("2.5" is refused as no integer)
+    Integer,   // the same, where a text that is no number at all is said as no integer either
     Money,     // a price or an amount: a finite number within ±1e12
 };
 
@@ -25,12 +28,21 @@ struct TypedNumber {
     bool empty = false;  // the text is blank (ok, value 0: the caller gives it its own meaning)
     double value = 0;    // the number (whole for Whole and Integer)
     bool outOfRange = false;  // refused as a number the kind cannot hold (else as no number)
+    // Refused for how it is written ("1e3", "+5", "2.5" as a whole number) while the number it
+    // reads as fits the kind; `read` holds that number, so that a check of what it would make of
+    // a line (an amount beyond range) can still be said first.
+    bool formRefused = false;
+    double read = 0;
     QString refusal;     // why it is refused, as said to the user
 };
 
 // Reads a typed text; blanks around it are ignored. `what` names the value in the refusal of a
-// number out of range ("数量" gives "数量超出范围！").
-TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString& what);
+// number out of range ("数量" gives "数量超出范围！"). A minus is taken only where `negative`
+// says the value may be below zero; "-0" there reads as 0. A number beyond the kind's range is
+// said as out of range in whatever form it was written ("1e309", "-2147483649"); any other text
+// that is not of the digits, point and minus the kind takes is said as no number, a fraction in a
+// whole number as "'2.5'不是有效的整数！".
+TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString& what, bool negative = true);
 
 // Whether a value read from elsewhere fits a kind (a computed amount, a product of two inputs).
 bool FitsNumberKind(double value, NumberKind kind);
@@ -42,8 +54,7 @@ struct LineMoney;
 QString LineMoneyRefusal(const LineMoney& line);
 
 // Whether a text holds only characters that the keys of a number field take: digits, "." where
-// the kind has fractions (not for Integer), and "-" in front where the field takes negatives. Empty
-// passes.
+// the kind has fractions (Money), and "-" in front where the field takes negatives. Empty passes.
 bool TypedByNumberKeys(const QString& text, NumberKind kind, bool negative = false);
 
 // What a number edit does with a key that types no part of a number (a letter, a sign the field

@@ -1,6 +1,7 @@
 #include "OrderPickDialog.h"
 
 #include "Arithmetic.h"
+#include "DBControls.h"
 #include "DataSource.h"
 #include "FilterSql.h"
 #include "GlobalState.h"
@@ -32,7 +33,8 @@ void OrderPickDialog::setupPick(const OrderPickConfig& config)
     auto* layout = new QVBoxLayout(this);
     auto* filters = new QGridLayout;
     const auto dateEdit = [this](const char* name) {
-        auto* d = new QDateEdit(this);
+        auto* d = new DBDateEdit(this);
+        d->setEmptiable(false);
         d->setObjectName(QLatin1String(name));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -42,6 +44,8 @@ void OrderPickDialog::setupPick(const OrderPickConfig& config)
     DBEditEh1->setObjectName(QStringLiteral("DBEditEh1"));
     DBEditEh1->setEnabled(false);
     ComboBox1 = NewFilterBox(QStringLiteral("ComboBox1"), this);
+    // The box is as wide as the longest department it lists.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     DBEditEh2 = new QLineEdit(this);
     DBEditEh2->setObjectName(QStringLiteral("DBEditEh2"));
     DBEditEh3 = new QLineEdit(this);

@@ -51,6 +51,12 @@ QString countedSql(const Book& book)
     return book.counted.isEmpty() ? QString() : QStringLiteral(" and ") + book.counted;
 }
 
+// A document's amount as the book adds it up: as stored, or rounded to the cent.
+double addedAmount(const Book& book, double amount)
+{
+    return book.centsPerDocument ? roundMoney(amount) : amount;
+}
+
 } // namespace
 
 std::vector<Figures> figures(const Book& book, const QString& from, const QString& to, const QString& code,
@@ -79,8 +85,6 @@ std::vector<Figures> figures(const Book& book, const QString& from, const QStrin
                          .arg(book.secondCode, book.secondName, sideSql(book, Side::Increase, true),
                               sideSql(book, Side::Decrease, true), secondKinds.join(QStringLiteral(", ")),
                               one ? QStringLiteral("= :code") : QStringLiteral("<> ''"), countedSql(book));
-    // Each document's amounts count rounded to the cent, as the statement lists them, so that a
-    // statement's closing balance is its summary row's whatever decimals the amounts were stored with.
     const QString sql = QStringLiteral("select code, name, op, up, dn,"
                                        " case when djlx = %1 then 1 when rq < :from then 2"
                                        " when rq <= :to then 3 else 0 end as part, listed from (%2) t")
@@ -116,10 +120,10 @@ std::vector<Figures> figures(const Book& book, const QString& from, const QStrin
                     current->nameBytes = nameBytes.toByteArray();
                 }
             }
-            const double up = roundMoney(q.real(3));
-            const double dn = roundMoney(q.real(4));
+            const double up = addedAmount(book, q.real(3));
+            const double dn = addedAmount(book, q.real(4));
             switch (q.integer(5)) {
-            case 1: current->opening += roundMoney(q.real(2)); break;
+            case 1: current->opening += addedAmount(book, q.real(2)); break;
             case 2: current->opening += up - dn; break;
             case 3:
                 current->increases += up;
@@ -149,8 +153,17 @@ std::vector<Figures> figures(const Book& book, const QString& from, const QStrin
     rows.reserve(size_t(codes.size()));
     for (const QString& c : codes) {
         const Sums& f = sums[c];
-        rows.push_back({c, names.value(c, f.name), roundMoney(f.opening), roundMoney(f.increases),
-                        roundMoney(f.decreases)});
+        Figures row;
+        row.code = c;
+        row.name = names.value(c, f.name);
+        row.openingSum = f.opening;
+        row.increaseSum = f.increases;
+        row.decreaseSum = f.decreases;
+        row.opening = roundMoney(f.opening);
+        row.increases = roundMoney(f.increases);
+        row.decreases = roundMoney(f.decreases);
+        row.closing = roundMoney(f.opening + f.increases - f.decreases);
+        rows.push_back(row);
     }
     return rows;
 }
@@ -217,7 +230,7 @@ void buildDetail(const Book& book, const DetailColumns& columns, Query* result, 
         while (docs.next()) {
             const QString kind = docs.value(2).toString();
             for (int c = 0; c < int(amounts.size()); ++c)
-                amounts[c] = roundMoney(docs.value(6 + c).toDouble());
+                amounts[c] = addedAmount(book, docs.value(6 + c).toDouble());
             if (kind == book.openingKind) {
                 opening += amounts[0];
                 continue;
@@ -266,17 +279,20 @@ void buildDetail(const Book& book, const DetailColumns& columns, Query* result, 
             kindNames[i] = QString::fromUtf8(book.events[i].kindName);
         labels[i] = QString::fromUtf8(book.events[i].label);
     }
-    double balance = roundMoney(opening);
+    // The balance after each row is the running sum rounded once, as the summary rounds its sums.
+    double sum = opening;
+    double balance = roundMoney(sum);
     const QVariant none = columns.blankOpening ? QVariant() : QVariant(0.0);
     append(QVariant(), QString(), QString(), QStringLiteral("上期结余"), none, none, balance, QString());
     double increases = 0;
     double decreases = 0;
     for (const Row& r : rows) {
-        balance = roundMoney(balance + r.increase - r.decrease);
+        sum += r.increase - r.decrease;
+        balance = roundMoney(sum);
         increases += r.increase;
         decreases += r.decrease;
-        append(r.rq, r.dh, book.events[r.event].kindName ? kindNames[r.event] : r.kind, labels[r.event], r.increase,
-               r.decrease, balance, r.partner);
+        append(r.rq, r.dh, book.events[r.event].kindName ? kindNames[r.event] : r.kind, labels[r.event],
+               roundMoney(r.increase), roundMoney(r.decrease), balance, r.partner);
     }
     append(QVariant(), QString(), QString(), QStringLiteral("合计"), roundMoney(increases), roundMoney(decreases),
            balance, QString());
@@ -289,24 +305,26 @@ void buildSummary(const Book& book, const SummaryColumns& columns, Query* result
     const QString codeField = QLatin1String(columns.code), nameField = QLatin1String(columns.name),
                   openingField = QLatin1String(columns.opening), increaseField = QLatin1String(columns.increase),
                   decreaseField = QLatin1String(columns.decrease), closingField = QLatin1String(columns.closing);
-    double opening = 0, increases = 0, decreases = 0, closing = 0;
+    // The totals, as every figure, are sums rounded once.
+    double opening = 0, increases = 0, decreases = 0;
     for (const Figures& f : figures(book, from, to, code, true)) {
-        if (book.skipEmpty && f.opening == 0 && f.increases == 0 && f.decreases == 0)
+        // Left out when nothing of it would show: a balance of sums under a cent each may still
+        // round to one.
+        if (book.skipEmpty && f.opening == 0 && f.increases == 0 && f.decreases == 0 && f.closing == 0)
             continue;
-        const double balance = roundMoney(f.opening + f.increases - f.decreases);
         result->append();
         result->setValue(codeField, f.code);
         result->setValue(nameField, f.name);
         result->setValue(openingField, f.opening);
         result->setValue(increaseField, f.increases);
         result->setValue(decreaseField, f.decreases);
-        result->setValue(closingField, balance);
+        result->setValue(closingField, f.closing);
         result->post();
-        opening += f.opening;
-        increases += f.increases;
-        decreases += f.decreases;
-        closing += balance;
+        opening += f.openingSum;
+        increases += f.increaseSum;
+        decreases += f.decreaseSum;
     }
+    const double closing = opening + increases - decreases;
     result->append();
     result->setValue(nameField, QStringLiteral("合计"));
     result->setValue(openingField, roundMoney(opening));

@@ -11,6 +11,12 @@ class Query;
 // name the party. The summary and the statement of a book are computed from the same movements, so
 // a statement's closing balance is always its summary row's, and one period's closing is the next
 // period's opening.
+//
+// Rounding: the amounts are added as stored and every figure shown (an opening, a movement, a
+// balance, a total) is its sum rounded once to the cent, as a window that shows a party's balance
+// rounds its sum: a sum of rounded amounts would part from it by a cent where amounts carry more
+// decimals. A book may count each document rounded to the cent instead (`centsPerDocument`), so that
+// the rows of its statement add up to its totals.
 namespace Ledger {
 
 enum class Side { Increase, Decrease, Information };
@@ -41,14 +47,20 @@ struct Book {
     bool nonEmptyCode = false;  // the summary of every party leaves out headers without a code
     bool oneAnyKind = false;    // one party is listed when a header of any kind names it
     bool skipEmpty = true;      // the summary leaves out parties whose figures are all 0
+    bool centsPerDocument = false;  // each document's amounts count rounded to the cent
 };
 
 struct Figures {
     QString code;
     QString name;
-    double opening = 0;
+    double opening = 0;    // each rounded to the cent from its sum
     double increases = 0;
     double decreases = 0;
+    double closing = 0;    // opening + increases - decreases, rounded once from the sums
+    // The sums themselves, for totals over several parties.
+    double openingSum = 0;
+    double increaseSum = 0;
+    double decreaseSum = 0;
 };
 
 // The opening before `from` and the movements from `from` to `to`, both included, of every party

@@ -1,8 +1,10 @@
 #include "ReportQueryDialog.h"
 
+#include "DBControls.h"
 #include "FilterSql.h"
 #include "GlobalState.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 #include <QComboBox>
@@ -54,7 +56,8 @@ void ReportQueryDialog::setupQuery(const ReportQueryConfig& config)
     setWindowTitle(QStringLiteral("查询"));
     auto* grid = new QGridLayout(this);
     const auto dateEdit = [this](const QString& name) {
-        auto* d = new QDateEdit(this);
+        auto* d = new DBDateEdit(this);
+        d->setEmptiable(false);
         d->setObjectName(name);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -420,6 +423,8 @@ void ReportQueryDialog::BitBtn1Click()
     const QString opening = G.OpeningDate.trimmed();
     if (m_config.raiseFromDate && !opening.isEmpty() && dateFrom->date().toString(Qt::ISODate) < opening)
         dateFrom->setDate(QDate::fromString(opening, Qt::ISODate));
+    // The report's query may take its time: the wait box says so.
+    const WaitBox::Scope wait(this);
     if (runQuery())
         accept();
 }

@@ -18,6 +18,81 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// What tells a report's row from the others when the report runs again: its texts and dates
+// (codes, document numbers and kinds, names), not its figures, which the document just closed
+// may have changed.
+struct RowKey {
+    int row = -1;
+    QStringList fields;
+    QVariantList values;
+};
+
+bool identifies(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}
+
+RowKey keyOf(const Query* r)
+{
+    RowKey key;
+    if (!r->isActive() || r->isEmpty() || r->row() < 0)
+        return key;
+    key.row = r->row();
+    const QStringList names = r->fieldNames();
+    for (int c = 0; c < names.size(); ++c) {
+        const QVariant& value = r->cell(key.row, c);
+        if (identifies(value)) {
+            key.fields << names.at(c);
+            key.values << value;
+        }
+    }
+    return key;
+}
+
+// The row of the key in the result as it reads now: the row whose texts and dates all match,
+// else the one that matches most of them; of equal ones the nearest to where the row stood.
+int rowOf(const RowKey& key, const Query* r)
+{
+    if (key.row < 0 || !r->isActive() || r->isEmpty())
+        return -1;
+    QList<int> columns;
+    for (const QString& f : key.fields)
+        columns << r->fieldIndex(f);
+    const auto score = [&](int row) {
+        int matched = 0;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i) >= 0 && r->cell(row, columns.at(i)) == key.values.at(i))
+                ++matched;
+        return matched;
+    };
+    const int rows = r->recordCount();
+    const int stood = std::min(key.row, rows - 1);
+    if (score(stood) == columns.size())
+        return stood;
+    int best = stood;
+    int bestScore = -1;
+    for (int row = 0; row < rows; ++row) {
+        const int s = score(row);
+        if (s > bestScore || (s == bestScore && std::abs(row - key.row) < std::abs(best - key.row))) {
+            best = row;
+            bestScore = s;
+        }
+    }
+    return best;
+}
+} // namespace
+
 ReportWindow::ReportWindow(QWidget* parent) : Form(parent) {}
 
 void ReportWindow::setupReport(const ReportConfig& config)
@@ -134,7 +209,13 @@ void ReportWindow::rerun()
 {
     if (!m_run)
         return;
+    // The report reads its rows anew and stays on the row it stood on (the row a drill-down
+    // started from), wherever that row comes now.
+    const RowKey key = keyOf(m_config.result);
     runCriteria();
+    const int row = rowOf(key, m_config.result);
+    if (row >= 0)
+        m_config.result->setRow(row);
     DBGridEh1->fitPendingColumns();
     growToContents();
 }
@@ -181,8 +262,14 @@ void ReportWindow::ToolButton4Click()
 {
     if (!hasRows())
         return;
-    drillDown();
-    // Back from the ledger or the document, the keyboard is on the row drilled from.
+    {
+        // Reading what the drill-down shows may take its time: the wait box says so. The window it
+        // opens is the user's, not the box's.
+        const WaitBox::Scope wait(this);
+        drillDown();
+    }
+    // Back from the ledger or the document, the keyboard is on the row drilled from, also when
+    // the closing document ran the report again.
     focusStartGrid(false);
 }
 

@@ -4,6 +4,7 @@
 #include "FormWidgets.h"
 #include "Grid.h"
 #include "Messages.h"
+#include "ReleaseRows.h"
 
 #include <QHeaderView>
 #include <QSplitter>
@@ -87,6 +88,8 @@ void CategorizedMasterWindow::finishList(DataSource* records)
     DBGridEh2->applyColumns();
     DBGridEh2->setDataSource(records);
     DBGridEh2->setGridReadOnly(true);
+    // The records are read whenever the records page is shown: a closed window holds none.
+    ReleaseRowsWhenClosed(this, {records->dataSet()});
 }
 
 void CategorizedMasterWindow::AddTreeItem(QTreeWidget* view)

@@ -131,10 +131,14 @@ void RecordBinder::write(const QString& field, const QVariant& value)
 }
 
 namespace {
+// The number of a bound edit, read by the rule its guard gives the keys (a minus only where the
+// field takes negatives).
 TypedNumber typedNumber(const QWidget* edit, bool whole, const QString& what)
 {
-    return ReadTypedNumber(static_cast<const QLineEdit*>(edit)->text(), whole ? NumberKind::Integer : NumberKind::Money,
-                           what);
+    const auto* line = static_cast<const QLineEdit*>(edit);
+    const auto* guard = qobject_cast<const NumberValidator*>(line->validator());
+    return ReadTypedNumber(line->text(), whole ? NumberKind::Integer : NumberKind::Money, what,
+                           !guard || guard->takesNegative());
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "PickTargets.h"
 #include "PrintService.h"
+#include "ReleaseRows.h"
 #include "Rights.h"
 #include "SharedChecks.h"
 #include "SimpleMasterEditor.h"
@@ -33,6 +34,8 @@ SimpleMasterList::SimpleMasterList(const SimpleMasterInfo& info, QWidget* parent
     setDesignSize(QSize(640, 460));
     dataSet = dm->query(QStringLiteral("ado_") + info.table);
     dataSource = new DataSource(dataSet, this);
+    // Every showing reads the records anew: a closed list holds none.
+    ReleaseRowsWhenClosed(this, {dataSet});
 
     auto* bar = makeToolBar(this);
     ToolButton1 = addToolButton(bar, "ToolButton1", QStringLiteral("新增"));

@@ -134,8 +134,9 @@ bool Tfrm_spcx::chooseForRetail()
         return false;
     }
 
-    bool whole = false;
-    const int discount = boxText("DBEditEh7").trimmed().toInt(&whole);
+    const TypedNumber typedDiscount = ReadTypedNumber(boxText("DBEditEh7"), NumberKind::Integer, QStringLiteral("折扣"));
+    const bool whole = typedDiscount.ok && !typedDiscount.empty;
+    const int discount = whole ? int(typedDiscount.value) : 0;
     Query* lines = dm->query(QStringLiteral("ado_lsdmx"));
     if (!whole || discount < 1 || discount > 100) {
         Messages::information(QStringLiteral("折扣输入不正确！"));

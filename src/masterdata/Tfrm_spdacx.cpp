@@ -53,6 +53,7 @@ void Tfrm_spdacx::FormShow()
         e->clear();
     FillFilterChoices(ComboBox1, QStringLiteral("select * from spfl where bm not in (select sjbm from spfl)"),
                       QStringLiteral("flmc"));
+    Edit1->setFocus();
 }
 
 void Tfrm_spdacx::BitBtn1Click()

@@ -51,6 +51,7 @@ void Tfrm_wldacx::FormShow()
                       QStringLiteral("flmc"));
     FillFilterChoices(ComboBox2, QStringLiteral("select * from dxfl where bm not in (select sjbm from dxfl)"),
                       QStringLiteral("flmc"));
+    Edit1->setFocus();
 }
 
 void Tfrm_wldacx::BitBtn1Click()

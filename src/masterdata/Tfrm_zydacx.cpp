@@ -49,6 +49,7 @@ void Tfrm_zydacx::FormShow()
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QString());
     FillFilterChoices(ComboBox2, QStringLiteral("select * from bmda"), QStringLiteral("mc"));
+    Edit1->setFocus();
 }
 
 void Tfrm_zydacx::BitBtn1Click()

@@ -2,12 +2,17 @@
 
 #include "DataSource.h"
 #include "FocusFrame.h"
+#include "Messages.h"
 #include "NumberFormat.h"
 #include "Query.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -152,6 +157,138 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
         m_link->refresh();
 }
 
+namespace {
+// What a typed text makes: the text shown for it and the date (invalid when it makes none).
+struct TypedDate {
+    QString shown;
+    QDate date;
+    int last = 2;  // the last part typed (0 year, 1 month, 2 day)
+};
+
+int partOf(QDateTimeEdit::Section section)
+{
+    switch (section) {
+    case QDateTimeEdit::MonthSection:
+        return 1;
+    case QDateTimeEdit::DaySection:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The text with "/" and "." made the field's own "-".
+QString withDashes(QString text)
+{
+    return text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('.'), QLatin1Char('-'));
+}
+
+// Reads the typed text on the base date, from part `from` (0 year, 1 month, 2 day). Three parts, or
+// eight digits, are a whole date wherever the typing began; fewer replace the parts from `from` on,
+// digits without a separator filling each part to its width and running on into the next.
+TypedDate readTypedText(const QString& typed, const QDate& base, int from)
+{
+    static constexpr int widths[3] = {4, 2, 2};
+    const QString text = withDashes(typed.trimmed());
+    QStringList parts = text.split(QLatin1Char('-'));
+    int start = from;
+    bool fits = true;
+    if (parts.size() == 1) {
+        const QString digits = parts.constFirst();
+        parts.clear();
+        if (digits.size() == 8) {
+            parts << digits.left(4) << digits.mid(4, 2) << digits.mid(6, 2);
+            start = 0;
+        } else {
+            qsizetype at = 0;
+            for (int part = start; part < 3 && at < digits.size(); ++part) {
+                parts << digits.mid(at, widths[part]);
+                at += widths[part];
+            }
+            if (parts.isEmpty())
+                parts << QString();
+            if (at < digits.size()) {
+                fits = false;  // more digits than the parts hold
+                parts.last() += digits.mid(at);
+            }
+        }
+    } else if (parts.size() == 3) {
+        start = 0;
+    } else if (parts.size() == 2 && parts.constLast().isEmpty()) {
+        parts.removeLast();  // a separator typed to move on
+    }
+    // A text of other signs than digits and separators (a paste) is said as it came.
+    if (parts.size() > 3 || std::any_of(parts.begin(), parts.end(), [](const QString& part) {
+            return !part.isEmpty() && !allDigits(part);
+        }))
+        return {text, {}};
+    start = std::min(start, 3 - int(parts.size()));
+    QString texts[3] = {base.toString(QStringLiteral("yyyy")), base.toString(QStringLiteral("MM")),
+                        base.toString(QStringLiteral("dd"))};
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const int at = start + i;
+        texts[at] = part;
+        const bool sized = at == 0 ? part.size() <= 2 || part.size() == 4 : part.size() <= 2;
+        fits = fits && allDigits(part) && sized;
+    }
+    TypedDate result{texts[0] + QLatin1Char('-') + texts[1] + QLatin1Char('-') + texts[2], {},
+                     std::max(0, start + int(parts.size()) - 1)};
+    if (!fits)
+        return result;
+    int year = texts[0].toInt();
+    if (texts[0].size() <= 2) {
+        // A year of one or two digits is the one of this century up to this year, else of the
+        // last: "90" is 1990, "05" 2005.
+        const int thisYear = QDate::currentDate().year();
+        year += thisYear / 100 * 100;
+        if (year > thisYear)
+            year -= 100;
+    }
+    const QDate date(year, texts[1].toInt(), texts[2].toInt());
+    if (date.isValid())
+        result.date = date;
+    return result;
+}
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
+}
+
+bool isPlainKey(const QKeyEvent* event)
+{
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool isDigitKey(const QKeyEvent* event)
+{
+    const QString t = event->text();
+    return isPlainKey(event) && t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9';
+}
+
+bool isSeparatorKey(const QKeyEvent* event)
+{
+    const QString t = event->text();
+    return isPlainKey(event)
+        && (t == QLatin1String("-") || t == QLatin1String("/") || t == QLatin1String("."));
+}
+
+// The keys that go on with a typing; every other key takes it first.
+bool isTypingKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return isDigitKey(event) || isSeparatorKey(event) || isModifierKey(key)
+        || (isPlainKey(event) && (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Escape));
+}
+} // namespace
+
 DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
@@ -159,6 +296,8 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent)
     setMinimumDate(emptyDate());
     setSpecialValueText(QStringLiteral(" "));
     setDate(emptyDate());
+    // A text dropped on the edit would reach it past the reading of what is typed.
+    lineEdit()->setAcceptDrops(false);
     m_link = new FieldLink(this, [this](const QVariant& v) {
         const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
         setDate(d.isValid() && d > emptyDate() ? d : emptyDate());
@@ -168,6 +307,7 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent)
             store();
     });
     connect(this, &QDateEdit::editingFinished, this, &DBDateEdit::store);
+    installEventFilter(this);
 }
 
 QDate DBDateEdit::emptyDate()
@@ -177,7 +317,7 @@ QDate DBDateEdit::emptyDate()
 
 void DBDateEdit::store()
 {
-    if (isReadOnly())
+    if (isReadOnly() || m_typing)
         return;
     m_link->write(isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(date().toString(Qt::ISODate)));
 }
@@ -196,36 +336,222 @@ void DBDateEdit::startFromToday()
     setSelectedSection(QDateTimeEdit::YearSection);
 }
 
+void DBDateEdit::beginTyping(QDateTimeEdit::Section from)
+{
+    m_typing = true;
+    m_typed.clear();
+    m_stood = date();
+    m_from = from;
+    m_swallowKey = 0;
+    // Ahead of the window's own filters: Enter and Tab take the typing before they move on.
+    installEventFilter(this);
+    // A click anywhere (a button that takes no focus, another field) takes the typing first.
+    qApp->installEventFilter(this);
+}
+
+void DBDateEdit::endTyping()
+{
+    m_typing = false;
+    m_typed.clear();
+    qApp->removeEventFilter(this);
+}
+
+void DBDateEdit::showTyping()
+{
+    const QDate base = m_stood > emptyDate() ? m_stood : QDate::currentDate();
+    const TypedDate typed = readTypedText(m_typed, base, partOf(m_from));
+    // While the typing goes on the field holds the date typed so far, or the one that stood.
+    const QDate now = !m_typed.isEmpty() && typed.date.isValid() && typed.date > emptyDate() ? typed.date : m_stood;
+    if (now != date()) {
+        const QSignalBlocker quiet(this);
+        setDate(now);
+    }
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(typed.shown);
+    // The cursor after the last part typed.
+    const int parts = int(m_typed.count(QLatin1Char('-')));
+    int at = int(typed.shown.size());
+    if (parts < 2 && m_typed.size() < 8) {
+        const int last = std::min(2, partOf(m_from) + parts);
+        at = last == 2 ? int(typed.shown.size()) : int(typed.shown.section(QLatin1Char('-'), 0, last).size());
+    }
+    lineEdit()->setCursorPosition(at);
+}
+
+bool DBDateEdit::finishTyping()
+{
+    if (!m_typing)
+        return true;
+    const QDate base = m_stood > emptyDate() ? m_stood : QDate::currentDate();
+    const TypedDate typed = readTypedText(m_typed, base, partOf(m_from));
+    const bool nothing = m_typed.isEmpty();
+    const QDate stood = m_stood;
+    endTyping();
+    const bool taken = !nothing && typed.date.isValid() && typed.date > emptyDate() && typed.date >= minimumDate()
+        && typed.date <= maximumDate();
+    {
+        // The date typed so far stood in quietly: the change is said once, from the date that stood.
+        const QSignalBlocker quiet(this);
+        setDate(stood);
+    }
+    setDate(taken ? typed.date : stood);
+    // The field shows its date again (setDate leaves a text it did not set when the date is the same).
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(isEmpty() ? specialValueText() : textFromDateTime(dateTime()));
+    }
+    store();
+    if (taken) {
+        // The cursor stays in the last part typed, as typing part by part leaves it: Tab from a
+        // whole date typed moves on to the next field.
+        static constexpr QDateTimeEdit::Section sections[3] = {QDateTimeEdit::YearSection, QDateTimeEdit::MonthSection,
+                                                               QDateTimeEdit::DaySection};
+        setCurrentSection(sections[typed.last]);
+    }
+    if (taken || nothing)
+        return true;
+    Messages::information(QStringLiteral("'%1'不是有效的日期！").arg(typed.shown));
+    return false;
+}
+
+bool DBDateEdit::takeText(const QString& text)
+{
+    if (isReadOnly())
+        return false;
+    if (m_typing) {
+        m_typed.clear();  // the paste replaces what was being typed
+        finishTyping();
+    }
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return true;
+    beginTyping(QDateTimeEdit::YearSection);
+    m_typed = withDashes(typed);
+    return finishTyping();
+}
+
+void DBDateEdit::deleteKeys(bool fromKeys)
+{
+    if (isEmpty())
+        return;  // nothing to delete; the blank stays blank
+    const QLineEdit* line = lineEdit();
+    if (line->hasSelectedText() && line->selectedText() == line->text()) {
+        if (m_emptiable)
+            clearDate();
+        return;  // a required date keeps its date
+    }
+    if (!fromKeys)
+        return;
+    // Delete or Backspace in a part: the part is typed afresh, and stands as it was if nothing is.
+    const QDateTimeEdit::Section part = currentSection();
+    if (part != QDateTimeEdit::YearSection && part != QDateTimeEdit::MonthSection && part != QDateTimeEdit::DaySection)
+        return;
+    beginTyping(part);
+    showTyping();
+}
+
+bool DBDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == this && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress && m_swallowKey != 0 && key->key() == m_swallowKey) {
+            m_swallowKey = 0;
+            return true;  // its refusal was said when the key came
+        }
+        if (!m_typing || isTypingKey(key))
+            return false;
+        if (finishTyping())
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // No shortcut acts on a refused date, and the key's press that follows does nothing.
+            m_swallowKey = key->key();
+            event->accept();
+        }
+        return true;
+    }
+    const bool press = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType();
+    if (press && !m_typing && m_swallowKey == -1) {
+        // The click whose focus change took a refused typing: the field keeps the focus.
+        m_swallowKey = 0;
+        qApp->removeEventFilter(this);
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (m_typing && press)
+        return !finishTyping();  // a refused date keeps the click from acting
+    return QDateEdit::eventFilter(watched, event);
+}
+
 void DBDateEdit::keyPressEvent(QKeyEvent* event)
 {
     if (isReadOnly())
         return QDateEdit::keyPressEvent(event);
     const int key = event->key();
+    if (event->matches(QKeySequence::Paste)) {
+        takeText(QGuiApplication::clipboard()->text());
+        return;
+    }
+    if (m_typing) {
+        if (isDigitKey(event)) {
+            if (m_typed.size() < 10)
+                m_typed += event->text();
+        } else if (isSeparatorKey(event)) {
+            if (!m_typed.isEmpty() && !m_typed.endsWith(QLatin1Char('-')) && m_typed.count(QLatin1Char('-')) < 2)
+                m_typed += QLatin1Char('-');
+        } else if (key == Qt::Key_Backspace) {
+            m_typed.chop(1);
+        } else if (key == Qt::Key_Escape) {
+            m_typed.clear();  // the date that stood
+            finishTyping();
+            return;
+        } else if (key == Qt::Key_Delete || isModifierKey(key)) {
+            return;
+        } else if (!finishTyping()) {
+            return;
+        } else {
+            return keyPressEvent(event);
+        }
+        showTyping();
+        return;
+    }
     if (event->matches(QKeySequence::SelectAll)) {
         lineEdit()->selectAll();
         return;
     }
-    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return;  // the edit's own history holds texts that are no dates
+    if (event->matches(QKeySequence::Cut)) {
         const QLineEdit* line = lineEdit();
-        if (isEmpty())
-            return;  // nothing to delete; the blank stays blank
-        if (m_emptiable && line->hasSelectedText() && line->selectedText() == line->text()) {
-            clearDate();
-            return;
-        }
+        if (line->hasSelectedText())
+            QGuiApplication::clipboard()->setText(line->selectedText());
+        deleteKeys(false);
+        return;
     }
-    if (const QString t = event->text(); !isEmpty() && (t == QLatin1String("-") || t == QLatin1String("/") || t == QLatin1String("."))) {
-        // "/" and "." are taken as the field's own "-": left to the edit they would be dropped, and
-        // "90/01" typed would leave the digits "9001" in the year. A separator typed where one
-        // stands already (a year typed in full moves on to the month by itself) is no step on to
-        // the next part: "1980-05-12" typed is that day.
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+        deleteKeys(true);
+        return;
+    }
+    if (isDigitKey(event)) {
+        // The typing replaces the part the cursor stands in, the whole date from a blank or a
+        // date all selected.
+        const QLineEdit* line = lineEdit();
+        QDateTimeEdit::Section from = currentSection();
+        if (isEmpty() || (line->hasSelectedText() && line->selectedText() == line->text())
+            || (from != QDateTimeEdit::MonthSection && from != QDateTimeEdit::DaySection))
+            from = QDateTimeEdit::YearSection;
+        beginTyping(from);
+        m_typed = event->text();
+        showTyping();
+        return;
+    }
+    if (isSeparatorKey(event)) {
+        // Without typing, a separator moves on to the next part, as the field's own "-" does.
         const QLineEdit* line = lineEdit();
         const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-        if (at == 0 || !line->text().at(at - 1).isDigit())
+        if (isEmpty() || at == 0 || !line->text().at(at - 1).isDigit())
             return;
-        if (currentSection() == QDateTimeEdit::YearSection && finishShortYear())
-            return;
-        if (t != QLatin1String("-")) {
+        if (event->text() != QLatin1String("-")) {
             QKeyEvent dash(event->type(), Qt::Key_Minus, event->modifiers(), QStringLiteral("-"));
             QDateEdit::keyPressEvent(&dash);
             return;
@@ -233,48 +559,67 @@ void DBDateEdit::keyPressEvent(QKeyEvent* event)
     }
     if (isEmpty()) {
         const QString text = event->text();
-        const bool digit = text.size() == 1 && text.at(0).isDigit();
-        if (digit) {
-            startFromToday();
-        } else if (!text.isEmpty() && text.at(0).isPrint()
-                   && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (!text.isEmpty() && text.at(0).isPrint() && isPlainKey(event))
             return;  // a letter or a sign types nothing into a blank date
-        } else {
-            QDateEdit::keyPressEvent(event);  // F4 or Alt+Down may open the calendar
-            calendarOnToday();
-            return;
-        }
+        QDateEdit::keyPressEvent(event);  // F4 or Alt+Down may open the calendar
+        calendarOnToday();
+        return;
     }
     QDateEdit::keyPressEvent(event);
 }
 
-bool DBDateEdit::finishShortYear()
+void DBDateEdit::focusOutEvent(QFocusEvent* event)
 {
-    // The year typed so far: the digits before the first "-".
-    const QString text = lineEdit()->text();
-    const QString typed = text.section(QLatin1Char('-'), 0, 0).trimmed();
-    bool ok = false;
-    const int digits = int(typed.size());
-    const int year = typed.toInt(&ok);
-    if (!ok || digits < 1 || digits > 2)
-        return false;
-    // A year of two digits is the one of this century up to this year, else of the last:
-    // "90" is 1990, "05" 2005.
-    const int thisYear = QDate::currentDate().year();
-    int full = thisYear / 100 * 100 + year;
-    if (full > thisYear)
-        full -= 100;
-    const QDate shown = QDate::fromString(text.section(QLatin1Char('-'), 1).prepend(QStringLiteral("2000-")), Qt::ISODate);
-    const int month = shown.isValid() ? shown.month() : date().month();
-    const int day = shown.isValid() ? shown.day() : date().day();
-    setDate(QDate(full, month, std::min(day, QDate(full, month, 1).daysInMonth())));
-    setCurrentSection(QDateTimeEdit::MonthSection);
-    setSelectedSection(QDateTimeEdit::MonthSection);
-    return true;
+    if (!finishTyping() && event->reason() == Qt::MouseFocusReason) {
+        // A click on a button that takes the focus (保存) reaches it after the focus moved: it is
+        // kept from acting, as a click on a button that takes no focus is.
+        m_swallowKey = -1;
+        qApp->installEventFilter(this);
+    }
+    QDateEdit::focusOutEvent(event);
+}
+
+void DBDateEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_typing && !finishTyping())
+        return;
+    // The line's own menu, its edits taken as keys are: a paste is a date typed whole, a cut or a
+    // delete empties only a date that may be empty.
+    QPointer<QMenu> menu = lineEdit()->createStandardContextMenu();
+    if (!menu)
+        return;
+    const auto retarget = [this](QAction* action, auto slot) {
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+            action->setVisible(false);
+        } else if (name == QLatin1String("edit-paste")) {
+            retarget(action, [this] { takeText(QGuiApplication::clipboard()->text()); });
+        } else if (name == QLatin1String("edit-cut")) {
+            retarget(action, [this] {
+                QGuiApplication::clipboard()->setText(lineEdit()->selectedText());
+                deleteKeys(false);
+            });
+        } else if (name == QLatin1String("edit-delete")) {
+            retarget(action, [this] { deleteKeys(false); });
+        }
+    }
+    menu->addSeparator();
+    const StepEnabled steps = isReadOnly() ? StepNone : stepEnabled();
+    menu->addAction(tr("&Step up"), this, [this] { stepBy(1); })->setEnabled(steps.testFlag(StepUpEnabled));
+    menu->addAction(tr("Step &down"), this, [this] { stepBy(-1); })->setEnabled(steps.testFlag(StepDownEnabled));
+    menu->exec(event->globalPos());
+    delete menu;
+    event->accept();
 }
 
 void DBDateEdit::stepBy(int steps)
 {
+    if (m_typing && !finishTyping())
+        return;
     if (!isEmpty())
         return QDateEdit::stepBy(steps);
     // A step from blank (a key, the wheel) lands on today, not next to the blank's placeholder.

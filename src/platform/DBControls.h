@@ -68,11 +68,17 @@ private:
 };
 
 // A date edit bound to a date field held as "yyyy-MM-dd" text. A field without a date shows blank
-// and stays without one until a date is typed or picked: the first digit typed into a blank edit
-// starts from today's date with its year selected, the calendar opens on today. "-", "/" and "."
-// separate the parts alike, and a year typed with two digits is of the last hundred years ("90/1/13"
-// is 1990-01-13). Where the date may be emptied, Delete or Backspace over the whole text empties
-// it, and the field is written NULL.
+// and stays without one until a date is typed or picked; the calendar of a blank date opens on today.
+// What is typed is read as the clerk typed it, whatever part of the date the cursor stood in:
+// a whole date ("2026-02-03", "2026/2/3", "26.2.3", "20260203") replaces the date; digits alone
+// replace the part the cursor stands in (from a blank date or all of it selected, the year) and
+// run on into the parts after it. "-", "/" and "." separate the parts alike, and a year of one or
+// two digits is of the last hundred years ("90/1/13" is 1990-01-13). The typing is taken when the
+// user moves on (Enter, Tab, another key, a click elsewhere, the focus leaving); a text that is no
+// date, or no date of the calendar ("2026-02-30"), is refused with a message and the date that
+// stood is kept. Pasting a date is typing it whole. Where the date may be emptied, Delete or
+// Backspace over the whole text empties it and the field is written NULL; a required date cannot
+// be emptied.
 class DBDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -90,9 +96,19 @@ public:
     void setEmptiable(bool on) { m_emptiable = on; }
     bool isEmptiable() const { return m_emptiable; }
 
+    // Takes what is being typed: the date it makes is shown and written, or the text is refused
+    // with a message and the date that stood is kept (false then). True when nothing is typed.
+    bool finishTyping();
+    bool isTyping() const { return m_typing; }
+    // Takes a text as typed whole (a paste).
+    bool takeText(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
 
@@ -100,11 +116,20 @@ private:
     // Leaves the blank state for today's date, not written until the user moves on.
     void startFromToday();
     void calendarOnToday();
-    // A year of one or two digits closed by a separator: made a full year, the month selected.
-    bool finishShortYear();
+    void beginTyping(QDateTimeEdit::Section from);
+    void showTyping();
+    void endTyping();
+    // Delete or Backspace (fromKeys), or the menu's cut and delete, over the text.
+    void deleteKeys(bool fromKeys);
     void store();
     FieldLink* m_link;
     bool m_emptiable = true;
+    bool m_typing = false;
+    bool m_finishing = false;
+    QString m_typed;  // the keys typed, separators made "-"
+    QDate m_stood;    // the date that stood when the typing began
+    QDateTimeEdit::Section m_from = QDateTimeEdit::YearSection;
+    int m_swallowKey = 0;  // a key (-1: a click) whose refusal was said before it arrived
 };
 
 // A check box bound to a 0/1 flag field.

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "WaitBox.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
@@ -381,16 +383,25 @@ QSqlQuery Database::execute(const QString& sql, const QVariantMap& params)
         faultHook()(*this, sql, false);
     QSqlQuery query(handle());
     query.setForwardOnly(true);
-    if (params.isEmpty() && placeholderNames(sql).isEmpty()) {
-        if (!query.exec(sql))
-            fail(query.lastError(), sql);
-    } else {
-        if (!query.prepare(sql))
-            fail(query.lastError(), sql);
-        bindAll(query, sql, params);
-        if (!query.exec())
-            fail(query.lastError(), sql);
-    }
+    const auto run = [&] {
+        if (params.isEmpty() && placeholderNames(sql).isEmpty()) {
+            if (!query.exec(sql))
+                fail(query.lastError(), sql);
+        } else {
+            if (!query.prepare(sql))
+                fail(query.lastError(), sql);
+            bindAll(query, sql, params);
+            if (!query.exec())
+                fail(query.lastError(), sql);
+        }
+    };
+    // Inside a piece of work under the wait box, the statement waits for its answer off the
+    // windows' thread, so that they stay painted and the box comes up in time. A transaction's
+    // statements (a save) run here.
+    if (m_depth == 0)
+        WaitBox::whileWaiting(run);
+    else
+        run();
     if (faultHook())
         faultHook()(*this, sql, true);
     return query;

@@ -2,13 +2,19 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 
 // The box that says a long piece of work is under way: "数据处理中，请稍候...". Work that may run
-// long (a report over a large account set) runs inside a WaitBox::Scope; the loops that read and
-// fill rows call WaitBox::keepAlive(), which costs nothing outside a scope. Once the work has run
-// longer than a moment, the box is shown over the window that started it, and from then on the
-// windows are painted again every fraction of a second while the work goes on (the user's input
-// waits until the work is done).
+// long (a report over a large account set, a list's query, a drill-down) runs inside a
+// WaitBox::Scope. Once the work has run longer than a moment, the box is shown over the window
+// that started it, and from then on the windows are painted again every fraction of a second while
+// the work goes on (the user's input waits until the work is done). Two things keep the box going:
+// the loops that read and fill rows call WaitBox::keepAlive(), which costs nothing outside a scope,
+// and a call that waits for the database (whileWaiting) runs off the windows' thread, so that a
+// statement the server takes seconds to answer neither hides the box nor freezes the windows.
+//
+// A scope covers the work of its own event loop: a window shown modally inside it (the document a
+// drill-down opens) is the user's, not the scope's, and the box steps aside while it is up.
 class WaitBox : public QWidget {
     Q_OBJECT
 public:
@@ -16,10 +22,14 @@ public:
 
     class Scope {
     public:
-        explicit Scope(QWidget* owner);
+        // The box is shown over the owner's window; without a shown owner, over the active window.
+        explicit Scope(QWidget* owner = nullptr);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
+
+    private:
+        bool m_counted = false;  // opened on the windows' thread
     };
 
     // Called from the loops of a long piece of work; off the main thread it does nothing.
@@ -28,6 +38,12 @@ public:
         if (s_scopes.load(std::memory_order_relaxed) > 0 && (++s_calls & 255) == 1)
             tick();
     }
+    // Runs a call that waits for something outside the program (a statement on its database).
+    // Inside a scope, on the windows' thread, the call runs on a helper thread while this thread
+    // shows the box when it is due and keeps the windows painted; anywhere else it runs here. One
+    // call runs at a time: one made meanwhile (by an event painted during the wait) waits for it.
+    // What the call throws is thrown here.
+    static void whileWaiting(const std::function<void()>& call);
     // How long work runs before the box is shown (milliseconds; tests set 0).
     static void setDelay(int ms);
     static int delay();
@@ -37,6 +53,9 @@ public:
     // Shows a window at once and waits (a second at most) until the window system has put it on
     // the screen, then paints it: work that follows without an event loop leaves it painted.
     static void showPainted(QWidget* window);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     explicit WaitBox(QWidget* owner);

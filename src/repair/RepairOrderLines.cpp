@@ -155,17 +155,19 @@ QString RepairLineValueRefusal(RepairLineList list, const Query& lines, int row,
     const bool quantity = isQuantity(list, field);
     const TypedNumber typed =
         ReadTypedNumber(text, quantity ? NumberKind::Integer : NumberKind::Money, QString::fromUtf8(valueName(field)));
-    if (!typed.ok)
+    // A number the line cannot hold is said as out of range, however it is written; a text refused
+    // for its form ("1e3") is said so after that.
+    if (!typed.ok && !typed.formRefused)
         return typed.refusal;
     if (list == RepairLineList::Fees)
-        return {};
+        return typed.refusal;
     const QString count = list == RepairLineList::Labour ? QStringLiteral("gs") : QStringLiteral("sl");
-    const double value = keptValue(list, field, typed.value);
+    const double value = keptValue(list, field, typed.ok ? typed.value : typed.read);
     const double counted = field == count ? value : stored(count).toDouble();
     const double price = field == count ? stored(QStringLiteral("dj")).toDouble() : value;
     if (!FitsNumberKind(twoDecimals(counted * price), NumberKind::Money))
         return QStringLiteral("金额超出范围！");
-    return {};
+    return typed.refusal;
 }
 
 bool RepairLineValueTyped(RepairLineList list, Query& lines, const QString& field, const QString& text)

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "GlobalState.h"
 #include "Grid.h"
+#include "GridRoom.h"
 #include "Lookup.h"
 #include "Messages.h"
 #include "OperationLog.h"
@@ -49,6 +50,10 @@ DocumentField lookup(const char* name, const char* label, const char* column, co
     f.enterNext = QString::fromLatin1(next);
     return f;
 }
+
+// The amounts of the lines as the program's other grids show money, and as a price beside them
+// is shown.
+const char* const kAmount = "#,##0.00";
 
 DocumentColumn column(const char* f, const char* title, int width, bool readOnly = false, bool sum = false,
                       const char* picture = "")
@@ -170,12 +175,12 @@ DocumentConfig RepairOrderWindow::orderConfig()
         set("wxxmmx", "DBGridEh2", "维修项目", m_sets.labour,
             {column("bh", "项目编号", 100), column("mc", "维修项目", 180, true), column("wxgymc", "维修工艺", 120, true),
              column("xz", "维修性质", 80), column("gs", "工时", 70, false, true), column("dj", "单价", 80),
-             column("je", "金额", 90, true, true, "#.00")}),
+             column("je", "金额", 90, true, true, kAmount)}),
         set("ywmx", "DBGridEh3", "维修材料", m_sets.materials,
             {column("bh", "配件编号", 100), column("mc", "配件名称", 180, true), column("xz1", "维修性质", 80),
-             column("sl", "数量", 70, false, true), column("dj", "单价", 80), column("je", "金额", 90, true, true, "#.00")}),
+             column("sl", "数量", 70, false, true), column("dj", "单价", 80), column("je", "金额", 90, true, true, kAmount)}),
         set("wxfymx", "DBGridEh4", "其他费用", m_sets.fees,
-            {column("bh", "费用编号", 100), column("mc", "费用名称", 200, true), column("je", "金额", 90, false, true, "#.00")}),
+            {column("bh", "费用编号", 100), column("mc", "费用名称", 200, true), column("je", "金额", 90, false, true, kAmount)}),
     };
     c.lineSets[2].keyField = QStringLiteral("wxdh");
     c.lineSets[2].fixedKeys = {{QStringLiteral("wxdjlx"), QStringLiteral("99")}};
@@ -203,6 +208,9 @@ void RepairOrderWindow::setupOrder(const DocumentConfig& c)
             nature->pickListOnly = true;
             lineSetGrid(s)->applyColumns();
         }
+    // The names of the lines take the room the window has.
+    for (int s = 0; s < c.lineSets.size(); ++s)
+        GridRoom::give(lineSetGrid(s), QStringLiteral("mc"));
     if (auto* sender = findChild<QWidget*>(QStringLiteral("DBEditEh3")))
         sender->installEventFilter(new SenderEnter(this, [this, sender] {
             if (auto* edit = qobject_cast<DBEdit*>(sender))

@@ -9,6 +9,7 @@
 #include "PrintService.h"
 #include "PrintVariables.h"
 #include "Query.h"
+#include "ReleaseRows.h"
 #include "RepairOrderRouting.h"
 #include "RepairOrders.h"
 #include "RightTargets.h"
@@ -26,6 +27,8 @@ Tfrm_gdgl::Tfrm_gdgl(QWidget* parent) : Form(parent)
     setDesignSize(QSize(900, 540));
     ado_gdgl = dm->query(QStringLiteral("ado_gdgl"));
     m_source = new DataSource(ado_gdgl, this);
+    // Every showing reads the orders anew: a closed list holds none.
+    ReleaseRowsWhenClosed(this, {ado_gdgl});
 
     auto* layout = new QVBoxLayout(this);
     QToolBar* toolbar = FormWidgets::makeToolBar(this);

@@ -1,5 +1,6 @@
 #include "Tfrm_pg.h"
 
+#include "DBControls.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Lookup.h"
@@ -30,7 +31,8 @@ QLineEdit* lineEdit(const char* name, QWidget* parent)
 
 QDateEdit* dateEdit(const char* name, QWidget* parent)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new DBDateEdit(parent);
+    d->setEmptiable(false);
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

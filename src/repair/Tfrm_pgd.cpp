@@ -6,6 +6,7 @@
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Grid.h"
+#include "GridRoom.h"
 #include "Lookup.h"
 #include "Messages.h"
 #include "PrintService.h"
@@ -90,7 +91,8 @@ Tfrm_pgd::Tfrm_pgd(QWidget* parent)
     column("gs", "工时", 60).footer = GridFooterKind::Sum;
     column("dj", "单价", 70);
     GridColumn& amount = column("je", "金额", 80, true);
-    amount.displayFormat = QStringLiteral("#.00");
+    // As the price beside it and the program's other amounts are shown.
+    amount.displayFormat = QStringLiteral("#,##0.00");
     amount.footer = GridFooterKind::Sum;
     column("bm", "维修组", 80);
     column("wxr", "维修人", 70);
@@ -99,6 +101,7 @@ Tfrm_pgd::Tfrm_pgd(QWidget* parent)
     column("yjwgrq", "预计完工日期", 100);
     column("wgrq", "完工日期", 90);
     DBGridEh1->applyColumns();
+    GridRoom::give(DBGridEh1, QStringLiteral("mc"));
     layout->addWidget(DBGridEh1, 1);
     setDesignSize(QSize(1000, 520));
 

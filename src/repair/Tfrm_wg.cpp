@@ -1,5 +1,6 @@
 #include "Tfrm_wg.h"
 
+#include "DBControls.h"
 #include "FormWidgets.h"
 #include "Messages.h"
 #include "Query.h"
@@ -39,7 +40,9 @@ private:
 Tfrm_wg::Tfrm_wg(QWidget* parent) : Form(parent)
 {
     setWindowTitle(QStringLiteral("完工登记"));
-    DateTimePicker1 = new QDateEdit(this);
+    auto* completion = new DBDateEdit(this);
+    completion->setEmptiable(false);
+    DateTimePicker1 = completion;
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -14,6 +14,13 @@ inline ReportColumn money(const char* field, const char* title, int width = 90)
 {
     return ReportColumns::amount(field, title, false, width);
 }
+// A column that carries the report's footer row, which shows no figures: the rows hold the totals.
+inline ReportColumn blankFooter(ReportColumn c)
+{
+    c.footer = GridFooterKind::Text;
+    c.footerText.clear();
+    return c;
+}
 // The goods columns of a summary row.
 inline QList<ReportColumn> goods()
 {

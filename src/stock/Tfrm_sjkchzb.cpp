@@ -23,7 +23,9 @@ Tfrm_sjkchzb::Tfrm_sjkchzb(QWidget* parent) : ReportWindow(parent)
 QList<ReportColumn> Tfrm_sjkchzb::columns()
 {
     using namespace StockReportColumns;
-    return goods() + QList<ReportColumn>{figure("qcsl", "期初结存数量", 90), figure("bqsrsl", "本期收入数量", 90),
+    QList<ReportColumn> columns = goods();
+    columns.first() = blankFooter(columns.first());
+    return columns + QList<ReportColumn>{figure("qcsl", "期初结存数量", 90), figure("bqsrsl", "本期收入数量", 90),
                                          figure("bqfcsl", "本期发出数量", 90), figure("qmjcsl", "期末结存数量", 90)};
 }
 

@@ -23,8 +23,8 @@ QList<ReportColumn> Tfrm_sjkcmxb::columns()
 {
     using namespace ReportColumns;
     using StockReportColumns::figure;
-    return {text("rq", "日期"),           text("djlx", "单据类型", 90), text("dh", "单据号", 130),
-            figure("srsl", "收入数量"), figure("fcsl", "发出数量"),      figure("jcsl", "结存数量")};
+    return {StockReportColumns::blankFooter(text("rq", "日期")), text("djlx", "单据类型", 90), text("dh", "单据号", 130),
+            figure("srsl", "收入数量"), figure("fcsl", "发出数量"), figure("jcsl", "结存数量")};
 }
 
 void Tfrm_sjkcmxb::drillDown()

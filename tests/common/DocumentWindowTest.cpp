@@ -249,23 +249,28 @@ private slots:
             QCOMPARE(w.config().header->str("bz"), QString());
     }
 
-    // A quantity the line does not take (below one) shows no pack text and keeps no pack counts.
+    // A quantity the line does not take (below one) shows no pack text and keeps no pack counts;
+    // a fraction is refused, and the line keeps the quantity and pack text that stood.
     void packTextOfTypedQuantity_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("js");
         QTest::addColumn<QList<int>>("counts");  // bbz, sbz, sjs
-        QTest::newRow("five: a box and a can") << "5" << "1箱1桶" << QList<int>{1, 0, 1};
-        QTest::newRow("negative") << "-5" << "" << QList<int>{0, 0, 0};
-        QTest::newRow("zero") << "0" << "" << QList<int>{0, 0, 0};
-        QTest::newRow("a fraction below one") << "0.4" << "" << QList<int>{0, 0, 0};
-        QTest::newRow("a negative fraction") << "-0.6" << "" << QList<int>{0, 0, 0};
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("five: a box and a can") << "5" << "1箱1桶" << QList<int>{1, 0, 1} << QStringList{};
+        QTest::newRow("negative") << "-5" << "" << QList<int>{0, 0, 0} << QStringList{};
+        QTest::newRow("zero") << "0" << "" << QList<int>{0, 0, 0} << QStringList{};
+        QTest::newRow("a fraction below one") << "0.4" << "2箱1桶" << QList<int>{2, 0, 1}
+                                              << QStringList{"'0.4'不是有效的整数！"};
+        QTest::newRow("a negative fraction") << "-0.6" << "2箱1桶" << QList<int>{2, 0, 1}
+                                             << QStringList{"'-0.6'不是有效的整数！"};
     }
     void packTextOfTypedQuantity()
     {
         QFETCH(QString, typed);
         QFETCH(QString, js);
         QFETCH(QList<int>, counts);
+        QFETCH(QStringList, said);
         TestAccountSet set;
         set.db().exec("insert into spda (bh, spmc, dw, bdw, bbz) values ('A10', '机油', '桶', '箱', 4)");
         SampleDocument w;
@@ -287,7 +292,7 @@ private slots:
         QCOMPARE(l->str("js"), js);
         QCOMPARE((QList<int>{l->field("bbz").asInteger(), l->field("sbz").asInteger(), l->field("sjs").asInteger()}),
                  counts);
-        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(messages.texts(), said);
     }
 
     void goodsLineEntry()

@@ -235,10 +235,12 @@ private slots:
                 key(Qt::Key_Down);
                 QCOMPARE(list->dataSet->row(), 1);
                 // Opened from the menu a list picks nothing, and Enter presses no button of its
-                // toolbar: nothing is asked, nothing deleted.
-                const int records = list->dataSet->recordCount();
+                // toolbar: nothing is asked, nothing deleted. (The vehicle file closes on Enter,
+                // and a closed list holds no rows: the records are counted where they are stored.)
+                const QString stored = QStringLiteral("select count(*) from %1").arg(list->info().table);
+                const int records = set.db().scalar(stored).toInt();
                 key(Qt::Key_Return);
-                QCOMPARE(list->dataSet->recordCount(), records);
+                QCOMPARE(set.db().scalar(stored).toInt(), records);
                 QCOMPARE(messages.texts(), QStringList());
             }
             list->hide();

@@ -59,7 +59,7 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const int whole = int(NumberKind::Whole), integer = int(NumberKind::Integer), money = int(NumberKind::Money);
         QTest::newRow("quantity") << " 12 " << whole << true << 12.0 << "";
-        QTest::newRow("quantity with a fraction, half away") << "-2.5" << whole << true << -3.0 << "";
+        QTest::newRow("quantity with a fraction") << "-2.5" << whole << false << 0.0 << "'-2.5'不是有效的整数！";
         QTest::newRow("largest quantity") << "2147483647" << whole << true << 2147483647.0 << "";
         QTest::newRow("smallest quantity") << "-2147483648" << whole << true << -2147483648.0 << "";
         QTest::newRow("quantity above 2^31") << "2147483648" << whole << false << 0.0 << "数量超出范围！";
