@@ -15,16 +15,6 @@ Tfrm_lsmlb::Tfrm_lsmlb(QWidget* parent) : ReportWindow(parent)
     setupReport(c);
 }
 
-namespace {
-// The margin rate in percent with two decimals ("-350.00", "39.10").
-ReportColumn marginRate(const char* title)
-{
-    ReportColumn c = ReportColumns::text("xsmll", title);
-    c.picture = QStringLiteral("0.00");
-    return c;
-}
-} // namespace
-
 QList<ReportColumn> Tfrm_lsmlb::columns()
 {
     using namespace ReportColumns;
@@ -33,5 +23,5 @@ QList<ReportColumn> Tfrm_lsmlb::columns()
             text("gg", "规格"),          text("lxbm", "分类编号"),     text("lxmc", "商品分类"),
             text("js", "件数"),          centred("dw", "单位"),        text("sl", "数量", 60),
             text("dj", "单价"),          amount("je", "金额", false),  amount("xscb", "销售成本", false),
-            amount("xsml", "销售毛利", false), marginRate("毛利率%")};
+            amount("xsml", "销售毛利", false), rate("xsmll", "毛利率%")};
 }

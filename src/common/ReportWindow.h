@@ -74,6 +74,13 @@ inline ReportColumn amount(const char* field, const char* title, bool sum = true
         c.footer = GridFooterKind::Sum;
     return c;
 }
+// A rate in percent with two decimals ("-350.00", "39.10").
+inline ReportColumn rate(const char* field, const char* title, int width = 80)
+{
+    ReportColumn c = text(field, title, width);
+    c.picture = QStringLiteral("0.00");
+    return c;
+}
 } // namespace ReportColumns
 
 // What makes one report window.

@@ -16,16 +16,6 @@ Tfrm_spxsmlb::Tfrm_spxsmlb(QWidget* parent) : ReportWindow(parent)
     setupReport(c);
 }
 
-namespace {
-// The margin rate in percent with two decimals ("-350.00", "39.10").
-ReportColumn marginRate(const char* title)
-{
-    ReportColumn c = ReportColumns::text("xsmll", title);
-    c.picture = QStringLiteral("0.00");
-    return c;
-}
-} // namespace
-
 QList<ReportColumn> Tfrm_spxsmlb::columns()
 {
     using namespace ReportColumns;
@@ -36,5 +26,5 @@ QList<ReportColumn> Tfrm_spxsmlb::columns()
             text("gg", "规格"),            text("lxbm", "分类编号"),          text("lxmc", "商品分类"),
             text("js", "件数"),            centred("dw", "单位"),             text("sl", "数量", 60),
             text("dj", "单价"),            amount("je", "不含税金额", false), amount("hsje", "含税金额", false),
-            amount("xscb", "销售成本", false), amount("xsml", "销售毛利", false), marginRate("销售毛利率%")};
+            amount("xscb", "销售成本", false), amount("xsml", "销售毛利", false), rate("xsmll", "销售毛利率%")};
 }
