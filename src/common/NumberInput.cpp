@@ -58,29 +58,6 @@ bool FitsNumberKind(double value, NumberKind kind)
     return value >= MinWhole && value <= MaxWhole;
 }
 
-namespace {
-// Whether a typed text (blanks around it taken off) is written as the program's numbers are:
-// digits with at most one decimal point and at least one digit, a minus in front where the value
-// may be negative.
-bool WrittenAsNumber(const QString& typed, NumberKind kind, bool negative)
-{
-    int digits = 0;
-    int points = 0;
-    for (int i = 0; i < typed.size(); ++i) {
-        const QChar c = typed.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else if (c == QLatin1Char('.') && kind == NumberKind::Money && points == 0)
-            ++points;
-        else if (c == QLatin1Char('.') && kind != NumberKind::Money)
-            continue;  // a fraction in a whole number: said as no integer below
-        else if (!(c == QLatin1Char('-') && negative && i == 0))
-            return false;
-    }
-    return digits > 0;
-}
-} // namespace
-
 TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString& what, bool negative)
 {
     TypedNumber n;
@@ -111,7 +88,9 @@ TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString&
         n.refusal = what + QStringLiteral("超出范围！");
         return n;
     }
-    if (!WrittenAsNumber(typed, kind, negative)) {
+    // A decimal point is taken here in every kind: in a whole number it is said below as a
+    // fraction, not as no number at all.
+    if (!writtenAsFigure(typed, true, negative)) {
         n.formRefused = true;
         n.read = number;
         n.refusal = noNumber;

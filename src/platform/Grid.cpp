@@ -40,25 +40,6 @@ QString dateText(const QString& picture, const QVariant& value)
     return date.isValid() ? date.toString(picture) : Query::valueToString(value);
 }
 
-// Whether a text typed into a number cell is written as the program's numbers are: digits with
-// at most one decimal point, a minus in front; no exponent, no plus sign, no separators. (The
-// window that owns the cell checks before this whether its column takes a fraction or a minus.)
-bool writtenAsFigure(const QString& text)
-{
-    int digits = 0;
-    int points = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else if (c == QLatin1Char('.') && points == 0)
-            ++points;
-        else if (!(c == QLatin1Char('-') && i == 0))
-            return false;
-    }
-    return digits > 0;
-}
-
 double numberOf(const QVariant& v)
 {
     if (v.isNull())
@@ -302,7 +283,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
                 } else {
                     bool ok = false;
                     const double number = text.trimmed().toDouble(&ok);
-                    if (!ok || !std::isfinite(number) || !writtenAsFigure(text.trimmed())) {
+                    if (!ok || !std::isfinite(number) || !writtenAsFigure(text.trimmed(), true, true)) {
                         // Said, not dropped without a word; the cell keeps what stood.
                         Messages::information(QStringLiteral("请输入数字！"));
                         return false;

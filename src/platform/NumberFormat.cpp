@@ -141,3 +141,19 @@ QString formatFloat(const QString& picture, double value)
         text += QLatin1Char('.') + fraction;
     return (negative ? QStringLiteral("-") : QString()) + prefix + text + suffix;
 }
+
+bool writtenAsFigure(const QString& text, bool fraction, bool negative)
+{
+    int digits = 0;
+    int points = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && fraction && points == 0)
+            ++points;
+        else if (!(c == QLatin1Char('-') && negative && i == 0))
+            return false;
+    }
+    return digits > 0;
+}

@@ -15,3 +15,8 @@ QString formatFloat(const QString& picture, double value);
 
 // Number of decimal places a picture shows at most ("0.00" -> 2, "0.####" -> 4, "0" -> 0).
 int pictureDecimals(const QString& picture);
+
+// Whether a typed text (blanks around it already taken off) is written as the program's numbers
+// are: at least one digit, at most one decimal point where `fraction` allows it, a minus in front
+// where `negative` allows it; no exponent, no plus sign, no separators.
+bool writtenAsFigure(const QString& text, bool fraction, bool negative);
