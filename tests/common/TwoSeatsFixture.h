@@ -2,6 +2,7 @@
 #include "AllocationLines.h"
 #include "Database.h"
 #include "DocumentWindow.h"
+#include "Messages.h"
 #include "OrderProgress.h"
 
 #include <QHash>
@@ -12,6 +13,30 @@
 // Two workstations on one account set: a stored document of a window's kind that this seat reads,
 // what the other seat then does to it on its own connection, and what must hold afterwards.
 namespace TwoSeats {
+
+// Records what is told while it lives and answers each question 是, as a clerk who goes on.
+class Said {
+public:
+    Said()
+        : m_previous(Messages::setResponder([this](const Messages::Box& box) {
+              if (box.buttons == Messages::Buttons::YesNo)
+                  return Messages::Answer::Yes;
+              m_told << box.text;
+              return box.defaultAnswer;
+          }))
+    {
+    }
+    ~Said() { Messages::setResponder(std::move(m_previous)); }
+    Said(const Said&) = delete;
+    Said& operator=(const Said&) = delete;
+    // What was told (the questions answered are left out).
+    QStringList told() const { return m_told; }
+    void clear() { m_told.clear(); }
+
+private:
+    QStringList m_told;
+    Messages::Responder m_previous;
+};
 
 // What the other workstation does to the document after this one read it.
 enum class Act {

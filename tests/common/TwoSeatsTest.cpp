@@ -26,6 +26,7 @@ namespace {
 
 using TwoSeats::Act;
 using TwoSeats::Doc;
+using TwoSeats::Said;
 
 enum class Press { Save, Delete, Audit, Unaudit, ListDelete, ListAudit, ListUnaudit };
 
@@ -74,27 +75,6 @@ struct Row {
     Act act = Act::Deleted;
     Press press = Press::Save;
     QString skip;
-};
-
-// Records every box and answers each question 是, as a clerk who goes on.
-class Said {
-public:
-    Said()
-        : m_previous(Messages::setResponder([this](const Messages::Box& box) {
-              if (box.buttons == Messages::Buttons::YesNo)
-                  return Messages::Answer::Yes;
-              m_told << box.text;
-              return box.defaultAnswer;
-          }))
-    {
-    }
-    ~Said() { Messages::setResponder(std::move(m_previous)); }
-    // What was told (the questions answered are left out).
-    QStringList told() const { return m_told; }
-
-private:
-    QStringList m_told;
-    Messages::Responder m_previous;
 };
 
 // This seat's change of the document in the edit state: the header's remark and the first line's.

@@ -32,6 +32,7 @@ namespace {
 
 using KeyScript::activate;
 using KeyScript::press;
+using TwoSeats::Said;
 
 enum class Where { All, Year, Month, Day, Paste };
 
@@ -72,27 +73,6 @@ const Case kCases[] = {
     {"the year typed in the year", "2026-11-20", Where::Year, "2025", "2025-11-20", nullptr},
     {"a two-digit year typed in the year", "2026-11-20", Where::Year, "25", "2025-11-20", nullptr},
     {"year and month run on from the year", "2026-11-20", Where::Year, "202505", "2025-05-20", nullptr},
-};
-
-// Records what is said and answers each question 是, as a clerk who goes on.
-class Said {
-public:
-    Said()
-        : m_previous(Messages::setResponder([this](const Messages::Box& box) {
-              if (box.buttons == Messages::Buttons::YesNo)
-                  return Messages::Answer::Yes;
-              m_told << box.text;
-              return box.defaultAnswer;
-          }))
-    {
-    }
-    ~Said() { Messages::setResponder(std::move(m_previous)); }
-    QStringList told() const { return m_told; }
-    void clear() { m_told.clear(); }
-
-private:
-    QStringList m_told;
-    Messages::Responder m_previous;
 };
 
 QString shownDate(const DBDateEdit* edit)
