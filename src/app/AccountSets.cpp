@@ -4,8 +4,14 @@
 #include "Database.h"
 #include "Schema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace AccountSets {
 namespace {
@@ -23,6 +29,14 @@ void requireValid(const QString& code)
 {
     if (!isValidCode(code) || isReservedCode(code))
         throw DbError(QStringLiteral("帐套代码不合法：%1").arg(code));
+}
+
+// The files of an SQLite set that hold its data: the file itself, and a write-ahead log or rollback
+// journal that a workstation left (opening a new file beside one would take its pages in).
+const QStringList& dataFileSuffixes()
+{
+    static const QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-journal")};
+    return suffixes;
 }
 
 void removeSqliteFiles(const QString& file)
@@ -84,11 +98,51 @@ void removeFromRegister(Database& reg, int id)
     reg.exec(QStringLiteral("delete from qxqp_ztmc where id = :id"), {{"id", id}});
 }
 
+QString existingSet(Database& reg, const QString& prefix, const QString& code)
+{
+    requireValid(code);
+    if (onPostgres(prefix)) {
+        const bool exists = reg.scalar(QStringLiteral("select 1 from pg_database where datname = :name"), {{"name", code}}).isValid();
+        return exists ? QStringLiteral("数据库 %1").arg(code) : QString();
+    }
+    const QString file = sqliteFile(prefix, code);
+    for (const QString& suffix : dataFileSuffixes())
+        if (QFileInfo::exists(file + suffix))
+            return QDir::toNativeSeparators(QFileInfo(file + suffix).absoluteFilePath());
+    return {};
+}
+
+bool isAccountSet(const QString& prefix, const QString& code)
+{
+    requireValid(code);
+    try {
+        Database set;
+        if (onPostgres(prefix))
+            set.open(prefix + code);
+        else
+            set.openSqliteFile(sqliteFile(prefix, code), Database::OpenMode::ReadOnly);
+        return set.tableExists(QStringLiteral("xtpz")) && set.tableExists(QStringLiteral("users"));
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString setExistsMessage(const QString& existing)
+{
+    return QStringLiteral("帐套数据已经存在：%1\n"
+                          "新帐套不能建在它上面。请换一个帐套代码；"
+                          "或者先把它移出数据文件夹、保存好，再建新帐套。   ")
+        .arg(existing);
+}
+
 void createFromFile(Database& reg, const QString& prefix, const QString& code, const QString& sourceFile)
 {
     requireValid(code);
     if (!QFile::exists(sourceFile))
         throw DbError(QStringLiteral("文件不存在：%1").arg(sourceFile));
+    const QString existing = existingSet(reg, prefix, code);
+    if (!existing.isEmpty())
+        throw DbError(setExistsMessage(existing));
 
     if (!onPostgres(prefix)) {
         const QString target = sqliteFile(prefix, code);
@@ -106,10 +160,15 @@ void createFromFile(Database& reg, const QString& prefix, const QString& code, c
             QFile::remove(work);
             throw;
         }
-        removeSqliteFiles(target);
-        if (!QFile::rename(work, target)) {
-            QFile::remove(work);
-            throw DbError(QStringLiteral("不能写入文件：%1").arg(target));
+        // Put in place only where nothing stands: a link fails on an existing name, so a file that
+        // appeared meanwhile is never replaced either.
+        const bool placed = ::link(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0;
+        const int error = errno;
+        QFile::remove(work);
+        if (!placed) {
+            if (error == EEXIST)
+                throw DbError(setExistsMessage(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath())));
+            throw DbError(QStringLiteral("不能写入文件：%1：%2").arg(target, QString::fromLocal8Bit(std::strerror(error))));
         }
         return;
     }

@@ -27,10 +27,18 @@ int addToRegister(Database& reg, const QString& code, const QString& name);
 void addToRegister(Database& reg, int id, const QString& code, const QString& name);
 void removeFromRegister(Database& reg, int id);
 
+// What already stands where the set `code` would be made: on SQLite its file (or a journal of it,
+// which holds data of a set just as well), on PostgreSQL its database; empty when nothing does.
+QString existingSet(Database& reg, const QString& prefix, const QString& code);
+// True when the set `code` that stands there opens as an account set.
+bool isAccountSet(const QString& prefix, const QString& code);
+// What the operator is told when a new set would take the place of one that stands there.
+QString setExistsMessage(const QString& existing);
+
 // Makes the account set `code` from a template or backup file (an SQLite account-set file):
-// SQLite copies the file into place, replacing files of the same name left from an earlier set;
-// PostgreSQL creates the database, its schema and copies the rows (an existing database of that
-// name is never replaced). On failure nothing of the new set is left. Throws DbError.
+// SQLite copies the file into place, PostgreSQL creates the database, its schema and copies the
+// rows. A set that already stands there (existingSet) is never replaced: that is refused with
+// setExistsMessage. On failure nothing of the new set is left. Throws DbError.
 void createFromFile(Database& reg, const QString& prefix, const QString& code, const QString& sourceFile);
 // Drops the account set (its file, or its database). The caller has closed its own connections to
 // it; on PostgreSQL a set in use elsewhere is refused by the server. Throws DbError.

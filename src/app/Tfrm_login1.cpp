@@ -64,6 +64,8 @@ void Tfrm_login1::FormShow()
         if (!AccountSets::registerExists(*dm->ADOConnection2))
             zt_init();
         m_register->close();
+        if (!AccountSets::registerExists(*dm->ADOConnection2))
+            return;  // what stood in the way was said
         m_register->open(QStringLiteral("select * from qxqp_ztmc order by id"));
     } catch (const DbError& e) {
         Messages::error(e.message());
@@ -73,15 +75,31 @@ void Tfrm_login1::FormShow()
 void Tfrm_login1::zt_init()
 {
     Database& reg = *dm->ADOConnection2;
+    const QString prefix = G.ConnectionPrefix;
+    const QString demo = QString::fromLatin1(AccountSets::DemoCode);
+    // The register is made anew. A demo set that stands there already (a data folder copied
+    // without its register) is the demo set and is listed as it is; one that is not an account set
+    // is left untouched, and nothing is made until it is moved away.
+    bool demoStands = false;
     try {
+        const QString existing = AccountSets::existingSet(reg, prefix, demo);
+        if (!existing.isEmpty()) {
+            if (!AccountSets::isAccountSet(prefix, demo)) {
+                ShowInfo(QStringLiteral("初始化帐套出现错误：%1 不是帐套文件，演示帐套不能建在它上面。\n"
+                                        "请把它移出数据文件夹、保存好，再重新登录。   ")
+                             .arg(existing));
+                return;
+            }
+            demoStands = true;
+        }
         AccountSets::createRegister(reg);
-        AccountSets::createFromFile(reg, G.ConnectionPrefix, QString::fromLatin1(AccountSets::DemoCode),
-                                    AppPaths::dataDir() + QLatin1Char('/') + QString::fromLatin1(AccountSets::DemoCode));
+        if (!demoStands)
+            AccountSets::createFromFile(reg, prefix, demo, AppPaths::dataDir() + QLatin1Char('/') + demo);
     } catch (const DbError&) {
         ShowInfo(QStringLiteral("初始化帐套出现错误。   "));
         return;
     }
-    AccountSets::addToRegister(reg, 1, QString::fromLatin1(AccountSets::DemoCode), QStringLiteral("演示帐套"));
+    AccountSets::addToRegister(reg, 1, demo, QStringLiteral("演示帐套"));
 }
 
 void Tfrm_login1::BitBtn1Click()

@@ -132,6 +132,19 @@ void Tfrm_login3::BitBtn1Click()
     // The new set, with its opening date, before it is registered: a set that fails on the way is
     // never listed.
     const QString prefix = G.ConnectionPrefix;
+    // A set left under this code (its file in the data folder, or its database) is never replaced.
+    QString existing;
+    try {
+        existing = AccountSets::existingSet(reg, prefix, code);
+    } catch (const DbError& e) {
+        ShowInfo(e.explain(QStringLiteral("建立帐套出现错误，请重新输入一个新的帐套代码再试。   ")));
+        return;
+    }
+    if (!existing.isEmpty()) {
+        ShowInfo(AccountSets::setExistsMessage(existing));
+        Edit1->setFocus();
+        return;
+    }
     bool created = false;
     try {
         AccountSets::createFromFile(reg, prefix, code, AppPaths::dataDir() + QStringLiteral("/first.bak"));

@@ -17,17 +17,35 @@ void createSchema(Database& db)
     transaction.commit();
 }
 
-void upgradeSchema(Database& db)
+namespace {
+// The key of the advisory lock under which a set is upgraded (any number of this program's own).
+constexpr qint64 UpgradeLockKey = 0x4c43555047;  // "LCUPG"
+
+QStringList tablesLackingVersions(Database& db)
 {
     QStringList lacking;
     for (const schema::Table& table : schema::accountSetTables())
         if (schema::isVersioned(table.name) && !db.columnsOf(table.name).isEmpty()
             && !db.columnsOf(table.name).contains(schema::versionColumn()))
             lacking << table.name;
-    if (lacking.isEmpty())
+    return lacking;
+}
+} // namespace
+
+void upgradeSchema(Database& db)
+{
+    if (tablesLackingVersions(db).isEmpty())
         return;
     Transaction transaction(db);
-    db.execAll(schema::addRowVersions(db.dialect(), lacking));
+    // Workstations that open an older set at the same moment upgrade it one after the other: the
+    // second waits here until the first has committed, then finds the set upgraded. (On SQLite the
+    // transaction's write lock does the same.)
+    if (db.dialect() == Dialect::PostgreSQL)
+        db.exec(QStringLiteral("select pg_advisory_xact_lock(:key)"), {{"key", UpgradeLockKey}});
+    db.forgetColumns();
+    const QStringList lacking = tablesLackingVersions(db);
+    if (!lacking.isEmpty())
+        db.execAll(schema::addRowVersions(db.dialect(), lacking));
     transaction.commit();
     db.forgetColumns();
 }

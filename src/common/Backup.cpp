@@ -78,6 +78,11 @@ void offThread(const std::function<void()>& work)
 // An empty file beside the target (same folder, so that a rename replaces the target in one
 // step); removed again unless it has been renamed into place, and with it whatever SQLite wrote
 // beside it while it wrote into it (a journal that a failed write leaves behind).
+// No descriptor of the file stays open in this object: a QTemporaryFile keeps its descriptor until
+// it is destroyed, and on Linux closing any descriptor of a file drops every lock this process
+// holds on it. Once the file is renamed over an account set and the set is opened again, a late
+// close would take the database's locks away from its own connection, and the next workstation to
+// leave the set would remove the journal files this one still writes into.
 class SiblingFile {
 public:
     explicit SiblingFile(const QString& target)
@@ -85,21 +90,29 @@ public:
         const QFileInfo info(target);
         if (!QFileInfo(info.absolutePath()).isDir())
             fail(BackupOutcome::Failed, QStringLiteral("文件夹不存在：%1").arg(QDir::toNativeSeparators(info.absolutePath())));
-        m_file.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-        if (!m_file.open())
+        QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open())
             fail(BackupOutcome::Failed, QStringLiteral("不能在文件夹 %1 中写入文件：%2")
-                                            .arg(QDir::toNativeSeparators(info.absolutePath()), m_file.errorString()));
-        m_file.close();
+                                            .arg(QDir::toNativeSeparators(info.absolutePath()), file.errorString()));
+        m_path = file.fileName();  // gives the file its name; the descriptor closes with `file`
     }
     ~SiblingFile()
     {
+        if (!m_renamed)
+            QFile::remove(m_path);
         for (const char* companion : {"-journal", "-wal", "-shm"})
-            QFile::remove(m_file.fileName() + QLatin1String(companion));
+            QFile::remove(m_path + QLatin1String(companion));
     }
-    QString path() const { return m_file.fileName(); }
+    SiblingFile(const SiblingFile&) = delete;
+    SiblingFile& operator=(const SiblingFile&) = delete;
+    QString path() const { return m_path; }
+    // The file now stands under another name: nothing of it is removed.
+    void renamed() { m_renamed = true; }
 
 private:
-    QTemporaryFile m_file;
+    QString m_path;
+    bool m_renamed = false;
 };
 
 // Forces the file's contents to disk, so that the rename that follows never exposes a file
@@ -127,6 +140,35 @@ bool inFolder(const QString& file, const QString& folder)
     const QString a = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
     const QString b = QFileInfo(folder).canonicalFilePath();
     return !a.isEmpty() && a == b;
+}
+
+// The two kinds of backup this program writes, told by their first bytes: a copy of an embedded
+// set is an SQLite file, a server set's backup is pg_dump's custom format.
+enum class BackupKind { Embedded, Server, Unknown };
+
+BackupKind backupKindOf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return BackupKind::Unknown;
+    const QByteArray head = f.read(16);
+    if (head == QByteArray("SQLite format 3\0", 16))
+        return BackupKind::Embedded;
+    if (head.startsWith("PGDMP"))
+        return BackupKind::Server;
+    return BackupKind::Unknown;
+}
+
+// A backup of the other kind is this program's own, but cannot be restored into this set.
+void requireBackupKind(const QString& file, BackupKind wanted)
+{
+    const BackupKind kind = backupKindOf(file);
+    if (kind == BackupKind::Embedded && wanted == BackupKind::Server)
+        fail(BackupOutcome::NotABackup,
+             QStringLiteral("所选文件是单机帐套（内置数据库）的备份，不能恢复到服务器上的帐套。"));
+    if (kind == BackupKind::Server && wanted == BackupKind::Embedded)
+        fail(BackupOutcome::NotABackup,
+             QStringLiteral("所选文件是服务器帐套（PostgreSQL）的备份，不能恢复到单机帐套（内置数据库）。"));
 }
 
 // ---- connections ----
@@ -325,6 +367,7 @@ void restoreSqlite(Database& db, const QString& file)
     try {
         takeOverSqliteFile(setFile);
         replaceFile(copy.path(), setFile);
+        copy.renamed();
     } catch (...) {
         reopen(db, connectionText, setFile);
         throw;
@@ -674,6 +717,7 @@ BackupResult BackupAccountSet(Database& db, const QString& file)
         if (QFileInfo::exists(target))
             QFile::setPermissions(copy.path(), QFile::permissions(target));
         replaceFile(copy.path(), target);
+        copy.renamed();
     });
 }
 
@@ -682,10 +726,13 @@ BackupResult RestoreAccountSet(Database& db, const QString& file)
     return guarded([&] {
         if (!QFileInfo(file).isFile())
             fail(BackupOutcome::NotABackup, QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(file)));
-        if (db.dialect() == Dialect::SQLite)
+        if (db.dialect() == Dialect::SQLite) {
+            requireBackupKind(file, BackupKind::Embedded);
             restoreSqlite(db, file);
-        else
+        } else {
+            requireBackupKind(file, BackupKind::Server);
             restorePostgres(db, file);
+        }
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
+#include "SeatProcess.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -105,6 +106,37 @@ QByteArray fileDigest(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Another workstation of the same program folder, in a process of its own: it counts the receipts
+// it sees, leaves the account set (as 更换账套 does) and logs in to it again.
+QString seatCommand(const QString& command)
+{
+    Database& conn = *dm->ADOConnection1;
+    if (command == QLatin1String("count"))
+        return conn.scalar("select count(*) from ywhz where djlx = '06'").toString();
+    if (command == QLatin1String("leave")) {
+        conn.close();
+        return QStringLiteral("left");
+    }
+    if (command == QLatin1String("login")) {
+        conn.open(G.ConnectionPrefix + G.AccountSetCode);
+        return QStringLiteral("in");
+    }
+    return QStringLiteral("unknown command ") + command;
+}
+
+// The files of the set that this process holds open although they have been deleted.
+QStringList deletedFilesHeld(const QString& setFile)
+{
+    QStringList held;
+    const QString name = QFileInfo(setFile).fileName();
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget();
+        if (target.contains(name) && target.endsWith(QLatin1String(" (deleted)")))
+            held << target;
+    }
+    return held;
 }
 
 QString bakFile(const QString& name)
@@ -232,7 +264,57 @@ private:
 class BackupTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SeatProcess::serveIfSeat(&seatCommand); }
     void init() { LC_REQUIRE_BACKEND(); }
+
+    // After a backup or a restore this workstation holds the embedded set as after a fresh login:
+    // another workstation that logs in and leaves again never takes the journal this one writes
+    // into, so every save of this one reaches the file.
+    void setStillHeldAfterTheWork_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void setStillHeldAfterTheWork()
+    {
+        QFETCH(bool, restore);
+        if (TestAccountSet::onPostgres())
+            QSKIP("the embedded database's files");
+        TestAccountSet set;
+        Database& db = set.db();
+        const QString setFile = QFileInfo(db.databaseName()).absoluteFilePath();
+        addReceipt(db, "CG2026120001");
+        const QString file = bakFile("a.bak");
+        QVERIFY(BackupAccountSet(db, file).ok());
+        if (restore) {
+            const BackupResult result = RestoreAccountSet(db, file);
+            QVERIFY2(result.ok(), qPrintable(result.detail));
+        }
+        QCOMPARE(deletedFilesHeld(setFile), QStringList());
+
+        int saved = 1;
+        for (int round = 0; round < 2; ++round) {
+            SeatProcess other("BackupTest", QTest::currentTestFunction());
+            QVERIFY(other.ready());
+            QCOMPARE(other.ask("count"), QString::number(saved));
+            addReceipt(db, QString("CG20261201%1").arg(++saved, 2, 10, QChar('0')));
+            QCOMPARE(other.ask("leave"), QString("left"));
+            addReceipt(db, QString("CG20261201%1").arg(++saved, 2, 10, QChar('0')));
+            QCOMPARE(other.ask("login"), QString("in"));
+            QCOMPARE(other.ask("count"), QString::number(saved));
+            addReceipt(db, QString("CG20261201%1").arg(++saved, 2, 10, QChar('0')));
+            // The other workstation ends here, its process with it.
+        }
+        addReceipt(db, QString("CG20261201%1").arg(++saved, 2, 10, QChar('0')));
+
+        QCOMPARE(deletedFilesHeld(setFile), QStringList());
+        QVERIFY(QFileInfo::exists(setFile + "-wal"));
+        Database third;
+        third.openSqliteFile(setFile, Database::OpenMode::ReadOnly);
+        QCOMPARE(receipts(third).size(), saved);
+        QCOMPARE(receipts(db).size(), saved);
+    }
 
     void backUpChangeRestore()
     {
@@ -363,6 +445,28 @@ private slots:
         addReceipt(db, "CG2026120002");
         QCOMPARE(receipts(db).size(), 2);
         QCOMPARE(restoreLeftovers(db), QStringList());
+    }
+
+    // A backup of this system made on the other kind of database is named for what it is.
+    void backupOfTheOtherKindIsNamed()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addReceipt(db, "CG2026120001");
+        const QString file = bakFile("other-kind.bak");
+        if (TestAccountSet::onPostgres()) {
+            QVERIFY(QFile::copy(AppPaths::dataDir() + "/first.bak", file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("PGDMP\x01\x0e\x00", 8) + QByteArray(64, '\0'));
+        }
+        const BackupResult result = RestoreAccountSet(db, file);
+        QCOMPARE(result.outcome, BackupOutcome::NotABackup);
+        QVERIFY2(result.detail.contains(TestAccountSet::onPostgres() ? "单机帐套（内置数据库）的备份，不能恢复到服务器"
+                                                                      : "服务器帐套（PostgreSQL）的备份，不能恢复到单机帐套"),
+                 qPrintable(result.detail));
+        QCOMPARE(receipts(db), QStringList{"CG2026120001"});
     }
 
     void refusedWhileAnotherWorkstationIsConnected()

@@ -14,8 +14,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 LC_BOTH_BACKENDS
 
@@ -109,6 +112,12 @@ QStringList createSet(Tfrm_login1& manager, const QString& code, const QString& 
     manager.BitBtn3Click();
     return messages.texts();
 }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 } // namespace
 
 class AccountSetsTest : public QObject {
@@ -136,6 +145,47 @@ private slots:
         QCOMPARE(db.scalar("select rowver from ckda").toInt(), 1);
         AccountSetData::upgradeSchema(db);  // nothing more to add
         QCOMPARE(db.scalar("select mc from ckda").toString(), QString("甲库"));
+    }
+
+    // Two workstations open an older set at the same moment: one upgrades it, the other waits and
+    // then finds it upgraded; neither is refused.
+    void olderSetOpenedByTwoAtOnce()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        for (const char* table : {"ckda", "ywhz"}) {
+            db.exec(QStringLiteral("drop trigger %1_rowver%2").arg(table, TestAccountSet::onPostgres() ? QStringLiteral(" on ") + table : QString()));
+            db.exec(QStringLiteral("alter table %1 drop column rowver").arg(table));
+        }
+        db.forgetColumns();
+        const QString connection = set.connectionText();
+        for (int round = 0; round < 3; ++round) {
+            QString errors[2];
+            std::atomic<int> ready{0};
+            auto open = [&](int seat) {
+                try {
+                    Database own;
+                    own.open(connection);
+                    own.forgetColumns();
+                    ++ready;
+                    while (ready.load() < 2)
+                        std::this_thread::yield();
+                    AccountSetData::upgradeSchema(own);
+                } catch (const DbError& e) {
+                    errors[seat] = e.message();
+                }
+            };
+            std::thread a(open, 0), b(open, 1);
+            a.join();
+            b.join();
+            QCOMPARE(errors[0], QString());
+            QCOMPARE(errors[1], QString());
+            db.forgetColumns();
+            QVERIFY(db.columnsOf("ckda").contains("rowver") && db.columnsOf("ywhz").contains("rowver"));
+            db.exec("drop trigger ywhz_rowver" + QString(TestAccountSet::onPostgres() ? " on ywhz" : ""));
+            db.exec("alter table ywhz drop column rowver");
+            db.forgetColumns();
+        }
     }
 
     void createOpenAndDelete()
@@ -313,6 +363,124 @@ private slots:
             QCOMPARE(manager.registerQuery()->row(), 0);
         }
         QVERIFY(server.setExists("quarn_qxqp"));
+    }
+
+    // A data folder copied without its register (or without the register's journal): the demo set
+    // that stands there is listed as it is, with every row it holds; a file there that is not an
+    // account set is left byte for byte, and the operator is told what to do.
+    void lostRegisterKeepsTheSetsThatStand()
+    {
+        if (TestAccountSet::onPostgres())
+            QSKIP("the files of the data folder");
+        TestAccountSet set;
+        const QString demoFile = AppPaths::dataDir() + "/quarn_qxqp.db";
+        {
+            QVERIFY(QFile::copy(AppPaths::dataDir() + "/quarn_qxqp", demoFile));
+            Database demo;
+            demo.openSqliteFile(demoFile);
+            for (int i = 1; i <= 3; ++i)
+                demo.exec("insert into wxhz (dh, rq) values (:dh, '2026-12-01')", {{"dh", QString("WX%1").arg(i)}});
+        }
+        Database before;
+        before.openSqliteFile(demoFile, Database::OpenMode::ReadOnly);
+        const int orders = before.scalar("select count(*) from wxhz").toInt();
+        before.close();
+        {
+            Server server(false);
+            MessageRecorder messages;
+            Tfrm_login1 manager;
+            manager.FormShow();
+            QCOMPARE(messages.texts(), QStringList());
+            QCOMPARE(registerRows(), QStringList{"1:quarn_qxqp:演示帐套"});
+        }
+        Database after;
+        after.openSqliteFile(demoFile, Database::OpenMode::ReadOnly);
+        QCOMPARE(after.scalar("select count(*) from wxhz").toInt(), orders);
+        QCOMPARE(after.scalar("select count(*) from wxhz where dh like 'WX_'").toInt(), 3);
+        after.close();
+
+        // Not an account set: nothing is made over it, and the register is not made either.
+        QFile::remove(AppPaths::dataDir() + "/master.db");
+        QFile::remove(demoFile);
+        {
+            QFile other(demoFile);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("明细账 2026\n");
+        }
+        const QByteArray bytes = fileBytes(demoFile);
+        Server server(false);
+        MessageRecorder messages;
+        Tfrm_login1 manager;
+        manager.FormShow();
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.last().contains(QDir::toNativeSeparators(demoFile)) && messages.last().contains("移出数据文件夹"),
+                 qPrintable(messages.last()));
+        QCOMPARE(fileBytes(demoFile), bytes);
+        QVERIFY(!AccountSets::registerExists(*dm->ADOConnection2));
+    }
+
+    // A new set whose code already has a set where it would be made (a file of an earlier set in
+    // data/, or its journal; a database on the server) is refused, naming it; what stands is left
+    // byte for byte and nothing is registered.
+    void newSetNeverReplacesOneThatStands_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("set file") << "";
+        QTest::newRow("journal left alone") << "-wal";
+    }
+    void newSetNeverReplacesOneThatStands()
+    {
+        QFETCH(QString, suffix);
+        TestAccountSet set;
+        Server server;
+        const QString code = server.code("old");
+        QString standing;
+        QByteArray bytes;
+        if (TestAccountSet::onPostgres()) {
+            if (!suffix.isEmpty())
+                QSKIP("files of the embedded database");
+            AccountSets::createFromFile(*dm->ADOConnection2, G.ConnectionPrefix, code, AppPaths::dataDir() + "/first.bak");
+            Database old;
+            old.open(G.ConnectionPrefix + code);
+            old.exec("insert into dw (mc) values ('旧单位')");
+            standing = code;
+        } else {
+            standing = AppPaths::dataDir() + "/" + code + ".db" + suffix;
+            QVERIFY(QFile::copy(AppPaths::dataDir() + "/first.bak", standing));
+            if (suffix.isEmpty()) {
+                Database old;
+                old.openSqliteFile(standing);
+                old.exec("insert into dw (mc) values ('旧单位')");
+                old.exec("PRAGMA journal_mode = DELETE");
+            }
+            bytes = fileBytes(standing);
+        }
+        Tfrm_login1 manager;
+        manager.FormShow();
+        const QStringList texts = createSet(manager, code, "新帐套", QDate(2026, 1, 1));
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(TestAccountSet::onPostgres() ? code : QDir::toNativeSeparators(standing))
+                     && texts.first().contains("请换一个帐套代码"),
+                 qPrintable(texts.first()));
+        QVERIFY(registerRows().isEmpty());
+        if (TestAccountSet::onPostgres()) {
+            Database old;
+            old.open(G.ConnectionPrefix + code);
+            QCOMPARE(old.scalar("select count(*) from dw where mc = '旧单位'").toInt(), 1);
+        } else {
+            QCOMPARE(fileBytes(standing), bytes);
+            if (!suffix.isEmpty())
+                QVERIFY(!QFileInfo::exists(AppPaths::dataDir() + "/" + code + ".db"));
+        }
+        // The routine itself refuses too, whoever calls it.
+        try {
+            AccountSets::createFromFile(*dm->ADOConnection2, G.ConnectionPrefix, code, AppPaths::dataDir() + "/first.bak");
+            QFAIL("made over a set that stands");
+        } catch (const DbError& e) {
+            QVERIFY(e.message().contains("请换一个帐套代码"));
+        }
+        if (!TestAccountSet::onPostgres())
+            QCOMPARE(fileBytes(standing), bytes);
     }
 
     void failedFirstUseIsNotRepeated()
