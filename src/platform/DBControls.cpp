@@ -14,8 +14,126 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QValidator>
 
 #include <algorithm>
+
+// ---- one-line texts ----
+
+namespace {
+// Makes whatever text reaches a line edit one line, before the edit takes it: the edit then shows,
+// reports (textEdited, textChanged) and hands on only the text so made.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        if (OneLineText::hasLineBreak(input))
+            input = OneLineText::flattened(input, &pos);
+        return Acceptable;
+    }
+};
+
+// Puts the rule on every line edit of the application: the first event of those that come before
+// any text from the user (its showing, the focus, a key, a drop, a menu, a click) reaches this
+// filter before the edit.
+class OneLineWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::Show:
+        case QEvent::FocusIn:
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonPress:
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                OneLineText::guard(edit);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void watchLineEdits()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new OneLineWatch(app));
+}
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchLineEdits)
+
+namespace OneLineText {
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || (u >= 0x1C && u <= 0x1E) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+bool hasLineBreak(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), isLineBreak);
+}
+
+QString flattened(const QString& text, int* cursor)
+{
+    QString out;
+    out.reserve(text.size());
+    bool pending = false;  // a run of breaks after some text: a blank if more text follows
+    qsizetype markAt = -1;
+    bool markPending = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (cursor && i == *cursor) {
+            markAt = out.size();
+            markPending = pending;
+        }
+        const QChar c = text.at(i);
+        if (isLineBreak(c)) {
+            pending = !out.isEmpty();
+            continue;
+        }
+        if (pending) {
+            out += QLatin1Char(' ');
+            pending = false;
+        }
+        out += c;
+    }
+    if (cursor) {
+        if (markAt < 0)
+            *cursor = int(out.size());
+        else
+            *cursor = int(std::min(out.size(), markPending && out.size() > markAt ? markAt + 1 : markAt));
+    }
+    return out;
+}
+
+QString firstLine(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isLineBreak(text.at(i)))
+            return text.left(i);
+    return text;
+}
+
+void guard(QLineEdit* edit)
+{
+    if (edit && !edit->validator())
+        edit->setValidator(new OneLineValidator(edit));
+}
+
+} // namespace OneLineText
 
 // ---- FieldLink ----
 
@@ -92,6 +210,7 @@ void FieldLink::refresh()
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 {
+    OneLineText::guard(this);
     m_link = new FieldLink(this, [this](const QVariant& v) { showValue(v); }, this);
     connect(this, &QLineEdit::editingFinished, this, &DBEdit::commit);
 }
@@ -366,8 +485,14 @@ void DBDateEdit::showTyping()
         const QSignalBlocker quiet(this);
         setDate(now);
     }
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(typed.shown);
+    QLineEdit* line = lineEdit();
+    const QSignalBlocker quiet(line);
+    // The edit's own check of its text would make the typing a date of the calendar (the day of
+    // "2026-2-30" cut to the 28th): it is shown as typed, and read when the typing is taken.
+    const QValidator* check = line->validator();
+    line->setValidator(nullptr);
+    line->setText(typed.shown);
+    line->setValidator(check);
     // The cursor after the last part typed.
     const int parts = int(m_typed.count(QLatin1Char('-')));
     int at = int(typed.shown.size());
@@ -375,7 +500,7 @@ void DBDateEdit::showTyping()
         const int last = std::min(2, partOf(m_from) + parts);
         at = last == 2 ? int(typed.shown.size()) : int(typed.shown.section(QLatin1Char('-'), 0, last).size());
     }
-    lineEdit()->setCursorPosition(at);
+    line->setCursorPosition(at);
 }
 
 bool DBDateEdit::finishTyping()

@@ -9,6 +9,30 @@
 class DataSource;
 class Query;
 
+// The rule of every one-line text of the program (a line edit, the line edit of an editable combo
+// box, a grid's text cell): it holds no line break, whatever way the text comes (typed, pasted by
+// keys or menu, dropped, composed by the input method, set by the program). A line break is any
+// vertical separator: LF, CR, VT, FF, the file, group and record separators, NEL, U+2028 and
+// U+2029. Each run of them inside the text becomes one blank, and those at its ends are dropped,
+// so "甲\r\n乙" is "甲 乙" and "甲\n" is "甲". The edit shows the text so made, and that is what is
+// stored. A multi-line text (DBMemo) keeps its line breaks.
+namespace OneLineText {
+
+bool isLineBreak(QChar c);
+bool hasLineBreak(const QString& text);
+// The text as a one-line field holds it. `cursor`, when given, is a position in the text and is
+// moved to the same place in the text made.
+QString flattened(const QString& text, int* cursor = nullptr);
+// The text up to its first line break (a block of rows pasted into one cell gives its first).
+QString firstLine(const QString& text);
+// Puts the rule on a line edit, unless the edit checks its text with a validator of its own (a
+// number, a date, a password: these take no line break either). Every line edit of the
+// application gets it before the first key, paste, drop, menu or showing reaches it; the bound
+// editors and the grids' cell editors get it when they are made.
+void guard(QLineEdit* edit);
+
+} // namespace OneLineText
+
 // Links one editor to one field of a data source's current row: the editor shows the field's value
 // whenever the row or the dataset changes, and writes what the user typed back into the field.
 class FieldLink : public QObject {

@@ -1,5 +1,6 @@
 #include "Grid.h"
 
+#include "DBControls.h"
 #include "DataSource.h"
 #include "GridDelegate.h"
 #include "GridFooter.h"
@@ -13,9 +14,12 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -262,7 +266,9 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
         const QVariant old = m_query->valueAt(index.row(), field);
         stored = value;
         if (value.typeId() == QMetaType::QString) {
-            QString text = value.toString();
+            // A text cell holds one line, as every one-line field does.
+            QString text = OneLineText::flattened(value.toString());
+            stored = text;
             // A list-only pick list takes one of its items, blanks around it aside.
             const bool listOnly = c.kind == GridColumnKind::PickList && c.pickListOnly;
             const int item = listOnly ? int(c.pickList.indexOf(text.trimmed())) : -1;
@@ -342,9 +348,16 @@ Grid::Grid(QWidget* parent)
         emit cellEdited(row, m_columns.at(column).fieldName);
     });
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        // A width the user drags stays when the columns are applied again.
-        if (!m_fitting && logical >= 0 && logical < m_columns.size() && size > 0 && !m_header->isSectionHidden(logical))
+        // A width the user drags stays when the columns are applied again, and the room to spare
+        // is given again around it.
+        if (!m_fitting && logical >= 0 && logical < m_columns.size() && size > 0 && !m_header->isSectionHidden(logical)) {
             m_columns[logical].width = size;
+            m_dragged.resize(m_columns.size());
+            m_dragged[logical] = true;
+            m_room.resize(m_columns.size());
+            m_room[logical] = 0;
+            scheduleRoom();
+        }
         m_footer->update();
     });
     connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
@@ -431,6 +444,8 @@ GridColumn& Grid::addColumn(const QString& fieldName, const QString& title, int 
 void Grid::clearColumns()
 {
     m_columns.clear();
+    m_room.clear();
+    m_dragged.clear();
     m_model->setColumns(&m_columns);
     footerChanged();
     placeFooter();
@@ -455,12 +470,14 @@ void Grid::applyColumns()
 {
     m_model->columnsChanged();
     emit m_model->headerDataChanged(Qt::Horizontal, 0, std::max(0, int(m_columns.size()) - 1));
+    m_fitting = true;  // the widths set are the columns' own, not dragged
     for (int i = 0; i < m_columns.size(); ++i) {
-        const GridColumn c = m_columns.at(i);  // resizing below writes the width back
+        const GridColumn& c = m_columns.at(i);
         setColumnHidden(i, !c.visible);
         if (c.visible)
             setColumnWidth(i, c.width);
     }
+    m_fitting = false;
     footerChanged();
     fitColumns();
     updateGeometries();
@@ -557,11 +574,10 @@ void Grid::fitColumns()
     m_fitPending = false;
     Query* q = dataSet();
     const int rows = q ? q->recordCount() : 0;
-    bool changed = false;
-    m_fitting = true;
+    QVector<int> widths(m_columns.size(), -1);
     for (int i = 0; i < m_columns.size(); ++i) {
         const GridColumn& c = m_columns.at(i);
-        if (!c.visible)
+        if (!c.visible || isColumnHidden(i))
             continue;
         int need = 0;
         if (c.footer == GridFooterKind::Sum || c.footer == GridFooterKind::Count)
@@ -601,18 +617,145 @@ void Grid::fitColumns()
                 if (r >= 0)
                     need = std::max(need, figureWidth(m_model->textOf(i, q->cell(r, f))));
         }
-        const int width = std::max(c.width, need);
-        if (columnWidth(i) != width) {
-            setColumnWidth(i, width);
-            changed = true;
-        }
+        widths[i] = std::max(c.width, need);
     }
-    m_fitting = false;
+    giveRoom(widths);
+    const bool changed = setWidths(widths);
     // The width the grid asks for also counts the row numbers' column, which widens with the
     // rows: the window's layout reads it again after every fit.
     updateGeometry();
     if (changed)
         m_footer->update();
+}
+
+int Grid::textWidth(int column) const
+{
+    const GridColumn& c = m_columns.at(column);
+    Query* q = dataSet();
+    const int f = m_model->fieldOf(column);
+    if ((c.kind != GridColumnKind::Text && c.kind != GridColumnKind::PickList) || !c.dateFormat.isEmpty() || !q || f < 0
+        || !m_model->pictureOf(column).isEmpty())
+        return 0;
+    // A pass over the rows weighs each text by its characters (a Chinese one as two Latin ones);
+    // the few heaviest are measured.
+    constexpr int Few = 4;
+    std::array<std::pair<int, int>, Few> heaviest;  // weight, row
+    heaviest.fill({0, -1});
+    const int rows = q->recordCount();
+    for (int r = 0; r < rows; ++r) {
+        const QVariant& v = q->cell(r, f);
+        if (v.typeId() != QMetaType::QString)
+            continue;  // a number is a figure, fitted already
+        const QString text = v.toString();
+        int weight = 0;
+        for (const QChar ch : text)
+            weight += ch.unicode() >= 0x1100 ? 2 : 1;
+        if (weight <= heaviest.back().first)
+            continue;
+        auto at = std::find_if(heaviest.begin(), heaviest.end(), [weight](const auto& h) { return weight > h.first; });
+        std::move_backward(at, heaviest.end() - 1, heaviest.end());
+        *at = {weight, r};
+    }
+    int need = 0;
+    for (const auto& [weight, row] : heaviest)
+        if (row >= 0 && !m_model->isFigure(row, column))
+            need = std::max(need, figureWidth(m_model->displayText(row, column)));
+    return need;
+}
+
+void Grid::giveRoom(QVector<int>& widths)
+{
+    m_room.fill(0, m_columns.size());
+    int spare = viewport()->width();
+    for (int width : std::as_const(widths))
+        if (width > 0)
+            spare -= width;
+    if (spare <= 0)
+        return;
+    m_dragged.resize(m_columns.size());
+    // The texts cut first, each up to the width its widest text needs.
+    QVector<int> wants(m_columns.size(), 0);
+    qint64 wanted = 0;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (widths.at(i) < 0 || m_dragged.at(i))
+            continue;
+        const int need = textWidth(i);
+        if (need > widths.at(i)) {
+            wants[i] = need - widths.at(i);
+            wanted += wants.at(i);
+        }
+    }
+    if (wanted > 0) {
+        int given = 0;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (wants.at(i) == 0)
+                continue;
+            const int more = wanted <= spare ? wants.at(i) : int(qint64(wants.at(i)) * spare / wanted);
+            widths[i] += more;
+            m_room[i] += more;
+            given += more;
+        }
+        spare -= given;
+    }
+    // The rest to the column that takes the room.
+    for (int i = 0; i < m_columns.size() && spare > 0; ++i) {
+        if (widths.at(i) >= 0 && m_columns.at(i).takesRoom) {
+            widths[i] += spare;
+            m_room[i] += spare;
+            break;
+        }
+    }
+}
+
+bool Grid::setWidths(const QVector<int>& widths)
+{
+    bool changed = false;
+    m_fitting = true;
+    for (int i = 0; i < m_columns.size() && i < widths.size(); ++i) {
+        if (widths.at(i) >= 0 && columnWidth(i) != widths.at(i)) {
+            setColumnWidth(i, widths.at(i));
+            changed = true;
+        }
+    }
+    m_fitting = false;
+    return changed;
+}
+
+void Grid::spreadRoom()
+{
+    m_roomPending = false;
+    // The columns keep their own widths (a figure narrowed by the user stays narrowed); only the
+    // room given is given anew.
+    QVector<int> widths(m_columns.size(), -1);
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).visible && !isColumnHidden(i))
+            widths[i] = columnWidth(i) - m_room.value(i);
+    giveRoom(widths);
+    if (setWidths(widths))
+        m_footer->update();
+}
+
+void Grid::scheduleRoom()
+{
+    if (m_roomPending)
+        return;
+    m_roomPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_roomPending)
+            spreadRoom();
+    }, Qt::QueuedConnection);
+}
+
+bool Grid::viewportEvent(QEvent* event)
+{
+    // The room to spare changes with the viewport's width (the window resized, a scroll bar come
+    // or gone).
+    if (event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            scheduleRoom();
+    }
+    return QTableView::viewportEvent(event);
 }
 
 QSize Grid::sizeHint() const
@@ -621,9 +764,11 @@ QSize Grid::sizeHint() const
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     if (!verticalHeader()->isHidden())
         width += std::max(verticalHeader()->width(), verticalHeader()->sizeHint().width());
+    // The room to spare given to the columns is the grid's, not asked for: a window fitted to the
+    // grid does not grow with it.
     for (int i = 0; i < m_columns.size(); ++i)
         if (!isColumnHidden(i))
-            width += columnWidth(i);
+            width += columnWidth(i) - m_room.value(i);
     size.setWidth(width);
     return size;
 }
@@ -764,11 +909,7 @@ void Grid::pasteIntoCell()
     const GridColumnKind kind = m_columns.at(current.column()).kind;
     if (kind != GridColumnKind::Text && kind != GridColumnKind::PickList)
         return;
-    QString text = QGuiApplication::clipboard()->text();
-    text = text.left(text.indexOf(QLatin1Char('\n')));
-    if (text.endsWith(QLatin1Char('\r')))
-        text.chop(1);
-    m_model->setData(current, text, Qt::EditRole);
+    m_model->setData(current, OneLineText::firstLine(QGuiApplication::clipboard()->text()), Qt::EditRole);
 }
 
 void Grid::pressEllipsis(int row, int column)

@@ -48,6 +48,9 @@ struct GridColumn {
     GridFooterKind footer = GridFooterKind::None;
     QString footerText;    // Text footer ("合计：")
     QString footerFormat;  // Sum footer picture; empty uses the column's display format
+
+    // The column takes the room the grid has to spare once every text shows whole (GridRoom).
+    bool takesRoom = false;
 };
 
 // The rows of a Query as a table model; the columns are the grid's columns.
@@ -151,6 +154,11 @@ public:
     // footer's count or total whenever it is filled or its footer changes; the width set for the
     // column (by the window, or dragged by the user) stays its least width. Where a figure still
     // does not fit, its cell or footer shows "###" instead of a part of its digits.
+    // A text (a name, a remark) is shown whole where the grid has room to spare: the room the
+    // columns leave in the grid goes to the text columns whose widest text is cut, each up to the
+    // width that text needs (shared in proportion when the room is short), and what is left to the
+    // column that takes the room (GridColumn::takesRoom). The grid gives the room again whenever it
+    // is filled or resized; a column the user drags keeps the width dragged.
     void fitColumns();
     // Fits them now when rows or footers changed since they were last fitted (a reset of the
     // dataset fits them at once; rows appended one by one wait for the event loop).
@@ -182,7 +190,9 @@ public:
     using TextCheck = std::function<bool(int row, const QString& fieldName, const QString& text)>;
     void setTextCheck(TextCheck check);
     // Ctrl+V on a cell without an open editor writes the first line of the clipboard's text into
-    // it, through the same checks as a typed text; a cell that takes no typing takes no paste.
+    // it (up to its first line break of any kind: a block of rows copied elsewhere gives its first),
+    // through the same checks as a typed text; a cell that takes no typing takes no paste. A text
+    // cell holds no line break however its text comes (OneLineText).
     void pasteIntoCell();
     // What Enter does on the current cell; the key handler and the editors call it.
     void enterPressed();
@@ -206,6 +216,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void bindDataSet();
@@ -216,6 +227,16 @@ private:
     int nextVisibleColumn(int from) const;
     QList<QWidget*> openEditors() const;
     int firstVisibleColumn() const;
+    // The width the widest text of a text column needs (0 for a column of figures or dates).
+    int textWidth(int column) const;
+    // Widens the columns (widths, -1 for a hidden one) into the room the grid has to spare.
+    void giveRoom(QVector<int>& widths);
+    // Sets the widths (-1: left as it is) as the grid's own, not dragged; true when one changed.
+    bool setWidths(const QVector<int>& widths);
+    // Gives the room to spare again over the columns' widths as they stand (the grid resized, a
+    // column dragged), soon or now.
+    void scheduleRoom();
+    void spreadRoom();
     // An empty grid that takes lines asks for its first one (newLineRequested with row -1) and
     // puts the cursor on its first column; true when a line is there.
     bool startFirstLine();
@@ -230,7 +251,10 @@ private:
     bool m_syncing = false;
     bool m_fitting = false;     // widths set by fitColumns are not the user's
     bool m_fitPending = false;
+    bool m_roomPending = false;
     mutable bool m_footerDirty = true;
+    QVector<int> m_room;        // per column, the width given from the room to spare
+    QVector<bool> m_dragged;    // per column, a width the user dragged
     mutable QVector<double> m_sums;  // per column, valid while not dirty
     mutable int m_sumRows = 0;
 

@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include "DBControls.h"
 #include "FocusFrame.h"
 #include "Grid.h"
 #include "Query.h"
@@ -24,6 +25,7 @@ public:
         layout->setSpacing(0);
         edit = new QLineEdit(this);
         edit->setFrame(false);
+        OneLineText::guard(edit);
         button = new QToolButton(this);
         button->setText(QStringLiteral("…"));
         button->setFocusPolicy(Qt::NoFocus);
@@ -124,6 +126,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case GridColumnKind::PickList: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(!c->pickListOnly);
+        OneLineText::guard(combo->lineEdit());
         combo->addItems(c->pickList);
         return combo;
     }
@@ -144,6 +147,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (!c->ellipsis) {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
+        OneLineText::guard(edit);
         return edit;
     }
     auto* editor = new EllipsisEditor(parent);

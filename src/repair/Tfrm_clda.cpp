@@ -1,6 +1,7 @@
 #include "Tfrm_clda.h"
 
 #include "GlobalState.h"
+#include "Grid.h"
 #include "PrintService.h"
 #include "PrintVariables.h"
 #include "Query.h"
@@ -47,6 +48,9 @@ constexpr OrderCaller orderCallers[] = {{"jcd", "Tfrm_jcd", "ado_jcd"}, {"cjwx",
 Tfrm_clda::Tfrm_clda(QWidget* parent) : SimpleMasterList(vehicles(), parent)
 {
     setDesignSize(QSize(900, 500));
+    // The owner is a company's name more often than a person's: in a list that scrolls sideways
+    // past its many columns, its column is set wide enough for one.
+    DBGridEh1->column(QStringLiteral("wldw"))->width = 200;
 }
 
 const QList<std::pair<QString, QString>>& Tfrm_clda::orderColumns()

@@ -3,6 +3,7 @@
 #include "FocusFrame.h"
 #include "Query.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -166,6 +167,80 @@ private slots:
         q.edit();
         q.setValue("je", QVariant());
         QCOMPARE(amount->text(), QString());
+    }
+
+    // While a date is typed the field shows the keys as typed, an impossible day as well (never a
+    // day of the calendar put in its place); the typing is read when the clerk moves on: a date of
+    // the calendar is taken, any other is refused with a message and the date that stood is kept.
+    void typedDateShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("stood");
+        QTest::addColumn<int>("section");  // where the cursor stands; NoSection: all of it selected
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");   // while typing
+        QTest::addColumn<QString>("stored");  // once moved on
+        QTest::addColumn<QString>("refusal");
+        const int all = QDateTimeEdit::NoSection;
+        QTest::newRow("impossible day, slashes")
+            << "2026-11-20" << all << "2026/2/30" << "2026-2-30" << "2026-11-20" << "'2026-2-30'不是有效的日期！";
+        QTest::newRow("impossible day, dashes")
+            << "2026-11-20" << all << "2026-02-31" << "2026-02-31" << "2026-11-20" << "'2026-02-31'不是有效的日期！";
+        QTest::newRow("day 31 of November typed in the day")
+            << "2026-11-20" << int(QDateTimeEdit::DaySection) << "31" << "2026-11-31" << "2026-11-20"
+            << "'2026-11-31'不是有效的日期！";
+        QTest::newRow("a year without the 29th of February")
+            << "2024-02-29" << int(QDateTimeEdit::YearSection) << "2025" << "2025-02-29" << "2024-02-29"
+            << "'2025-02-29'不是有效的日期！";
+        QTest::newRow("a date of the calendar") << "2026-11-20" << all << "2026/2/3" << "2026-2-3" << "2026-02-03" << "";
+    }
+    void typedDateShownAsTyped()
+    {
+        QFETCH(QString, stood);
+        QFETCH(int, section);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, rq text, bz text)");
+        db.exec("insert into t (rq) values (:rq)", {{"rq", stood}});
+        Query q(&db);
+        q.open("select * from t");
+        DataSource ds(&q);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* date = new DBDateEdit(&window);
+        date->setDataSource(&ds);
+        date->setDataField("rq");
+        auto* next = new DBEdit(&window);
+        layout->addWidget(date);
+        layout->addWidget(next);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        date->setFocus();
+        QTRY_VERIFY(date->hasFocus());
+        if (section == QDateTimeEdit::NoSection)
+            QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        else
+            date->setCurrentSection(QDateTimeEdit::Section(section));
+
+        MessageRecorder messages;
+        QTest::keyClicks(date, keys);
+        QCOMPARE(date->text(), shown);
+        date->grab();  // painted as it stands
+        QCoreApplication::processEvents();
+        QCOMPARE(date->text(), shown);
+        QCOMPARE(q.str("rq"), stood);
+        QCOMPARE(messages.texts(), QStringList());
+
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(q.str("rq"), stored);
+        QCOMPARE(date->text(), stored);
+        QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     }
 };
 

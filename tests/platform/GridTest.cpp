@@ -5,16 +5,22 @@
 #include "GridDelegate.h"
 #include "GridFooter.h"
 #include "GridHeader.h"
+#include "DemoRows.h"
 #include "Query.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -577,6 +583,130 @@ private slots:
         QCOMPARE(text, shown);
         QCOMPARE(side, int(right ? Qt::AlignRight : Qt::AlignLeft));
         QVERIFY(width >= g.figureWidth(text));
+    }
+
+    // A text shows whole where the grid has room: the room the columns leave goes to the text
+    // columns whose widest text is cut, each up to the width it needs (in proportion when the room
+    // is short), and the rest to the column that takes the room. A width the user drags stays; the
+    // room given is not asked for, so a window fitted to its grid does not grow with it.
+    void textsTakeTheRoomToSpare()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, dh text, mc text, bz text, je real)");
+        db.exec("insert into t (dh, mc, bz, je) values ('D1', '长城汽车股份有限公司保定分公司', '短', 1.5),"
+                " ('D2', '甲', '客户自带配件，不保修，请注意', 12345.5)");
+        Query q;
+        q.setDatabase(&db);
+        q.open("select * from t order by id");
+        DataSource source(&q);
+        Grid grid;
+        grid.resize(900, 200);
+        grid.addColumn("dh", "单号", 50);
+        grid.addColumn("mc", "单位名称", 60);
+        grid.addColumn("bz", "备注", 60);
+        grid.addColumn("je", "金额", 80).displayFormat = "#,##0.00";
+        grid.setDataSource(&source);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int dh = grid.columnIndex("dh"), mc = grid.columnIndex("mc"), bz = grid.columnIndex("bz");
+        const int name = grid.figureWidth("长城汽车股份有限公司保定分公司");
+        const int remark = grid.figureWidth("客户自带配件，不保修，请注意");
+        const auto columns = [&] {
+            int sum = 0;
+            for (int i = 0; i < grid.gridColumnCount(); ++i)
+                sum += grid.columnWidth(i);
+            return sum;
+        };
+        QTRY_COMPARE(grid.columnWidth(mc), name);
+        QCOMPARE(grid.columnWidth(bz), remark);
+        QCOMPARE(grid.columnWidth(dh), 50);  // its texts fit
+        QCOMPARE(grid.column("mc")->width, 60);  // the column's own width stays
+        const int asked = grid.sizeHint().width();
+
+        // Short of room: shared in proportion, and nothing beyond the grid.
+        const int je = grid.columnIndex("je");
+        grid.resize(grid.width() - grid.viewport()->width() + 50 + name + 60 + grid.columnWidth(je), 200);
+        QTRY_VERIFY(grid.columnWidth(mc) < name);
+        QVERIFY(grid.columnWidth(mc) > 60 && grid.columnWidth(bz) > 60);
+        QVERIFY(columns() <= grid.viewport()->width());
+        QVERIFY(qAbs((grid.columnWidth(mc) - 60) * (remark - 60) - (grid.columnWidth(bz) - 60) * (name - 60))
+                <= name + remark);
+        QCOMPARE(grid.sizeHint().width(), asked);
+
+        // A column that takes the room takes the rest; one the user drags keeps its width.
+        grid.column("dh")->takesRoom = true;
+        grid.resize(1200, 200);
+        QTRY_COMPARE(columns(), grid.viewport()->width());
+        QCOMPARE(grid.columnWidth(mc), name);
+        grid.horizontalHeader()->resizeSection(bz, 70);
+        QTRY_COMPARE(columns(), grid.viewport()->width());
+        QCOMPARE(grid.columnWidth(bz), 70);
+        QCOMPARE(grid.sizeHint().width(), asked + 70 - 60);
+    }
+
+    // The vehicle file, the reception list and the work-order manager on the demo set: every text
+    // of their lists shows whole while the grid has room for it. With LANCHUAN_SCREENSHOTS set, a
+    // picture of each is written there.
+    void listsShowTheirNamesWhole_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("车辆档案列表") << "Tfrm_clda";
+        QTest::newRow("接车单列表") << "Tfrm_jcdlb";
+        QTest::newRow("汽修工单管理") << "Tfrm_gdgl";
+    }
+    void listsShowTheirNamesWhole()
+    {
+        QFETCH(QString, window);
+        TestAccountSet set;
+        DemoRows demo(set);
+        MessageRecorder messages;
+        ModalDriver modal([](QDialog*) { return 0; });
+        QWidget* w = WindowRegistry::window(window);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* grid = w->findChild<Grid*>("DBGridEh1");
+        QVERIFY(grid);
+        Query* q = grid->dataSet();
+        QVERIFY(q && q->recordCount() > 0);
+        // The texts cut, and the room the columns leave in the grid.
+        const auto cut = [&] {
+            QStringList texts;
+            for (int i = 0; i < grid->gridColumnCount(); ++i) {
+                if (grid->isColumnHidden(i))
+                    continue;
+                for (int r = 0; r < q->recordCount(); ++r) {
+                    const QString text = grid->shownText(r, i);
+                    if (grid->figureWidth(text) > grid->columnWidth(i))
+                        texts << grid->columnAt(i).fieldName + ": " + text;
+                }
+            }
+            return texts;
+        };
+        const auto room = [&] {
+            int left = grid->viewport()->width();
+            for (int i = 0; i < grid->gridColumnCount(); ++i)
+                if (!grid->isColumnHidden(i))
+                    left -= grid->columnWidth(i);
+            return left;
+        };
+        // On a screen with room for the window's columns and their names. The partner's names
+        // show whole in any case.
+        w->resize(1600, w->height());
+        QTRY_VERIFY2(cut().isEmpty() || room() <= 0, qPrintable(cut().join(", ")));
+        QVERIFY2(cut().filter(QRegularExpression("^wldw: ")).isEmpty(), qPrintable(cut().join(", ")));
+        const QString folder = qEnvironmentVariable("LANCHUAN_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(w->grab().save(QDir(folder).filePath(window + ".png")));
+        }
+        // However narrow the window, the grid keeps the columns' own widths and scrolls.
+        w->resize(500, w->height());
+        QTRY_VERIFY(room() <= 0);
+        w->hide();
+        WindowRegistry::destroyAll();
     }
 
     void fastOnALargeList()
