@@ -12,6 +12,9 @@
 #include "Database.h"
 #include "DisplayFormats.h"
 #include "DocumentListWindow.h"
+#include "DocumentWindow.h"
+#include "FilterSql.h"
+#include "Form.h"
 #include "GlobalState.h"
 #include "GrossMargin.h"
 #include "Grid.h"
@@ -33,7 +36,9 @@
 #include "Tfrm_lsmlb.h"
 #include "Tfrm_spda.h"
 #include "Tfrm_spxsmlb.h"
+#include "Tfrm_wxcllb.h"
 #include "Tfrm_wldwzl.h"
+#include "Tfrm_xsmxb.h"
 #include "Tfrm_yhzh.h"
 #include "Tfrm_yshzb.h"
 #include "Tfrm_zmkchzb.h"
@@ -759,6 +764,129 @@ bool run(const QString& path)
                floorMs);
         std::printf("%-44s %10d rows (%s)\n", "  (repair materials)", result.recordCount(),
                     G.CostMethod == CostMethodMoving ? "moving" : "monthly");
+
+        // 维修材料查询 over one month as its window shows it (rows built, grid fitted and painted),
+        // under both cost methods, beside the plain read of the rows it shows.
+        const QString monthFrom = QStringLiteral("2026-06-01");
+        const QString monthTo = QStringLiteral("2026-06-30");
+        const double monthFloor = elapsedMs([&] {
+            QSqlQuery q = db.run(QStringLiteral("select a.zt, a.dh, a.jsrq, a.cph, a.wlid, a.wldw, a.lxr, b.xz1, b.bh, b.mc,"
+                                                " b.dw, b.sl, b.dj, b.je, c.id, c.rq, c.ckid from wxhz a"
+                                                " left join ywmx b on b.wxdh = a.dh and b.wxdjlx = '99'"
+                                                " left join ywhz c on c.dh = b.dh and c.djlx = '24'"
+                                                " where a.rq >= :from and a.rq <= :to"),
+                                 {{"from", monthFrom}, {"to", monthTo}});
+            while (q.next()) {
+            }
+        });
+        auto* window = WindowRegistry::instance<Tfrm_wxcllb>();
+        window->show();
+        QCoreApplication::processEvents();
+        const QString method = G.CostMethod;
+        double monthWindowMs = 0;
+        for (const QString& m : {CostMethodMoving, CostMethodMonthly}) {
+            G.CostMethod = m;
+            const QByteArray name = m == CostMethodMonthly ? "repair materials, one month, window (monthly)"
+                                                           : "repair materials, one month, window (moving)";
+            const double ms = elapsedMs([&] {
+                window->runBuilder(RepairMaterialsColumns(),
+                                   [&](Query* r) { BuildRepairMaterials(r, monthFrom, monthTo, {}); });
+                window->repaint();
+                QCoreApplication::processEvents();
+            });
+            if (m == CostMethodMoving)
+                monthWindowMs = ms;
+            report(name.constData(), ms, monthFloor);
+        }
+        G.CostMethod = method;
+        // The cost of a line is the average in force when it was issued: that average comes from
+        // every earlier movement of its goods, which no read of the shown rows alone can give. What
+        // the costing reads at least, the movements of the goods shown, read through the goods index:
+        QStringList shownGoods;
+        {
+            QSqlQuery q = db.run(QStringLiteral("select distinct b.bh from wxhz a join ywmx b on b.wxdh = a.dh and"
+                                                " b.wxdjlx = '99' join ywhz c on c.dh = b.dh and c.djlx = '24'"
+                                                " where a.rq >= :from and a.rq <= :to"),
+                                 {{"from", monthFrom}, {"to", monthTo}});
+            while (q.next())
+                shownGoods << q.value(0).toString();
+        }
+        const double shownMovements = elapsedMs([&] {
+            for (const QString& g : shownGoods)
+                db.scalar(goodsMovements, {{"bh", g}});
+        });
+        std::printf("%-44s %10d rows, %d goods; their movements read in %.1f ms: the window %.2f times"
+                    " the rows and those movements\n",
+                    "  (repair materials, one month)", window->result()->recordCount(), int(shownGoods.size()),
+                    shownMovements, monthWindowMs / (monthFloor + shownMovements));
+        window->close();
+        QCoreApplication::processEvents();
+    }
+
+    // The drill-down from 销售明细表 (a month's lines) into the 销售出库单 of a row, until the
+    // document's window is shown and painted with its header and lines, beside the plain read of
+    // the rows it shows (the delivery's header and its lines). The first drill-down also makes the
+    // window; the line is the fastest of the drill-downs after it.
+    std::printf("%-44s %10s %10s %8s\n", "(drill-down)", "", "", "");
+    {
+        const QDate from(2026, 6, 1);
+        const QDate to(2026, 6, 30);
+        auto* detail = WindowRegistry::instance<Tfrm_xsmxb>();
+        detail->show();
+        QCoreApplication::processEvents();
+        const FilterSql sql = SalesReportSql::salesDetail(from, to, [](FilterSql&) {});
+        detail->setPeriod(from, to);
+        detail->runSql(sql.sql(), sql.params());
+        Query* rows = detail->result();
+        rows->locate(QStringLiteral("djlx"), QStringLiteral("10"));
+        const int row = rows->row();
+        const QString number = rows->str(QStringLiteral("dh")).trimmed();
+        QElapsedTimer clock;
+        double shownMs = 0;
+        int lines = -1;
+        const Modal::Hook previous = Modal::setHook([&](QDialog* d) {
+            d->show();
+            d->repaint();
+            QCoreApplication::processEvents();
+            shownMs = clock.nsecsElapsed() / 1e6;
+            if (auto* document = qobject_cast<DocumentWindow*>(d))
+                lines = document->config().lines->recordCount();
+            d->hide();
+            QCoreApplication::processEvents();
+            return 0;
+        });
+        const auto drill = [&] {
+            rows->setRow(row);
+            shownMs = 0;
+            clock.start();
+            detail->ToolButton4Click();
+            return shownMs;
+        };
+        const double first = drill();
+        double best = 0;
+        for (int i = 0; i < 3; ++i)
+            best = i == 0 ? drill() : std::min(best, drill());
+        Modal::setHook(previous);
+        const double floorMs = elapsedMs([&] {
+            QSqlQuery h = db.run(QStringLiteral("select * from ywhz where djlx = '10' and dh = :dh"), {{"dh", number}});
+            while (h.next()) {
+            }
+            QSqlQuery l = db.run(QStringLiteral("select * from ywmx where dh = :dh and djlx = '10' order by id"),
+                                 {{"dh", number}});
+            while (l.next()) {
+            }
+        });
+        report("drill-down, sales detail to delivery", best, floorMs);
+        // The window's header dataset holds every delivery (its 上移一张 and 下移一张 walk them):
+        // what reading them alone takes.
+        Query headers(&db);
+        const double headersMs = elapsedMs([&] {
+            headers.open(QStringLiteral("select * from ywhz where djlx = :kind order by rq, id"), {{"kind", QStringLiteral("10")}});
+        });
+        std::printf("%-44s %10d lines, %s, the first drill-down %.1f ms; the %d deliveries' headers read in %.1f ms\n",
+                    "  (drill-down)", lines, qPrintable(number), first, headers.recordCount(), headersMs);
+        detail->close();
+        QCoreApplication::processEvents();
     }
     return memoryGiven;
 }

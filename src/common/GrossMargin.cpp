@@ -287,49 +287,42 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         xsml += l.je - lineCost;
     }
 
-    // The rows' values, many lines shared out over a few threads; then handed to the result in
-    // line order.
-    std::vector<QVector<QVariant>> rows(lines.size());
-    const auto makeRows = [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) {
-            const Line& l = lines[i];
-            const HeaderTexts& h = headers[size_t(l.header)];
-            const GoodsTexts& g = goodsSets[size_t(l.goods)];
-            const double margin = l.je - lineCosts[i];
-            const double figures[7] = {l.sl, l.dj, l.je, l.hsje, lineCosts[i], margin, rate(margin, l.je)};
-            QVector<QVariant>& row = rows[i];
-            row.reserve(qsizetype(places.size()));
-            for (const Place& p : places) {
-                switch (p.source) {
-                case None:
-                    row.emplace_back();
-                    break;
-                case HeaderText:
-                    row.emplace_back(h.values[p.index]);
-                    break;
-                case GoodsText:
-                    row.emplace_back(g.values[p.index]);
-                    break;
-                case Date:
-                    row.emplace_back(h.rq);
-                    break;
-                case Figure:
-                    row.emplace_back(figures[p.index]);
-                    break;
-                }
+    // The rows, each made and handed to the result in line order on this thread; every row filled,
+    // the views of the result hear of them once. The texts of a row are shared with many other rows
+    // (a header's with its lines, a goods item's with all its sales): made on several threads at
+    // once, every copy of a shared text contends for its count of references, and the rows took
+    // several times what one thread takes for them all.
+    const QuietFill quiet(result);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const HeaderTexts& h = headers[size_t(l.header)];
+        const GoodsTexts& g = goodsSets[size_t(l.goods)];
+        const double margin = l.je - lineCosts[i];
+        const double figures[7] = {l.sl, l.dj, l.je, l.hsje, lineCosts[i], margin, rate(margin, l.je)};
+        QVector<QVariant> row;
+        row.reserve(qsizetype(places.size()));
+        for (const Place& p : places) {
+            switch (p.source) {
+            case None:
+                row.emplace_back();
+                break;
+            case HeaderText:
+                row.emplace_back(h.values[p.index]);
+                break;
+            case GoodsText:
+                row.emplace_back(g.values[p.index]);
+                break;
+            case Date:
+                row.emplace_back(h.rq);
+                break;
+            case Figure:
+                row.emplace_back(figures[p.index]);
+                break;
             }
         }
-    };
-    const int threads = ThreadsFor(qint64(rows.size()), 50000);
-    InParallel(threads, [&](int t) {
-        makeRows(rows.size() * size_t(t) / size_t(threads), rows.size() * size_t(t + 1) / size_t(threads));
-    });
-    lines = {};
-    // Every row filled, the views of the result hear of them once.
-    const QuietFill quiet(result);
-    for (QVector<QVariant>& row : rows)
         result->appendRow(std::move(row));
-    rows = {};
+    }
+    lines = {};
     QVector<QVariant> total(result->fieldCount());
     if (firstField >= 0)
         total[firstField] = QStringLiteral("合计");
