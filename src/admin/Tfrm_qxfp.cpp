@@ -1,6 +1,7 @@
 #include "Tfrm_qxfp.h"
 
 #include "CheckTree.h"
+#include "DbError.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Messages.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Tfrm_qxfp::Tfrm_qxfp(QWidget* parent) : Form(parent)
 {
@@ -100,9 +103,15 @@ void Tfrm_qxfp::DBGridEh1CellClick()
     Query rows(dm->ADOConnection1);
     rows.open(QStringLiteral("select * from qxfp where xmid = :xmid"), {{"xmid", user}});
     QSet<QString> granted;
-    for (rows.first(); !rows.eof(); rows.next())
+    m_shownUser = user;
+    m_shownVersions.clear();
+    const bool versioned = rows.hasField(Query::versionField());
+    for (rows.first(); !rows.eof(); rows.next()) {
+        m_shownVersions.insert(rows.value(QStringLiteral("rid")).toLongLong(),
+                               versioned ? rows.value(Query::versionField()).toLongLong() : 0);
         if (rows.field(QStringLiteral("xz")).asBoolean())
             granted.insert(rows.field(QStringLiteral("id")).asString().trimmed());
+    }
     // Each node in tree order: unchecked, then checked when the user holds the right; a node's
     // state spreads to its branch, so a node with children ends up showing what they hold.
     for (QTreeWidgetItem* node : RzCheckTree1->nodes()) {
@@ -118,24 +127,74 @@ void Tfrm_qxfp::BitBtn1Click()
     const QString user = currentUser();
     if (user.isEmpty())
         return;
+    const QString name = dm->ado_qxfp->str(QStringLiteral("name")).trimmed();
+    Database& db = *dm->ADOConnection1;
     Query* rows = dm->ado_gy1;
-    rows->close();
-    rows->open(QStringLiteral("select * from qxfp where xmid = :xmid"), {{"xmid", user}});
-    for (rows->first(); !rows->eof(); rows->next()) {
-        const QList<QTreeWidgetItem*> nodes = RzCheckTree1->nodesWithCode(rows->field(QStringLiteral("id")).asString().trimmed());
-        for (QTreeWidgetItem* node : nodes) {
-            const bool grant = RzCheckTree1->state(node) != Qt::Unchecked;
-            if (rows->field(QStringLiteral("xz")).isNull() || rows->field(QStringLiteral("xz")).asBoolean() != grant) {
-                rows->edit();
-                rows->setValue(QStringLiteral("xz"), grant ? 1 : 0);
-                rows->post();
+    try {
+        Transaction transaction(db);
+        // The operator's rights rows, then the operator, locked in the order in which deleting the
+        // operator takes them; both as the tree showed them, or nothing is written.
+        rows->close();
+        rows->open(QStringLiteral("select * from qxfp where xmid = :xmid%1").arg(db.lockRows()), {{"xmid", user}});
+        if (!db.scalar(QStringLiteral("select bm from users where bm = :bm%1").arg(db.lockRows()), {{"bm", user}}).isValid())
+            throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("users"));
+        const bool versioned = rows->hasField(Query::versionField());
+        QHash<qint64, qint64> stored;
+        for (rows->first(); !rows->eof(); rows->next())
+            stored.insert(rows->value(QStringLiteral("rid")).toLongLong(),
+                          versioned ? rows->value(Query::versionField()).toLongLong() : 0);
+        if (user != m_shownUser || stored != m_shownVersions)
+            throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("qxfp"));
+        for (rows->first(); !rows->eof(); rows->next()) {
+            const QList<QTreeWidgetItem*> nodes = RzCheckTree1->nodesWithCode(rows->field(QStringLiteral("id")).asString().trimmed());
+            for (QTreeWidgetItem* node : nodes) {
+                const bool grant = RzCheckTree1->state(node) != Qt::Unchecked;
+                if (rows->field(QStringLiteral("xz")).isNull() || rows->field(QStringLiteral("xz")).asBoolean() != grant) {
+                    rows->edit();
+                    rows->setValue(QStringLiteral("xz"), grant ? 1 : 0);
+                    rows->post();
+                }
             }
         }
+        rows->updateBatch();
+        transaction.commit();
+    } catch (const DbError& e) {
+        rows->cancelBatch();
+        if (!e.isStale()) {
+            Messages::error(e.message());
+            return;
+        }
+        const bool gone = e.cause() == DbError::Cause::Gone;
+        Messages::information(gone ? QStringLiteral("用户“%1”已被其他工作站删除，请刷新后重试！").arg(name)
+                                   : QStringLiteral("用户“%1”的权限已被其他工作站修改，请刷新后重试！").arg(name));
+        showStored(gone);
+        return;
     }
-    rows->updateBatch();
+    // What is stored now is what the tree shows: the next save starts from these versions.
+    m_shownVersions.clear();
+    for (rows->first(); !rows->eof(); rows->next())
+        m_shownVersions.insert(rows->value(QStringLiteral("rid")).toLongLong(),
+                               rows->hasField(Query::versionField()) ? rows->value(Query::versionField()).toLongLong() : 0);
     if (user == G.LoginUserId)
         ApplyUserRights(G.LoginUserId);
     Messages::box(QStringLiteral("提示"), QStringLiteral("保存成功！"));
+}
+
+void Tfrm_qxfp::showStored(bool userGone)
+{
+    try {
+        if (userGone) {
+            Query* users = dm->ado_qxfp;
+            const int at = users->row();
+            users->close();
+            users->open(QStringLiteral("select * from users order by bm"));
+            if (!users->isEmpty())
+                users->setRow(std::min(std::max(at, 0), users->recordCount() - 1));
+        }
+        DBGridEh1CellClick();
+    } catch (const DbError&) {
+        // What cannot be read now is read again when the window is shown next.
+    }
 }
 
 void Tfrm_qxfp::BitBtn2Click()

@@ -1,6 +1,8 @@
 #pragma once
 #include "Form.h"
 
+#include <QHash>
+
 class CheckTree;
 class Grid;
 class QPushButton;
@@ -8,7 +10,9 @@ class QTreeWidgetItem;
 
 // "权限分配": the operators on the left, the rights catalogue as a check-box tree on the right.
 // The tree shows the rights of the grid's current operator; "保存" writes the tree into that
-// operator's existing rights rows (a partially checked node counts as granted).
+// operator's existing rights rows (a partially checked node counts as granted), only while they
+// are stored as the tree showed them: rights that another workstation changed since, or an
+// operator it deleted, refuse the save, and the window shows what is stored.
 class Tfrm_qxfp : public Form {
     Q_OBJECT
 public:
@@ -30,4 +34,11 @@ public:
 
 private:
     QString currentUser() const;
+    // After a refused save: the operators and the current one's rights as stored now.
+    void showStored(bool userGone);
+
+    // The operator whose rights the tree shows, and the versions of their rights rows as read
+    // then (by row id).
+    QString m_shownUser;
+    QHash<qint64, qint64> m_shownVersions;
 };

@@ -25,6 +25,16 @@ qint64 cents(double value)
 {
     return qint64(std::llround(roundMoney(value) * 100));
 }
+
+// Inside a sale's write, with negative stock forbidden: the goods of its lines held and their stock
+// read again, all its lines counted (a resumed sale's stored lines given back), so that two
+// counters selling the last units are checked one after the other. Refused (nothing written, the
+// sale stays on the counter) with the entry's own message.
+void requireInStock(Database& db, Query& lines, const QString& warehouseId, const QString& storedNo)
+{
+    if (OutboundShortLine(OutboundStockWalk(db, lines, warehouseId, QStringLiteral("13"), storedNo)) >= 0)
+        throw DbError(DbError::Cause::Other, QStringLiteral("库存不足，不能出库 ！"));
+}
 } // namespace
 
 PosSettings PosSettings::load(Database& db)
@@ -487,6 +497,9 @@ void PosSession::writeOnce(bool suspended)
         }
         setLineNumbers(m_header->str(QStringLiteral("dh")));
     }
+    if (m_mode == Mode::Sale && !G.AllowNegativeStock)
+        requireInStock(d, *m_lines, m_header->str(QStringLiteral("ckid")),
+                       m_stored ? m_header->str(QStringLiteral("dh")) : QString());
     for (int r = 0; r < m_lines->recordCount(); ++r) {
         m_lines->setRow(r);
         if (m_lines->rowStatus(r) != Query::RowStatus::Unchanged)

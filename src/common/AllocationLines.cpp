@@ -8,6 +8,7 @@
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Messages.h"
+#include "NumberFormat.h"
 #include "NumberInput.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -34,6 +35,12 @@ namespace {
 double signedAmount(double sign, double value)
 {
     return sign * value + 0.0;
+}
+
+// A settled document as a refusal names it: "销售出库单 XS2026120001".
+QString recordName(const AllocationTarget& target, const QString& number)
+{
+    return QStringLiteral("%1 %2").arg(target.typeName, number.trimmed());
 }
 
 const AllocationTarget& targetOfKind(const AllocationConfig& config, const QString& kind)
@@ -86,13 +93,18 @@ QString plain(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
+double held(double value)
+{
+    return roundHalfAway(value, MoneyDecimals) + 0.0;
+}
+
 QString changedElsewhereMessage()
 {
     return DocumentStateChangedMessage();
 }
 
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving,
-               bool refuseOverSettled, const QList<Key>& required)
+               bool refuseOverSettled, const QList<Key>& required, const ReadDocuments& read)
 {
     Database* db = dm->ADOConnection1;
     const QString firstType = config.targets.first().typeName;
@@ -108,26 +120,42 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
         double own;
         double before;
         double total;
+        QString partner;
+        bool audited;
     };
     QHash<Key, Settled> current;
     for (const Key& key : keys) {
-        QSqlQuery row = db->run(QStringLiteral("select %1, %2, %3 from ywhz where djlx = :kind and dh = :dh%4")
+        QSqlQuery row = db->run(QStringLiteral("select %1, %2, %3, wlid, sh from ywhz where djlx = :kind and dh = :dh%4")
                                     .arg(config.ownAmountField, config.settledField, config.totalField, db->lockRows()),
                                 {{"kind", key.first}, {"dh", key.second}});
         if (row.next())
-            current.insert(key, {row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble()});
+            current.insert(key, {row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                                 row.value(3).toString().trimmed(), row.value(4).toInt() != 0});
+    }
+    // What the lines settle must stand as the window read it, before anything is written.
+    for (const Key& key : keys) {
+        if (!required.contains(key))
+            continue;
+        const AllocationTarget& target = targetOfKind(config, key.first);
+        const auto found = current.constFind(key);
+        const auto seen = read.constFind(key);
+        if (found == current.cend()) {
+            // Deleted by another workstation, or stored under another number since: nothing of the
+            // save holds, and the allocating document keeps its input (it is not stale itself: the
+            // line naming the document is what must go).
+            const bool renumbered = seen != read.cend() && seen->id.isValid() && !seen->id.isNull()
+                && db->scalar(QStringLiteral("select count(*) from ywhz where id = :id"), {{"id", seen->id}}).toInt() > 0;
+            throw RelatedRecordRefusal(recordName(target, key.second), !renumbered);
+        }
+        if (seen == read.cend())
+            continue;
+        if (found->partner != seen->partner || held(found->total) != held(seen->total) || found->audited != seen->audited)
+            throw RelatedRecordRefusal(recordName(target, key.second), false);
     }
     for (const Key& key : keys) {
         const auto found = current.constFind(key);
-        if (found == current.cend()) {
-            // A document that the lines settle against, deleted by another workstation: nothing
-            // of the save holds, and the allocating document keeps its input (it is not stale
-            // itself: the line naming the document is what must go). One that only lines given
-            // up named has nothing to recount.
-            if (required.contains(key))
-                throw DbError(DbError::Cause::Other, DocumentDeletedMessage());
-            continue;
-        }
+        if (found == current.cend())
+            continue;  // only lines given up named it: nothing to recount
         const AllocationTarget& target = targetOfKind(config, key.first);
         // The lines of every allocating document that name this one, told apart by their type.
         QString sql = QStringLiteral("select coalesce(sum(abs(%1)), 0) from ywmx where djlx = :kind and %2 = :dh and %3")
@@ -141,9 +169,13 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
             params.insert(QStringLiteral("leaving"), leaving);
         }
         const double allocated = db->scalar(sql, params).toDouble();
-        const double now = roundMoney(found->own + allocated);
-        if (refuseOverSettled && now > roundMoney(found->before) + 0.004 && now > roundMoney(std::abs(found->total)) + 0.004)
+        // As the amounts are stored: a settlement in thirds settles 66.666, not 66.67.
+        const double now = held(found->own + allocated);
+        if (refuseOverSettled && now > held(found->before) && now > held(std::abs(found->total)))
             throw DbError(DbError::Cause::Other, changedElsewhereMessage());
+        // Written only where it moves: the row (and its version) stays as it is otherwise.
+        if (now == held(found->before))
+            continue;
         db->exec(QStringLiteral("update ywhz set %1 = :settled where djlx = :kind and dh = :dh").arg(config.settledField),
                  {{"settled", now}, {"kind", key.first}, {"dh", key.second}});
     }
@@ -221,18 +253,27 @@ void AllocationLines::refresh()
     const int total = l->fieldIndex(m_config.totalField);
     const int before = l->fieldIndex(m_config.settledBeforeField);
     const int open = l->fieldIndex(m_config.openField);
+    // What is read now is what the lines rely on from here on.
+    m_read.clear();
     for (int r = 0; r < l->recordCount(); ++r) {
         const AllocationTarget& target = Allocations::targetOf(m_config, Query::valueToString(l->valueAt(r, type)));
         const Allocations::Key key(target.kind, Query::valueToString(l->valueAt(r, link)));
         // What the document has settled without this one's stored allocation.
-        const double settled =
-            db->scalar(QStringLiteral("select %1 from ywhz where djlx = :kind and dh = :dh").arg(m_config.settledField),
-                       {{"kind", key.first}, {"dh", key.second}})
-                .toDouble();
-        const double settledBefore = roundMoney(settled - mine.value(key));
+        QSqlQuery row = db->run(QStringLiteral("select %1, id, wlid, %2, sh from ywhz where djlx = :kind and dh = :dh")
+                                    .arg(m_config.settledField, m_config.totalField),
+                                {{"kind", key.first}, {"dh", key.second}});
+        double settled = 0;
+        if (row.next()) {
+            settled = row.value(0).toDouble();
+            m_read.insert(key, {row.value(1), row.value(2).toString().trimmed(), Allocations::held(row.value(3).toDouble()),
+                                row.value(4).toInt() != 0});
+        }
+        row.finish();
+        const double settledBefore = Allocations::held(settled - mine.value(key));
         const double sign = Allocations::signOf(target);
         l->setValueAt(r, before, Allocations::signedAmount(sign, settledBefore));
-        l->setValueAt(r, open, Allocations::signedAmount(sign, roundMoney(std::abs(l->valueAt(r, total).toDouble()) - settledBefore)));
+        l->setValueAt(r, open,
+                      Allocations::signedAmount(sign, Allocations::held(std::abs(l->valueAt(r, total).toDouble()) - settledBefore)));
     }
 }
 
@@ -244,7 +285,7 @@ QHash<Allocations::Key, double> AllocationLines::released() const
     const QHash<Allocations::Key, double> kept = Allocations::onLines(m_config, m_window->config().lines);
     const QHash<Allocations::Key, double> mine = Allocations::stored(m_config, storedNumber());
     for (auto it = mine.cbegin(); it != mine.cend(); ++it)
-        if (!kept.contains(it.key()) && roundMoney(it.value()) != 0)
+        if (!kept.contains(it.key()) && Allocations::held(it.value()) != 0)
             released.insert(it.key(), it.value());
     return released;
 }
@@ -259,7 +300,8 @@ bool AllocationLines::hasLine(const QString& number) const
     return false;
 }
 
-void AllocationLines::append(const QString& kind, const QString& number, const QString& date, double total, double settled)
+void AllocationLines::append(const QString& kind, const QString& number, const QString& date, double total, double settled,
+                             const Allocations::SettledRead& read)
 {
     Query* l = m_window->config().lines;
     const AllocationTarget* target = &m_config.targets.last();
@@ -267,13 +309,14 @@ void AllocationLines::append(const QString& kind, const QString& number, const Q
         if (t.kind == kind)
             target = &t;
     const double sign = Allocations::signOf(*target);
+    m_read.insert(Allocations::Key(target->kind, number), read);
     l->append();
     l->setValue(m_config.dateField, date.left(10));
     l->setValue(m_config.linkField, number);
     l->setValue(m_config.typeField, target->typeName);
-    l->setValue(m_config.totalField, Allocations::signedAmount(sign, roundMoney(std::abs(total))));
-    l->setValue(m_config.settledBeforeField, Allocations::signedAmount(sign, roundMoney(settled)));
-    l->setValue(m_config.openField, Allocations::signedAmount(sign, roundMoney(std::abs(total) - settled)));
+    l->setValue(m_config.totalField, Allocations::signedAmount(sign, Allocations::held(std::abs(total))));
+    l->setValue(m_config.settledBeforeField, Allocations::signedAmount(sign, Allocations::held(settled)));
+    l->setValue(m_config.openField, Allocations::signedAmount(sign, Allocations::held(std::abs(total) - settled)));
     l->setValue(m_config.amountField, 0);
     l->post();
 }
@@ -283,17 +326,18 @@ double AllocationLines::autoAllocate(double amount)
     Query* l = m_window->config().lines;
     const int open = l->fieldIndex(m_config.openField);
     const int given = l->fieldIndex(m_config.amountField);
+    // The amount is spread as it stands, to the last decimal it holds: the lines then add up to it.
     double sum = 0;
-    double rest = amount;
+    double rest = Allocations::held(amount);
     for (int r = 0; r < l->recordCount(); ++r) {
-        const double unpaid = roundMoney(l->valueAt(r, open).toDouble());
+        const double unpaid = Allocations::held(l->valueAt(r, open).toDouble());
         double value = unpaid;
         if (amount != 0) {
             value = unpaid <= rest ? unpaid : rest;
-            rest = roundMoney(rest - value);
+            rest = Allocations::held(rest - value);
         }
         l->setValueAt(r, given, value);
-        sum = roundMoney(sum + value);
+        sum = Allocations::held(sum + value);
     }
     return sum;
 }
@@ -303,8 +347,8 @@ bool AllocationLines::checkLines(const QString& number, const QString& kindName)
     Query* l = m_window->config().lines;
     for (l->first(); !l->eof(); l->next()) {
         const AllocationTarget& target = Allocations::targetOf(m_config, l->str(m_config.typeField));
-        const double amount = roundMoney(l->field(m_config.amountField).asFloat());
-        const double unpaid = roundMoney(l->field(m_config.openField).asFloat());
+        const double amount = Allocations::held(l->field(m_config.amountField).asFloat());
+        const double unpaid = Allocations::held(l->field(m_config.openField).asFloat());
         if (!target.negative && (amount < 0 || amount > unpaid)) {
             Messages::information(m_config.positiveLineMessage.arg(Allocations::plain(unpaid)));
             return false;
@@ -325,7 +369,7 @@ void AllocationLines::dropEmptyLines()
     Query* l = m_window->config().lines;
     const int amount = l->fieldIndex(m_config.amountField);
     for (int r = l->recordCount() - 1; r >= 0; --r) {
-        if (roundMoney(l->valueAt(r, amount).toDouble()) != 0)
+        if (Allocations::held(l->valueAt(r, amount).toDouble()) != 0)
             continue;
         l->setRow(r);
         l->remove();
@@ -339,7 +383,7 @@ double AllocationLines::total() const
     double sum = 0;
     for (int r = 0; r < l->recordCount(); ++r)
         sum += l->valueAt(r, amount).toDouble();
-    return roundMoney(sum);
+    return Allocations::held(sum);
 }
 
 void AllocationLines::beforeWrite()
@@ -353,5 +397,5 @@ void AllocationLines::afterWrite()
     const QList<Allocations::Key> named = Allocations::onLines(m_config, m_window->config().lines).keys();
     documents += named;
     m_storedKeys.clear();
-    Allocations::recompute(m_config, documents, {}, true, named);
+    Allocations::recompute(m_config, documents, {}, true, named, m_read);
 }

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class DocumentWindow;
 class Query;
@@ -45,6 +46,25 @@ namespace Allocations {
 
 using Key = QPair<QString, QString>;  // kind and number of a settled document
 
+// What a window read of a document that its lines settle, when the line came onto them (picked, or
+// shown as stored): the figures of that document the settlement relies on. A save settles the
+// document only while it still stands so: of the same partner, with the same total and audit state.
+// What else of it changes meanwhile (its remark, its settled amount, a save that changed nothing)
+// leaves the settlement as sound as it was.
+struct SettledRead {
+    QVariant id;
+    QString partner;       // wlid
+    double total = 0;      // je, as held (see held)
+    bool audited = false;  // sh
+};
+using ReadDocuments = QHash<Key, SettledRead>;
+
+// An amount as the money columns hold it: to the decimals a typed amount has at most
+// (MoneyDecimals), so that sums of amounts of a few decimals compare and store as the figures they
+// mean, without the noise of binary arithmetic. Settled, open and allocated amounts are held so and
+// never rounded to the cent: the cent is for what is shown, once, from the stored sums.
+double held(double value);
+
 const AllocationTarget& targetOf(const AllocationConfig& config, const QString& typeText);
 // The sign of a target's amounts on the lines: -1 for a return.
 inline double signOf(const AllocationTarget& target)
@@ -63,11 +83,14 @@ QHash<Key, double> onLines(const AllocationConfig& config, Query* lines);
 // workstation settled it meanwhile) raises a DbError, so that the caller's transaction writes
 // nothing. Each document is locked before anything is summed, in one order (kind, number), the
 // order in which every writer of a settled document's settlement locks them. A document of
-// `required` that is not stored (another workstation deleted it) raises a DbError with
-// "单据已被其他工作站删除，请刷新后重试！" (not a stale one: the allocating document itself is as
-// read and keeps its input); any other missing one has nothing to recount.
+// `required` that is not stored (another workstation deleted it), or no longer as `read` says
+// (moved to another partner, its total or audit state changed), raises the RelatedRecordRefusal
+// that names it ("销售出库单 XS2026120001 已被其他工作站删除，…"; the allocating document itself is
+// as read and keeps its input: the line naming that document is what must go); any other
+// missing one has nothing to recount. A settled amount is written only where it changes, so that a
+// document's version moves only when its row did.
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving = {},
-               bool refuseOverSettled = false, const QList<Key>& required = {});
+               bool refuseOverSettled = false, const QList<Key>& required = {}, const ReadDocuments& read = {});
 
 // The message of a settlement that another workstation changed meanwhile.
 QString changedElsewhereMessage();
@@ -91,14 +114,20 @@ public:
     // The number whose stored allocations the lines replace: the stored document being shown or
     // changed; empty for a new one.
     QString storedNumber() const;
-    // Recomputes the settled-before and open amounts of every line from the stored documents.
+    // Recomputes the settled-before and open amounts of every line from the stored documents, and
+    // takes what is read of them as what the lines rely on.
     void refresh();
     // What the stored allocations of the document give to documents no longer on its lines.
     QHash<Allocations::Key, double> released() const;
     // True when a line names the document.
     bool hasLine(const QString& number) const;
-    // Appends a line for a document: its date, number, kind, total and settled amount (positive).
-    void append(const QString& kind, const QString& number, const QString& date, double total, double settled);
+    // Appends a line for a document: its date, number, kind, total and settled amount (positive),
+    // with what the window read of it.
+    void append(const QString& kind, const QString& number, const QString& date, double total, double settled,
+                const Allocations::SettledRead& read = {});
+    // What the window read of each document on its lines: when it was picked, or when the stored
+    // lines were last loaded (refresh).
+    const Allocations::ReadDocuments& read() const { return m_read; }
     // 自动分配 of `amount` (0: every line its open amount); returns the sum given when `amount` is 0.
     double autoAllocate(double amount);
     // The check of each line: a receipt between 0 and its open amount, a return between its open
@@ -118,4 +147,5 @@ private:
     DocumentWindow* m_window;
     AllocationConfig m_config;
     QList<Allocations::Key> m_storedKeys;
+    Allocations::ReadDocuments m_read;
 };

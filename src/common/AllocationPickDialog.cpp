@@ -156,7 +156,8 @@ void AllocationPickDialog::BitBtn1Click()
     }
     // Documents in the period that are not fully settled, and those whose settlement the change in
     // progress releases.
-    QString sql = QStringLiteral("select xz, dh, rq, djlx, wldw, bm, jbr, %1 as je, %2 as fkje, %1 as wfkje, id from ywhz"
+    QString sql = QStringLiteral("select xz, dh, rq, djlx, wldw, bm, jbr, %1 as je, %2 as fkje, %1 as wfkje, id, wlid, sh,"
+                                 " %1 as je0 from ywhz"
                                  " where wldw = :partner and rq >= :from and rq <= :to and ((%3) and abs(%1 - %2) >= 0.005")
                       .arg(a.totalField, a.settledField, kinds.join(QStringLiteral(" or ")));
     int n = 0;
@@ -182,8 +183,9 @@ void AllocationPickDialog::BitBtn1Click()
         q->setRow(r);
         const QString kind = q->str(QStringLiteral("djlx"));
         const Allocations::Key key(kind, q->str(QStringLiteral("dh")));
-        const double total = roundMoney(q->valueAt(r, je).toDouble());
-        const double settled = roundMoney(q->valueAt(r, settledColumn).toDouble() - released.value(key));
+        const double total = Allocations::held(q->valueAt(r, je).toDouble());
+        const double settled = Allocations::held(q->valueAt(r, settledColumn).toDouble() - released.value(key));
+        // Settled to the cent is settled: a document is not offered for what is less than that.
         if (std::abs(total - settled) < 0.005) {
             q->remove();
             continue;
@@ -196,7 +198,7 @@ void AllocationPickDialog::BitBtn1Click()
         q->setValueAt(r, xz, 0);
         q->setValueAt(r, je, sign * total);
         q->setValueAt(r, settledColumn, settled);
-        q->setValueAt(r, open, sign * roundMoney(total - settled));
+        q->setValueAt(r, open, Allocations::held(sign * (total - settled)));
     }
     q->first();
     if (!q->isEmpty()) {
@@ -236,8 +238,12 @@ void AllocationPickDialog::BitBtn4Click()
         const QString number = q->str(QStringLiteral("dh"));
         if (m_lines->hasLine(number))
             continue;
+        // What is read of the document now is what its line relies on when the document is saved.
+        const Allocations::SettledRead read{q->field(QStringLiteral("id")).value(), q->str(QStringLiteral("wlid")).trimmed(),
+                                            Allocations::held(q->field(QStringLiteral("je0")).asFloat()),
+                                            q->field(QStringLiteral("sh")).asBoolean()};
         m_lines->append(q->str(QStringLiteral("djlx")), number, q->str(QStringLiteral("rq")),
-                        std::abs(q->field(QStringLiteral("je")).asFloat()), q->field(QStringLiteral("fkje")).asFloat());
+                        std::abs(q->field(QStringLiteral("je")).asFloat()), q->field(QStringLiteral("fkje")).asFloat(), read);
     }
     accept();
 }

@@ -182,6 +182,13 @@ void DocumentListWindow::ToolButton3Click()
     DocumentWindow* doc = documentWindow();
     if (!doc || !currentRow())
         return;
+    // The change starts from the document as stored now, as the window's own 修改 does, not from
+    // the list's row: another workstation may have changed, audited, un-audited or deleted it
+    // since the list was read. What other rows hold pending (ticks) is not written with it.
+    if (h->hasPendingChanges())
+        h->cancelBatch();
+    if (!DocumentRuleChecks::rereadCurrent(*h))
+        return;
     using DocumentRuleChecks::Refusal;
     const Refusal refusal = DocumentRuleChecks::checkChange(m_config.rules, *h, m_config.kind,
                                                             QStringLiteral("单据已审核不能修改，请先取消审核！"));
@@ -205,6 +212,9 @@ void DocumentListWindow::DBGridEh1DblClick()
 {
     DocumentWindow* doc = documentWindow();
     if (!doc || !currentRow())
+        return;
+    // The document is shown as stored now, not as the list read it.
+    if (!DocumentRuleChecks::rereadCurrent(*m_config.header))
         return;
     G.CurrentDocNo = m_config.header->str(QStringLiteral("dh"));
     doc->ApplyEditState();

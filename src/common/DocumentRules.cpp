@@ -42,6 +42,22 @@ Refusal checkDelete(const DocumentRules& rules, Query& header, const QString& ki
     return check(rules, header, kind, QStringLiteral("不能删除别人填制的单据！"), rules.referencedDeleteMessage, auditedMessage);
 }
 
+bool rereadCurrent(Query& header)
+{
+    const int row = header.row();
+    if (!header.isActive() || row < 0 || header.rowStatus(row) == Query::RowStatus::Inserted)
+        return true;
+    try {
+        if (header.refreshRow(row))
+            return true;
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("读取单据失败：%1").arg(e.message()));
+        return false;
+    }
+    Messages::information(DocumentDeletedMessage());
+    return false;
+}
+
 bool deleteDocument(const DocumentRules& rules, Query& header, const QString& kind, bool hasLines,
                     const QString& auditedMessage)
 {
@@ -64,6 +80,13 @@ bool deleteDocument(const DocumentRules& rules, Query& header, const QString& ki
         header.updateBatch();
         transaction.commit();
     } catch (const DbError& e) {
+        if (e.isRelatedChange()) {
+            // Another record the delete relies on changed: the message names it; the document
+            // stays as it is stored.
+            header.cancelBatch();
+            Messages::information(e.message());
+            return false;
+        }
         if (e.isStale()) {
             Messages::information(StaleDocumentMessage(e));
             ShowStoredDocument(header, nullptr, kind);  // the document as it is stored now, or gone

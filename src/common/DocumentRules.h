@@ -43,6 +43,14 @@ Refusal checkChange(const DocumentRules& rules, Query& header, const QString& ki
 // The same checks of a delete, with the delete's texts.
 Refusal checkDelete(const DocumentRules& rules, Query& header, const QString& kind, const QString& auditedMessage);
 
+// Reads the header's current document again as it is stored, so that what follows (a change, an
+// audit, a view) acts on the stored document and not on what a list or window read before; its
+// row's pending input is given up. A document not yet stored passes as it stands. One that another
+// workstation has deleted leaves the dataset, "单据已被其他工作站删除，请刷新后重试！" is said and
+// false returned (the dataset then stands on the next row, as the list read it); a read that fails
+// says so and returns false.
+bool rereadCurrent(Query& header);
+
 // Deletes the header's current document in one transaction: the stored header is read locked and
 // must be as the dataset read it (else "deleted" or "changed by another workstation", and the
 // dataset shows it as stored); checkDelete (with auditedMessage) and the kind's own check are

@@ -26,6 +26,14 @@ QString StaleDocumentMessage(const DbError& error)
     return error.cause() == DbError::Cause::Gone ? DocumentDeletedMessage() : DocumentStateChangedMessage();
 }
 
+DbError RelatedRecordRefusal(const QString& record, bool deleted)
+{
+    const QString text = deleted
+        ? QStringLiteral("%1 已被其他工作站删除，单据没有保存。请去掉与它有关的内容后再保存！")
+        : QStringLiteral("%1 已被其他工作站修改，单据没有保存。请重新选取后再保存！");
+    return DbError(DbError::Cause::RelatedChanged, text.arg(record.trimmed()));
+}
+
 void RequireStoredAsRead(Query& header)
 {
     const int row = header.row();
@@ -238,6 +246,12 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
         transaction.commit();
         return SaveOutcome::Saved;
     } catch (const DbError& e) {
+        if (e.isRelatedChange()) {
+            // Another record than this document changed: the message names it, and what was typed
+            // stays to be saved again once the clerk has taken out what named it.
+            Messages::information(e.message());
+            return SaveOutcome::Refused;
+        }
         if (e.isStale()) {
             Messages::information(StaleDocumentMessage(e));
             ShowStoredDocument(header, lines, kind);
@@ -395,7 +409,9 @@ void TakeStoredDocument(Query& header, const QList<Query*>& lines)
 
 void ReportDocumentSaveFailure(const DbError& error, const std::function<void(const DbError&)>& refusedAsStale)
 {
-    if (error.isStale()) {
+    if (error.isRelatedChange()) {
+        Messages::information(error.message());
+    } else if (error.isStale()) {
         if (refusedAsStale)
             refusedAsStale(error);
         else

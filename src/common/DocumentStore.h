@@ -17,6 +17,17 @@ QString DocumentDeletedMessage();
 // The message of a refused write that DbError::isStale() tells: the document's wording of it.
 QString StaleDocumentMessage(const DbError& error);
 
+// The refusal of a write over another record than the one it writes, which another workstation
+// deleted or changed since the window read it (the delivery a collection settles, the order a
+// receipt is drawn from, the work order of a checklist): a DbError of cause RelatedChanged whose
+// message names that record, `record` being its kind and number ("销售出库单 XS0001"):
+// "销售出库单 XS0001 已被其他工作站删除，单据没有保存。请去掉与它有关的内容后再保存！" or
+// "… 已被其他工作站修改，单据没有保存。请重新选取后再保存！". Thrown inside the save's transaction;
+// every save of the document bases shows its message as it stands and keeps what was typed (the
+// saved document itself was not stale). A refusal worded otherwise is thrown as
+// DbError(DbError::Cause::RelatedChanged, text) and shown as it stands too.
+DbError RelatedRecordRefusal(const QString& record, bool deleted);
+
 // Inside a write transaction: reads the stored header of the header dataset's current row again,
 // locked until the transaction ends, and refuses (DbError, cause Gone or Changed) when it is no
 // longer stored or was written since the dataset read it. A header not yet stored passes.
@@ -30,7 +41,8 @@ void ShowStoredDocument(Query& header, Query* lines, const QString& kind);
 void TakeStoredDocument(Query& header, const QList<Query*>& lines);
 // Says why a document's save failed: a write refused because another workstation deleted or wrote
 // the document since it was read goes to `refusedAsStale` (or StaleDocumentMessage is shown), a
-// number taken meanwhile gives "单号已存在，请重新输入！", anything else "保存失败：" and the reason.
+// refusal over another record (DbError::isRelatedChange) shows its message as it stands, a number
+// taken meanwhile gives "单号已存在，请重新输入！", anything else "保存失败：" and the reason.
 void ReportDocumentSaveFailure(const DbError& error, const std::function<void(const DbError&)>& refusedAsStale = {});
 
 // Writes one document in one transaction: re-checks inside the transaction that no other document
@@ -53,7 +65,8 @@ bool SaveDocument(Query& header, Query* lines, const QString& kind, const QStrin
 
 // How StoreDocument ended.
 enum class SaveOutcome {
-    Refused,      // nothing written: the reason is shown, both datasets hold the user's input
+    Refused,      // nothing written: the reason is shown, both datasets hold the user's input (also
+                  // after a refusal over another record, DbError::isRelatedChange, said as it stands)
     Stale,        // nothing written: another workstation deleted or wrote the document since it
                   // was read; that is shown and the datasets show it as stored
     Saved,        // written

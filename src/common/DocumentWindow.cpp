@@ -685,6 +685,8 @@ bool DocumentWindow::linesInStock()
         return true;
     Query* h = m_config.header;
     const QString stored = editState() == EditState::Edit ? G.CurrentDocNo : QString();
+    // Run inside the save's transaction: the walk holds the goods before it sums their stock, so
+    // that two workstations issuing the last units are checked one after the other.
     const int shortLine = OutboundShortLine(
         OutboundStockWalk(*h->database(), *l, h->str(QStringLiteral("ckid")), m_config.kind, stored));
     if (shortLine < 0)
@@ -737,9 +739,24 @@ void DocumentWindow::showStoredAfterRefusal()
     // (or the next one, when it was deleted), for browsing, so that the clerk can go on from there.
     Query* h = m_config.header;
     setEditState(EditState::Browse);
+    readShownAsStored();
     G.CurrentDocNo = h->isActive() && !h->isEmpty() ? h->str(QStringLiteral("dh")) : QString();
     ReloadDocument();
     RefreshAuditCaption();
+}
+
+void DocumentWindow::readShownAsStored()
+{
+    // The header the window stands on came from its list, read maybe long ago: it is read again,
+    // and one that another workstation has deleted since gives way to the next, read in its turn.
+    Query* h = m_config.header;
+    try {
+        while (h->isActive() && !h->isEmpty() && h->row() >= 0
+               && h->rowStatus(h->row()) != Query::RowStatus::Inserted && !h->refreshRow(h->row())) {
+        }
+    } catch (const DbError&) {
+        // Read again by the window's next action.
+    }
 }
 
 bool DocumentWindow::deleteDocument()
@@ -896,12 +913,21 @@ bool DocumentWindow::startNewDocument()
 bool DocumentWindow::beginNewDocument()
 {
     m_saveUnanswered = false;
+    m_unansweredNo.clear();
     const QString number = NewDocumentNumber(m_config.prefix, m_config.headerTable, m_config.kind);
     if (number.isEmpty())
         return false;
     Query* h = m_config.header;
     if (!h->isActive())
         openHeaders();
+    // A new document starts from nothing of the one shown before: no input left pending on the
+    // headers (a list's ticks among them), which its save would write with it; no line, line id,
+    // version or removal read with another document; no code being typed into a line.
+    if (h->hasPendingChanges())
+        h->cancelBatch();
+    m_writingLineCode = false;
+    G.CodeEdited = false;
+    G.CodeBeforeEdit.clear();
     h->append();
     for (const char* flag : {"sh", "xz"})
         if (h->hasField(QLatin1String(flag)))
@@ -979,7 +1005,10 @@ void DocumentWindow::ToolButton3Click()
         }
     }
     // The change starts from the document as stored now, not as this window or its list read it
-    // (another workstation may have audited, settled or deleted it since).
+    // (another workstation may have audited, settled or deleted it since); what other rows of the
+    // headers hold pending (a list's ticks) is not written with it.
+    if (h->hasPendingChanges())
+        h->cancelBatch();
     try {
         if (h->rowStatus(h->row()) != Query::RowStatus::Inserted && !h->refreshRow(h->row())) {
             Messages::information(DocumentDeletedMessage());
@@ -1207,11 +1236,14 @@ void DocumentWindow::ToolButton2Click()
         return;
     cancelPending();
     if (!deleteDocument()) {
-        // A document that another workstation deleted or wrote meanwhile is shown as stored.
+        // A document that another workstation deleted or wrote meanwhile is shown as stored (one
+        // deleted gives way to the next, as stored too).
+        readShownAsStored();
         ReloadDocument();
         RefreshAuditCaption();
         return;
     }
+    readShownAsStored();
     loadLines();
     RefreshAuditCaption();
     G.CurrentDocNo = h->isEmpty() ? QString() : h->str(QStringLiteral("dh"));
@@ -1226,6 +1258,10 @@ void DocumentWindow::ToolButton9Click()
         Messages::information(QStringLiteral("请先进行存盘操作！"));
         return;
     }
+    // Only the document's flag is written: what other rows of the headers hold pending (a list's
+    // ticks) stays out of it.
+    if (h->hasPendingChanges())
+        h->cancelBatch();
     const bool audited = h->field(QStringLiteral("sh")).asBoolean();
     h->setValue(QStringLiteral("shr"), audited ? QString() : G.LoginUserName);
     h->setValue(QStringLiteral("shrid"), audited ? QString() : G.LoginUserId);
@@ -1241,7 +1277,7 @@ void DocumentWindow::ToolButton9Click()
             showStoredAfterRefusal();
             return;
         }
-        Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        Messages::information(e.isRelatedChange() ? e.message() : QStringLiteral("保存失败：%1").arg(e.message()));
         return;
     }
     Messages::information(audited ? QStringLiteral("反审核完成！") : QStringLiteral("审核完成！"));
@@ -1267,6 +1303,7 @@ void DocumentWindow::moveDocument(int step)
         else
             h->next();
     }
+    readShownAsStored();
     ReloadDocument();
     RefreshAuditCaption();
 }

@@ -388,8 +388,12 @@ protected:
     // workstation deleted or wrote the document since it was read (DbError::isStale): the message
     // is shown, the header and lines are read again as stored, and 保存 then shows them.
     void refusedAsStale(const DbError& error);
-    // The window after a refusal of that kind: the document as stored, for browsing.
+    // The window after a refusal of that kind: the document as stored, for browsing (one that
+    // another workstation deleted gives way to the next, read as stored too).
     void showStoredAfterRefusal();
+    // Reads the header the window stands on again as stored; one since deleted leaves the dataset
+    // and the next is read in its place. A header not yet stored stays as it stands.
+    void readShownAsStored();
     // After a check refused an action in the browse state: the document read again as stored.
     void showStoredAfterCheck();
     // Line entry of a line set: Enter on a cell (true when the window took it), the ellipsis of

@@ -103,6 +103,20 @@ TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString&
         n.refusal = QStringLiteral("'%1'不是有效的整数！").arg(typed);
         return n;
     }
+    // A price or an amount holds MoneyDecimals decimals: a figure finer than that is refused, not
+    // rounded (trailing zeros say nothing more: "1.50000000" is 1.5).
+    if (kind == NumberKind::Money) {
+        const qsizetype point = typed.indexOf(QLatin1Char('.'));
+        qsizetype decimals = point < 0 ? 0 : typed.size() - point - 1;
+        while (decimals > 0 && typed.at(point + decimals) == QLatin1Char('0'))
+            --decimals;
+        if (decimals > MoneyDecimals) {
+            n.formRefused = true;
+            n.read = number;
+            n.refusal = QStringLiteral("'%1'的小数位数不能超过%2位！").arg(typed).arg(MoneyDecimals);
+            return n;
+        }
+    }
     n.ok = true;
     n.value = number == 0 ? 0.0 : number;
     return n;

@@ -21,6 +21,10 @@ enum class NumberKind {
 
 // The largest price or amount the program stores.
 inline constexpr double MaxMoney = 1e12;
+// The decimals a price or an amount holds at most: those of the finest price picture ("0.######"),
+// and those an item's amount keeps. A typed figure with more (beyond trailing zeros) is refused, as
+// a fraction in a whole number is, never rounded without a word.
+inline constexpr int MoneyDecimals = 6;
 
 // A typed text read for one kind of number.
 struct TypedNumber {
@@ -41,7 +45,8 @@ struct TypedNumber {
 // says the value may be below zero; "-0" there reads as 0. A number beyond the kind's range is
 // said as out of range in whatever form it was written ("1e309", "-2147483649"); any other text
 // that is not of the digits, point and minus the kind takes is said as no number, a fraction in a
-// whole number as "'2.5'不是有效的整数！".
+// whole number as "'2.5'不是有效的整数！", more decimals than a price or amount holds as
+// "'1.1234567'的小数位数不能超过6位！".
 TypedNumber ReadTypedNumber(const QString& text, NumberKind kind, const QString& what, bool negative = true);
 
 // Whether a value read from elsewhere fits a kind (a computed amount, a product of two inputs).

@@ -24,6 +24,8 @@ void OrderFulfilmentWindow::afterWrite()
     // The order lines this save names anew must still be there: picked from an order that another
     // workstation has changed or deleted since, the document is not saved.
     QStringList named;
+    // The orders of the lines drawn and still on the document are held as they were read.
+    OrderProgress::DrawnLines relied;
     Query* l = config().lines;
     const int link = l->fieldIndex(m_pick.flow.linkColumn);
     for (int r = 0; r < l->recordCount(); ++r) {
@@ -31,9 +33,25 @@ void OrderFulfilmentWindow::afterWrite()
         links << ref;
         if (!m_storedLinks.contains(ref))
             named << ref;
+        const auto drawn = m_drawn.constFind(ref);
+        if (drawn != m_drawn.cend())
+            relied.insert(ref, *drawn);
     }
     m_storedLinks.clear();
-    OrderProgress::recompute(m_pick.flow, links, {}, named);
+    OrderProgress::recompute(m_pick.flow, links, {}, named, relied);
+}
+
+bool OrderFulfilmentWindow::writeDocument()
+{
+    const bool saved = DocumentWindow::writeDocument();
+    if (saved)
+        m_drawn.clear();
+    return saved;
+}
+
+void OrderFulfilmentWindow::onLinesLoaded()
+{
+    m_drawn.clear();
 }
 
 void OrderFulfilmentWindow::UpdateOrderProgress()
@@ -50,6 +68,7 @@ void OrderFulfilmentWindow::UpdateOrderProgress()
 
 void OrderFulfilmentWindow::onAbandonEdit()
 {
+    m_drawn.clear();
     UpdateOrderProgress();
 }
 

@@ -21,6 +21,11 @@ public:
     // the stored lines carry beyond the lines now on it. Empty outside a change.
     QHash<QString, int> releasedOrderQuantities() const;
     const OrderProgress::Flow& orderFlow() const { return m_pick.flow; }
+    // 选单 drew these order lines onto the document, as they were listed: they replace what the
+    // window held of earlier draws. A save compares the orders of the lines it names with what was
+    // read of them here, and is refused when another workstation has changed them since.
+    void setDrawnLines(const OrderProgress::DrawnLines& drawn) { m_drawn = drawn; }
+    const OrderProgress::DrawnLines& drawnLines() const { return m_drawn; }
     // Class name of the order pick dialog.
     const QString& orderPickDialog() const { return m_pick.dialog; }
 
@@ -38,8 +43,13 @@ protected:
     virtual void computeAmounts() {}
     void afterWrite() override;
     void onAbandonEdit() override;
+    // A document shown (or shown again) starts from nothing drawn.
+    void onLinesLoaded() override;
+    // What was drawn is given up once it is stored.
+    bool writeDocument() override;
 
 private:
     OrderPick m_pick;
     QStringList m_storedLinks;  // links of the stored lines, read before a save writes
+    OrderProgress::DrawnLines m_drawn;  // the order lines drawn since the document was shown
 };

@@ -126,7 +126,12 @@ void OrderPickDialog::BitBtn1Click()
     // Open lines of the orders of the document's partner; lines that the change in progress has
     // taken off the document count as fulfilled less by what it took off.
     const QHash<QString, int> released = m_document ? m_document->releasedOrderQuantities() : QHash<QString, int>();
-    QString sql = QStringLiteral("select * from %1 where wldw = :wldw and (gb = 0").arg(m_config.view);
+    // Beside each line, what a save of the document relies on of its order as read now: its
+    // total and audit flag (the partner and the line's figures are the view's own).
+    QString sql = QStringLiteral("select * from (select v.*, h.je as ddje, h.sh as ddsh from %1 v"
+                                 " join ywhz h on h.dh = v.dh and h.djlx = v.djlx) o"
+                                 " where wldw = :wldw and (gb = 0")
+                      .arg(m_config.view);
     QVariantMap params{{"wldw", DBEditEh1->text()},
                        {"from", DBDateTimeEditEh1->date().toString(Qt::ISODate)},
                        {"to", DBDateTimeEditEh2->date().toString(Qt::ISODate)}};
@@ -194,12 +199,18 @@ void OrderPickDialog::BitBtn4Click()
             l->remove();
     }
     Query* o = rows;
+    OrderProgress::DrawnLines drawn;
     for (int r = 0; r < o->recordCount(); ++r) {
         o->setRow(r);
         if (!o->field(QStringLiteral("xz")).asBoolean())
             continue;
+        const QString link = OrderLineReference(o->str(QStringLiteral("dh")), o->field(QStringLiteral("id")).asLargeInt());
+        // As listed: the line's closed flag as stored (not as the change in progress counts it).
+        drawn.insert(link, {o->str(QStringLiteral("dh")).trimmed(), o->str(QStringLiteral("wlid")).trimmed(),
+                            o->field(QStringLiteral("ddje")).asFloat(), o->field(QStringLiteral("ddsh")).asBoolean(),
+                            o->field(QStringLiteral("sl")).asInteger(), o->field(QStringLiteral("gb")).asBoolean()});
         l->append();
-        l->setValue(linkColumn, OrderLineReference(o->str(QStringLiteral("dh")), o->field(QStringLiteral("id")).asLargeInt()));
+        l->setValue(linkColumn, link);
         for (const char* f : {"bh", "mc", "txm", "gg", "lxbm", "lxmc", "dw", "bdw", "sdw", "bbz1", "sbz1", "bbz", "sbz",
                               "sjs", "dj", "hsdj", "spsl", "zk", "bz"})
             l->setValue(QLatin1String(f), o->value(QLatin1String(f)));
@@ -212,6 +223,7 @@ void OrderPickDialog::BitBtn4Click()
         for (const char* f : {"ckid", "ck", "bmid", "bm", "jbrid", "jbr"})
             h->setValue(QLatin1String(f), o->value(QLatin1String(f)));
     }
+    m_document->setDrawnLines(drawn);
     accept();
 }
 

@@ -24,7 +24,7 @@ double lockedAdvance(const QString& partnerId, const QString& orderKind, const Q
         db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :kind and wlid = :wlid").arg(offsetField),
                    {{"kind", settlementKind}, {"wlid", partnerId}})
             .toDouble();
-    return roundMoney(deposits - offsets);
+    return Allocations::held(deposits - offsets);
 }
 
 DocumentRules order(const Side& side)
@@ -35,7 +35,7 @@ DocumentRules order(const Side& side)
     rules.deleteCheck = [side](Query& header) {
         const double advance = lockedAdvance(header.str(QStringLiteral("wlid")), side.orderKind, side.amountField,
                                              side.settlementKind, side.offsetField);
-        if (advance < roundMoney(header.field(side.amountField).asFloat())) {
+        if (advance < Allocations::held(header.field(side.amountField).asFloat())) {
             Messages::information(QStringLiteral("预付款余额不足，不能删除！"));
             return false;
         }

@@ -173,6 +173,8 @@ bool ReportWindow::hasRows() const
 
 void ReportWindow::runSql(const QString& sql, const QVariantMap& params)
 {
+    // Under one wait box until the grid is fitted to the rows.
+    const WaitBox::Scope wait(this);
     m_run = [this, sql, params] { m_config.result->open(sql, params); };
     runCriteria();
     showResult();
@@ -180,6 +182,7 @@ void ReportWindow::runSql(const QString& sql, const QVariantMap& params)
 
 void ReportWindow::runBuilder(const QString& columnTemplate, std::function<void(Query*)> build)
 {
+    const WaitBox::Scope wait(this);
     m_run = [this, columnTemplate, build = std::move(build)] {
         Query* r = m_config.result;
         r->open(columnTemplate);
@@ -209,6 +212,7 @@ void ReportWindow::rerun()
 {
     if (!m_run)
         return;
+    const WaitBox::Scope wait(this);
     // The report reads its rows anew and stays on the row it stood on (the row a drill-down
     // started from), wherever that row comes now.
     const RowKey key = keyOf(m_config.result);

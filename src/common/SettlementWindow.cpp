@@ -200,7 +200,7 @@ void SettlementWindow::showTotal()
         total += amountOf(fieldText(f));
     // Only the editor: writing the header now would put back the other editors' stored texts.
     if (DBEdit* e = editorOf(s.total.first))
-        e->showValue(roundMoney(total));
+        e->showValue(Allocations::held(total));
 }
 
 void SettlementWindow::storeTotal()
@@ -209,9 +209,9 @@ void SettlementWindow::storeTotal()
     if (editState() == EditState::Browse || !h->isActive() || h->isEmpty())
         return;
     const SettlementConfig& s = m_settlement;
-    const double total = roundMoney(h->field(s.paid.first).asFloat() + h->field(s.offset.first).asFloat()
+    const double total = Allocations::held(h->field(s.paid.first).asFloat() + h->field(s.offset.first).asFloat()
                                     + h->field(s.discount.first).asFloat());
-    if (roundMoney(h->field(s.total.first).asFloat()) != total)
+    if (Allocations::held(h->field(s.total.first).asFloat()) != total)
         h->setValue(s.total.first, total);
 }
 
@@ -273,7 +273,7 @@ double SettlementWindow::advanceAvailable() const
                      {{"kind", s.kind}, {"dh", G.CurrentDocNo}})
               .toDouble()
         : 0;
-    return roundMoney(deposits - offsets + own);
+    return Allocations::held(deposits - offsets + own);
 }
 
 bool SettlementWindow::checkHeader()
@@ -282,13 +282,13 @@ bool SettlementWindow::checkHeader()
     const SettlementConfig& s = m_settlement;
     for (const QString& f : {s.offset.first, s.discount.first})
         h->setValue(f, amountOf(fieldText(f)));
-    const double offset = roundMoney(h->field(s.offset.first).asFloat());
-    h->setValue(s.total.first, roundMoney(h->field(s.paid.first).asFloat() + offset + h->field(s.discount.first).asFloat()));
+    const double offset = Allocations::held(h->field(s.offset.first).asFloat());
+    h->setValue(s.total.first, Allocations::held(h->field(s.paid.first).asFloat() + offset + h->field(s.discount.first).asFloat()));
     if (offset > advanceAvailable()) {
         Messages::information(s.offsetTooLargeMessage);
         return false;
     }
-    if (roundMoney(h->field(s.total.first).asFloat()) == 0) {
+    if (Allocations::held(h->field(s.total.first).asFloat()) == 0) {
         Messages::information(s.zeroTotalMessage);
         return false;
     }
@@ -300,7 +300,7 @@ bool SettlementWindow::checkLines()
     if (!m_allocations->checkLines(fieldText(QStringLiteral("dh")).trimmed(), config().kindName))
         return false;
     m_allocations->dropEmptyLines();
-    const double total = roundMoney(config().header->field(m_settlement.total.first).asFloat());
+    const double total = Allocations::held(config().header->field(m_settlement.total.first).asFloat());
     const double lines = m_allocations->total();
     if (total != lines) {
         Messages::information(m_settlement.totalMismatchMessage.arg(Allocations::plain(total), Allocations::plain(lines)));
@@ -315,7 +315,7 @@ void SettlementWindow::computeTotals()
     // What the document offset as it was read (a change), before this save.
     Query* h = config().header;
     m_offsetBefore = editState() == EditState::Edit
-        ? roundMoney(h->originalValue(m_settlement.offset.first).toDouble())
+        ? Allocations::held(h->originalValue(m_settlement.offset.first).toDouble())
         : 0;
 }
 
@@ -328,7 +328,7 @@ void SettlementWindow::afterWrite()
     // leaves this save nothing to take.
     Query* h = config().header;
     const SettlementConfig& s = m_settlement;
-    if (roundMoney(h->field(s.offset.first).asFloat()) <= m_offsetBefore)
+    if (Allocations::held(h->field(s.offset.first).asFloat()) <= m_offsetBefore)
         return;
     if (PartnerRules::lockedAdvance(h->str(QStringLiteral("wlid")), s.depositKind, s.depositField, s.kind, s.offset.first) < 0)
         throw DbError(DbError::Cause::Other, s.offsetTooLargeMessage);
@@ -367,11 +367,11 @@ void SettlementWindow::BitBtn15Click()
         return;
     }
     takeTypedAmounts();
-    const double total = roundMoney(h->field(m_settlement.total.first).asFloat());
+    const double total = Allocations::held(h->field(m_settlement.total.first).asFloat());
     if (total == 0) {
         // Every line its open amount, and the money moved follows the lines.
         const double given = m_allocations->autoAllocate(0);
-        h->setValue(paid, roundMoney(h->field(paid).asFloat() + given));
+        h->setValue(paid, Allocations::held(h->field(paid).asFloat() + given));
     } else {
         m_allocations->autoAllocate(total);
     }

@@ -67,6 +67,25 @@ bool IsRecordInUse(const QString& kind, const QString& code)
     return false;
 }
 
+bool IsRecordInUseHeld(const QString& kind, const QString& code)
+{
+    // The row of each kind of record: its table and key.
+    static const QHash<QString, std::pair<const char*, const char*>> rows = {
+        {"spda", {"spda", "bh"}}, {"wldw", {"wldw", "bh"}}, {"yhzl", {"users", "bm"}}, {"qclx", {"qclx", "bh"}},
+        {"wxgy", {"wxgy", "bh"}}, {"wxlx", {"wxlx", "bh"}}, {"wxxm", {"wxxm", "bh"}}, {"wxgz", {"wxgz", "bh"}},
+        {"qtfy", {"qtfy", "bh"}}, {"clda", {"clda", "bh"}}, {"ckda", {"ckda", "bh"}}, {"bmda", {"bmda", "bh"}},
+        {"zyda", {"zyda", "bh"}}, {"yhzh", {"yhzh", "bh"}},
+    };
+    const auto row = rows.constFind(kind);
+    if (row == rows.constEnd())
+        throw DbError(QStringLiteral("未知的档案类型：%1").arg(kind));
+    Database* db = dm->ADOConnection1;
+    db->scalar(QStringLiteral("select %2 from %1 where %2 = :code%3")
+                   .arg(QLatin1String(row->first), QLatin1String(row->second), db->lockRows()),
+               {{"code", code.trimmed()}});
+    return IsRecordInUse(kind, code);
+}
+
 namespace {
 // "update t set a = :p, b = :q where ..." touching only the rows where a or b holds another value:
 // a row whose copy is already right is not written (and keeps its version, so that a window holding

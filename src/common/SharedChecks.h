@@ -15,6 +15,11 @@ bool IsDocumentReferenced(Query* query, const QString& number, const QString& ki
 // True when a master record is still named by a document or another record, so it may not be
 // deleted. Kinds: spda, wldw, yhzl, qclx, wxgy, wxlx, wxxm, wxgz, qtfy, clda, ckda, bmda, zyda, yhzh.
 bool IsRecordInUse(const QString& kind, const QString& code);
+// The same question asked again where a write relies on its answer, inside the write's
+// transaction: the record's own row is locked first (on a server; SQLite's write transaction holds
+// the whole set), so that the answer holds until the write commits against every writer that
+// locks the record too. Same kinds as IsRecordInUse.
+bool IsRecordInUseHeld(const QString& kind, const QString& code);
 
 // Writes a master record's new name (or barcode, specification, unit, category) into every stored
 // copy, in one transaction. extra1/extra2 carry the second and third values of the kinds that

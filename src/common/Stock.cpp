@@ -67,6 +67,20 @@ const QStringList& bookOut()
 }
 } // namespace StockKinds
 
+namespace {
+// The statement of CurrentStock, its goods matched by the lines' column `column` (b.bh or b.txm).
+QString currentStockSql(const QString& column)
+{
+    static const QString sqlTemplate = QStringLiteral(
+        "select coalesce(sum(case when (a.djlx in (%1) and a.ckid = :ck) or (a.djlx = '16' and a.ckid1 = :ck)"
+        " then b.sl else 0 end), 0)"
+        " - coalesce(sum(case when a.djlx in (%2) and a.ckid = :ck then b.sl else 0 end), 0) as sl"
+        " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx"
+        " where %3 = :code and (a.ckid = :ck or a.ckid1 = :ck)");
+    return sqlTemplate.arg(inList(StockKinds::fullIn()), inList(StockKinds::fullOut()), column);
+}
+} // namespace
+
 int CurrentStock(const QString& fieldName, const QString& code, const QString& warehouseId)
 {
     QString column;
@@ -76,17 +90,35 @@ int CurrentStock(const QString& fieldName, const QString& code, const QString& w
         column = QStringLiteral("b.txm");
     else
         throw DbError(QStringLiteral("库存查询的字段名无效：%1").arg(fieldName));
-    static const QString sqlTemplate = QStringLiteral(
-        "select coalesce(sum(case when (a.djlx in (%1) and a.ckid = :ck) or (a.djlx = '16' and a.ckid1 = :ck)"
-        " then b.sl else 0 end), 0)"
-        " - coalesce(sum(case when a.djlx in (%2) and a.ckid = :ck then b.sl else 0 end), 0) as sl"
-        " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx"
-        " where %3 = :code and (a.ckid = :ck or a.ckid1 = :ck)");
     Query* q = dm->ado_gy;
     q->close();
-    q->open(sqlTemplate.arg(inList(StockKinds::fullIn()), inList(StockKinds::fullOut()), column),
+    q->open(currentStockSql(column),
             {{QStringLiteral("ck"), warehouseId.trimmed()}, {QStringLiteral("code"), code.trimmed()}});
     return q->isEmpty() ? 0 : q->field(QStringLiteral("sl")).asInteger();
+}
+
+void HoldGoodsStock(Database& db, const QStringList& codes)
+{
+    if (!db.inTransaction() || db.dialect() != Dialect::PostgreSQL)
+        return;
+    QStringList sorted;
+    for (const QString& code : codes) {
+        const QString c = code.trimmed();
+        if (!c.isEmpty() && !sorted.contains(c))
+            sorted << c;
+    }
+    if (sorted.isEmpty())
+        return;
+    // One statement: the rows are locked as the sort hands them out, in the order of their codes.
+    QStringList names;
+    QVariantMap params;
+    for (int i = 0; i < sorted.size(); ++i) {
+        names << QStringLiteral(":g%1").arg(i);
+        params.insert(QStringLiteral("g%1").arg(i), sorted.at(i));
+    }
+    db.run(QStringLiteral("select bh from spda where bh in (%1) order by bh%2").arg(names.join(QStringLiteral(", ")), db.lockRows()),
+           params)
+        .finish();
 }
 
 int StockByWarehouse(Query* query, const QString& code, const QString& warehouseId)
@@ -114,6 +146,13 @@ QList<OutboundStockLine> OutboundStockWalk(Database& db, Query& lines, const QSt
     QList<OutboundStockLine> walk;
     QHash<QString, OutboundStockLine> goods;  // stock and minimum of each goods, and what is taken so far
     const int current = lines.row();
+    if (db.inTransaction()) {
+        QStringList codes;
+        const int bh = lines.fieldIndex(QStringLiteral("bh"));
+        for (int r = 0; bh >= 0 && r < lines.recordCount(); ++r)
+            codes << Query::valueToString(lines.valueAt(r, bh));
+        HoldGoodsStock(db, codes);
+    }
     for (int r = 0; r < lines.recordCount(); ++r) {
         lines.setRow(r);
         const QString code = lines.str(QStringLiteral("bh")).trimmed();
@@ -129,7 +168,10 @@ QList<OutboundStockLine> OutboundStockWalk(Database& db, Query& lines, const QSt
                                                      "and h.ckid = :ck"),
                                       {{"dh", storedNo.trimmed()}, {"kind", kind}, {"bh", code}, {"ck", warehouseId.trimmed()}})
                                 .toInt();
-            g.stock = CurrentStock(QStringLiteral("bh"), code, warehouseId) + own;
+            g.stock = db.scalar(currentStockSql(QStringLiteral("b.bh")),
+                                {{"ck", warehouseId.trimmed()}, {"code", code}})
+                          .toInt()
+                + own;
             g.minStock = db.scalar(QStringLiteral("select coalesce(max(minkc), 0) from spda where bh = :bh"), {{"bh", code}})
                              .toInt();
             it = goods.insert(code, g);

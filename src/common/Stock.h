@@ -34,10 +34,21 @@ int StockByWarehouse(Query* query, const QString& code, const QString& warehouse
 // True when the current header row names no warehouse (ckid empty once trimmed).
 bool IsWarehouseEmpty(Query* header);
 
+// Inside the write transaction of a save that takes goods out of stock, before their stock is
+// summed: holds these goods until the transaction ends, so that the saves of two workstations
+// that issue the same goods are checked one after the other, each counting what the other stored.
+// The goods are taken in the order of their codes, so that two saves never wait on each other. On
+// PostgreSQL the goods rows are locked (spda ... for update), in every warehouse at once; on
+// SQLite the write transaction (BEGIN IMMEDIATE) already holds the whole account set. Outside a
+// transaction it does nothing. Codes are trimmed; empty ones are left out.
+void HoldGoodsStock(Database& db, const QStringList& codes);
+
 // The stock walk of a document that takes goods out of a warehouse, as its save checks it: for
 // each line with goods, in order, the stock of the goods before this document (its own stored
 // lines of kind `kind` under storedNo given back, when they left the same warehouse), the quantity
-// the lines up to this one take of those goods, and the goods' minimum stock.
+// the lines up to this one take of those goods, and the goods' minimum stock. Read on `db`; inside
+// a write transaction the goods of the lines are held first (HoldGoodsStock), so that the walk of
+// a save counts every issue stored before it and none can come between the walk and the write.
 struct OutboundStockLine {
     int row = -1;
     QString code;

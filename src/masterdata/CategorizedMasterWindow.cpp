@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "Messages.h"
 #include "ReleaseRows.h"
+#include "WaitBox.h"
 
 #include <QHeaderView>
 #include <QSplitter>
@@ -63,8 +64,11 @@ CategorizedMasterWindow::CategorizedMasterWindow(const CategorizedMasterSpec& sp
     connect(ToolButton7, &QToolButton::clicked, this, [this] { ToolButton7Click(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(TreeView2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
-        if (node)
-            TreeView2Change();
+        if (!node)
+            return;
+        // The records of the category chosen: the wait box says when they take their time.
+        const WaitBox::Scope wait(this);
+        TreeView2Change();
     });
     connect(DBGridEh2, &Grid::rowDoubleClicked, this, [this] { pick(); });
     DBGridEh2->setEnterHook([this](int, const QString&) {
@@ -129,6 +133,7 @@ void CategorizedMasterWindow::PageControl1Change()
             AddTreeItem(TreeView2);  // the records keep their rows
             return;
         }
+        const WaitBox::Scope wait(this);
         AddTreeItem(TreeView2);
         reloadList();
     } else if (!TabSheet1->editing()) {

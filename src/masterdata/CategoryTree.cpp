@@ -157,6 +157,47 @@ QString CategoryTree::prefixPattern(const QString& code)
     return dm->ADOConnection1->likePattern(code.trimmed() + QLatin1Char('%'));
 }
 
+QString CategoryTree::caption(const QString& table)
+{
+    requireCategoryTable(table);
+    if (table == QLatin1String("spfl"))
+        return QStringLiteral("商品分类");
+    if (table == QLatin1String("wlfl"))
+        return QStringLiteral("往来单位分类");
+    if (table == QLatin1String("dxfl"))
+        return QStringLiteral("地区");
+    return QStringLiteral("收支项目");
+}
+
+namespace {
+// "商品分类 0101 机油": the category as a message names it.
+QString named(const QString& table, const QString& code, const QString& name)
+{
+    const QString text = CategoryTree::caption(table) + QLatin1Char(' ') + code.trimmed();
+    return name.trimmed().isEmpty() ? text : text + QLatin1Char(' ') + name.trimmed();
+}
+
+// Locks the category row for the rest of the transaction; false when it is no longer stored.
+bool lockCategory(const QString& table, const QString& code)
+{
+    Database* db = dm->ADOConnection1;
+    return db->scalar(QStringLiteral("select bm from %1 where bm = :code%2").arg(table, db->lockRows()), {{"code", code}})
+        .isValid();
+}
+} // namespace
+
+QString CategoryTree::heldCategoryRefusal(const QString& table, const QString& code, const QString& name)
+{
+    requireCategoryTable(table);
+    const QString bm = code.trimmed();
+    if (!lockCategory(table, bm))
+        return QStringLiteral("%1 已被其他工作站删除，请重新选择所属分类！").arg(named(table, bm, name));
+    if (dm->ADOConnection1->scalar(QStringLiteral("select 1 from %1 where sjbm = :code limit 1").arg(table), {{"code", bm}})
+            .isValid())
+        return QStringLiteral("%1 已被其他工作站增加了下级分类，请重新选择所属分类！").arg(named(table, bm, name));
+    return {};
+}
+
 // ---- state ----
 
 bool CategoryTree::adding() const
@@ -371,14 +412,32 @@ void CategoryTree::saveNew()
     q->setValue(QStringLiteral("bjbm"), bjbm);
     q->setValue(QStringLiteral("sjbm"), sjbm);
     q->setValue(QStringLiteral("flmc"), flmc);
+    // The parent the row is added under, locked as stored: one that another workstation deleted
+    // meanwhile would leave the new category under a code no tree shows.
+    QString parentGone;
     try {
-        q->updateBatch();
+        Transaction transaction(*dm->ADOConnection1);
+        if (sjbm != QLatin1String("0") && !lockCategory(m_config.table, sjbm)) {
+            const QString parentText = m_addParent && codeOf(m_addParent) == sjbm ? m_addParent->text(0) : sjbm;
+            parentGone = QStringLiteral("%1 %2 已被其他工作站删除，不能在其下增加！").arg(caption(m_config.table), parentText.trimmed());
+        } else {
+            q->updateBatch();
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         // Another workstation stored the same code in between.
         if (m_config.duplicateTest && e.isUniqueViolation())
             Messages::information(QStringLiteral("编号已存在，请重新输入！"));
         else
             Messages::error(e.message());
+        return;
+    }
+    if (!parentGone.isEmpty()) {
+        // Nothing was written; the add is given up and the page shows the categories as stored.
+        Messages::information(parentGone);
+        abandon();
+        loadAll();
+        AddTreeItem(TreeView1);
         return;
     }
     QTreeWidgetItem* parent = m_addParent;
@@ -475,10 +534,25 @@ void CategoryTree::remove()
     if (!Messages::confirm(QStringLiteral("您确定要删除吗？删除后不可恢复！")))
         return;
     // Deleted only as it was read: a category that another workstation changed or deleted since
-    // is refused, and the page shows the categories as stored.
+    // is refused, and the page shows the categories as stored. The leaf and use checks are asked
+    // again inside the delete, with the category locked, so that a sub-category or a record that
+    // another workstation put under it meanwhile keeps it.
+    const QString flmc = current(QStringLiteral("flmc"));
+    QString refusal;
     try {
-        m_dataSet->remove();
-        m_dataSet->updateBatch();
+        Transaction transaction(*dm->ADOConnection1);
+        if (!bm.isEmpty() && lockCategory(m_config.table, bm)) {
+            if (hasSubCategories(bm))
+                refusal = QStringLiteral("%1 已被其他工作站增加了下级分类，不能删除非末级分类！").arg(named(m_config.table, bm, flmc));
+            else if (!m_config.useTable.isEmpty()
+                     && exists(QStringLiteral("select 1 from %1 where lxbm = :code limit 1").arg(m_config.useTable), bm))
+                refusal = QStringLiteral("%1 已被其他工作站使用，不能删除已使用分类！").arg(named(m_config.table, bm, flmc));
+        }
+        if (refusal.isEmpty()) {
+            m_dataSet->remove();
+            m_dataSet->updateBatch();
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         m_dataSet->cancelBatch();
         if (!e.isStale()) {
@@ -487,6 +561,8 @@ void CategoryTree::remove()
         }
         Messages::information(e.message());
     }
+    if (!refusal.isEmpty())
+        Messages::information(refusal);
     loadAll();
     AddTreeItem(TreeView1);
 }

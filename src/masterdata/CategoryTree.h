@@ -57,6 +57,12 @@ public:
     static QTreeWidgetItem* findNode(QTreeWidget* view, const QString& code);
     // The LIKE pattern that finds the records of a category and of all its sub-categories.
     static QString prefixPattern(const QString& code);
+    // What a category table is called in a message ("商品分类", "往来单位分类", "地区", "收支项目").
+    static QString caption(const QString& table);
+    // Inside the transaction of a save that puts a record under a category: the category is locked
+    // as stored (so that a delete of it waits for the save, and the save for the delete) and must
+    // still be stored and still a leaf. Empty when it is; otherwise the refusal, naming it.
+    static QString heldCategoryRefusal(const QString& table, const QString& code, const QString& name);
 
     bool adding() const;
     bool changing() const;

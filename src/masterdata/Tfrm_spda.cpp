@@ -227,16 +227,19 @@ void Tfrm_spda::deleteGoods()
         return;
     if (!Messages::confirm(QStringLiteral("您确定要删除吗？删除后不可恢复！")))
         return;
-    if (IsRecordInUse(QStringLiteral("spda"), ado_spda->str(QStringLiteral("bh")))) {
-        Messages::information(QStringLiteral("该产品已被使用，不能删除！"));
-        return;
-    }
     // Deleted only as they were read: goods that another workstation changed or deleted since
-    // are refused, and the list shows them as stored.
+    // are refused, and the list shows them as stored. The in-use check runs inside the delete,
+    // with the goods locked, so that a document saved meanwhile keeps them.
     const QVariant key = StoredRecord::readKey(*ado_spda);
+    bool inUse = false;
     try {
-        ado_spda->remove();
-        ado_spda->updateBatch();
+        Transaction transaction(*dm->ADOConnection1);
+        inUse = IsRecordInUseHeld(QStringLiteral("spda"), ado_spda->str(QStringLiteral("bh")));
+        if (!inUse) {
+            ado_spda->remove();
+            ado_spda->updateBatch();
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         if (e.isStale()) {
             StoredRecord::refuse(e, *ado_spda, key);
@@ -244,7 +247,10 @@ void Tfrm_spda::deleteGoods()
         }
         ado_spda->cancelBatch();
         Messages::error(e.message());
+        return;
     }
+    if (inUse)
+        Messages::information(QStringLiteral("该产品已被使用，不能删除！"));
 }
 
 void Tfrm_spda::daxz()

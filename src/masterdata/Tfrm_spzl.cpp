@@ -1,5 +1,6 @@
 #include "Tfrm_spzl.h"
 
+#include "CategoryTree.h"
 #include "DbError.h"
 #include "DocumentStore.h"
 #include "EnterKeyFilter.h"
@@ -231,18 +232,42 @@ void Tfrm_spzl::BitBtn1Click()
         return;
     }
 
+    // What the rules checked when the editor opened is asked again inside the save, against the
+    // stored rows: pack units changed only while no document carries the goods, and a category
+    // chosen here still stored and still a leaf.
+    const auto changed = [q](const char* field, bool number) {
+        const QString name = QString::fromLatin1(field);
+        if (number)
+            return q->value(name).toLongLong() != q->originalValue(name).toLongLong();
+        return Query::valueToString(q->value(name)).trimmed() != Query::valueToString(q->originalValue(name)).trimmed();
+    };
+    const bool packUnitsChanged = !isNew
+        && (changed("sdw", false) || changed("sbz", true) || changed("bdw", false) || changed("bbz", true));
+    const bool categoryChosen = isNew || changed("lxbm", false);
+    enum class Refused { No, PackUnits, Category } refused = Refused::No;
+    QString categoryRefusal;
+
     // The goods row and the copies of its name, barcode, specification, unit and category on the
     // document lines are written together.
     try {
         Transaction transaction(*dm->ADOConnection1);
         RequireStoredAsRead(*q);
-        q->updateBatch();
-        CascadeRename(QStringLiteral("spdamc"), QString(), QString(), text("spmc"), code);
-        CascadeRename(QStringLiteral("spdatxm"), QString(), QString(), text("txm"), code);
-        CascadeRename(QStringLiteral("spdagg"), QString(), QString(), text("gg"), code);
-        CascadeRename(QStringLiteral("spdadw"), QString(), QString(), unit, code);
-        CascadeRename(QStringLiteral("spdalx"), text("lxbm"), QString(), text("lxmc"), code);
-        transaction.commit();
+        if (packUnitsChanged && IsRecordInUseHeld(QStringLiteral("spda"), code)) {
+            refused = Refused::PackUnits;
+        } else if (categoryChosen) {
+            categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("spfl"), text("lxbm"), text("lxmc"));
+            if (!categoryRefusal.isEmpty())
+                refused = Refused::Category;
+        }
+        if (refused == Refused::No) {
+            q->updateBatch();
+            CascadeRename(QStringLiteral("spdamc"), QString(), QString(), text("spmc"), code);
+            CascadeRename(QStringLiteral("spdatxm"), QString(), QString(), text("txm"), code);
+            CascadeRename(QStringLiteral("spdagg"), QString(), QString(), text("gg"), code);
+            CascadeRename(QStringLiteral("spdadw"), QString(), QString(), unit, code);
+            CascadeRename(QStringLiteral("spdalx"), text("lxbm"), QString(), text("lxmc"), code);
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         if (e.isStale()) {
             // Another workstation changed or deleted the goods since they were read: nothing was
@@ -256,6 +281,30 @@ void Tfrm_spzl::BitBtn1Click()
             Messages::information(QStringLiteral("商品编码重复,请重输！"));
         else
             Messages::error(e.message());
+        return;
+    }
+    if (refused == Refused::PackUnits) {
+        // A document took the goods since the editor opened: nothing was written; the pack units
+        // return to the stored ones and stay locked, the rest of the input stays to be saved.
+        Messages::information(QStringLiteral("该产品已被使用，不能修改多计量单位！"));
+        for (const char* field : {"sdw", "sbz", "bdw", "bbz"})
+            q->setValue(QString::fromLatin1(field), q->originalValue(QString::fromLatin1(field)));
+        m_binder->load();
+        for (QWidget* w : std::initializer_list<QWidget*>{sdwBox, sbzEdit, bdwBox, bbzEdit})
+            w->setEnabled(false);
+        PageControl1->setCurrentWidget(unitPage);
+        return;
+    }
+    if (refused == Refused::Category) {
+        // The category chosen is gone or has become a parent: nothing was written; the category
+        // list is read again and the rest of the input stays, to be saved under another category.
+        Messages::information(categoryRefusal);
+        q->setValue(QStringLiteral("lxbm"), QString());
+        q->setValue(QStringLiteral("lxmc"), QString());
+        ado_fl->open(QStringLiteral("select * from spfl where bm not in (select sjbm from spfl)"));
+        RecordBinder::fillLookup(DBLookupComboboxEh1, ado_fl, QStringLiteral("bm"), QStringLiteral("flmc"));
+        m_binder->load();
+        DBLookupComboboxEh1->setFocus();
         return;
     }
     backToBrowse();

@@ -1,5 +1,6 @@
 #include "Tfrm_wlzl.h"
 
+#include "CategoryTree.h"
 #include "DbError.h"
 #include "DocumentStore.h"
 #include "EnterKeyFilter.h"
@@ -164,13 +165,21 @@ void Tfrm_wlzl::BitBtn1Click()
         Messages::information(QStringLiteral("属性不能为空,请选择！"));
         return;
     }
+    // A category chosen here must still be stored and still a leaf when the save writes it.
+    const bool categoryChosen = isNew
+        || text("lxbm") != Query::valueToString(ado_wldw->originalValue(QStringLiteral("lxbm"))).trimmed();
+    QString categoryRefusal;
     // The partner and the copies of its name in documents, repair orders and vehicles together.
     try {
         Transaction transaction(*dm->ADOConnection1);
         RequireStoredAsRead(*ado_wldw);
-        ado_wldw->updateBatch();
-        CascadeRename(QStringLiteral("wldw"), QString(), QString(), text("mc"), code);
-        transaction.commit();
+        if (categoryChosen)
+            categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("wlfl"), text("lxbm"), text("lxmc"));
+        if (categoryRefusal.isEmpty()) {
+            ado_wldw->updateBatch();
+            CascadeRename(QStringLiteral("wldw"), QString(), QString(), text("mc"), code);
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         if (e.isStale()) {
             // Another workstation changed or deleted the partner since it was read: nothing was
@@ -185,6 +194,19 @@ void Tfrm_wlzl::BitBtn1Click()
             Messages::information(QStringLiteral("单位重复,请重输！"));
         else
             Messages::error(e.message());
+        return;
+    }
+    if (!categoryRefusal.isEmpty()) {
+        // Nothing was written; the category list is read again and the rest of the input stays,
+        // to be saved under another category.
+        Messages::information(categoryRefusal);
+        ado_wldw->setValue(QStringLiteral("lxbm"), QString());
+        ado_wldw->setValue(QStringLiteral("lxmc"), QString());
+        Query* ado_fl = dm->query(QStringLiteral("ado_fl"));
+        ado_fl->open(QStringLiteral("select * from wlfl where bm not in (select sjbm from wlfl)"));
+        RecordBinder::fillLookup(lxbmBox, ado_fl, QStringLiteral("bm"), QStringLiteral("flmc"));
+        m_binder->load();
+        lxbmBox->setFocus();
         return;
     }
     partners()->ToolButton1->setEnabled(true);

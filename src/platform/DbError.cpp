@@ -159,6 +159,7 @@ QString DbError::describe(Cause cause)
 {
     switch (cause) {
     case Cause::Other:
+    case Cause::RelatedChanged:  // the text names the record: it is the whole message
         return {};
     case Cause::ConnectionLost:
         return QStringLiteral("与数据库服务器的连接已断开，这次操作没有完成。请检查网络和数据库服务器，恢复后再操作一次，程序会自动重新连接。");

@@ -25,6 +25,10 @@ public:
         Duplicate,          // a unique index or primary key refused the row
         Changed,            // the row was changed by another workstation since it was read
         Gone,               // the row was deleted by another workstation since it was read
+        RelatedChanged,     // a record the write relies on, not the one it writes (the document a
+                            // payment settles, the order a receipt is drawn from), was changed or
+                            // deleted by another workstation since it was read: the text names
+                            // that record and is what the user is shown, as it stands
     };
 
     // The cause is read from the database's code and text.
@@ -44,6 +48,9 @@ public:
     // True when the write was refused because another workstation changed or deleted the row
     // since it was read: nothing of the action was written.
     bool isStale() const { return m_cause == Cause::Changed || m_cause == Cause::Gone; }
+    // True when the write was refused over another record than the one written (RelatedChanged):
+    // nothing was written, the window keeps its input and shows message(), which names the record.
+    bool isRelatedChange() const { return m_cause == Cause::RelatedChanged; }
     // A fault of the machine (disk, files, folder, lock) rather than of the connection's settings
     // or of the statement: worth telling after a window's own failure text.
     bool isMachineFault() const;

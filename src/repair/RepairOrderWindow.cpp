@@ -199,6 +199,13 @@ DocumentConfig RepairOrderWindow::orderConfig()
 void RepairOrderWindow::setupOrder(const DocumentConfig& c)
 {
     setupDocument(c);
+    // 修改 reads the order's state again before the change starts.
+    for (const DocumentButton& b : c.buttons)
+        if (b.action == DocumentAction::Change)
+            if (auto* change = findChild<QToolButton*>(b.name)) {
+                change->disconnect(this);
+                connect(change, &QToolButton::clicked, this, &RepairOrderWindow::changeOrder);
+            }
 
     // The natures of labour and materials are picked from their list and take no other text.
     for (int s = 1; s <= 2; ++s)
@@ -282,6 +289,39 @@ void RepairOrderWindow::onShow()
     LockVehicleFields();
     if (lineSetPages())
         lineSetPages()->setCurrentIndex(0);
+}
+
+void RepairOrderWindow::changeOrder()
+{
+    Query& h = m_sets.header;
+    if (editState() == EditState::Browse && h.isActive() && !h.isEmpty() && h.row() >= 0
+        && h.rowStatus(h.row()) != Query::RowStatus::Inserted) {
+        try {
+            const QVariant stored = h.database()->scalar(QStringLiteral("select zt from wxhz where dh = :dh"),
+                                                         {{QStringLiteral("dh"), h.str(QStringLiteral("dh")).trimmed()}});
+            if (stored.isValid() && stored.toString().trimmed() != m_setup.state.trimmed()) {
+                Messages::information(RepairStateChangedMessage());
+                showStoredOrder();
+                return;
+            }
+        } catch (const DbError&) {
+            // The change's own reading says what fails.
+        }
+    }
+    ToolButton3Click();
+}
+
+void RepairOrderWindow::onEditStateApplied()
+{
+    Query& h = m_sets.header;
+    if (editState() != EditState::Browse || !h.isActive() || h.isEmpty() || h.row() < 0)
+        return;
+    if (h.str(QStringLiteral("zt")).trimmed() == m_setup.state.trimmed())
+        return;
+    for (const DocumentButton& b : config().buttons)
+        if (b.action == DocumentAction::Change || b.action == DocumentAction::Delete)
+            if (auto* button = findChild<QToolButton*>(b.name))
+                button->setEnabled(false);
 }
 
 void RepairOrderWindow::LockVehicleFields()

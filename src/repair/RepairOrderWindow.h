@@ -42,6 +42,11 @@ public:
     // when it is gone).
     void showStoredOrder();
 
+    // 修改 of the toolbar: the order read again as stored; one that another workstation moved out
+    // of the window's state since is said so (RepairStateChangedMessage) and shown as stored, for
+    // browsing; otherwise the change starts as every document window's does.
+    void changeOrder();
+
     RepairOrderSets& sets() { return m_sets; }
     const RepairOrderSetup& orderSetup() const { return m_setup; }
     // Footer sums of the line sets, as printed.
@@ -65,6 +70,9 @@ protected:
     QString lineSetTextRefusal(int set, int row, const QString& field, const QString& text) override;
     bool lineSetLineRemovable(int set, int row) override;
     void onShow() override;
+    // An order shown in another state than the window's (moved on by another workstation, as a
+    // refusal found it) is not offered for 修改 or 删除.
+    void onEditStateApplied() override;
 
 private:
     Query* lineSet(int set) const;

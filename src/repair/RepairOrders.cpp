@@ -21,6 +21,68 @@ QString RepairStateChangedMessage()
     return DocumentStateChangedMessage();
 }
 
+QString RepairOrderGoneMessage(const QString& number)
+{
+    return QStringLiteral("维修工单 %1 已被其他工作站删除，请刷新后重试！").arg(number.trimmed());
+}
+
+QString RepairOrderChangedMessage(const QString& number)
+{
+    return QStringLiteral("维修工单 %1 已被其他工作站改变，请刷新后重试！").arg(number.trimmed());
+}
+
+namespace {
+// The refusals of RequireRepairOrderAsRead carry the order's number as their text and the order's
+// table as their statement; the order's own saves refuse with no text.
+const QString kOrderTable = QStringLiteral("wxhz");
+
+RepairOrderRead storedOrder(Database& db, const QString& number, bool lock)
+{
+    RepairOrderRead stored;
+    QSqlQuery q = db.run(QStringLiteral("SELECT dh, zt, bh, wlid FROM wxhz WHERE dh = :dh%1").arg(lock ? db.lockRows() : QString()),
+                         {{QStringLiteral("dh"), number.trimmed()}});
+    if (q.next()) {
+        stored.number = Query::valueToString(q.value(0)).trimmed();
+        stored.state = Query::valueToString(q.value(1)).trimmed();
+        stored.vehicle = Query::valueToString(q.value(2)).trimmed();
+        stored.customer = Query::valueToString(q.value(3)).trimmed();
+    }
+    q.finish();
+    return stored;
+}
+
+bool differs(const std::optional<QString>& read, const std::optional<QString>& stored)
+{
+    return read && read->trimmed() != stored.value_or(QString());
+}
+} // namespace
+
+RepairOrderRead ReadRepairOrder(Database& db, const QString& number)
+{
+    return storedOrder(db, number, false);
+}
+
+void RequireRepairOrderAsRead(Database& db, const RepairOrderRead& read)
+{
+    const QString number = read.number.trimmed();
+    if (number.isEmpty())
+        return;
+    const RepairOrderRead stored = storedOrder(db, number, true);
+    if (stored.number.isEmpty())
+        throw DbError(DbError::Cause::Gone, number, {}, kOrderTable);
+    if (differs(read.state, stored.state) || differs(read.vehicle, stored.vehicle)
+        || differs(read.customer, stored.customer))
+        throw DbError(DbError::Cause::Changed, number, {}, kOrderTable);
+}
+
+QString RepairRefusalMessage(const DbError& error)
+{
+    if (error.isStale() && error.sql() == kOrderTable && !error.databaseText().trimmed().isEmpty())
+        return error.cause() == DbError::Cause::Gone ? RepairOrderGoneMessage(error.databaseText())
+                                                     : RepairOrderChangedMessage(error.databaseText());
+    return StaleDocumentMessage(error);
+}
+
 QString RepairMoveFrom(RepairMove move)
 {
     switch (move) {
@@ -148,11 +210,12 @@ double RepairOrderAmount(RepairOrderSets& sets)
 
 void RecomputeRepairOrderAmount(Database& db, const QString& number)
 {
-    db.exec(QStringLiteral("UPDATE wxhz SET je = "
-                           "coalesce((SELECT sum(je) FROM wxxmmx WHERE dh = :dh), 0) + "
-                           "coalesce((SELECT sum(je) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh), 0) + "
-                           "coalesce((SELECT sum(je) FROM wxfymx WHERE dh = :dh), 0) "
-                           "WHERE dh = :dh"),
+    // Written only when the sum moved: an order whose amount stands keeps its version, so that a
+    // window holding it is not refused over nothing.
+    const QString sum = QStringLiteral("(coalesce((SELECT sum(je) FROM wxxmmx WHERE dh = :dh), 0) + "
+                                       "coalesce((SELECT sum(je) FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh), 0) + "
+                                       "coalesce((SELECT sum(je) FROM wxfymx WHERE dh = :dh), 0))");
+    db.exec(QStringLiteral("UPDATE wxhz SET je = %1 WHERE dh = :dh AND (je IS NULL OR je <> %1)").arg(sum),
             {{QStringLiteral("dh"), number}});
 }
 
@@ -258,7 +321,8 @@ void ShowStoredRepairOrder(Query& header)
     }
 }
 
-bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const QString& unfinishedMessage)
+bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const QString& unfinishedMessage,
+                     const QString& shownState)
 {
     const QVariantMap dh{{QStringLiteral("dh"), number}};
     QVariantMap params{{QStringLiteral("dh"), number},
@@ -288,8 +352,16 @@ bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const
         const int moved = db.exec(
             QStringLiteral("UPDATE wxhz SET zt = :to%1 WHERE dh = :dh AND zt = :from").arg(also), params);
         if (moved == 0) {
-            const QString stored = db.scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"), dh).toString();
-            if (move == RepairMove::Settle && stored == RepairState::settled())
+            const QVariant zt = db.scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"), dh);
+            const QString stored = zt.toString().trimmed();
+            // The move's own checks speak about the order as the window shows it; an order another
+            // workstation moved (or deleted) since is told so instead.
+            const bool asShown = shownState.trimmed().isEmpty() || shownState.trimmed() == stored;
+            if (!zt.isValid())
+                Messages::information(DocumentDeletedMessage());
+            else if (!asShown)
+                Messages::information(RepairStateChangedMessage());
+            else if (move == RepairMove::Settle && stored == RepairState::settled())
                 Messages::information(QStringLiteral("已结算！"));
             else if (move == RepairMove::Exit)
                 Messages::information(QStringLiteral("单据未结算不能出厂！"));

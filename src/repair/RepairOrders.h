@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The records of a repair work order and the moves of its state, apart from any window.
 //
@@ -27,6 +28,35 @@ QString gone();       // "已出厂"
 
 // "单据状态已被其他工作站改变，请刷新后重试！": the stored order is no longer in the state the window shows.
 QString RepairStateChangedMessage();
+
+// The refusals of a write that draws on a work order (a checklist, a requisition, a settlement)
+// which another workstation deleted or changed since the window read it; they name the order:
+// "维修工单 QX… 已被其他工作站删除，请刷新后重试！", "维修工单 QX… 已被其他工作站改变，请刷新后重试！".
+QString RepairOrderGoneMessage(const QString& number);
+QString RepairOrderChangedMessage(const QString& number);
+
+// A work order as a window read it, in what a write drawing on it relies on: the order's number
+// and, where given, its state, vehicle code (bh) and customer code (wlid). What is not given is
+// not compared.
+struct RepairOrderRead {
+    QString number;
+    std::optional<QString> state;
+    std::optional<QString> vehicle;
+    std::optional<QString> customer;
+};
+
+// The stored order `number` now, with its state, vehicle and customer; an empty number when there
+// is no such order.
+RepairOrderRead ReadRepairOrder(Database& db, const QString& number);
+
+// Inside a write transaction: holds the stored order locked to the end of it and refuses the write
+// (DbError, cause Gone or Changed, naming the order: RepairRefusalMessage) when it is no longer
+// stored or when what `read` gives of it differs from what is stored.
+void RequireRepairOrderAsRead(Database& db, const RepairOrderRead& read);
+
+// The message of a write refused as stale (DbError::isStale): the named order's when the refusal is
+// about a work order the write draws on (RequireRepairOrderAsRead); StaleDocumentMessage otherwise.
+QString RepairRefusalMessage(const DbError& error);
 
 enum class RepairMove {
     ToWorkshop,    // 待修 → 在修 (转入车间)
@@ -70,7 +100,8 @@ void LoadRepairOrderLines(RepairOrderSets& sets, const QString& number);
 double RepairOrderAmount(RepairOrderSets& sets);
 
 // Sets the stored order's je to the sums of its stored labour, material and fee lines, by SQL. Runs
-// inside the caller's transaction (a requisition, a dispatch sheet); throws DbError.
+// inside the caller's transaction (a requisition, a dispatch sheet); throws DbError. An order whose
+// amount is already that sum is not written (its version stays).
 void RecomputeRepairOrderAmount(Database& db, const QString& number);
 
 // Writes the current order in one transaction. `previousNo` is the number the order was stored
@@ -107,8 +138,11 @@ void ShowStoredRepairOrder(Query& header);
 
 // One move as a compare-and-set on the stored state: written only while the order is stored in
 // the move's from-state. Refusals (message shown, nothing written): OutOfWorkshop with an
-// unfinished labour line (`unfinishedMessage`); Settle of a settled order ("已结算！"); Exit of
-// an order not settled ("单据未结算不能出厂！"); any other stored state
+// unfinished labour line (`unfinishedMessage`); an order no longer stored (DocumentDeletedMessage);
+// an order stored in another state than `shownState`, the state the window shows, when given (another
+// workstation moved it: RepairStateChangedMessage); otherwise Settle of a settled order ("已结算！"),
+// Exit of an order not settled ("单据未结算不能出厂！"), any other stored state
 // (RepairStateChangedMessage). True when moved.
 bool MoveRepairOrder(Database& db, const QString& number, RepairMove move,
-                     const QString& unfinishedMessage = QStringLiteral("存在未完工记录，不能转出车间！"));
+                     const QString& unfinishedMessage = QStringLiteral("存在未完工记录，不能转出车间！"),
+                     const QString& shownState = {});

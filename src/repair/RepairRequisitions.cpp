@@ -160,7 +160,8 @@ int RequisitionShortLine(const QList<RequisitionStockLine>& walk)
 }
 
 bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo,
-                     const std::function<void(const DbError&)>& refusedAsStale, const QList<QVariant>& removedLines)
+                     const std::function<void(const DbError&)>& refusedAsStale, const QList<QVariant>& removedLines,
+                     const QList<RepairOrderRead>& ordersRead)
 {
     Database* db = header.database();
     const QString number = header.str(QStringLiteral("dh")).trimmed();
@@ -173,6 +174,12 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
         if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
             orders << orderNo.trimmed();
         holdOrders(*db, orders + linesOrders(lines));
+        // The orders as the window read them, and the order it serves: one deleted, or moved on,
+        // by another workstation since takes no requisition from here.
+        for (const RepairOrderRead& read : ordersRead)
+            RequireRepairOrderAsRead(*db, read);
+        if (!orderNo.trimmed().isEmpty())
+            RequireRepairOrderAsRead(*db, {orderNo.trimmed(), std::nullopt, std::nullopt, std::nullopt});
         // A line is issued once: another seat that drew it first keeps it.
         requireLinesOurs(*db, lines, previousNo, removedLines);
         if (IsDocumentNumberTaken(previousNo, number, Requisition::kind())) {
@@ -183,7 +190,8 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
             Messages::information(QStringLiteral("单据已被结算，不能修改！"));
             return false;
         }
-        // The stock is read again inside the write: another seat may have issued the goods meanwhile.
+        // The stock is read again inside the write, the goods held first (the walk holds them):
+        // another seat may have issued the goods meanwhile, or be issuing them now.
         if (!G.AllowNegativeStock) {
             const int shortLine = RequisitionShortLine(
                 RequisitionStockWalk(*db, lines, header.str(QStringLiteral("ckid")), previousNo));
@@ -209,6 +217,10 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (e.isStale() && !refusedAsStale) {
+            Messages::information(RepairRefusalMessage(e));
+            return false;
+        }
         ReportDocumentSaveFailure(e, refusedAsStale);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentRules.h"
+#include "RepairOrders.h"
 #include "Stock.h"
 
 #include <QList>
@@ -54,8 +55,10 @@ int RequisitionShortLine(const QList<RequisitionStockLine>& walk);
 // another workstation since it was read, or a stored line of `lines` (or one of `removedLines`,
 // the keys of the stored lines the window took out of them) that is no longer free or the
 // requisition's own, or no longer as it was read, since another requisition issued it or another
-// seat wrote or deleted it meanwhile: these go to `refusedAsStale` (a window shows what is stored
-// there), or show the document's state-changed or deleted message; another requisition holding
+// seat wrote or deleted it meanwhile, or the order it serves (`orderNo`) deleted, or an order of
+// `ordersRead` no longer stored as the window read it (RequireRepairOrderAsRead, the refusal
+// naming the order): these go to `refusedAsStale` (a window shows what is stored there), or show
+// the document's state-changed or deleted message; another requisition holding
 // its number ("单号已存在，请重新输入！"); an order it touches stored settled or gone (its amount is
 // what was settled: "单据已被结算，不能修改！"); with negative stock forbidden, a line taking more
 // than the warehouse holds ("库存不足，不能出库 ！", the lines' cursor on that line). Then the header
@@ -66,7 +69,7 @@ int RequisitionShortLine(const QList<RequisitionStockLine>& walk);
 // the datasets keep the user's input and "保存失败：…" is shown. True when saved.
 bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo,
                      const std::function<void(const DbError&)>& refusedAsStale = {},
-                     const QList<QVariant>& removedLines = {});
+                     const QList<QVariant>& removedLines = {}, const QList<RepairOrderRead>& ordersRead = {});
 
 // Deletes the lines of the stored requisition `number`, also when they are the material lines of
 // a repair order, and re-totals those orders; runs inside the caller's transaction.

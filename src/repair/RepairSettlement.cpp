@@ -85,7 +85,7 @@ QString RepairDiscountRefusal(const QString& discountText)
 }
 
 bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText,
-                       std::optional<double> shownReceivable)
+                       std::optional<double> shownReceivable, const RepairOrderRead& shown)
 {
     const QString dh = number.trimmed();
     const QString account = accountName.trimmed();
@@ -112,6 +112,9 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
         }
 
         Transaction transaction(db);
+        // The order is held as the window showed it: the receipt is written to its customer, and
+        // one deleted or given another vehicle or customer since is not settled from here.
+        RequireRepairOrderAsRead(db, shown);
         // The move holds the order's row: a second workstation settling it waits, then is refused.
         if (!MoveRepairOrder(db, dh, RepairMove::Settle))
             return false;
@@ -160,6 +163,10 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (e.isStale()) {
+            Messages::information(RepairRefusalMessage(e));
+            return false;
+        }
         Messages::information(QStringLiteral("结算失败：%1").arg(e.message()));
         return false;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "RepairOrders.h"
+
 #include <QString>
 #include <optional>
 
@@ -46,5 +48,8 @@ QString RepairDiscountRefusal(const QString& discountText);
 // its receipt is written, dated on that day (a first settlement always writes one, also of 0; a
 // later one writes the difference to the receipts before, when there is one). On a database error
 // nothing is written and "结算失败：…" is shown. True when settled.
+// When `shown` names the order, the order must also be stored as it gives it (its vehicle and
+// customer, to whom the receipt is written): otherwise the settlement is refused naming the order
+// (RepairOrderChangedMessage), and an order deleted meanwhile is refused with RepairOrderGoneMessage.
 bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText,
-                       std::optional<double> shownReceivable = std::nullopt);
+                       std::optional<double> shownReceivable = std::nullopt, const RepairOrderRead& shown = {});

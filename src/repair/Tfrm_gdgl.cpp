@@ -15,6 +15,7 @@
 #include "RightTargets.h"
 #include "Tdm.h"
 #include "Tfrm_jcd.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 #include <QAction>
@@ -84,8 +85,14 @@ Tfrm_gdgl::Tfrm_gdgl(QWidget* parent) : Form(parent)
     DBGridEh1->verticalHeader()->setVisible(true);  // 序号
     DBGridEh1->applyColumns();
     layout->addWidget(DBGridEh1, 1);
-    connect(ado_gdgl, &Query::currentRowChanged, this, &Tfrm_gdgl::cdsx);
-    connect(ado_gdgl, &Query::reset, this, &Tfrm_gdgl::cdsx);
+    m_listMoves << connect(ado_gdgl, &Query::currentRowChanged, this, &Tfrm_gdgl::cdsx)
+                << connect(ado_gdgl, &Query::reset, this, &Tfrm_gdgl::cdsx);
+}
+
+Tfrm_gdgl::~Tfrm_gdgl()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_listMoves))
+        disconnect(c);
 }
 
 void Tfrm_gdgl::FormShow()
@@ -100,6 +107,9 @@ void Tfrm_gdgl::FormShow()
 
 void Tfrm_gdgl::reload()
 {
+    // The orders as they stand, on opening and after every button: the wait box says when they take
+    // their time (another workstation's lock on the table, a long period).
+    const WaitBox::Scope wait(this);
     const QString current = currentNumber();
     const FilterSql sql = WorkOrderStateSql(WorkOrderFilterSql);
     ado_gdgl->open(sql.sql(), sql.params());

@@ -19,6 +19,7 @@ class Tfrm_gdgl : public Form {
     Q_OBJECT
 public:
     explicit Tfrm_gdgl(QWidget* parent = nullptr);
+    ~Tfrm_gdgl() override;
 
     // The filter of the list (WorkOrderFilterSql): the period on show, the query dialog's after.
     WorkOrderFilter WorkOrderFilterSql;
@@ -66,4 +67,7 @@ private:
 
     DataSource* m_source = nullptr;
     QList<OrderButton> m_buttons;
+    // The list's moves that set the buttons: undone as the window goes, whose closing (the
+    // dialog hides as it is deleted) releases the list after the buttons are gone.
+    QList<QMetaObject::Connection> m_listMoves;
 };

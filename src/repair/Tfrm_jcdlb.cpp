@@ -1,11 +1,15 @@
 #include "Tfrm_jcdlb.h"
 
 #include "DataSource.h"
+#include "DbError.h"
 #include "DocumentListColumns.h"
+#include "DocumentStore.h"
 #include "Messages.h"
 #include "Query.h"
 #include "RepairOrders.h"
 #include "Tdm.h"
+
+#include <QToolButton>
 
 namespace {
 void openWaiting(Query& header)
@@ -52,6 +56,33 @@ Tfrm_jcdlb::Tfrm_jcdlb(QWidget* parent) : DocumentListWindow(parent)
                  column("dph", "底盘号", 100),  column("lc", "里程", 70),      column("wxlx", "维修类型"),
                  column("qclx", "车型"),        column("qcmc", "车名"),        tick("fx", "返修", 40)};
     setupList(c);
+    // 修改 reads the order again first.
+    DocumentListWindow::ToolButton3->disconnect(this);
+    connect(DocumentListWindow::ToolButton3, &QToolButton::clicked, this, &Tfrm_jcdlb::ToolButton3Click);
+}
+
+void Tfrm_jcdlb::ToolButton3Click()
+{
+    Query* h = config().header;
+    if (!h->isActive() || h->isEmpty() || h->row() < 0)
+        return;
+    // The change starts from the order as stored now, not as the list read it: another workstation
+    // may have changed, moved or deleted it since.
+    try {
+        if (h->rowStatus(h->row()) != Query::RowStatus::Inserted && !h->refreshRow(h->row())) {
+            Messages::information(DocumentDeletedMessage());
+            return;
+        }
+    } catch (const DbError& e) {
+        Messages::information(QStringLiteral("读取单据失败：%1").arg(e.message()));
+        return;
+    }
+    if (h->str(QStringLiteral("zt")).trimmed() != RepairState::waiting()) {
+        Messages::information(RepairStateChangedMessage());
+        DBGridEh1DblClick();
+        return;
+    }
+    DocumentListWindow::ToolButton3Click();
 }
 
 void Tfrm_jcdlb::ToolButton5Click()

@@ -8,5 +8,8 @@ class Tfrm_jcdlb : public DocumentListWindow {
 public:
     explicit Tfrm_jcdlb(QWidget* parent = nullptr);
 
+    // 修改: the order as it is stored now is what the reception window changes (one deleted since is
+    // said so; one moved on to the workshop is said so and shown for viewing).
+    void ToolButton3Click();
     void ToolButton5Click();  // 转入车间
 };

@@ -63,6 +63,7 @@ bool Tfrm_lld::openForOrder(const QString& dh)
             return false;
         l->open(QStringLiteral("select * from ywmx where %1 order by id").arg(unissued), {{"order", order}});
         rememberReadLines();
+        readOrders({order});
         WriteOperationLog(QStringLiteral("进入领料单"));
         ApplyEditState();
         RefreshAuditCaption();
@@ -83,6 +84,7 @@ bool Tfrm_lld::openForOrder(const QString& dh)
             {{"dh", open}, {"order", order}});
     rememberReadLines();
     m_storedOrder = order;
+    readOrders(RequisitionOrders(db, open) << order);
     RefreshAuditCaption();
     h->edit();
     ApplyEditState();
@@ -120,6 +122,22 @@ void Tfrm_lld::newHeaderDefaults()
     // Begun from the list, a requisition serves no order, whatever 领料 opened the window for before.
     if (!m_forWorkshopOrder)
         m_workshopOrder.clear();
+    // A new requisition holds nothing of the one shown before: no line of it was read here.
+    m_readLines.clear();
+    readOrders(m_workshopOrder.isEmpty() ? QStringList() : QStringList{m_workshopOrder});
+}
+
+void Tfrm_lld::readOrders(const QStringList& orders)
+{
+    m_ordersRead.clear();
+    QStringList numbers = orders;
+    numbers.removeAll(QString());
+    numbers.removeDuplicates();
+    for (const QString& number : std::as_const(numbers)) {
+        RepairOrderRead read = ReadRepairOrder(*dm->ADOConnection1, number);
+        if (!read.number.isEmpty())  // one gone is refused by the save, which names it
+            m_ordersRead << read;
+    }
 }
 
 void Tfrm_lld::stampLine()
@@ -178,14 +196,24 @@ bool Tfrm_lld::writeDocument()
     // since it was read: a stored requisition is shown as stored, for browsing; a new one keeps
     // what was typed, with the lines it took over shown as they are stored now.
     const auto stale = [this](const DbError& e) {
+        const QString message = RepairRefusalMessage(e);
         if (editState() == EditState::Edit) {
-            refusedAsStale(e);
+            if (message == StaleDocumentMessage(e)) {
+                refusedAsStale(e);
+                return;
+            }
+            // A work order of the requisition changed: named, and the requisition shown as stored.
+            Messages::information(message);
+            config().lines->cancelBatch();
+            ShowStoredDocument(*config().header, config().lines, Requisition::kind());
+            showStoredAfterRefusal();
             return;
         }
-        Messages::information(StaleDocumentMessage(e));
+        Messages::information(message);
         showLinesAsStored();
+        readOrders({currentOrder()});
     };
-    if (!SaveRequisition(*config().header, *l, stored, order, stale, removed.values()))
+    if (!SaveRequisition(*config().header, *l, stored, order, stale, removed.values(), m_ordersRead))
         return false;
     m_storedOrder = order;
     rememberReadLines();
@@ -207,19 +235,33 @@ void Tfrm_lld::showLinesAsStored()
     Query* l = config().lines;
     if (!l->isActive())
         return;
-    // The lines typed in stay; every stored one is read again (one gone leaves the grid).
+    // The lines typed in stay; every stored one still in the grid is read again, and stays while
+    // it is free to issue: one that another requisition issued meanwhile, or that is gone, leaves
+    // the grid (it is not this requisition's to write or delete).
     QList<QVector<QVariant>> typed;
-    for (int r = 0; r < l->recordCount(); ++r)
+    QStringList kept;
+    QVariantMap ids;
+    const int id = l->fieldIndex(QStringLiteral("id"));
+    for (int r = 0; r < l->recordCount(); ++r) {
         if (l->rowStatus(r) == Query::RowStatus::Inserted) {
             QVector<QVariant> values;
             for (int c = 0; c < l->fieldCount(); ++c)
                 values << l->valueAt(r, c);
             typed << values;
+        } else if (id >= 0 && !l->valueAt(r, id).isNull()) {
+            const QString name = QStringLiteral("id%1").arg(kept.size());
+            kept << QLatin1Char(':') + name;
+            ids.insert(name, l->valueAt(r, id));
         }
+    }
     l->cancelBatch();
     try {
-        for (int r = l->recordCount() - 1; r >= 0; --r)
-            l->refreshRow(r);
+        if (kept.isEmpty())
+            l->open(QStringLiteral("select * from ywmx where 1 <> 1"));
+        else
+            l->open(QStringLiteral("select * from ywmx where id in (%1) and trim(coalesce(dh, '')) = '' order by id")
+                        .arg(kept.join(QStringLiteral(", "))),
+                    ids);
     } catch (const DbError&) {
         // Read again by the window's next action.
     }
@@ -235,8 +277,10 @@ void Tfrm_lld::onLinesLoaded()
     Query* h = config().header;
     const bool stored = h->isActive() && !h->isEmpty() && h->row() >= 0
         && h->rowStatus(h->row()) != Query::RowStatus::Inserted;
-    m_storedOrder = stored ? RequisitionOrders(*dm->ADOConnection1, h->str(QStringLiteral("dh"))).value(0) : QString();
+    const QStringList orders = stored ? RequisitionOrders(*dm->ADOConnection1, h->str(QStringLiteral("dh"))) : QStringList();
+    m_storedOrder = orders.value(0);
     rememberReadLines();
+    readOrders(stored ? orders : QStringList{currentOrder()});
 }
 
 bool Tfrm_lld::FormCloseQuery()

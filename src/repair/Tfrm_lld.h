@@ -1,4 +1,5 @@
 #pragma once
+#include "RepairOrders.h"
 #include "StockDocumentWindow.h"
 
 #include <QHash>
@@ -39,10 +40,14 @@ protected:
 private:
     // The stored lines the window holds, as they were read: by their keys.
     void rememberReadLines();
-    // After a refused new requisition: the lines it took over as they are stored now.
+    // After a refused new requisition: the lines it took over as they are stored now, those that
+    // another requisition has issued since (or that are gone) dropped; the lines typed in stay.
     void showLinesAsStored();
+    // The orders the requisition at hand serves, as they are stored now: what a save compares.
+    void readOrders(const QStringList& orders);
 
     QHash<QString, QVariant> m_readLines;
+    QList<RepairOrderRead> m_ordersRead;  // the orders of the requisition at hand, as read
     QString m_workshopOrder;  // the order 领料 opened the window for, until it closes
     QString m_storedOrder;    // the order the loaded requisition's stored lines belong to
     bool m_forWorkshopOrder = false;  // the new requisition being begun is the workshop order's

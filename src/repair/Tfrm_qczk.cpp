@@ -2,6 +2,7 @@
 
 #include "DBControls.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
 #include "GlobalState.h"
 #include "Messages.h"
@@ -226,6 +227,10 @@ bool Tfrm_qczk::OpenChecklist(const QString& number, const QString& target)
         Messages::information(QStringLiteral("请先保存接车单！"));
         return false;
     }
+    // What a save holds the order to: the state and the vehicle it has now.
+    w->m_orderRead = ReadRepairOrder(*db, dh);
+    w->m_orderRead.number = dh;
+    w->m_orderRead.customer.reset();
     w->ado_qczk->open(QStringLiteral("SELECT * FROM qczk WHERE dh = :dh"), {{QStringLiteral("dh"), dh}});
     if (w->ado_qczk->isEmpty()) {
         if (isViewer(target)) {
@@ -256,6 +261,11 @@ void Tfrm_qczk::ApplyChecklistAccess()
         editable = true;
     else
         return;
+    setEditable(editable);
+}
+
+void Tfrm_qczk::setEditable(bool editable)
+{
     for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton4})
         b->setEnabled(editable);
     for (DBCheckBox* box : m_ticks)
@@ -300,17 +310,23 @@ bool Tfrm_qczk::save()
     if (!ado_qczk->isActive() || ado_qczk->isEmpty())
         return false;
     commitTexts();
+    Database& db = *ado_qczk->database();
     try {
+        Transaction transaction(db);
+        // The order is held as the checklist read it: deleted, or moved on to the workshop, by
+        // another workstation since, it takes no checklist from here.
+        RequireRepairOrderAsRead(db, m_orderRead);
         if (ado_qczk->str(QStringLiteral("dh")) != m_orderNo)
             ado_qczk->setValue(QStringLiteral("dh"), m_orderNo);
         ado_qczk->updateBatch();
+        transaction.commit();
     } catch (const DbError& e) {
-        if (e.isUniqueViolation()) {
-            // Another workstation registered this order's checklist since it was opened here: the
-            // window shows what it stored, which is what a save here changes from now on.
-            ado_qczk->cancelBatch();
-            ado_qczk->open(QStringLiteral("SELECT * FROM qczk WHERE dh = :dh"), {{QStringLiteral("dh"), m_orderNo}});
-            Messages::information(RepairStateChangedMessage());
+        if (e.isUniqueViolation() || e.isStale()) {
+            // Another workstation registered or changed this order's checklist since it was opened
+            // here, or changed the order: the window shows what is stored, which is what a save
+            // here changes from now on.
+            showStored();
+            Messages::information(e.isUniqueViolation() ? RepairStateChangedMessage() : RepairRefusalMessage(e));
             return false;
         }
         Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
@@ -318,6 +334,29 @@ bool Tfrm_qczk::save()
     }
     Messages::information(QStringLiteral("保存完成！"));
     return true;
+}
+
+void Tfrm_qczk::showStored()
+{
+    ado_qczk->cancelBatch();
+    try {
+        const RepairOrderRead order = ReadRepairOrder(*ado_qczk->database(), m_orderNo);
+        ado_qczk->open(QStringLiteral("SELECT * FROM qczk WHERE dh = :dh"), {{QStringLiteral("dh"), m_orderNo}});
+        // An order that has left the state the checklist was opened in takes no more changes here;
+        // one still in it is what the next save holds the checklist to.
+        const bool editable = !order.number.isEmpty() && order.state == m_orderRead.state;
+        if (editable)
+            m_orderRead.vehicle = order.vehicle;
+        if (ado_qczk->isEmpty() && editable) {
+            ado_qczk->append();
+            ado_qczk->setValue(QStringLiteral("dh"), m_orderNo);
+            ClearChecklist();
+        }
+        if (!editable)
+            setEditable(false);
+    } catch (const DbError&) {
+        // Read again when the checklist is next opened.
+    }
 }
 
 void Tfrm_qczk::ToolButton4Click()

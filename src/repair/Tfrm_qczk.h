@@ -1,5 +1,6 @@
 #pragma once
 #include "Form.h"
+#include "RepairOrders.h"
 
 #include <QList>
 
@@ -23,6 +24,11 @@ public:
     // From the reception ("jcd") the order must be stored ("请先保存接车单！"); an order without a
     // checklist gets a new row with every tick cleared. From the viewers an order without a
     // checklist is refused with "车况未登记！". False when refused.
+    // 保存 writes the checklist in one transaction, only while its order is stored in the state it
+    // was read in when the checklist opened (a checklist is changed while the order waits for the
+    // workshop), for the vehicle it was read with, and the checklist row as it was read; refused otherwise (the order named when it
+    // is the order that changed), nothing written, and the window then shows what is stored (read
+    // only when the order has left that state).
     static bool OpenChecklist(const QString& number, const QString& target);
 
     void ApplyChecklistAccess();
@@ -55,10 +61,14 @@ protected:
 
 private:
     void setTicks(bool on);
+    void setEditable(bool editable);
     void commitTexts();
     bool save();
+    // After a refused save: the order's checklist as stored (a new row when the order has none yet).
+    void showStored();
 
     QString m_orderNo;
+    RepairOrderRead m_orderRead;  // the order's state and vehicle when the checklist was opened
     QList<DBCheckBox*> m_ticks;
     QList<DBEdit*> m_texts;
 };

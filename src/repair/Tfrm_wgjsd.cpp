@@ -133,7 +133,8 @@ void Tfrm_wgjsd::ToolButton7Click()
                != Messages::Answer::Yes)
         return;
     auto* dialog = WindowRegistry::instance<Tfrm_wxjs>();
-    dialog->setOrder(number, h.str(QStringLiteral("zt")).trimmed());
+    dialog->setOrder(number, h.str(QStringLiteral("zt")).trimmed(),
+                     {number, std::nullopt, h.str(QStringLiteral("bh")).trimmed(), h.str(QStringLiteral("wlid")).trimmed()});
     dialog->showModal();
     // The settled order is shown in its new state, on the same row (among the finished and
     // settled orders when the set held the finished ones only).
@@ -157,7 +158,8 @@ void Tfrm_wgjsd::ToolButton8Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         == Messages::Answer::No)
         return;
-    if (!MoveRepairOrder(*sets().header.database(), number, RepairMove::Exit)) {
+    if (!MoveRepairOrder(*sets().header.database(), number, RepairMove::Exit, QStringLiteral("存在未完工记录，不能转出车间！"),
+                         sets().header.str(QStringLiteral("zt")))) {
         showStoredOrder();
         return;
     }

@@ -34,8 +34,10 @@ void Tfrm_wgjsdlb::exitClick()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         == Messages::Answer::No)
         return;
-    // Refused with "单据未结算不能出厂！" unless the order is stored settled.
-    if (MoveRepairOrder(*config().header->database(), number, RepairMove::Exit))
+    // Refused with "单据未结算不能出厂！" unless the order is stored settled; an order another
+    // workstation moved since the list read it is told so.
+    if (MoveRepairOrder(*config().header->database(), number, RepairMove::Exit,
+                        QStringLiteral("存在未完工记录，不能转出车间！"), shownState()))
         reopen({RepairState::finished()});  // as the window's own 出厂 leaves it: the completed orders
     else
         ShowStoredRepairOrder(*config().header);  // the row as the order is stored now

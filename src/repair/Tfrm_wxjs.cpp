@@ -89,10 +89,14 @@ Tfrm_wxjs::Tfrm_wxjs(QWidget* parent) : Form(parent)
     connect(BitBtn2, &QPushButton::clicked, this, &Tfrm_wxjs::reject);
 }
 
-void Tfrm_wxjs::setOrder(const QString& number, const QString& state)
+void Tfrm_wxjs::setOrder(const QString& number, const QString& state, const RepairOrderRead& shown)
 {
     m_number = number.trimmed();
     m_state = state.trimmed();
+    m_shown = shown.number.trimmed().isEmpty() ? ReadRepairOrder(*dm->ADOConnection1, m_number) : shown;
+    // The settlement itself compares the state; the dialog holds the vehicle and the customer.
+    m_shown.number = m_number;
+    m_shown.state.reset();
 }
 
 void Tfrm_wxjs::FormShow()
@@ -146,7 +150,7 @@ void Tfrm_wxjs::BitBtn1Click()
         return;
     }
     if (!SettleRepairOrder(*dm->ADOConnection1, m_number, ComboBox1->currentText(), Edit4->text(),
-                           m_proposal.receivable)) {
+                           m_proposal.receivable, m_shown)) {
         // What another seat saved meanwhile is shown; the account and the discount stay as typed.
         // Settled there meanwhile, the order is shown settled.
         const QString stored = dm->ADOConnection1
@@ -160,6 +164,10 @@ void Tfrm_wxjs::BitBtn1Click()
         }
         showProposal();
         Edit4Change();
+        // The order as it is stored now is what the next 确定 settles.
+        m_shown = ReadRepairOrder(*dm->ADOConnection1, m_number);
+        m_shown.number = m_number;
+        m_shown.state.reset();
         return;
     }
     m_state = RepairState::settled();

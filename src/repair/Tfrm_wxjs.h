@@ -16,7 +16,9 @@ public:
     explicit Tfrm_wxjs(QWidget* parent = nullptr);
 
     // The order to settle and the state the caller shows it in; set before the dialog is shown.
-    void setOrder(const QString& number, const QString& state);
+    // `shown` is the order as the caller shows it (its vehicle and customer): the settlement is
+    // refused when the stored order is no longer so. Without it, the order as stored now.
+    void setOrder(const QString& number, const QString& state, const RepairOrderRead& shown = {});
 
     QComboBox* ComboBox1;  // 收款方式: account names, their codes as item data
     QLineEdit* Edit1;      // 工时费
@@ -42,5 +44,6 @@ private:
 
     QString m_number;
     QString m_state;
+    RepairOrderRead m_shown;
     RepairSettlementProposal m_proposal;
 };

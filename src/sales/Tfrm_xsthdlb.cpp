@@ -20,11 +20,11 @@ Tfrm_xsthdlb::Tfrm_xsthdlb(QWidget* parent) : DocumentListWindow(parent)
     c.header = dm->query(QStringLiteral("ado_xsthd"));
     c.headerSource = new DataSource(c.header, this);
     c.rules = SalesRules::salesReturn();
-    c.columns = {// This list shows its amounts as they are stored.
-                 column("rq", "日期"),        column("dh", "单号", 110), column("wldw", "客户", 150),
+    // The amounts and their sums in the money picture, as every list shows them.
+    c.columns = {column("rq", "日期"),        column("dh", "单号", 110), column("wldw", "客户", 150),
                  column("bm", "部门"),        column("jbr", "经办人"),   column("ck", "仓库"),
-                 column("yhzh", "付款帐户"),  amount("skje", "付款金额", ""), column("sh", "审核", 40),
-                 column("shr", "审核人"),     amount("je", "金额", ""),  column("zdr", "制单人"),
+                 column("yhzh", "付款帐户"),  amount("skje", "付款金额"), column("sh", "审核", 40),
+                 column("shr", "审核人"),     amount("je", "金额"),      column("zdr", "制单人"),
                  column("bz", "备注", 120)};
     setupList(c);
 }

@@ -105,10 +105,11 @@ QString versionTrigger(const QString& table, Dialect d)
 
 bool isVersioned(const QString& table)
 {
-    // The log, the display formats, the print templates and the rights are written by one
-    // window at a time, in whole, and carry no versions.
+    // The log, the display formats, the print templates and the rights catalogue are written by
+    // one window at a time, in whole, and carry no versions. An operator's rights (qxfp) do: two
+    // workstations may assign them at once.
     static const QStringList unversioned{QStringLiteral("sjlog"), QStringLiteral("xsgs"), QStringLiteral("report"),
-                                         QStringLiteral("qxmx"), QStringLiteral("qxfp")};
+                                         QStringLiteral("qxmx")};
     return findTable(table) && table != registerTable().name && !unversioned.contains(table);
 }
 

@@ -164,6 +164,47 @@ private slots:
         QCOMPARE(db.scalar("select djlx from ywhz where dh = :dh", {{"dh", number}}).toString(), QString("26"));
     }
 
+    // The amount cell of an item line holds six decimals: a figure finer than that is refused with
+    // a message, however small, and the line keeps the amount that stood; six decimals, or trailing
+    // zeros past them, are taken and stored as typed.
+    void itemAmountDecimals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("seven decimals") << "1.1234567" << "'1.1234567'的小数位数不能超过6位！" << 300.0;
+        QTest::newRow("a ten-millionth") << "0.0000001" << "'0.0000001'的小数位数不能超过6位！" << 300.0;
+        QTest::newRow("six decimals") << "1.123456" << "" << 1.123456;
+        QTest::newRow("trailing zeros") << "2.5000000" << "" << 2.5;
+    }
+    void itemAmountDecimals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, stored);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        DocumentWindow* w = ::window("Tfrm_qtsrd");
+        MessageRecorder messages;
+        enterComplete(*w);
+        Query* l = w->config().lines;
+        QueryModel* model = w->DBGridEh1->queryModel();
+        const QModelIndex cell = model->index(0, w->DBGridEh1->columnIndex("je"));
+        messages.clear();
+        QCOMPARE(model->setData(cell, typed, Qt::EditRole), message.isEmpty());
+        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(l->valueAt(0, l->fieldIndex("je")).toDouble(), stored);
+
+        messages.clear();
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
+        const QString number = w->config().header->str("dh");
+        QCOMPARE(db.scalar("select je from ywmx where dh = :dh and djlx = '20' and bh = '0101'", {{"dh", number}}).toDouble(),
+                 stored);
+        QCOMPARE(db.scalar("select je from ywhz where dh = :dh and djlx = '20'", {{"dh", number}}).toDouble(), stored + 26.5);
+    }
+
     // A typed item text: exactly one match fills the line at once; none or several open the quick
     // search on that text, which fills the line or, left, gives the cell its text back.
     void itemEntry_data()
@@ -234,8 +275,8 @@ private slots:
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!l->str("bh").isEmpty()) {
             // An amount after the item is kept; another item puts it back to 0.
-            w->lineCellEdited("je", "12.3456789");
-            QCOMPARE(l->field("je").asFloat(), 12.345679);
+            w->lineCellEdited("je", "12.345678");
+            QCOMPARE(l->field("je").asFloat(), 12.345678);
             w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(l->row(), 0));
             w->lineCodeTyped(l->str("mc"));
             l->setValue("mc", "房租");

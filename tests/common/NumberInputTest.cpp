@@ -76,6 +76,11 @@ private slots:
         QTest::newRow("amount above 1e12") << "1000000000000.01" << money << false << 0.0 << "数量超出范围！";
         QTest::newRow("negative amount above 1e12") << "-1e13" << money << false << 0.0 << "数量超出范围！";
         QTest::newRow("amount with decimals") << "12.345" << money << true << 12.345 << "";
+        QTest::newRow("amount with six decimals") << "-0.000001" << money << true << -0.000001 << "";
+        QTest::newRow("amount with seven decimals") << "1.1234567" << money << false << 0.0
+                                                    << "'1.1234567'的小数位数不能超过6位！";
+        QTest::newRow("a ten-millionth") << "0.0000001" << money << false << 0.0 << "'0.0000001'的小数位数不能超过6位！";
+        QTest::newRow("trailing zeros past six decimals") << "2.50000000" << money << true << 2.5 << "";
         QTest::newRow("integer") << "123" << integer << true << 123.0 << "";
         QTest::newRow("integer with a fraction") << "3.5" << integer << false << 0.0 << "'3.5'不是有效的整数！";
         QTest::newRow("integer, no number") << "abc" << integer << false << 0.0 << "'abc'不是有效的整数！";

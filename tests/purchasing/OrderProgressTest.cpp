@@ -292,7 +292,7 @@ private slots:
         w->ToolButton4Click();
         if (other)
             QCOMPARE(other->finish(), QString());
-        QCOMPARE(messages.texts(), QStringList{"保存失败：单据已被其他工作站删除，请刷新后重试！"});
+        QCOMPARE(messages.texts(), QStringList{"保存失败：采购订单 " + order + " 已被其他工作站删除，请重新选单！"});
         QCOMPARE(w->editState(), DocumentWindow::EditState::New);
         QCOMPARE(w->config().lines->recordCount(), 1);
         QCOMPARE(count(db, "select count(*) from ywhz where djlx = '06'"), 0);

@@ -1,5 +1,6 @@
 #include "AllocationLines.h"
 #include "DBControls.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "OtherSeat.h"
 #include "Grid.h"
@@ -496,7 +497,8 @@ private slots:
         messages.clear();
         messages.queue(Messages::Answer::Yes);
         list->ToolButton2Click();
-        QCOMPARE(settled(db, {"CG-A", "CT-B"}), QString("212.35/30"));
+        // What is left settled is stored as its amounts make it (200 + 12.3456), not rounded per document.
+        QCOMPARE(settled(db, {"CG-A", "CT-B"}), QString("212.346/30"));
         QVERIFY(list->config().header->locate("dh", "FK2026120002"));
         messages.queue(Messages::Answer::Yes);
         list->ToolButton2Click();
@@ -612,7 +614,7 @@ private slots:
         db.exec("delete from ywhz where djlx = '06' and dh = 'CG2026120001'");
         messages.clear();
         w->ToolButton4Click();
-        QCOMPARE(messages.texts(), QStringList{"保存失败：单据已被其他工作站删除，请刷新后重试！"});
+        QCOMPARE(messages.texts(), QStringList{RelatedRecordRefusal("采购入库单 CG2026120001", true).message()});
         QCOMPARE(w->editState(), DocumentWindow::EditState::New);
         QCOMPARE(lines(w), QString("CG2026120001:0:1000:600"));
         QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '08'").toInt(), 0);

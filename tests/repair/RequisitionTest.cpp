@@ -109,6 +109,17 @@ void refuseOrderWrites(Database& db)
     }
 }
 
+// Every update of a goods line (ywmx) fails.
+void refuseLineWrites(Database& db)
+{
+    if (db.dialect() == Dialect::SQLite) {
+        db.exec("create trigger refuse_lines before update on ywmx begin select raise(abort, 'refused'); end");
+    } else {
+        db.exec("create or replace function refuse_lines() returns trigger as $$ begin raise exception 'refused'; end $$ language plpgsql");
+        db.exec("create trigger refuse_lines before update on ywmx for each row execute function refuse_lines()");
+    }
+}
+
 } // namespace
 
 class RequisitionTest : public QObject {
@@ -313,8 +324,9 @@ private slots:
         QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '24'").toInt(), 0);
     }
 
-    // A failure in the middle of a save or a delete leaves the order's lines, its amount and the
-    // stock as they were.
+    // A failure in the middle of a save (at the order's material lines, which the save issues) or
+    // of a delete (at the order, whose amount the delete lowers) leaves the order's lines, its
+    // amount and the stock as they were.
     void failureLeavesTheOrderAsItWas()
     {
         TestAccountSet set;
@@ -325,7 +337,7 @@ private slots:
         addMaterial(db, "A1", 2, 30);
         MessageRecorder messages;
         const QString before = orderInStep(db);
-        refuseOrderWrites(db);
+        refuseLineWrites(db);
         DocumentWindow* w = requisitionWindow();
         QVERIFY(openForOrder(kOrder));
         w->commitField("ck", "一号库");
@@ -336,8 +348,8 @@ private slots:
         QCOMPARE(state(w), QString("new"));
         QCOMPARE(lineCodes(w->config().lines), QString("A1"));
 
-        // Stored while the order could be written; the delete then fails at the order.
-        db.exec(db.dialect() == Dialect::SQLite ? "drop trigger refuse_order" : "drop trigger refuse_order on wxhz");
+        // Stored while the lines could be written; the delete then fails at the order.
+        db.exec(db.dialect() == Dialect::SQLite ? "drop trigger refuse_lines" : "drop trigger refuse_lines on ywmx");
         w->ToolButton4Click();
         const QString issued = orderInStep(db);
         QVERIFY(issued.startsWith("A1:2:LL"));
@@ -413,8 +425,9 @@ private slots:
     }
 
     // Two seats draw the same order's line under the same number. The other seat saves first; this
-    // seat is refused, and again once renumbered: the line stays with the requisition that issued
-    // it, which holds it and its amount, and the stock leaves once.
+    // seat is refused and the line leaves its grid, so that once renumbered nothing is left to
+    // save: the line stays with the requisition that issued it, which holds it and its amount, and
+    // the stock leaves once.
     void twoSeatsDrawOneLine()
     {
         TestAccountSet set;
@@ -444,7 +457,8 @@ private slots:
         w->ToolButton4Click();
         w->commitField("dh", "LL2026120002");
         w->ToolButton4Click();
-        QCOMPARE(messages.texts(), QStringList({RepairStateChangedMessage(), RepairStateChangedMessage()}));
+        QCOMPARE(messages.texts(), QStringList({RepairStateChangedMessage(), "单据体不能为空，请输入！"}));
+        QCOMPARE(lineCodes(w->config().lines), QString());
         QCOMPARE(state(w), QString("new"));
         QCOMPARE(rows(db, "select dh from ywhz where djlx = '24'"), QStringList{number});
         QCOMPARE(db.scalar("select je from ywhz where djlx = '24'").toDouble(), 60.0);

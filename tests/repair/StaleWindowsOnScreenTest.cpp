@@ -211,7 +211,7 @@ private slots:
         QTest::newRow("new requisition")
             << "new" << " | A1:2:,A2:1: | je=195 A1=10 A2=10"
             << "LL2026120009 95=95 | A1:2:LL2026120009,A2:1:LL2026120009 | je=195 A1=8 A2=9"
-            << "new LL2026120009,LL2026120009";
+            << "new ";
         QTest::newRow("open requisition, a line added since")
             << "change" << "LL2026120001 60=60 | A1:2:LL2026120001,A2:1: | je=195 A1=8 A2=10"
             << "LL2026120001 60=60,LL2026120009 35=35 | A1:2:LL2026120001,A2:1:LL2026120009 | je=195 A1=8 A2=9"
@@ -261,23 +261,23 @@ private slots:
         QTEST(issuedState(db), "after");
         QTEST(state(w) + " " + column(*w->config().lines, "dh"), "shown");
 
-        // A new requisition shows the lines as another seat issued them; taken out of the grid, with
-        // a line typed instead, they are not deleted either.
+        // A new requisition leaves the lines another seat issued to that seat: they are gone from
+        // its grid, and a line typed instead is saved, the other requisition keeping its own.
         if (w->editState() == DocumentWindow::EditState::New) {
-            removeByPopup(w->DBGridEh1, 1);
-            removeByPopup(w->DBGridEh1, 0);
             typeLine(*w, "A1", 1, 30);
             enterOn(w->ToolButton4);
-            QCOMPARE(messages.texts(), QStringList(2, DocumentStateChangedMessage()));
-            QTEST(issuedState(db), "after");
-            QCOMPARE(state(w) + " " + column(*w->config().lines, "bh"), QString("new A1,A2,A1"));
+            QCOMPARE(messages.texts(), QStringList({DocumentStateChangedMessage(), "存盘完成！"}));
+            const QString own = w->config().header->str("dh").trimmed();
+            QCOMPARE(issuedState(db),
+                     QString("%1 30=30,LL2026120009 95=95 | A1:2:LL2026120009,A2:1:LL2026120009,A1:1:%1 | je=225 A1=7 A2=9")
+                         .arg(own));
         }
         w->hide();
     }
 
     // The reception list read an order; another seat then saves or moves it. 修改 from the list
-    // and 保存 are refused, and the window and the list row show the order as stored: the clerk
-    // can go on from the list (a saved order is changed and saved; a moved one shows its state).
+    // starts from the order as stored: a saved order is changed and saved over what the other seat
+    // stored; a moved one is refused and shown in its state, the list row with it.
     void receptionGoesOnAfterARefusal_data()
     {
         QTest::addColumn<QString>("meanwhile");
@@ -322,8 +322,9 @@ private slots:
                     seen << "not active";
                     return 0;
                 }
-                auto* remarkEdit = w->findChild<QWidget*>("DBEditEh21");
+                auto* remarkEdit = w->findChild<QLineEdit*>("DBEditEh21");
                 remarkEdit->setFocus();
+                remarkEdit->selectAll();  // typed over what the order holds
                 type(remark);
                 enterOn(w->ToolButton4);  // 保存
                 seen << state(w) + " " + w->sets().header.str("zt") + " " + column(w->sets().fees, "bh");
@@ -333,11 +334,12 @@ private slots:
             list->ToolButton3Click();  // 修改
         };
         change("换机油");
-        QCOMPARE(messages.texts(), QStringList{DocumentStateChangedMessage()});
+        QCOMPARE(messages.texts(), QStringList{meanwhile == "saved" ? "存盘完成！" : DocumentStateChangedMessage()});
         QCOMPARE(seen, QStringList{meanwhile == "saved" ? "browse 待修 FY01" : "browse 在修 "});
         QCOMPARE(h->str("dh"), kOrder);
         QTEST(h->str("zt") + "|" + QString::number(h->field("je").asFloat()), "shown");
-        QCOMPARE(db.scalar("select coalesce(bz, '') from wxhz").toString(), QString());
+        QCOMPARE(db.scalar("select coalesce(bz, '') from wxhz").toString(),
+                 meanwhile == "saved" ? QString("换机油") : QString());
         if (meanwhile != "saved")
             return;
 
@@ -351,7 +353,7 @@ private slots:
     }
 
     // Another seat lets the settled order out meanwhile: the settlement list's 出厂 on the row as
-    // it was read is refused, and the row then shows the order as it is stored.
+    // it was read is refused as an order that changed, and the row then shows it as stored.
     void settlementListShowsTheStoredOrder()
     {
         TestAccountSet set;
@@ -365,7 +367,7 @@ private slots:
         QVERIFY(MoveRepairOrder(*set.openSecondConnection(), kOrder, RepairMove::Exit));
         MessageRecorder messages;
         list->exitClick();  // 出厂, Yes
-        QCOMPARE(messages.texts(), QStringList({"是否确认出厂！", "单据未结算不能出厂！"}));
+        QCOMPARE(messages.texts(), QStringList({"是否确认出厂！", DocumentStateChangedMessage()}));
         QCOMPARE(h->str("dh") + " " + h->str("zt"), kOrder + " " + RepairState::gone());
     }
 

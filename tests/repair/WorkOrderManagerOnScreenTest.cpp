@@ -1,4 +1,5 @@
 #include "Form.h"
+#include "GlobalState.h"
 #include "Grid.h"
 #include "KeyScript.h"
 #include "Query.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace KeyScript;
@@ -118,6 +120,22 @@ private slots:
                      .toString(),
                  QString("在修:1:"));
         QCOMPARE(db.scalar("select count(*) from sjlog where title = '进入汽修工单管理'").toInt(), 1);
+    }
+
+    // The manager deleted while it is shown, as the program's end deletes every window: its list
+    // is released as it goes, and the buttons, gone by then, are left alone.
+    void deletedWhileShown()
+    {
+        TestAccountSet set;
+        set.db().exec("insert into wxhz (dh, rq, zt, djlx, fx, je) values ('QX2026120001', :rq, '在修', '99', 0, 0)",
+                      {{"rq", G.WorkDate.left(10)}});
+        auto* m = WindowRegistry::instance<Tfrm_gdgl>();
+        m->show();
+        QVERIFY(activate(m));
+        QVERIFY(m->ado_gdgl->isActive());
+        const QPointer<Tfrm_gdgl> shown(m);
+        WindowRegistry::destroyAll();
+        QVERIFY(shown.isNull());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "AllocationLines.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "OtherSeat.h"
@@ -677,7 +678,7 @@ private slots:
         w->ToolButton4Click();
         QCOMPARE(other.finish(), QString());
 
-        QCOMPARE(messages.texts(), QStringList{"保存失败：单据已被其他工作站删除，请刷新后重试！"});
+        QCOMPARE(messages.texts(), QStringList{RelatedRecordRefusal("销售出库单 XS2026120001", true).message()});
         QCOMPARE(w->editState(), DocumentWindow::EditState::New);
         QCOMPARE(lines(w), QString("XS2026120001:0:1000:600|XS2026120002:0:500:100"));
         QCOMPARE(db.scalar("select count(*) from ywhz where djlx = '12'").toInt(), 0);
