@@ -52,4 +52,22 @@ inline QString state(DocumentWindow* w)
     return {};
 }
 
+// Work order QX2026120001 of vehicle CL01 and customer K1 in the given state, with one labour line;
+// a second customer K2 to move it to.
+inline const QString& heldOrderNumber()
+{
+    static const QString number = QStringLiteral("QX2026120001");
+    return number;
+}
+
+inline void addHeldOrder(Database& db, const QString& zt)
+{
+    db.exec("insert into wldw (bh, mc) values ('K1', '客户一'), ('K2', '客户二')");
+    db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, sxr, bh, cph, wlid, wldw) values (:dh, '99', "
+            "'2026-12-10', :zt, 0, '2026-12-12', 100, '张三', 'CL01', '沪A12345', 'K1', '客户一')",
+            {{"dh", heldOrderNumber()}, {"zt", zt}});
+    db.exec("insert into wxxmmx (dh, bh, mc, je, wgrq) values (:dh, 'XM01', '保养', 100, '2026-12-11')",
+            {{"dh", heldOrderNumber()}});
+}
+
 } // namespace RepairFixture

@@ -34,15 +34,12 @@ using RepairFixture::state;
 // then shows what is stored so that the clerk can go on from there.
 namespace {
 
-const QString kOrder = QStringLiteral("QX2026120001");
+const QString kOrder = RepairFixture::heldOrderNumber();
 
+// The order with a fault line, which the reception asks for before it saves.
 void addOrder(Database& db, const QString& zt)
 {
-    db.exec("insert into wldw (bh, mc) values ('K1', '客户一'), ('K2', '客户二')");
-    db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, sxr, bh, cph, wlid, wldw) values (:dh, '99', "
-            "'2026-12-10', :zt, 0, '2026-12-12', 100, '张三', 'CL01', '沪A12345', 'K1', '客户一')",
-            {{"dh", kOrder}, {"zt", zt}});
-    db.exec("insert into wxxmmx (dh, bh, mc, je, wgrq) values (:dh, 'XM01', '保养', 100, '2026-12-11')", {{"dh", kOrder}});
+    RepairFixture::addHeldOrder(db, zt);
     db.exec("insert into wxgzmx (dh, bh) values (:dh, 'GZ01')", {{"dh", kOrder}});
 }
 

@@ -29,16 +29,7 @@ using RepairFixture::rows;
 // on. The other seat works on a connection of its own.
 namespace {
 
-const QString kOrder = QStringLiteral("QX2026120001");
-
-void addOrder(Database& db, const QString& state)
-{
-    db.exec("insert into wldw (bh, mc) values ('K1', '客户一'), ('K2', '客户二')");
-    db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, sxr, bh, cph, wlid, wldw) values (:dh, '99', "
-            "'2026-12-10', :zt, 0, '2026-12-12', 100, '张三', 'CL01', '沪A12345', 'K1', '客户一')",
-            {{"dh", kOrder}, {"zt", state}});
-    db.exec("insert into wxxmmx (dh, bh, mc, je, wgrq) values (:dh, 'XM01', '保养', 100, '2026-12-11')", {{"dh", kOrder}});
-}
+const QString kOrder = RepairFixture::heldOrderNumber();
 
 void addMaterial(Database& db, const QString& code, int quantity, double price)
 {
@@ -158,7 +149,7 @@ private slots:
         const QString state = document == "requisition" ? RepairState::inWorkshop()
             : document == "settlement"                   ? RepairState::finished()
                                                          : RepairState::waiting();
-        addOrder(db, state);
+        RepairFixture::addHeldOrder(db, state);
         auto other = set.openSecondConnection();
         const bool twice = meanwhile == "twice";
         MessageRecorder messages;
