@@ -746,7 +746,9 @@ bool run(const QString& path)
     {
         const QString from = QStringLiteral("2026-01-01");
         const QString to = QString::fromLatin1(LargeSet::kLastDate);
-        const double floorMs = elapsedMs([&] {
+        // The plain read of the rows the repair materials show for a period: the orders joined to
+        // their material lines and requisition headers.
+        const auto readRows = [&db](const QString& from, const QString& to) {
             QSqlQuery q = db.run(QStringLiteral("select a.zt, a.dh, a.jsrq, a.cph, a.wlid, a.wldw, a.lxr, b.xz1, b.bh, b.mc,"
                                                 " b.dw, b.sl, b.dj, b.je, c.id, c.rq, c.ckid from wxhz a"
                                                 " left join ywmx b on b.wxdh = a.dh and b.wxdjlx = '99'"
@@ -755,7 +757,8 @@ bool run(const QString& path)
                                  {{"from", from}, {"to", to}});
             while (q.next()) {
             }
-        }) + elapsedMs([&] { db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx")); });
+        };
+        const double floorMs = elapsedMs([&] { readRows(from, to); }) + elapsedMs([&] { db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx")); });
         Query result(&db);
         report("repair materials", elapsedMs([&] {
                    result.open(RepairMaterialsColumns());
@@ -769,16 +772,7 @@ bool run(const QString& path)
         // under both cost methods, beside the plain read of the rows it shows.
         const QString monthFrom = QStringLiteral("2026-06-01");
         const QString monthTo = QStringLiteral("2026-06-30");
-        const double monthFloor = elapsedMs([&] {
-            QSqlQuery q = db.run(QStringLiteral("select a.zt, a.dh, a.jsrq, a.cph, a.wlid, a.wldw, a.lxr, b.xz1, b.bh, b.mc,"
-                                                " b.dw, b.sl, b.dj, b.je, c.id, c.rq, c.ckid from wxhz a"
-                                                " left join ywmx b on b.wxdh = a.dh and b.wxdjlx = '99'"
-                                                " left join ywhz c on c.dh = b.dh and c.djlx = '24'"
-                                                " where a.rq >= :from and a.rq <= :to"),
-                                 {{"from", monthFrom}, {"to", monthTo}});
-            while (q.next()) {
-            }
-        });
+        const double monthFloor = elapsedMs([&] { readRows(monthFrom, monthTo); });
         auto* window = WindowRegistry::instance<Tfrm_wxcllb>();
         window->show();
         QCoreApplication::processEvents();
