@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <thread>
 
@@ -110,7 +113,16 @@ bool RowScan::next()
 {
     WaitBox::keepAlive();
     if (m_statement) {
-        const int rc = sqlite3_step(m_statement);
+        int rc = SQLITE_OK;
+        if (m_stepped) {
+            rc = sqlite3_step(m_statement);
+        } else {
+            // The first step does what the statement does before its first row (a sort, a
+            // grouping, a wait for another's lock): under the wait box it waits off the windows'
+            // thread, as a statement run through the database does.
+            m_stepped = true;
+            WaitBox::whileWaiting([&] { rc = sqlite3_step(m_statement); });
+        }
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
@@ -192,6 +204,9 @@ void InParallel(int n, const std::function<void(int)>& work)
 {
     std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));
     std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = std::max(n - 1, 0);
     for (int i = 1; i < n; ++i) {
         threads.emplace_back([&, i] {
             try {
@@ -199,12 +214,33 @@ void InParallel(int n, const std::function<void(int)>& work)
             } catch (...) {
                 failures[size_t(i)] = std::current_exception();
             }
+            {
+                const std::lock_guard lock(mutex);
+                --running;
+            }
+            finished.notify_one();
         });
     }
     try {
         work(0);
     } catch (...) {
         failures[0] = std::current_exception();
+    }
+    // The calling thread waits for the others awake, so that under the wait box the box comes up
+    // and the windows stay painted however long the slowest part takes.
+    {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; })) {
+            lock.unlock();
+            try {
+                WaitBox::keepAlive();
+            } catch (...) {
+                // The parts go on over what belongs to this call: they end before it does.
+                if (!failures[0])
+                    failures[0] = std::current_exception();
+            }
+            lock.lock();
+        }
     }
     for (std::thread& t : threads)
         t.join();

@@ -40,6 +40,7 @@ private:
     void bind(const QString& sql, const QVariantMap& params);
 
     sqlite3_stmt* m_statement = nullptr;
+    bool m_stepped = false;  // the statement has been stepped once
     std::unique_ptr<QSqlQuery> m_query;
     mutable std::vector<QByteArray> m_texts;
 };

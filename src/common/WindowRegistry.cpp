@@ -1,6 +1,7 @@
 #include "WindowRegistry.h"
 
 #include "Form.h"
+#include "WaitBox.h"
 
 #include <QDialog>
 
@@ -47,6 +48,8 @@ QWidget* window(const QString& className)
         const auto it = factories().constFind(className);
         if (it == factories().constEnd())
             return nullptr;
+        // A window may read what it offers (its pickers' rows, its settings) as it is made.
+        const WaitBox::Scope wait;
         w = (*it)();
     }
     return w.data();

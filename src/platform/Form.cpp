@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Grid.h"
+#include "WaitBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -119,7 +120,11 @@ void Form::focusStartGrid(bool firstRow)
 void Form::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        FormShow();
+        {
+            // What a window reads as it is shown may take a while on a large account set.
+            const WaitBox::Scope wait(this);
+            FormShow();
+        }
         if ((m_geometry.isEmpty() && m_designSize.isValid()) || m_growPending)
             fitToScreen();
         m_growPending = false;

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <cmath>
 
 // ---- Field ----
 
@@ -391,8 +392,19 @@ QString Query::valueToString(const QVariant& value)
 {
     if (value.isNull())
         return QString();
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        if (number != 0 && std::fabs(number) < 1e-4) {
+            // Written out, as it would be typed: a small figure reads "0.00001", never "1e-05".
+            QString text = QString::number(number, 'f', 15);
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+            return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+        }
+        return QString::number(number, 'g', 15);
+    }
     return value.toString();
 }
 

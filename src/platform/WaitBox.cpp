@@ -28,12 +28,24 @@ namespace {
 int g_delay = 400;
 // How often the windows are painted while the box is up.
 constexpr int kPaintEvery = 100;
+// How often the clock tells the work to look whether the box is due.
+constexpr std::chrono::milliseconds kClockEvery{20};
+// Work that follows work that showed the box this soon after is taken as the same work: its box
+// comes up at once (a window made and then filled as it is shown).
+constexpr int kFollowsWithin = 100;
 QElapsedTimer g_painted;
+QElapsedTimer g_lastBoxEnded;  // when the last scope that showed a box ended
+int g_lastBoxLevel = -1;        // in which event loop
+
+// The windows' thread, known once a scope has been opened there.
+std::atomic<std::thread::id> g_windowsThread{};
 
 // One open scope. Only the outermost scope of an event loop shows a box, which it owns.
 struct ScopeEntry {
     int loopLevel = 0;
     QElapsedTimer started;
+    qint64 head = 0;     // milliseconds of work taken over from the work just before
+    bool boxed = false;  // a box was shown for this scope
     QPointer<QWidget> owner;
     QPointer<WaitBox> box;
 };
@@ -62,9 +74,91 @@ ScopeEntry* activeScope()
     return nullptr;
 }
 
+// Painting only: the window system's events but its input, and what was posted meanwhile; no
+// timer fires (what a timer starts is other work), and clicks and keys stay where they wait.
 void paintPending()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+}
+
+// Takes every click and key that waits to be handled, and does nothing with it.
+class InputDrop : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Accepted, so that no shortcut acts on the key either.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// What the user clicked and typed while the box was up is dropped: it was meant for windows that
+// did not answer, and would otherwise act on them once the work is done.
+void dropWaitingInput()
+{
+    if (!qApp)
+        return;
+    InputDrop drop;
+    qApp->installEventFilter(&drop);
+    try {
+        for (int i = 0; i < 2; ++i)
+            QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    } catch (...) {
+        // Called as a scope ends, also while an error of the work goes up the stack: what an
+        // event handled here throws must not end the program.
+    }
+    qApp->removeEventFilter(&drop);
+}
+
+// The clock that sets WaitBox's flag while a scope is open; it sleeps while none is.
+struct Clock {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread thread;
+
+    ~Clock()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Clock& boxClock()
+{
+    static Clock c;
+    return c;
 }
 
 // Spins for a few microseconds until the condition holds: a statement that is answered at once
@@ -226,24 +320,58 @@ WaitBox::Scope::Scope(QWidget* owner)
     if (!onWindowsThread())
         return;
     m_counted = true;
-    if (s_scopes++ == 0)
-        s_calls = 0;
+    g_windowsThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    const bool first = activeScope() == nullptr;
     ScopeEntry& e = g_scopes.emplace_back();
     e.loopLevel = loopLevel();
     e.started.start();
     e.owner = owner;
+    if (first && g_lastBoxLevel == e.loopLevel && g_lastBoxEnded.isValid()
+        && g_lastBoxEnded.elapsed() < kFollowsWithin)
+        e.head = g_delay;
+    if (s_scopes++ == 0) {
+        Clock& c = boxClock();
+        {
+            const std::lock_guard lock(c.mutex);
+            if (!c.thread.joinable())
+                c.thread = std::thread(&WaitBox::clockLoop);
+        }
+        c.wake.notify_one();
+    }
 }
 
 WaitBox::Scope::~Scope()
 {
     if (!m_counted)
         return;
-    QPointer<WaitBox> box = g_scopes.back().box;
+    const ScopeEntry& e = g_scopes.back();
+    QPointer<WaitBox> box = e.box;
+    const bool boxed = e.boxed;
+    const int level = e.loopLevel;
     g_scopes.pop_back();
     --s_scopes;
     if (box) {
         box->hide();
         delete box.data();
+    }
+    if (boxed) {
+        dropWaitingInput();
+        g_lastBoxEnded.start();
+        g_lastBoxLevel = level;
+    }
+}
+
+void WaitBox::clockLoop()
+{
+    Clock& c = boxClock();
+    std::unique_lock lock(c.mutex);
+    while (!c.stop) {
+        if (s_scopes.load(std::memory_order_relaxed) > 0) {
+            s_due.store(true, std::memory_order_relaxed);
+            c.wake.wait_for(lock, kClockEvery);
+        } else {
+            c.wake.wait(lock);
+        }
     }
 }
 
@@ -280,18 +408,23 @@ void WaitBox::showPainted(QWidget* window)
 
 void WaitBox::tick()
 {
-    if (!onWindowsThread())
+    if (std::this_thread::get_id() != g_windowsThread.load(std::memory_order_relaxed))
         return;
+    s_due.store(false, std::memory_order_relaxed);
     ScopeEntry* e = activeScope();
-    if (!e || e->started.elapsed() < g_delay)
+    if (!e || e->head + e->started.elapsed() < g_delay)
         return;
     if (!e->box) {
-        // Over the window that runs the work, or centred on the screen when none is shown.
-        QWidget* owner = e->owner && e->owner->isVisible() ? e->owner->window() : QApplication::activeWindow();
+        // Over the window that runs the work once it is on the screen (a window being opened is
+        // not yet), else over the active window, or centred on the screen when none is shown.
+        QWidget* owner = e->owner ? e->owner->window() : nullptr;
+        if (!owner || !owner->isVisible() || !owner->windowHandle() || !owner->windowHandle()->isExposed())
+            owner = QApplication::activeWindow();
         if (qobject_cast<WaitBox*>(owner))
             owner = nullptr;
         auto* box = new WaitBox(owner);
         e->box = box;
+        e->boxed = true;
         box->adjustSize();
         const QRect area = owner ? owner->frameGeometry()
                                  : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -316,7 +449,8 @@ void WaitBox::tick()
 
 void WaitBox::whileWaiting(const std::function<void()>& call)
 {
-    if (s_scopes.load(std::memory_order_relaxed) == 0 || !onWindowsThread()) {
+    if (s_scopes.load(std::memory_order_relaxed) == 0
+        || std::this_thread::get_id() != g_windowsThread.load(std::memory_order_relaxed)) {
         call();
         return;
     }
@@ -334,7 +468,7 @@ void WaitBox::whileWaiting(const std::function<void()>& call)
     helper.run(call, &WaitBox::tick, [] {
         // Wake up when the box is due, and then often enough to keep the windows painted.
         const ScopeEntry* e = activeScope();
-        const qint64 due = e && !e->box ? g_delay - e->started.elapsed() : 50;
+        const qint64 due = e && !e->box ? g_delay - e->head - e->started.elapsed() : 50;
         return int(std::clamp<qint64>(due, 1, 50));
     });
 }

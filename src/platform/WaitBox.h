@@ -8,10 +8,14 @@
 // long (a report over a large account set, a list's query, a drill-down) runs inside a
 // WaitBox::Scope. Once the work has run longer than a moment, the box is shown over the window
 // that started it, and from then on the windows are painted again every fraction of a second while
-// the work goes on (the user's input waits until the work is done). Two things keep the box going:
-// the loops that read and fill rows call WaitBox::keepAlive(), which costs nothing outside a scope,
-// and a call that waits for the database (whileWaiting) runs off the windows' thread, so that a
-// statement the server takes seconds to answer neither hides the box nor freezes the windows.
+// the work goes on. Two things keep the box going: the loops that read and fill rows call
+// WaitBox::keepAlive(), which reads one flag that a clock sets a few dozen times a second while a
+// scope is open, and a call that waits for the database (whileWaiting) runs off the windows' thread,
+// so that a statement the server takes seconds to answer neither hides the box nor freezes the
+// windows. While the work runs only the window system's painting is done: no timer fires and no
+// click or key is taken. What the user clicked or typed while the box was up is dropped when the
+// work ends, so that nothing of it acts on the windows afterwards; work too short for the box
+// leaves it to be taken as usual.
 //
 // A scope covers the work of its own event loop: a window shown modally inside it (the document a
 // drill-down opens) is the user's, not the scope's, and the box steps aside while it is up.
@@ -32,10 +36,10 @@ public:
         bool m_counted = false;  // opened on the windows' thread
     };
 
-    // Called from the loops of a long piece of work; off the main thread it does nothing.
+    // Called from the loops of a long piece of work; off the windows' thread it does nothing.
     static void keepAlive()
     {
-        if (s_scopes.load(std::memory_order_relaxed) > 0 && (++s_calls & 255) == 1)
+        if (s_due.load(std::memory_order_relaxed))
             tick();
     }
     // Runs a call that waits for something outside the program (a statement on its database).
@@ -60,7 +64,9 @@ protected:
 private:
     explicit WaitBox(QWidget* owner);
     static void tick();
+    static void clockLoop();
 
     static inline std::atomic<int> s_scopes{0};
-    static inline thread_local unsigned s_calls = 0;
+    // Set by the clock every few dozen milliseconds while a scope is open, cleared by tick().
+    static inline std::atomic<bool> s_due{false};
 };

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "RepairOrders.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 #include "WindowRegistry.h"
 
 QString RepairOrderWindowOf(const QString& state)
@@ -23,18 +24,25 @@ bool OpenRepairOrder(const QString& number)
     const QString dh = number.trimmed();
     if (dh.isEmpty())
         return false;
-    const QString state = dm->ADOConnection1
-                              ->scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"), {{QStringLiteral("dh"), dh}})
-                              .toString()
-                              .trimmed();
-    const QString cls = RepairOrderWindowOf(state);
-    if (cls.isEmpty() || !WindowRegistry::isRegistered(cls))
-        return false;
-    QWidget* w = WindowRegistry::window(cls);
-    bool opened = false;
-    if (!w || !QMetaObject::invokeMethod(w, "openOrder", Qt::DirectConnection, Q_RETURN_ARG(bool, opened), Q_ARG(QString, dh))
-        || !opened)
-        return false;
+    QString cls;
+    {
+        // The order is found and read before its window is shown.
+        const WaitBox::Scope wait;
+        const QString state = dm->ADOConnection1
+                                  ->scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"), {{QStringLiteral("dh"), dh}})
+                                  .toString()
+                                  .trimmed();
+        cls = RepairOrderWindowOf(state);
+        if (cls.isEmpty() || !WindowRegistry::isRegistered(cls))
+            return false;
+        QWidget* w = WindowRegistry::window(cls);
+        bool opened = false;
+        if (!w
+            || !QMetaObject::invokeMethod(w, "openOrder", Qt::DirectConnection, Q_RETURN_ARG(bool, opened),
+                                          Q_ARG(QString, dh))
+            || !opened)
+            return false;
+    }
     WindowRegistry::open(cls);
     return true;
 }

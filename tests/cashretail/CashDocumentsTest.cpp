@@ -175,6 +175,7 @@ private slots:
         QTest::newRow("seven decimals") << "1.1234567" << "'1.1234567'的小数位数不能超过6位！" << 300.0;
         QTest::newRow("a ten-millionth") << "0.0000001" << "'0.0000001'的小数位数不能超过6位！" << 300.0;
         QTest::newRow("six decimals") << "1.123456" << "" << 1.123456;
+        QTest::newRow("a hundred-thousandth") << "0.00001" << "" << 0.00001;
         QTest::newRow("trailing zeros") << "2.5000000" << "" << 2.5;
     }
     void itemAmountDecimals()

@@ -1,0 +1,572 @@
+#include "CategorizedMasterWindow.h"
+#include "DemoData.h"
+#include "DocumentListWindow.h"
+#include "DocumentQueryDialog.h"
+#include "KeyScript.h"
+#include "Query.h"
+#include "ReportQueryDialog.h"
+#include "ReportWindow.h"
+#include "RowScan.h"
+#include "Schema.h"
+#include "Settings.h"
+#include "SimpleMasterList.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "Tfrm_gdgl.h"
+#include "WaitBox.h"
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlDriver>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+
+LC_BOTH_BACKENDS
+
+// Qt's entry for the input of the window system (QtGui exports it for its platform plugins). What
+// is handed to it asynchronously waits in the window system's queue, as a clerk's click or key
+// does while the program is busy, until an event loop takes it.
+class QWindowSystemInterface {
+public:
+    struct AsynchronousDelivery {};
+    template <typename Delivery>
+    static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                 Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
+                                 Qt::MouseEventSource source);
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                               const QString& text, bool autorep, ushort count);
+};
+
+// Work over an account set large enough to take a second, wherever the time goes: the slowed tables
+// answer each statement only when the work has run a second (a server that takes its time, a table
+// another workstation holds), or each row a few milliseconds late while the second runs (many rows
+// read on the windows' thread). Every master list, the work-order manager and its reloads, every
+// document list, and every report's query and drill-down, found through the window registry: the
+// wait box is up within half a second, the windows are painted meanwhile, and a click and a key made
+// meanwhile do nothing afterwards.
+namespace {
+
+constexpr int kWork = 1000;       // how long the slowed work takes at least, in milliseconds
+constexpr int kAskPaint = 650;    // when, while the work runs, the desk is asked to paint itself
+constexpr int kBoxWithin = 500;   // when the box must be up at the latest
+constexpr int kRowPause = 5;      // the lateness of each row read while the work runs
+
+std::atomic<qint64> g_until{0};  // steady-clock milliseconds until which the slowed tables wait
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void holdFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    const qint64 left = g_until.load() - nowMs();
+    if (left > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    sqlite3_result_int(context, 1);
+}
+
+void holdRowFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    if (g_until.load() > nowMs())
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRowPause));
+    sqlite3_result_int(context, 1);
+}
+
+int defineHoldFunctions(sqlite3* connection, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_create_function_v2(connection, "lc_hold", 0, SQLITE_UTF8, nullptr, holdFunction, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(connection, "lc_hold_row", 0, SQLITE_UTF8, nullptr, holdRowFunction, nullptr,
+                               nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+// lc_hold() waits until the work has run its second; lc_hold_row() makes a row late while it runs.
+// On SQLite functions of the test's own, on every connection (a report may read with connections
+// of its own); on PostgreSQL functions of the database, reading the moment from a table.
+void defineHold(Database& db)
+{
+    if (TestAccountSet::onPostgres()) {
+        db.exec("create table lc_until (until timestamptz not null)");
+        db.exec("insert into lc_until values (clock_timestamp())");
+        db.exec("create function lc_hold() returns boolean language plpgsql volatile as $$"
+                " declare left_s double precision;"
+                " begin select extract(epoch from until - clock_timestamp()) into left_s from lc_until;"
+                " if left_s > 0 then perform pg_sleep(left_s); end if; return true; end $$");
+        db.exec(QString("create function lc_hold_row() returns boolean language plpgsql volatile as $$"
+                        " begin if (select until from lc_until) > clock_timestamp() then perform pg_sleep(%1);"
+                        " end if; return true; end $$")
+                    .arg(kRowPause / 1000.0));
+        return;
+    }
+    const QVariant handle = db.handle().driver()->handle();
+    QVERIFY(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0);
+    defineHoldFunctions(*static_cast<sqlite3* const*>(handle.constData()), nullptr, nullptr);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(defineHoldFunctions));
+}
+
+// The work started now runs a second.
+void startWork(Database& db)
+{
+    g_until = nowMs() + kWork;
+    if (TestAccountSet::onPostgres())
+        db.exec("update lc_until set until = clock_timestamp() + make_interval(secs => :s)", {{"s", kWork / 1000.0}});
+}
+
+// Every table of the rows a clerk works with answers through a view that waits. The system's own
+// tables (settings, operators, rights, log, formats, templates) stay as they are.
+void slowTables(Database& db)
+{
+    static const QStringList own = {"xtpz", "pospz", "users", "qxmx", "qxfp", "sjlog", "xsgs", "report"};
+    const QList<schema::View>& views = schema::accountSetViews();
+    for (auto it = views.crbegin(); it != views.crend(); ++it)
+        db.exec(QString("drop view %1").arg(it->name));
+    for (const schema::Table& t : schema::accountSetTables()) {
+        if (own.contains(t.name))
+            continue;
+        db.exec(QString("alter table %1 rename to %1_stored").arg(t.name));
+        db.exec(QString("create view %1 as select * from %1_stored where (select lc_hold())").arg(t.name));
+    }
+    // The report views read the slowed tables.
+    for (const schema::View& v : views)
+        db.exec(QString("create view %1 as %2").arg(v.name, v.select));
+    db.forgetColumns();
+}
+
+// A window on the screen that the clerk clicks and types into while the work runs.
+class Desk : public QWidget {
+public:
+    Desk()
+    {
+        auto* layout = new QVBoxLayout(this);
+        button = new QPushButton(QStringLiteral("按钮"), this);
+        edit = new QLineEdit(this);
+        layout->addWidget(button);
+        layout->addWidget(edit);
+        // A toolbar's button: a click leaves the focus where it is.
+        button->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+        resize(240, 120);
+    }
+
+    // A click on the button and a key typed into the field, as the window system hands them over.
+    void clickAndType()
+    {
+        QWindow* window = windowHandle();
+        const QPointF local = button->mapTo(this, button->rect().center());
+        const QPointF global = mapToGlobal(local.toPoint());
+        using W = QWindowSystemInterface;
+        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress, Qt::NoModifier,
+                                                     Qt::MouseEventNotSynthesized);
+        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease, Qt::NoModifier,
+                                                     Qt::MouseEventNotSynthesized);
+        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", false, 1);
+        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x", false,
+                                                   1);
+    }
+
+    // What the click and the key did once the event loop came round.
+    bool acted()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return clicks > 0 || !edit->text().isEmpty();
+    }
+    void reset()
+    {
+        clicks = 0;
+        edit->clear();
+        edit->setFocus();
+    }
+
+    QPushButton* button;
+    QLineEdit* edit;
+    int clicks = 0;
+};
+
+// When the wait box came up, and whether the desk, asked to paint itself well after the box came
+// up (as by a window moved over it), was painted while the box was up; the moment the box comes up
+// the clerk clicks and types on the desk.
+class BoxWatch : public QObject {
+public:
+    explicit BoxWatch(Desk* desk) : m_desk(desk) { qApp->installEventFilter(this); }
+    ~BoxWatch() override
+    {
+        stop();
+        qApp->removeEventFilter(this);
+    }
+
+    void start()
+    {
+        stop();
+        shownAt = -1;
+        deskPainted = false;
+        m_asked = false;
+        m_desk->reset();
+        clock.start();
+        m_asker = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kAskPaint));
+            QMetaObject::invokeMethod(
+                m_desk,
+                [this] {
+                    m_asked = true;
+                    m_desk->update();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    qint64 stop()
+    {
+        const qint64 took = clock.isValid() ? clock.elapsed() : 0;
+        if (m_asker.joinable())
+            m_asker.join();
+        return took;
+    }
+
+    QElapsedTimer clock;
+    qint64 shownAt = -1;
+    bool deskPainted = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("WaitBox") && shownAt < 0 && clock.isValid()) {
+            shownAt = clock.elapsed();
+            m_desk->clickAndType();
+        }
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == m_desk
+            && m_asked && WaitBox::shown())
+            deskPainted = true;
+        return false;
+    }
+
+private:
+    Desk* m_desk;
+    bool m_asked = false;
+    std::thread m_asker;
+};
+
+// What one piece of work showed: empty when it showed what it must, else what it did not.
+QString fault(BoxWatch& watch, Desk& desk, qint64 took)
+{
+    QStringList faults;
+    if (took < kWork - 50)  // the server's clock and this one differ a little
+        faults << QString("took %1 ms (not slowed)").arg(took);
+    if (watch.shownAt < 0 || watch.shownAt > kBoxWithin)
+        faults << QString("box at %1 ms").arg(watch.shownAt);
+    if (!watch.deskPainted)
+        faults << "windows not painted";
+    if (WaitBox::shown())
+        faults << "box left up";
+    if (desk.acted())
+        faults << "input played back";
+    return faults.join(", ");
+}
+
+enum Kind { MasterLists, DocumentLists, WorkOrders, ReportQueries, ReportDrillDowns };
+
+// The registered windows of a kind.
+QStringList windowsOf(int kind)
+{
+    QStringList names;
+    for (const QString& name : WindowRegistry::registeredNames()) {
+        QWidget* w = WindowRegistry::window(name);
+        const bool of = kind == MasterLists
+                            ? qobject_cast<SimpleMasterList*>(w) || qobject_cast<CategorizedMasterWindow*>(w)
+                        : kind == DocumentLists ? qobject_cast<DocumentListWindow*>(w) != nullptr
+                        : kind == WorkOrders    ? qobject_cast<Tfrm_gdgl*>(w) != nullptr
+                                                      : qobject_cast<ReportWindow*>(w) != nullptr;
+        if (of)
+            names << name;
+    }
+    return names;
+}
+
+// The partner and the goods item a ledger is asked for: those with the most documents and lines.
+struct Busiest {
+    QString supplierCode, supplierName, customerCode, customerName, goodsCode, goodsName;
+};
+
+Busiest busiest(Database& db)
+{
+    Busiest b;
+    // The partner with the most receipts (06) and the one with the most deliveries (10).
+    for (const char* kind : {"06", "10"}) {
+        QSqlQuery p = db.run("select wlid, max(wldw) from ywhz where wlid <> '' and djlx = :kind group by wlid"
+                             " order by count(*) desc, wlid",
+                             {{"kind", QString::fromLatin1(kind)}});
+        if (p.next()) {
+            (qstrcmp(kind, "06") == 0 ? b.supplierCode : b.customerCode) = p.value(0).toString().trimmed();
+            (qstrcmp(kind, "06") == 0 ? b.supplierName : b.customerName) = p.value(1).toString().trimmed();
+        }
+    }
+    QSqlQuery g = db.run("select bh, max(mc) from ywmx where bh <> '' group by bh order by count(*) desc, bh");
+    if (g.next()) {
+        b.goodsCode = g.value(0).toString().trimmed();
+        b.goodsName = g.value(1).toString().trimmed();
+    }
+    return b;
+}
+
+// Fills what a report's query needs besides the dates: the partner, goods or account of a ledger,
+// as its pickers would.
+void fillRequired(ReportQueryDialog* d, const Busiest& b)
+{
+    if (d->gys && d->gys->isVisibleTo(d)) {
+        bool customer = false;
+        for (const QLabel* label : d->findChildren<QLabel*>())
+            customer = customer || label->text().contains(QStringLiteral("客户"));
+        d->gys->setText(customer ? b.customerName : b.supplierName);
+        if (d->gys1)
+            d->gys1->setText(customer ? b.customerCode : b.supplierCode);
+    }
+    if (d->spmc && d->spmc->isVisibleTo(d)) {
+        d->spmc->setText(b.goodsName);
+        if (d->goodsCodeBox)
+            d->goodsCodeBox->setText(b.goodsCode);
+    }
+    if (d->accountNameBox && d->accountNameBox->count() > 1)
+        d->accountNameBox->setCurrentIndex(1);
+}
+
+} // namespace
+
+class WaitBoxEverywhereTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        LC_REQUIRE_BACKEND();
+        WaitBox::setDelay(400);
+    }
+    void cleanup()
+    {
+        g_until = 0;
+        WindowRegistry::destroyAll();
+    }
+    void cleanupTestCase() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(defineHoldFunctions)); }
+
+    // What the clerk clicks and types reaches the windows when nothing runs, and during work
+    // shorter than a moment (typing ahead); during work that showed the box it is dropped.
+    void inputMeanwhile_data()
+    {
+        QTest::addColumn<int>("work");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("no work") << -1 << true;
+        QTest::newRow("quick work") << 50 << true;
+        QTest::newRow("long work") << kWork << false;
+    }
+    void inputMeanwhile()
+    {
+        QFETCH(int, work);
+        QFETCH(bool, acts);
+        TestAccountSet set;
+        Database& db = set.db();
+        defineHold(db);
+        Desk desk;
+        WaitBox::showPainted(&desk);
+        QVERIFY(KeyScript::activate(&desk));
+        desk.reset();
+        if (work < 0) {
+            desk.clickAndType();
+        } else {
+            g_until = nowMs() + work;
+            if (TestAccountSet::onPostgres())
+                db.exec("update lc_until set until = clock_timestamp() + make_interval(secs => :s)",
+                        {{"s", work / 1000.0}});
+            const WaitBox::Scope wait(&desk);
+            desk.clickAndType();
+            db.scalar("select lc_hold()");
+        }
+        QCOMPARE(desk.acted(), acts);
+        if (acts) {
+            QCOMPARE(desk.clicks, 1);
+            QCOMPARE(desk.edit->text(), QString("x"));
+        }
+    }
+
+    // Where the work's time goes in its rows (read and filled on the windows' thread, each a little
+    // late) or in parts run at once on threads of their own: the box is up on time all the same.
+    void rowsAndParts_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("dataset") << "dataset";
+        QTest::newRow("row scan") << "scan";
+        QTest::newRow("parallel parts") << "parts";
+    }
+    void rowsAndParts()
+    {
+        QFETCH(QString, how);
+        TestAccountSet set;
+        Database& db = set.db();
+        defineHold(db);
+        db.exec("create table lc_rows (n integer not null)");
+        db.exec("insert into lc_rows (n) with recursive r(i) as (select 1 union all select i + 1 from r where i < 600)"
+                " select i from r");
+        db.exec("create view lc_late_rows as select n from lc_rows where lc_hold_row()");
+        Desk desk;
+        WaitBox::showPainted(&desk);
+        BoxWatch watch(&desk);
+        watch.start();
+        startWork(db);
+        qint64 rows = 0;
+        {
+            const WaitBox::Scope wait(&desk);
+            if (how == "dataset") {
+                Query q(&db);
+                q.open("select n from lc_late_rows");
+                rows = q.recordCount();
+            } else if (how == "scan") {
+                RowScan scan(&db, "select n from lc_late_rows");
+                while (scan.next())
+                    rows += scan.integer(0) > 0 ? 1 : 0;
+            } else {
+                InParallel(2, [&](int part) {
+                    if (part == 1)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(kWork));
+                    else
+                        rows = 600;
+                });
+            }
+        }
+        const qint64 took = watch.stop();
+        QCOMPARE(rows, qint64(600));
+        const QString f = fault(watch, desk, took);
+        QVERIFY2(f.isEmpty(), qPrintable(f));
+    }
+
+    // The registered windows of each kind, each over the slowed set.
+    void everyWindow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("master lists opened") << int(MasterLists);
+        QTest::newRow("document lists opened") << int(DocumentLists);
+        QTest::newRow("work orders opened and reloaded") << int(WorkOrders);
+        QTest::newRow("report queries") << int(ReportQueries);
+        QTest::newRow("report drill-downs") << int(ReportDrillDowns);
+    }
+    void everyWindow()
+    {
+        QFETCH(int, kind);
+        TestAccountSet set;
+        Database& db = set.db();
+        DemoData::runAll(db);
+        LoadSystemSettings();
+        MessageRecorder messages;  // a query may say that it found nothing
+        const QStringList names = windowsOf(kind);
+        QVERIFY(!names.isEmpty());
+        const Busiest most = busiest(db);
+        defineHold(db);
+        if (QTest::currentTestFailed())
+            return;
+        slowTables(db);
+        Desk desk;
+        WaitBox::showPainted(&desk);
+        QVERIFY(KeyScript::activate(&desk));
+        BoxWatch watch(&desk);
+        QStringList faults;
+        QStringList covered;
+        // One piece of work: `action` runs it, `what` names it in a fault.
+        const auto measure = [&](const QString& what, const std::function<void()>& action) {
+            watch.start();
+            startWork(db);
+            action();
+            const QString f = fault(watch, desk, watch.stop());
+            if (f.isEmpty())
+                covered << what;
+            else
+                faults << what + ": " + f;
+        };
+
+        for (const QString& name : names) {
+            auto* window = qobject_cast<Form*>(WindowRegistry::window(name));
+            QVERIFY2(window, qPrintable(name));
+            switch (kind) {
+            case MasterLists:
+            case DocumentLists:
+                measure(name + " opened", [&] { window->show(); });
+                window->hide();
+                break;
+            case WorkOrders: {
+                auto* orders = static_cast<Tfrm_gdgl*>(window);
+                measure(name + " opened", [&] { orders->show(); });
+                ModalDriver driver([&](QDialog* d) {
+                    if (auto* query = qobject_cast<DocumentQueryDialog*>(d)) {
+                        query->DBDateTimeEditEh1->setDate(QDate(2000, 1, 1));
+                        query->BitBtn1Click();
+                    }
+                    return d->result();
+                });
+                measure(name + " reloaded after 查看", [&] { orders->ToolButton6Click(); });
+                measure(name + " reloaded after 查询", [&] { orders->ToolButton7Click(); });
+                orders->hide();
+                break;
+            }
+            case ReportQueries:
+            case ReportDrillDowns: {
+                auto* report = static_cast<ReportWindow*>(window);
+                report->show();
+                ModalDriver driver([&](QDialog* d) {
+                    if (auto* query = qobject_cast<ReportQueryDialog*>(d)) {
+                        query->dateFrom->setDate(QDate(2000, 1, 1));
+                        messages.clear();
+                        query->BitBtn1Click();
+                        if (query->result() != QDialog::Accepted && !messages.texts().isEmpty()) {
+                            // A ledger asks for its partner, goods or account first.
+                            fillRequired(query, most);
+                            watch.start();
+                            startWork(db);
+                            query->BitBtn1Click();
+                        }
+                    }
+                    return d->result();
+                });
+                if (kind == ReportQueries) {
+                    measure(name + " queried", [&] { report->ToolButton2Click(); });
+                } else {
+                    report->ToolButton2Click();
+                    if (report->config().hasDetail && report->hasRows()) {
+                        // A row of a document where the rows name documents (not an opening balance).
+                        Query* rows = report->result();
+                        rows->first();
+                        if (rows->fieldIndex("dh") >= 0)
+                            while (!rows->eof() && rows->str("dh").trimmed().isEmpty())
+                                rows->next();
+                        if (rows->eof())
+                            rows->first();
+                        measure(name + " drilled down", [&] { report->ToolButton4Click(); });
+                    }
+                }
+                report->hide();
+                break;
+            }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+        // Every window of the kind was covered; a report's drill-down where its query gave rows.
+        if (kind != ReportDrillDowns)
+            QVERIFY2(covered.size() >= names.size(), qPrintable(covered.join(", ")));
+        else
+            QVERIFY2(covered.size() >= names.size() / 2, qPrintable(covered.join(", ")));
+    }
+};
+
+LC_TEST(WaitBoxEverywhereTest)
+#include "WaitBoxEverywhereTest.moc"
