@@ -29,6 +29,8 @@
 #include <QWindow>
 
 #include <atomic>
+#include <dlfcn.h>
+#include <QThread>
 #include <chrono>
 #include <sqlite3.h>
 #include <thread>
@@ -148,6 +150,38 @@ void slowTables(Database& db)
     db.forgetColumns();
 }
 
+// The X server's test extension, reached at run time (the test needs no X headers to build).
+namespace XTest {
+bool clickAndType(const QPoint& at, const char* key)
+{
+    static void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    static void* xtst = x11 ? dlopen("libXtst.so.6", RTLD_NOW) : nullptr;
+    if (!xtst)
+        return false;
+    using Open = void* (*)(const char*);
+    static void* display = reinterpret_cast<Open>(dlsym(x11, "XOpenDisplay"))(nullptr);
+    if (!display)
+        return false;
+    using Motion = int (*)(void*, int, int, int, unsigned long);
+    using Button = int (*)(void*, unsigned, int, unsigned long);
+    using Sym = unsigned long (*)(const char*);
+    using Code = unsigned char (*)(void*, unsigned long);
+    using Flush = int (*)(void*);
+    const auto button = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeButtonEvent"));
+    const auto keyEvent = reinterpret_cast<Button>(dlsym(xtst, "XTestFakeKeyEvent"));
+    const unsigned code = reinterpret_cast<Code>(dlsym(x11, "XKeysymToKeycode"))(
+        display, reinterpret_cast<Sym>(dlsym(x11, "XStringToKeysym"))(key));
+    reinterpret_cast<Motion>(dlsym(xtst, "XTestFakeMotionEvent"))(display, -1, at.x(), at.y(), 0);
+    button(display, 1, 1, 0);
+    button(display, 1, 0, 0);
+    keyEvent(display, code, 1, 0);
+    keyEvent(display, code, 0, 0);
+    reinterpret_cast<Flush>(dlsym(x11, "XFlush"))(display);
+    QThread::msleep(100);  // the server hands them on to the program's queue
+    return true;
+}
+} // namespace XTest
+
 // A window on the screen that the clerk clicks and types into while the work runs.
 class Desk : public QWidget {
 public:
@@ -167,6 +201,11 @@ public:
     // A click on the button and a key typed into the field, as the window system hands them over.
     void clickAndType()
     {
+        // On an X server (the test run under Xvfb) the click and the key go through the server, as
+        // a clerk's hand does; elsewhere they are queued where the window system's input waits.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")
+            && XTest::clickAndType(button->mapToGlobal(button->rect().center()), "x"))
+            return;
         QWindow* window = windowHandle();
         const QPointF local = button->mapTo(this, button->rect().center());
         const QPointF global = mapToGlobal(local.toPoint());
