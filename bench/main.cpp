@@ -12,6 +12,7 @@
 #include "Database.h"
 #include "DisplayFormats.h"
 #include "DocumentListWindow.h"
+#include "DocumentOpeners.h"
 #include "DocumentWindow.h"
 #include "FilterSql.h"
 #include "Form.h"
@@ -769,33 +770,13 @@ bool run(const QString& path)
                     G.CostMethod == CostMethodMoving ? "moving" : "monthly");
 
         // 维修材料查询 over one month as its window shows it (rows built, grid fitted and painted),
-        // under both cost methods, beside the plain read of the rows it shows.
+        // under both cost methods. The cost of a line is the average in force when it was issued:
+        // that average comes from every earlier movement of its goods, which no read of the shown
+        // rows alone can give. The floor is the plain read of the rows shown and the read of the
+        // movements of the goods shown, through the goods index.
         const QString monthFrom = QStringLiteral("2026-06-01");
         const QString monthTo = QStringLiteral("2026-06-30");
-        const double monthFloor = elapsedMs([&] { readRows(monthFrom, monthTo); });
-        auto* window = WindowRegistry::instance<Tfrm_wxcllb>();
-        window->show();
-        QCoreApplication::processEvents();
-        const QString method = G.CostMethod;
-        double monthWindowMs = 0;
-        for (const QString& m : {CostMethodMoving, CostMethodMonthly}) {
-            G.CostMethod = m;
-            const QByteArray name = m == CostMethodMonthly ? "repair materials, one month, window (monthly)"
-                                                           : "repair materials, one month, window (moving)";
-            const double ms = elapsedMs([&] {
-                window->runBuilder(RepairMaterialsColumns(),
-                                   [&](Query* r) { BuildRepairMaterials(r, monthFrom, monthTo, {}); });
-                window->repaint();
-                QCoreApplication::processEvents();
-            });
-            if (m == CostMethodMoving)
-                monthWindowMs = ms;
-            report(name.constData(), ms, monthFloor);
-        }
-        G.CostMethod = method;
-        // The cost of a line is the average in force when it was issued: that average comes from
-        // every earlier movement of its goods, which no read of the shown rows alone can give. What
-        // the costing reads at least, the movements of the goods shown, read through the goods index:
+        const double monthRows = elapsedMs([&] { readRows(monthFrom, monthTo); });
         QStringList shownGoods;
         {
             QSqlQuery q = db.run(QStringLiteral("select distinct b.bh from wxhz a join ywmx b on b.wxdh = a.dh and"
@@ -809,10 +790,28 @@ bool run(const QString& path)
             for (const QString& g : shownGoods)
                 db.scalar(goodsMovements, {{"bh", g}});
         });
-        std::printf("%-44s %10d rows, %d goods; their movements read in %.1f ms: the window %.2f times"
-                    " the rows and those movements\n",
+        const double monthFloor = monthRows + shownMovements;
+        auto* window = WindowRegistry::instance<Tfrm_wxcllb>();
+        window->show();
+        QCoreApplication::processEvents();
+        const QString method = G.CostMethod;
+        for (const QString& m : {CostMethodMoving, CostMethodMonthly}) {
+            G.CostMethod = m;
+            const QByteArray name = m == CostMethodMonthly ? "repair materials, one month, window (monthly)"
+                                                           : "repair materials, one month, window (moving)";
+            const double ms = elapsedMs([&] {
+                window->runBuilder(RepairMaterialsColumns(),
+                                   [&](Query* r) { BuildRepairMaterials(r, monthFrom, monthTo, {}); });
+                window->repaint();
+                QCoreApplication::processEvents();
+            });
+            report(name.constData(), ms, monthFloor);
+        }
+        G.CostMethod = method;
+        std::printf("%-44s %10d rows, %d goods; the floor: the rows read in %.1f ms and the movements of those"
+                    " goods in %.1f ms\n",
                     "  (repair materials, one month)", window->result()->recordCount(), int(shownGoods.size()),
-                    shownMovements, monthWindowMs / (monthFloor + shownMovements));
+                    monthRows, shownMovements);
         window->close();
         QCoreApplication::processEvents();
     }
@@ -860,7 +859,6 @@ bool run(const QString& path)
         double best = 0;
         for (int i = 0; i < 3; ++i)
             best = i == 0 ? drill() : std::min(best, drill());
-        Modal::setHook(previous);
         const double floorMs = elapsedMs([&] {
             QSqlQuery h = db.run(QStringLiteral("select * from ywhz where djlx = '10' and dh = :dh"), {{"dh", number}});
             while (h.next()) {
@@ -871,14 +869,20 @@ bool run(const QString& path)
             }
         });
         report("drill-down, sales detail to delivery", best, floorMs);
-        // The window's header dataset holds every delivery (its 上移一张 and 下移一张 walk them):
-        // what reading them alone takes.
-        Query headers(&db);
-        const double headersMs = elapsedMs([&] {
-            headers.open(QStringLiteral("select * from ywhz where djlx = :kind order by rq, id"), {{"kind", QStringLiteral("10")}});
-        });
-        std::printf("%-44s %10d lines, %s, the first drill-down %.1f ms; the %d deliveries' headers read in %.1f ms\n",
-                    "  (drill-down)", lines, qPrintable(number), first, headers.recordCount(), headersMs);
+        // What the window costs of its own: the same document window shown and painted as the
+        // drill-down shows it, over the header and lines it already holds, nothing read for it.
+        auto* document = qobject_cast<DocumentWindow*>(WindowRegistry::window(DocumentOpeners::windowClassOf(QStringLiteral("10"))));
+        double paintedMs = 0;
+        for (int i = 0; i < 3; ++i) {
+            shownMs = 0;
+            clock.start();
+            document->showModal();
+            paintedMs = i == 0 ? shownMs : std::min(paintedMs, shownMs);
+        }
+        Modal::setHook(previous);
+        std::printf("%-44s %10d lines, %s, the first drill-down %.1f ms; the window shown and painted over the"
+                    " rows it holds %.1f ms\n",
+                    "  (drill-down)", lines, qPrintable(number), first, paintedMs);
         detail->close();
         QCoreApplication::processEvents();
     }

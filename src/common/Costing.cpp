@@ -748,6 +748,13 @@ const CostBook::MovingPeriod& CostBook::movingPeriod(int item, int from, Warehou
     period->opening = movingOpening(rows, from, w, decimals);
     Position p = period->opening;
     qint64 maxId = std::numeric_limits<qint64>::min();
+    // Room for the period's movements at once, counted first.
+    const size_t count = size_t(std::count_if(rows.begin(), rows.end(),
+                                              [&](const Movement& m) { return inMovingPeriod(m, from, w); }));
+    period->rows.reserve(count);
+    period->dates.reserve(count);
+    period->maxHeaderId.reserve(count);
+    period->after.reserve(count);
     for (const Movement& m : rows) {
         if (!inMovingPeriod(m, from, w))
             continue;

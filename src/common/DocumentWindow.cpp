@@ -79,6 +79,53 @@ private:
     bool m_money;
     QString m_minusMessage;
 };
+
+// The select of a header dataset opened on one stored document: its header alone. A dataset
+// opened with it walks the stored headers of the kind one read at a time (stepStored).
+QString oneDocumentSql(const QString& table)
+{
+    return QStringLiteral("select * from %1 where djlx = :kind and id = :id").arg(table);
+}
+
+bool holdsOneDocument(const Query* h, const QString& table)
+{
+    return h->isActive() && h->sql() == oneDocumentSql(table);
+}
+
+// Where the current header stands in the order the kind's headers are walked: date, then entry.
+struct WalkPlace {
+    QVariant rq;
+    QVariant id;
+};
+
+WalkPlace placeOf(const Query* h)
+{
+    if (!h->isActive() || h->isEmpty() || h->row() < 0)
+        return {};
+    if (h->rowStatus(h->row()) == Query::RowStatus::Inserted)
+        return {h->value(QStringLiteral("rq")), h->value(QStringLiteral("id"))};
+    return {h->originalValue(QStringLiteral("rq")), h->originalValue(QStringLiteral("id"))};
+}
+
+// Opens on h the stored header of the kind that follows (step > 0) or precedes the place, in the
+// order of "order by rq, id"; false, h left as it stood, when there is none.
+bool stepStored(Query* h, const QString& table, const QString& kind, const WalkPlace& place, int step)
+{
+    if (place.rq.isNull() || place.id.isNull())
+        return false;
+    const QString sql = step > 0
+        ? QStringLiteral("select id from %1 where djlx = :kind and (rq > :rq or (rq = :rq and id > :id))"
+                         " order by rq, id limit 1")
+        : QStringLiteral("select id from %1 where djlx = :kind and (rq < :rq or (rq = :rq and id < :id))"
+                         " order by rq desc, id desc limit 1");
+    const QVariant id = h->database()->scalar(sql.arg(table), {{QStringLiteral("kind"), kind},
+                                                               {QStringLiteral("rq"), place.rq},
+                                                               {QStringLiteral("id"), place.id}});
+    if (id.isNull())
+        return false;
+    h->open(oneDocumentSql(table), {{QStringLiteral("kind"), kind}, {QStringLiteral("id"), id}});
+    return true;
+}
 } // namespace
 
 DocumentWindow::DocumentWindow(QWidget* parent) : Form(parent) {}
@@ -647,6 +694,17 @@ void DocumentWindow::loadLineSets()
 
 void DocumentWindow::openHeaders()
 {
+    if (!m_oneDocument.isEmpty()) {
+        // One document is shown: its header alone is read (the first of the number in the
+        // kind's order, as a locate in the whole list would find it).
+        const QVariant id = m_config.header->database()->scalar(
+            QStringLiteral("select id from %1 where djlx = :kind and dh = :dh order by rq, id limit 1").arg(m_config.headerTable),
+            {{"kind", m_config.kind}, {"dh", m_oneDocument}});
+        if (!id.isNull()) {
+            m_config.header->open(oneDocumentSql(m_config.headerTable), {{"kind", m_config.kind}, {"id", id}});
+            return;
+        }
+    }
     m_config.header->open(QStringLiteral("select * from %1 where djlx = :kind order by rq, id").arg(m_config.headerTable),
                           {{"kind", m_config.kind}});
 }
@@ -752,7 +810,16 @@ void DocumentWindow::readShownAsStored()
     Query* h = m_config.header;
     try {
         while (h->isActive() && !h->isEmpty() && h->row() >= 0
-               && h->rowStatus(h->row()) != Query::RowStatus::Inserted && !h->refreshRow(h->row())) {
+               && h->rowStatus(h->row()) != Query::RowStatus::Inserted) {
+            const bool one = holdsOneDocument(h, m_config.headerTable);
+            const WalkPlace place = one ? placeOf(h) : WalkPlace{};
+            if (h->refreshRow(h->row()))
+                break;
+            // A window on one document gives way to the stored one after it (or before it, the
+            // last one gone), as the whole list would.
+            if (one && h->isEmpty())
+                stepStored(h, m_config.headerTable, m_config.kind, place, 1)
+                    || stepStored(h, m_config.headerTable, m_config.kind, place, -1);
         }
     } catch (const DbError&) {
         // Read again by the window's next action.
@@ -952,7 +1019,10 @@ bool DocumentWindow::beginNewDocument()
 void DocumentWindow::showDocument(const QString& number)
 {
     Query* h = m_config.header;
-    openHeaders();
+    {
+        const QScopedValueRollback<QString> one(m_oneDocument, number);
+        openHeaders();
+    }
     h->locate(QStringLiteral("dh"), number);
     ReloadDocument();
     RefreshAuditCaption();
@@ -1235,6 +1305,8 @@ void DocumentWindow::ToolButton2Click()
     if (!Messages::confirm(m_config.rules.deleteQuestion))
         return;
     cancelPending();
+    const bool one = holdsOneDocument(h, m_config.headerTable);
+    const WalkPlace place = one ? placeOf(h) : WalkPlace{};
     if (!deleteDocument()) {
         // A document that another workstation deleted or wrote meanwhile is shown as stored (one
         // deleted gives way to the next, as stored too).
@@ -1243,6 +1315,10 @@ void DocumentWindow::ToolButton2Click()
         RefreshAuditCaption();
         return;
     }
+    // A window on one document shows the stored one after it (or before it, the last one gone).
+    if (one && h->isEmpty())
+        stepStored(h, m_config.headerTable, m_config.kind, place, 1)
+            || stepStored(h, m_config.headerTable, m_config.kind, place, -1);
     readShownAsStored();
     loadLines();
     RefreshAuditCaption();
@@ -1298,7 +1374,9 @@ void DocumentWindow::moveDocument(int step)
         cancelPending();
     }
     if (state != EditState::New && h->isActive()) {
-        if (step < 0)
+        if (holdsOneDocument(h, m_config.headerTable))
+            stepStored(h, m_config.headerTable, m_config.kind, placeOf(h), step);
+        else if (step < 0)
             h->prior();
         else
             h->next();

@@ -233,7 +233,8 @@ public:
     bool startNewDocument();
     // Loads the lines of the current header (or opens them empty when there is none).
     void loadLines();
-    // Drill-down: opens the kind's headers, stands on the number and shows it for browsing.
+    // Drill-down: reads the document of the number and shows it for browsing; 前单 and 后单 then
+    // read the stored headers before and after it, one at a time, in the order of the kind's list.
     void showDocument(const QString& number);
 
     // The base's toolbar: 新增 删除 修改 保存 | 前单 后单 审核 | 格式 打印 退出, named ToolButton1 to
@@ -372,7 +373,8 @@ protected:
     virtual bool documentLocked() const { return false; }
 
     // The steps of a document kept otherwise than in ywhz/ywmx.
-    // Opens the headers of the kind (the window's list when an opener has not filled it).
+    // Opens the headers of the kind (the window's list when an opener has not filled it); the
+    // base's own reads the document showDocument asks for alone, when it is stored.
     virtual void openHeaders();
     // Loads the line sets of the current header, or opens them empty when there is none.
     virtual void loadLineSets();
@@ -513,4 +515,5 @@ private:
     SaveOutcome m_saveOutcome = SaveOutcome::Saved;  // how the base's writeDocument ended
     bool m_saveUnanswered = false;  // the last 保存 lost its answer and could not be checked yet
     QString m_unansweredNo;         // the number that 保存 wrote
+    QString m_oneDocument;          // while showDocument opens the headers: the number it shows
 };

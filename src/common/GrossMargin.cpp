@@ -57,6 +57,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     // The texts of a header (dh … ck) and of a line's goods (bh … dw), each set kept once and
     // shared by the lines that show it; a line holds their numbers and its figures.
     struct HeaderTexts {
+        qint64 id;
         QString date;  // rq as stored
         QString rq;    // its first ten characters
         QVariant values[9];
@@ -105,6 +106,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                 l.header = part.lines.back().header;
             } else {
                 HeaderTexts h;
+                h.id = l.id;
                 h.date = QString::fromUtf8(q.utf8(1));
                 h.rq = h.date.left(10);
                 for (int c = 0; c < 9; ++c)
@@ -222,14 +224,33 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
             part = Part();
         }
     }
-    // In date, header and line order, sorted here: the statement's own sort costs more.
-    std::sort(lines.begin(), lines.end(), [&headers](const Line& a, const Line& b) {
-        if (a.header != b.header) {
-            if (const int byDate = headers[size_t(a.header)].date.compare(headers[size_t(b.header)].date))
-                return byDate < 0;
+    // In date, header and line order, sorted here: the statement's own sort costs more. The
+    // headers are put in date and id order first (a header whose lines came apart is read more
+    // than once, each time with the same place), so that the lines sort by two numbers.
+    {
+        std::vector<int> byDate(headers.size());
+        for (size_t h = 0; h < headers.size(); ++h)
+            byDate[h] = int(h);
+        std::sort(byDate.begin(), byDate.end(), [&headers](int a, int b) {
+            const HeaderTexts& x = headers[size_t(a)];
+            const HeaderTexts& y = headers[size_t(b)];
+            if (const int byDay = x.date.compare(y.date))
+                return byDay < 0;
+            return x.id < y.id;
+        });
+        std::vector<int> place(headers.size());
+        int next = -1;
+        for (size_t i = 0; i < byDate.size(); ++i) {
+            if (i == 0 || headers[size_t(byDate[i])].id != headers[size_t(byDate[i - 1])].id)
+                ++next;
+            place[size_t(byDate[i])] = next;
         }
-        return a.id != b.id ? a.id < b.id : a.lineId < b.lineId;
-    });
+        std::sort(lines.begin(), lines.end(), [&place](const Line& a, const Line& b) {
+            const int x = place[size_t(a.header)];
+            const int y = place[size_t(b.header)];
+            return x != y ? x < y : a.lineId < b.lineId;
+        });
+    }
 
     if (!bookRead)
         book.loadFor(codes);

@@ -265,13 +265,13 @@ void buildDetail(const Book& book, const DetailColumns& columns, Query* result, 
     const auto append = [&](const QVariant& rq, const QString& dh, const QString& djlx, const QString& label,
                             const QVariant& increase, const QVariant& decrease, double balance,
                             const QString& partner) {
-        result->append();
-        const int r = result->row();
+        // A row made whole and appended in one step.
+        QVector<QVariant> row(result->fieldCount());
         const QVariant values[] = {rq, dh, djlx, label, increase, decrease, balance, partner};
         for (int f = 0; f < 8; ++f)
             if (fields[f] >= 0)
-                result->setValueAt(r, fields[f], values[f]);
-        result->post();
+                row[fields[f]] = values[f];
+        result->appendRow(std::move(row));
     };
     std::vector<QString> kindNames(book.eventCount), labels(book.eventCount);
     for (int i = 0; i < book.eventCount; ++i) {
