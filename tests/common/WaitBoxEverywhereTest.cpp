@@ -22,16 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlDriver>
-#include <QTimer>
+#include <QSqlQuery>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <atomic>
-#include <dlfcn.h>
-#include <QThread>
 #include <chrono>
+#include <dlfcn.h>
 #include <sqlite3.h>
 #include <thread>
 
