@@ -836,8 +836,10 @@ bool run(const QString& path)
         const QString number = rows->str(QStringLiteral("dh")).trimmed();
         QElapsedTimer clock;
         double shownMs = 0;
+        double readMs = 0;
         int lines = -1;
         const Modal::Hook previous = Modal::setHook([&](QDialog* d) {
+            readMs = clock.nsecsElapsed() / 1e6;
             d->show();
             d->repaint();
             QCoreApplication::processEvents();
@@ -857,8 +859,11 @@ bool run(const QString& path)
         };
         const double first = drill();
         double best = 0;
-        for (int i = 0; i < 3; ++i)
+        double bestRead = 0;
+        for (int i = 0; i < 3; ++i) {
             best = i == 0 ? drill() : std::min(best, drill());
+            bestRead = i == 0 ? readMs : std::min(bestRead, readMs);
+        }
         const double floorMs = elapsedMs([&] {
             QSqlQuery h = db.run(QStringLiteral("select * from ywhz where djlx = '10' and dh = :dh"), {{"dh", number}});
             while (h.next()) {
@@ -869,6 +874,8 @@ bool run(const QString& path)
             }
         });
         report("drill-down, sales detail to delivery", best, floorMs);
+        // The same drill-down until its window holds the document, before the window is shown.
+        report("drill-down, the document read", bestRead, floorMs);
         // What the window costs of its own: the same document window shown and painted as the
         // drill-down shows it, over the header and lines it already holds, nothing read for it.
         auto* document = qobject_cast<DocumentWindow*>(WindowRegistry::window(DocumentOpeners::windowClassOf(QStringLiteral("10"))));

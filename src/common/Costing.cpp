@@ -774,12 +774,32 @@ double CostBook::movingAverageCost(const QString& dateFrom, const QString& rowDa
     const int item = itemIndex(itemCode);
     if (item < 0)
         return 0;
-    const Warehouse w = warehouseFor(m_warehouses, warehouseId);
-    const int decimals = currentPriceDecimals();
-    const MovingPeriod& period = movingPeriod(item, dateKey(dateFrom), w, decimals);
+    return movingAverageCost(movingLines(dateFrom, warehouseId), item, dateKey(rowDate), headerId);
+}
+
+CostBook::MovingLines CostBook::movingLines(const QString& dateFrom, const QString& warehouseId) const
+{
+    MovingLines lines;
+    lines.from = dateKey(dateFrom);
+    lines.warehouse = warehouseFor(m_warehouses, warehouseId);
+    lines.decimals = currentPriceDecimals();
+    return lines;
+}
+
+double CostBook::movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const
+{
+    if (item < 0 || size_t(item) >= m_codes.size())
+        return 0;
+    if (lines.periods.size() <= size_t(item))
+        lines.periods.resize(m_codes.size(), nullptr);
+    const MovingPeriod*& found = lines.periods[size_t(item)];
+    if (!found)
+        found = &movingPeriod(item, lines.from, lines.warehouse, lines.decimals);
+    const MovingPeriod& period = *found;
+    const Warehouse w = lines.warehouse;
     // The rows dated up to rowDate form a prefix; up to the first row whose header is not lower
     // than headerId every row counts, so the walk starts from the position stored before it.
-    const auto dateEnd = std::upper_bound(period.dates.cbegin(), period.dates.cend(), dateKey(rowDate));
+    const auto dateEnd = std::upper_bound(period.dates.cbegin(), period.dates.cend(), rowDate);
     const size_t end = size_t(dateEnd - period.dates.cbegin());
     const size_t start = size_t(std::lower_bound(period.maxHeaderId.cbegin(),
                                                  period.maxHeaderId.cbegin() + qsizetype(end), headerId)
@@ -787,7 +807,7 @@ double CostBook::movingAverageCost(const QString& dateFrom, const QString& rowDa
     Position p = start == 0 ? period.opening : period.after[start - 1];
     for (size_t i = start; i < end; ++i) {
         if (period.rows[i]->headerId < headerId)
-            applyMoving(p, *period.rows[i], w, decimals);
+            applyMoving(p, *period.rows[i], w, lines.decimals);
     }
     return p.average;
 }

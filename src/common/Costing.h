@@ -112,6 +112,23 @@ public:
                               const QString& warehouseId) const;
     double movingAverageCost(const QString& dateFrom, const QString& rowDate, qint64 headerId,
                              const QString& warehouseId, const QString& itemCode) const;
+
+    // The same for the many lines of one report: the period and warehouse resolved once, each
+    // goods item by its place in the book (itemIndex, -1 when it never moved) and each date by
+    // its key (costing::dateKey). A MovingLines serves until the book is loaded again.
+    //     const CostBook::MovingLines period = book.movingLines(from, warehouse);
+    //     cost = book.movingAverageCost(period, book.itemIndex(code), costing::dateKey(rq), headerId);
+    struct MovingPeriod;
+    class MovingLines {
+        friend class CostBook;
+        int from = 0;
+        costing::Warehouse warehouse;
+        int decimals = 0;
+        mutable std::vector<const MovingPeriod*> periods;  // by goods, found on first use
+    };
+    MovingLines movingLines(const QString& dateFrom, const QString& warehouseId) const;
+    double movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const;
+    int itemIndex(const QString& itemCode) const;
     CostPosition movingAverageOpening(const QString& dateFrom, const QString& itemCode,
                                       const QString& warehouseId) const;
     CostPosition valueItemByMonth(const QString& dateTo, const QString& itemCode, const QString& warehouseId) const;
@@ -119,7 +136,6 @@ public:
                            double amount, const QString& warehouseId) const;
 
 private:
-    struct MovingPeriod;
     struct Key {
         int item;
         int from;
@@ -133,7 +149,6 @@ private:
 
     const MovingPeriod& movingPeriod(int item, int from, costing::Warehouse w, int decimals) const;
     costing::MovementSpan rowsOf(int item) const;
-    int itemIndex(const QString& itemCode) const;
     int readersFor(qint64 lines) const;
     int itemSlot(const QString& itemCode);  // adds the goods when new
     void clear();

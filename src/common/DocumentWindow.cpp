@@ -126,6 +126,14 @@ bool stepStored(Query* h, const QString& table, const QString& kind, const WalkP
     h->open(oneDocumentSql(table), {{QStringLiteral("kind"), kind}, {QStringLiteral("id"), id}});
     return true;
 }
+
+// A window on one document whose document is gone gives way to the stored one after it, or
+// before it when it was the last, as the whole list would.
+void giveWay(Query* h, const QString& table, const QString& kind, const WalkPlace& place)
+{
+    if (!stepStored(h, table, kind, place, 1))
+        stepStored(h, table, kind, place, -1);
+}
 } // namespace
 
 DocumentWindow::DocumentWindow(QWidget* parent) : Form(parent) {}
@@ -815,11 +823,8 @@ void DocumentWindow::readShownAsStored()
             const WalkPlace place = one ? placeOf(h) : WalkPlace{};
             if (h->refreshRow(h->row()))
                 break;
-            // A window on one document gives way to the stored one after it (or before it, the
-            // last one gone), as the whole list would.
             if (one && h->isEmpty())
-                stepStored(h, m_config.headerTable, m_config.kind, place, 1)
-                    || stepStored(h, m_config.headerTable, m_config.kind, place, -1);
+                giveWay(h, m_config.headerTable, m_config.kind, place);
         }
     } catch (const DbError&) {
         // Read again by the window's next action.
@@ -1315,10 +1320,8 @@ void DocumentWindow::ToolButton2Click()
         RefreshAuditCaption();
         return;
     }
-    // A window on one document shows the stored one after it (or before it, the last one gone).
     if (one && h->isEmpty())
-        stepStored(h, m_config.headerTable, m_config.kind, place, 1)
-            || stepStored(h, m_config.headerTable, m_config.kind, place, -1);
+        giveWay(h, m_config.headerTable, m_config.kind, place);
     readShownAsStored();
     loadLines();
     RefreshAuditCaption();

@@ -280,8 +280,20 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     }
     const int firstField = result->fieldIndex(QLatin1String(kCopied[0]));
 
-    // The monthly average is one figure per goods for the whole report.
+    // The monthly average is one figure per goods for the whole report. The moving average is
+    // looked up per line: each goods set's place in the book and each header's date key are
+    // found once.
     QHash<QString, double> monthlyCosts;
+    const CostBook::MovingLines movingLines = moving ? book.movingLines(from, filters.warehouse) : CostBook::MovingLines();
+    std::vector<int> goodsItems, headerDates;
+    if (moving) {
+        goodsItems.reserve(goodsSets.size());
+        for (const GoodsTexts& g : goodsSets)
+            goodsItems.push_back(g.code.isEmpty() ? -1 : book.itemIndex(g.code));
+        headerDates.reserve(headers.size());
+        for (const HeaderTexts& h : headers)
+            headerDates.push_back(costing::dateKey(h.rq));
+    }
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
     std::vector<double> lineCosts(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -295,7 +307,8 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                     known = monthlyCosts.insert(code, book.monthlyAverageCost(from, to, code, filters.warehouse));
                 cost = *known;
             } else if (moving) {
-                cost = book.movingAverageCost(from, headers[size_t(l.header)].rq, l.id, filters.warehouse, code);
+                cost = book.movingAverageCost(movingLines, goodsItems[size_t(l.goods)], headerDates[size_t(l.header)],
+                                              l.id);
             }
         }
         double lineCost = l.sl * cost;

@@ -1,6 +1,7 @@
 #include "ReleaseRows.h"
 
 #include "Query.h"
+#include "RowFreeing.h"
 
 #include <QEvent>
 #include <QList>
@@ -39,6 +40,7 @@ void ReleaseRows(Query* dataSet)
 #if defined(__GLIBC__)
     // The rows were many small blocks: freed, they stay with the allocator until it is told to
     // return its free pages.
+    WaitForFreedRows();
     malloc_trim(0);
 #endif
 }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -569,11 +570,148 @@ void Grid::fitPendingColumns()
         fitColumns();
 }
 
+// What one pass over the rows finds for a column: the first date shown, the rows of the lowest
+// and the highest figure, and the rows of the texts of most characters (a Chinese one weighs as
+// two Latin ones).
+struct Grid::Measure {
+    enum Role : char { Skip, Dates, Figures };
+    Role role = Skip;
+    bool pictured = false;
+    bool texts = false;  // the heaviest texts are looked for
+    int field = -1;
+    int firstDate = -1;
+    int lowest = -1, highest = -1;
+    double low = 0, high = 0;
+    static constexpr int Few = 4;
+    std::array<std::pair<int, int>, Few> heaviest;  // weight, row
+};
+
+namespace {
+// Keeps the row among the few heaviest texts when it weighs more than one kept; of equal weights
+// the row found first stays.
+template <class M>
+void keepHeaviest(M& m, int weight, int row)
+{
+    if (weight <= m.heaviest.back().first)
+        return;
+    auto at = std::find_if(m.heaviest.begin(), m.heaviest.end(), [weight](const auto& h) { return weight > h.first; });
+    std::move_backward(at, m.heaviest.end() - 1, m.heaviest.end());
+    *at = {weight, row};
+}
+} // namespace
+
+QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
+{
+    QVector<Measure> measures(m_columns.size());
+    Query* q = dataSet();
+    const int rows = q ? q->recordCount() : 0;
+    QVector<int> active;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const GridColumn& c = m_columns.at(i);
+        Measure& m = measures[i];
+        m.heaviest.fill({0, -1});
+        m.field = m_model->fieldOf(i);
+        if (!c.visible || isColumnHidden(i) || m.field < 0)
+            continue;
+        m.pictured = !m_model->pictureOf(i).isEmpty();
+        if (figures && c.kind == GridColumnKind::Text)
+            m.role = c.dateFormat.isEmpty() ? Measure::Figures : Measure::Dates;
+        m.texts = texts && (c.kind == GridColumnKind::Text || c.kind == GridColumnKind::PickList)
+                  && c.dateFormat.isEmpty() && !m.pictured;
+        if (m.role != Measure::Skip || m.texts)
+            active << i;
+    }
+    if (active.isEmpty())
+        return measures;
+    // Row by row, every column at once: a row's values lie together, a column's are spread over
+    // every row of a large result.
+    const auto scan = [&](int from, int to, QVector<Measure>& found) {
+        Measure* const columns = found.data();
+        for (int r = from; r < to; ++r) {
+            for (int i : std::as_const(active)) {
+                Measure& m = columns[i];
+                const QVariant& v = q->cell(r, m.field);
+                if (v.isNull())
+                    continue;
+                if (m.role == Measure::Dates) {
+                    // Every date of a column takes the width of one: the first shown decides.
+                    if (m.firstDate < 0)
+                        m.firstDate = r;
+                } else if (m.role == Measure::Figures) {
+                    // With one picture the widest figure is that of the largest or the most negative value.
+                    const bool real = v.typeId() == QMetaType::Double;
+                    const bool numeric = real || Query::isNumeric(v);
+                    if ((numeric || m.pictured) && (numeric || m_model->isFigure(i, v))) {
+                        const double d = real ? *static_cast<const double*>(v.constData()) : numberOf(v);
+                        if (m.lowest < 0 || d < m.low) {
+                            m.low = d;
+                            m.lowest = r;
+                        }
+                        if (m.highest < 0 || d > m.high) {
+                            m.high = d;
+                            m.highest = r;
+                        }
+                    }
+                }
+                if (m.texts && v.typeId() == QMetaType::QString) {  // a number is a figure, fitted already
+                    const QString& text = *static_cast<const QString*>(v.constData());
+                    // A text of no more than twice its length cannot weigh more than the lightest kept.
+                    if (2 * text.size() <= m.heaviest.back().first)
+                        continue;
+                    int weight = 0;
+                    for (const QChar ch : text)
+                        weight += ch.unicode() >= 0x1100 ? 2 : 1;
+                    keepHeaviest(m, weight, r);
+                }
+            }
+        }
+    };
+    // A large result is measured in parts at once, each part's findings taken in row order: the
+    // same rows are found as by one pass.
+    const int parts = std::clamp(rows / 32768, 1, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    if (parts == 1) {
+        scan(0, rows, measures);
+        return measures;
+    }
+    std::vector<QVector<Measure>> found(size_t(parts), measures);
+    for (QVector<Measure>& part : found)
+        part.detach();
+    {
+        std::vector<std::thread> threads;
+        const int span = (rows + parts - 1) / parts;
+        for (int p = 1; p < parts; ++p)
+            threads.emplace_back([&, p] { scan(p * span, std::min(rows, (p + 1) * span), found[size_t(p)]); });
+        scan(0, std::min(rows, span), found[0]);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (int i : std::as_const(active)) {
+        Measure& m = measures[i];
+        for (const QVector<Measure>& part : found) {
+            const Measure& f = part.at(i);
+            if (m.firstDate < 0)
+                m.firstDate = f.firstDate;
+            if (f.lowest >= 0 && (m.lowest < 0 || f.low < m.low)) {
+                m.low = f.low;
+                m.lowest = f.lowest;
+            }
+            if (f.highest >= 0 && (m.highest < 0 || f.high > m.high)) {
+                m.high = f.high;
+                m.highest = f.highest;
+            }
+            for (const auto& [weight, row] : f.heaviest)
+                if (row >= 0)
+                    keepHeaviest(m, weight, row);
+        }
+    }
+    return measures;
+}
+
 void Grid::fitColumns()
 {
     m_fitPending = false;
     Query* q = dataSet();
-    const int rows = q ? q->recordCount() : 0;
+    const QVector<Measure> measures = measureRows(true, true);
     QVector<int> widths(m_columns.size(), -1);
     for (int i = 0; i < m_columns.size(); ++i) {
         const GridColumn& c = m_columns.at(i);
@@ -582,44 +720,13 @@ void Grid::fitColumns()
         int need = 0;
         if (c.footer == GridFooterKind::Sum || c.footer == GridFooterKind::Count)
             need = figureWidth(footerValue(i));
-        const int f = m_model->fieldOf(i);
-        if (c.kind == GridColumnKind::Text && f >= 0 && !c.dateFormat.isEmpty()) {
-            // Every date of a column takes the width of one: the first shown decides.
-            for (int r = 0; r < rows; ++r)
-                if (!q->cell(r, f).isNull()) {
-                    need = std::max(need, figureWidth(m_model->textOf(i, q->cell(r, f))));
-                    break;
-                }
-        } else if (c.kind == GridColumnKind::Text && f >= 0) {
-            // With one picture the widest figure is that of the largest or the most negative value.
-            int lowest = -1, highest = -1;
-            double low = 0, high = 0;
-            const bool pictured = !m_model->pictureOf(i).isEmpty();
-            // A pass over every row of every column: a text that is no figure is passed over first.
-            for (int r = 0; r < rows; ++r) {
-                const QVariant& v = q->cell(r, f);
-                const bool numeric = Query::isNumeric(v);
-                if (!numeric && !pictured)
-                    continue;
-                if (v.isNull() || (!numeric && !m_model->isFigure(i, v)))
-                    continue;
-                const double d = numberOf(v);
-                if (lowest < 0 || d < low) {
-                    low = d;
-                    lowest = r;
-                }
-                if (highest < 0 || d > high) {
-                    high = d;
-                    highest = r;
-                }
-            }
-            for (int r : {lowest, highest})
-                if (r >= 0)
-                    need = std::max(need, figureWidth(m_model->textOf(i, q->cell(r, f))));
-        }
+        const Measure& m = measures.at(i);
+        for (int r : {m.firstDate, m.lowest, m.highest})
+            if (r >= 0)
+                need = std::max(need, figureWidth(m_model->textOf(i, q->cell(r, m.field))));
         widths[i] = std::max(c.width, need);
     }
-    giveRoom(widths);
+    giveRoom(widths, &measures);
     const bool changed = setWidths(widths);
     // The width the grid asks for also counts the row numbers' column, which widens with the
     // rows: the window's layout reads it again after every fit.
@@ -628,42 +735,18 @@ void Grid::fitColumns()
         m_footer->update();
 }
 
-int Grid::textWidth(int column) const
+int Grid::textWidth(int column, const Measure& measure) const
 {
-    const GridColumn& c = m_columns.at(column);
-    Query* q = dataSet();
-    const int f = m_model->fieldOf(column);
-    if ((c.kind != GridColumnKind::Text && c.kind != GridColumnKind::PickList) || !c.dateFormat.isEmpty() || !q || f < 0
-        || !m_model->pictureOf(column).isEmpty())
+    if (!measure.texts)
         return 0;
-    // A pass over the rows weighs each text by its characters (a Chinese one as two Latin ones);
-    // the few heaviest are measured.
-    constexpr int Few = 4;
-    std::array<std::pair<int, int>, Few> heaviest;  // weight, row
-    heaviest.fill({0, -1});
-    const int rows = q->recordCount();
-    for (int r = 0; r < rows; ++r) {
-        const QVariant& v = q->cell(r, f);
-        if (v.typeId() != QMetaType::QString)
-            continue;  // a number is a figure, fitted already
-        const QString text = v.toString();
-        int weight = 0;
-        for (const QChar ch : text)
-            weight += ch.unicode() >= 0x1100 ? 2 : 1;
-        if (weight <= heaviest.back().first)
-            continue;
-        auto at = std::find_if(heaviest.begin(), heaviest.end(), [weight](const auto& h) { return weight > h.first; });
-        std::move_backward(at, heaviest.end() - 1, heaviest.end());
-        *at = {weight, r};
-    }
     int need = 0;
-    for (const auto& [weight, row] : heaviest)
+    for (const auto& [weight, row] : measure.heaviest)
         if (row >= 0 && !m_model->isFigure(row, column))
             need = std::max(need, figureWidth(m_model->displayText(row, column)));
     return need;
 }
 
-void Grid::giveRoom(QVector<int>& widths)
+void Grid::giveRoom(QVector<int>& widths, const QVector<Measure>* measured)
 {
     m_room.fill(0, m_columns.size());
     int spare = viewport()->width();
@@ -673,13 +756,14 @@ void Grid::giveRoom(QVector<int>& widths)
     if (spare <= 0)
         return;
     m_dragged.resize(m_columns.size());
+    const QVector<Measure> measures = measured ? *measured : measureRows(false, true);
     // The texts cut first, each up to the width its widest text needs.
     QVector<int> wants(m_columns.size(), 0);
     qint64 wanted = 0;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (widths.at(i) < 0 || m_dragged.at(i))
             continue;
-        const int need = textWidth(i);
+        const int need = textWidth(i, measures.at(i));
         if (need > widths.at(i)) {
             wants[i] = need - widths.at(i);
             wanted += wants.at(i);

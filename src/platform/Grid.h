@@ -227,10 +227,15 @@ private:
     int nextVisibleColumn(int from) const;
     QList<QWidget*> openEditors() const;
     int firstVisibleColumn() const;
+    struct Measure;
+    // One pass over the rows for every shown column: the widest figures and dates (figures) and
+    // the longest texts (texts).
+    QVector<Measure> measureRows(bool figures, bool texts) const;
     // The width the widest text of a text column needs (0 for a column of figures or dates).
-    int textWidth(int column) const;
-    // Widens the columns (widths, -1 for a hidden one) into the room the grid has to spare.
-    void giveRoom(QVector<int>& widths);
+    int textWidth(int column, const Measure& measure) const;
+    // Widens the columns (widths, -1 for a hidden one) into the room the grid has to spare; the
+    // rows are measured again unless given.
+    void giveRoom(QVector<int>& widths, const QVector<Measure>* measured = nullptr);
     // Sets the widths (-1: left as it is) as the grid's own, not dragged; true when one changed.
     bool setWidths(const QVector<int>& widths);
     // Gives the room to spare again over the columns' widths as they stand (the grid resized, a

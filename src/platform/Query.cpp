@@ -1,10 +1,56 @@
 #include "Query.h"
 
+#include "RowFreeing.h"
 #include "WaitBox.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+// The thread that frees the last large row set; joined before the next one and as the program ends.
+struct RowFreer {
+    std::mutex mutex;
+    std::thread thread;
+    ~RowFreer() { wait(); }
+    void wait()
+    {
+        const std::lock_guard lock(mutex);
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+RowFreer& rowFreer()
+{
+    static RowFreer freer;
+    return freer;
+}
+
+// Frees the rows here when they are few; many (a large report's, hundreds of thousands of values
+// each with its texts) on the freeing thread: that takes a noticeable part of a second, and
+// nothing but the rows needs them.
+template <class Rows>
+void freeRows(Rows&& rows, qsizetype fields)
+{
+    if (rows.size() * std::max<qsizetype>(fields, 1) < 200000)
+        return;
+    RowFreer& freer = rowFreer();
+    const std::lock_guard lock(freer.mutex);
+    if (freer.thread.joinable())
+        freer.thread.join();
+    freer.thread = std::thread([rows = std::move(rows)]() mutable { rows = {}; });
+}
+} // namespace
+
+void WaitForFreedRows()
+{
+    rowFreer().wait();
+}
 
 // ---- Field ----
 
@@ -120,9 +166,10 @@ void Query::open()
     }
     q.finish();
     emit aboutToReset();
+    const qsizetype oldFields = m_fields.size();
     m_fields = fields;
     m_fieldIndex = index;
-    m_rows = std::move(rows);
+    freeRows(std::exchange(m_rows, std::move(rows)), oldFields);
     m_deleted.clear();
     m_beforeEdit.clear();
     m_state = State::Browse;
@@ -159,10 +206,11 @@ void Query::close()
     const bool wasActive = isActive();
     if (wasActive)
         emit aboutToReset();
+    const qsizetype oldFields = m_fields.size();
     m_fields.clear();
     m_fieldIndex.clear();
     // Emptied with their storage: a closed dataset holds none of the rows it had.
-    m_rows = {};
+    freeRows(std::exchange(m_rows, {}), oldFields);
     m_deleted = {};
     m_nullRow = {};
     m_beforeEdit.clear();

@@ -646,6 +646,74 @@ private slots:
         QCOMPARE(grid.sizeHint().width(), asked + 70 - 60);
     }
 
+    // A result of a hundred thousand rows is measured in parts at once: its columns take the widths
+    // that its telling rows alone give (the widest figures, and of texts of one weight the first
+    // ones found), wherever in the result those rows lie.
+    void largeResultsMeasuredAsOne_data()
+    {
+        QTest::addColumn<QList<int>>("narrow");
+        QTest::addColumn<int>("wide");
+        QTest::addColumn<bool>("wideShown");
+        QTest::newRow("the first texts narrow") << QList<int>{10, 20, 30, 40} << 95000 << false;
+        QTest::newRow("a wide text first") << QList<int>{60000, 70000, 80000, 99000} << 5 << true;
+        QTest::newRow("across the parts") << QList<int>{30000, 52000, 75000, 99990} << 99995 << false;
+    }
+    void largeResultsMeasuredAsOne()
+    {
+        QFETCH(QList<int>, narrow);
+        QFETCH(int, wide);
+        QFETCH(bool, wideShown);
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, dh text, bz text, rq text, je real)");
+        db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)"
+                " insert into t (id, dh, bz, rq, je) select i, 'D' || i, 'x', null, 1 from n");
+        db.exec("update t set rq = '2026-03-01' where id = 70001");
+        db.exec("update t set je = 123456789.5 where id = 90000");
+        db.exec("update t set je = -98765.25 where id = 30000");
+        const QString narrowText(20, QLatin1Char('i'));
+        const QString wideText(20, QLatin1Char('W'));
+        QList<int> telling{1, 70001, 90000, 30000, wide};
+        for (int id : narrow) {
+            db.exec("update t set bz = :bz where id = :id", {{"bz", narrowText}, {"id", id}});
+            telling << id;
+        }
+        db.exec("update t set bz = :bz where id = :id", {{"bz", wideText}, {"id", wide}});
+        QStringList ids;
+        for (int id : telling)
+            ids << QString::number(id);
+
+        const auto widths = [&](const QString& sql, Grid& grid) {
+            Query q;
+            q.setDatabase(&db);
+            q.open(sql);
+            DataSource source(&q);
+            grid.resize(1400, 300);
+            grid.addColumn("dh", "单号", 30);
+            grid.addColumn("bz", "备注", 30);
+            grid.addColumn("rq", "日期", 30).dateFormat = "yyyy-MM-dd";
+            grid.addColumn("je", "金额", 30).displayFormat = "#,##0.00";
+            grid.setDataSource(&source);
+            grid.show();
+            QTest::qWaitForWindowExposed(&grid);
+            grid.fitPendingColumns();
+            QList<int> result;
+            for (const char* column : {"bz", "rq", "je"})
+                result << grid.columnWidth(grid.columnIndex(column));
+            grid.setDataSource(nullptr);
+            return result;
+        };
+        Grid large, few;
+        const QList<int> measured = widths("select * from t order by id", large);
+        const QList<int> expected =
+            widths(QStringLiteral("select * from t where id in (%1) order by id").arg(ids.join(", ")), few);
+        QCOMPARE(measured, expected);
+        QCOMPARE(measured.at(0) >= large.figureWidth(wideText), wideShown);
+        QVERIFY(measured.at(1) >= large.figureWidth("2026-03-01"));
+        QVERIFY(measured.at(2) >= large.figureWidth("123,456,789.50"));
+    }
+
     // The vehicle file, the reception list and the work-order manager on the demo set: every text
     // of their lists shows whole while the grid has room for it. With LANCHUAN_SCREENSHOTS set, a
     // picture of each is written there.
