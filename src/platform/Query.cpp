@@ -31,13 +31,14 @@ RowFreer& rowFreer()
     return freer;
 }
 
-// Frees the rows here when they are few; many (a large report's, hundreds of thousands of values
-// each with its texts) on the freeing thread: that takes a noticeable part of a second, and
-// nothing but the rows needs them.
+// Frees the rows here unless they are very many (a large report's, millions of values each with
+// its texts), which takes a noticeable part of a second: those on the freeing thread, as nothing
+// but the rows needs them. Fewer are freed here, as the freeing thread would contend with the
+// work that follows for the allocator, longer than freeing them takes.
 template <class Rows>
 void freeRows(Rows&& rows, qsizetype fields)
 {
-    if (rows.size() * std::max<qsizetype>(fields, 1) < 200000)
+    if (rows.size() * std::max<qsizetype>(fields, 1) < 2000000)
         return;
     RowFreer& freer = rowFreer();
     const std::lock_guard lock(freer.mutex);

@@ -1,4 +1,5 @@
 #include "Query.h"
+#include "RowFreeing.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
@@ -240,6 +241,31 @@ private slots:
         QCOMPARE(q.row(), 1);
         QVERIFY(!q.locate("bh", "99"));
         QVERIFY_THROWS_EXCEPTION(DbError, q.value("nosuchfield"));
+    }
+
+    // A result of millions of values read again, or closed, gives its rows up to be freed aside:
+    // texts taken from it live on, and the new rows are whole.
+    void largeResultsReadAgainAndClosed()
+    {
+        TestAccountSet set;
+        QStringList columns{"i"};
+        for (int c = 1; c <= 24; ++c)
+            columns << QStringLiteral("'c%1-' || cast(i as varchar(12)) as c%1").arg(c);
+        const QString sql = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < :last)"
+                                           " select %1 from n order by i")
+                                .arg(columns.join(", "));
+        Query q(&set.db());
+        q.open(sql, {{"last", 90000}});
+        QCOMPARE(q.recordCount(), 90000);
+        const QString kept = q.cell(4711, q.fieldIndex("c7")).toString();
+        q.open(sql, {{"last", 85000}});
+        QCOMPARE(kept, QString("c7-4712"));
+        QCOMPARE(q.recordCount(), 85000);
+        QCOMPARE(q.cell(84999, q.fieldIndex("c24")).toString(), QString("c24-85000"));
+        q.close();
+        WaitForFreedRows();
+        QCOMPARE(kept, QString("c7-4712"));
+        QVERIFY(q.isEmpty());
     }
 };
 
