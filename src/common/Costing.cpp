@@ -786,6 +786,14 @@ CostBook::MovingLines CostBook::movingLines(const QString& dateFrom, const QStri
     return lines;
 }
 
+void CostBook::prepare(const MovingLines& lines, const std::vector<int>& items) const
+{
+    lines.periods.resize(m_codes.size(), nullptr);
+    for (int item : items)
+        if (item >= 0 && size_t(item) < m_codes.size() && !lines.periods[size_t(item)])
+            lines.periods[size_t(item)] = &movingPeriod(item, lines.from, lines.warehouse, lines.decimals);
+}
+
 double CostBook::movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const
 {
     if (item < 0 || size_t(item) >= m_codes.size())

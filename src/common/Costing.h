@@ -127,6 +127,9 @@ public:
         mutable std::vector<const MovingPeriod*> periods;  // by goods, found on first use
     };
     MovingLines movingLines(const QString& dateFrom, const QString& warehouseId) const;
+    // Finds the periods of the given goods (places in the book; -1 passed over) at once: the lines
+    // of those goods may then be costed on several threads together.
+    void prepare(const MovingLines& lines, const std::vector<int>& items) const;
     double movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const;
     int itemIndex(const QString& itemCode) const;
     CostPosition movingAverageOpening(const QString& dateFrom, const QString& itemCode,

@@ -280,38 +280,48 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     }
     const int firstField = result->fieldIndex(QLatin1String(kCopied[0]));
 
-    // The monthly average is one figure per goods for the whole report. The moving average is
-    // looked up per line: each goods set's place in the book and each header's date key are
-    // found once.
-    QHash<QString, double> monthlyCosts;
-    const CostBook::MovingLines movingLines = moving ? book.movingLines(from, filters.warehouse) : CostBook::MovingLines();
-    std::vector<int> goodsItems, headerDates;
-    if (moving) {
+    // The unit cost of every line. The monthly average is one figure per goods for the whole
+    // report. The moving average is looked up per line: each goods set's place in the book and
+    // each header's date key are found once, and every goods item's period; the lines are then
+    // costed on a few threads at once.
+    std::vector<double> lineCosts(lines.size());
+    if (monthly) {
+        QHash<QString, double> monthlyCosts;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QString& code = goodsSets[size_t(lines[i].goods)].code;
+            if (code.isEmpty())
+                continue;
+            auto known = monthlyCosts.constFind(code);
+            if (known == monthlyCosts.constEnd())
+                known = monthlyCosts.insert(code, book.monthlyAverageCost(from, to, code, filters.warehouse));
+            lineCosts[i] = *known;
+        }
+    } else if (moving) {
+        const CostBook::MovingLines movingLines = book.movingLines(from, filters.warehouse);
+        std::vector<int> goodsItems, headerDates;
         goodsItems.reserve(goodsSets.size());
         for (const GoodsTexts& g : goodsSets)
             goodsItems.push_back(g.code.isEmpty() ? -1 : book.itemIndex(g.code));
         headerDates.reserve(headers.size());
         for (const HeaderTexts& h : headers)
             headerDates.push_back(costing::dateKey(h.rq));
+        book.prepare(movingLines, goodsItems);
+        const int parts = ThreadsFor(qint64(lines.size()), 50000);
+        InParallel(parts, [&](int part) {
+            const size_t first = lines.size() * size_t(part) / size_t(parts);
+            const size_t last = lines.size() * size_t(part + 1) / size_t(parts);
+            for (size_t i = first; i < last; ++i) {
+                const Line& l = lines[i];
+                lineCosts[i] = book.movingAverageCost(movingLines, goodsItems[size_t(l.goods)],
+                                                      headerDates[size_t(l.header)], l.id);
+            }
+        });
     }
+    // The line's cost of sales and the totals, in line order.
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
-    std::vector<double> lineCosts(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
-        const QString& code = goodsSets[size_t(l.goods)].code;
-        double cost = 0;
-        if (!code.isEmpty()) {
-            if (monthly) {
-                auto known = monthlyCosts.constFind(code);
-                if (known == monthlyCosts.constEnd())
-                    known = monthlyCosts.insert(code, book.monthlyAverageCost(from, to, code, filters.warehouse));
-                cost = *known;
-            } else if (moving) {
-                cost = book.movingAverageCost(movingLines, goodsItems[size_t(l.goods)], headerDates[size_t(l.header)],
-                                              l.id);
-            }
-        }
-        double lineCost = l.sl * cost;
+        double lineCost = l.sl * lineCosts[i];
         if (kinds.roundCost)
             lineCost = roundMoney(lineCost);
         lineCosts[i] = lineCost;

@@ -8,7 +8,10 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 LC_BOTH_BACKENDS
@@ -234,6 +237,79 @@ private slots:
             QCOMPARE(inParts.size(), 16000 + 3200 + 1);
             QCOMPARE(inParts, rowsOf(false));
         }
+    }
+
+    // Over a hundred thousand lines the moving costs are looked up on several threads at once:
+    // each line costs what the cost book gives for that line alone.
+    void manyLinesCostedAtOnce()
+    {
+        TestAccountSet set;
+        Database& db = *dm->ADOConnection1;
+        const QDate first(2026, 1, 1);
+        // Documents of one line each, a few hundred in each statement.
+        const auto addMany = [&db](const QString& kind, int count, const std::function<QVariantList(int)>& line) {
+            Transaction t(db);
+            constexpr int batch = 400;
+            for (int from = 0; from < count; from += batch) {
+                QStringList heads, lines;
+                QVariantMap params;
+                for (int i = from; i < std::min(count, from + batch); ++i) {
+                    const QVariantList v = line(i);  // date, goods, sl, dj
+                    const QString n = QString::number(i);
+                    heads << QStringLiteral("(:dh%1, :kind, :rq%1, 'C1', '库', 'K1', '客户')").arg(n);
+                    lines << QStringLiteral("(:dh%1, :kind, :bh%1, :bh%1, 'L1', :sl%1, :dj%1, :je%1, :je%1)").arg(n);
+                    params.insert("dh" + n, kind + QStringLiteral("-%1").arg(i, 6, 10, QLatin1Char('0')));
+                    params.insert("rq" + n, v.at(0));
+                    params.insert("bh" + n, v.at(1));
+                    params.insert("sl" + n, v.at(2));
+                    params.insert("dj" + n, v.at(3));
+                    params.insert("je" + n, v.at(2).toDouble() * v.at(3).toDouble());
+                }
+                params.insert("kind", kind);
+                db.exec("insert into ywhz (dh, djlx, rq, ckid, ck, wlid, wldw) values " + heads.join(", "), params);
+                QVariantMap lineParams = params;
+                db.exec("insert into ywmx (dh, djlx, bh, mc, lxbm, sl, dj, je, hsje) values " + lines.join(", "),
+                        lineParams);
+            }
+            t.commit();
+        };
+        // Receipts of forty goods at changing prices, then sales; dates out of the order of entry.
+        addMany("06", 1200, [&](int i) {
+            return QVariantList{first.addDays((i * 37) % 360).toString(Qt::ISODate), QStringLiteral("G%1").arg(i % 40),
+                                400 + i % 30, 3 + (i * 7) % 11};
+        });
+        addMany("10", 104000, [&](int i) {
+            return QVariantList{first.addDays((i * 7919) % 365).toString(Qt::ISODate), QStringLiteral("G%1").arg(i % 40),
+                                1 + i % 3, 9};
+        });
+        G.CostMethod = CostMethodMoving;
+        Query r(&db);
+        r.open(SalesMarginColumns());
+        BuildSalesMargin(&r, "2026-01-01", "2026-12-31", {}, {}, {}, {}, {}, {});
+        QCOMPARE(r.recordCount(), 104000 + 1);
+
+        QHash<QString, qint64> ids;
+        QSqlQuery h = db.run("select dh, id from ywhz where djlx = '10'");
+        while (h.next())
+            ids.insert(h.value(0).toString().trimmed(), h.value(1).toLongLong());
+        CostBook book;
+        book.load();
+        double total = 0;
+        int costed = 0;
+        for (int row = 0; row + 1 < r.recordCount(); ++row) {
+            r.setRow(row);
+            const double cost = book.movingAverageCost("2026-01-01", r.str("rq"), ids.value(r.str("dh").trimmed()), {},
+                                                       r.str("bh"));
+            const double expected = r.field("sl").asFloat() * cost;
+            if (r.field("xscb").asFloat() != expected)
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3").arg(r.str("dh")).arg(r.field("xscb").asFloat()).arg(expected)));
+            total += expected;
+            costed += cost > 0;
+        }
+        QVERIFY2(costed > 80000, qPrintable(QString::number(costed)));  // most sales find a receipt before them
+        r.last();
+        QCOMPARE(r.str("dh"), QString("合计"));
+        QCOMPARE(r.field("xscb").asFloat(), total);
     }
 };
 
