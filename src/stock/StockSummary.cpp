@@ -89,27 +89,51 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
             row[column[c]] = v;
     };
 
+    // Each goods item's walk stands alone: the goods are walked on a few threads at once, and their
+    // rows made and added up in code order here.
+    struct Figures {
+        bool moved = false;
+        int openingQty = 0, receipts = 0, issues = 0;
+        double openingAmount = 0, receiptAmount = 0, issueAmount = 0;
+    };
+    std::vector<Figures> walked(goods.size());
+    const int parts = ThreadsFor(qint64(goods.size()), 2000);
+    InParallel(parts, [&](int part) {
+        const size_t first = goods.size() * size_t(part) / size_t(parts);
+        const size_t last = goods.size() * size_t(part + 1) / size_t(parts);
+        for (size_t i = first; i < last; ++i) {
+            Walk walk(movements.movements(goods[i].bh), w, valuation, decimals);
+            if (!walk.movedBy(to))
+                continue;
+            Figures& f = walked[i];
+            f.moved = true;
+            walk.skipBefore(from);
+            f.openingQty = int(walk.qty());
+            f.openingAmount = walk.amount();
+            walk.walkThrough(to, [&f](const Entry& e) {
+                f.receipts += e.srsl;
+                f.receiptAmount += e.srje;
+                f.issues += e.fcsl;
+                f.issueAmount += e.fcje;
+            });
+            f.receiptAmount = roundMoney(f.receiptAmount);
+            f.issueAmount = roundMoney(f.issueAmount);
+        }
+    });
+
     // Every row filled, the views of the result hear of them once.
     const QuietFill quiet(result);
     int totalQty[3] = {0, 0, 0};  // opening, receipts, issues
     double totalAmount[3] = {0, 0, 0};
-    for (const Goods& g : goods) {
-        Walk walk(movements.movements(g.bh), w, valuation, decimals);
-        if (!walk.movedBy(to))
+    for (size_t i = 0; i < goods.size(); ++i) {
+        const Goods& g = goods[i];
+        const Figures& f = walked[i];
+        if (!f.moved)
             continue;
-        walk.skipBefore(from);
-        const int openingQty = int(walk.qty());
-        const double openingAmount = walk.amount();
-        int receipts = 0, issues = 0;
-        double receiptAmount = 0, issueAmount = 0;
-        walk.walkThrough(to, [&](const Entry& e) {
-            receipts += e.srsl;
-            receiptAmount += e.srje;
-            issues += e.fcsl;
-            issueAmount += e.fcje;
-        });
-        receiptAmount = roundMoney(receiptAmount);
-        issueAmount = roundMoney(issueAmount);
+        const int openingQty = f.openingQty;
+        const double openingAmount = f.openingAmount;
+        const int receipts = f.receipts, issues = f.issues;
+        const double receiptAmount = f.receiptAmount, issueAmount = f.issueAmount;
         const int closing = openingQty + receipts - issues;
         row = QVector<QVariant>(result->fieldCount());
         set(BH, g.bh);

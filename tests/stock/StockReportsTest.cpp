@@ -17,6 +17,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <functional>
 
 LC_BOTH_BACKENDS
 
@@ -293,6 +294,73 @@ private slots:
         result.last();
         QVERIFY(result.field("qmjcsl").isNull());
         QCOMPARE(result.field("qmjcje").asFloat(), 64.98 + 120.0);
+    }
+
+    // Thousands of goods are walked on several threads at once: the summary of every goods item
+    // holds, row for row, the rows of its two categories summed apart.
+    void manyGoodsWalkedAtOnce()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        constexpr int kGoods = 4200;
+        const auto insertMany = [&db](const QString& head, int count, const std::function<QVariantList(int)>& row) {
+            constexpr int batch = 300;
+            for (int from = 0; from < count; from += batch) {
+                QStringList values;
+                QVariantMap params;
+                for (int i = from; i < std::min(count, from + batch); ++i) {
+                    const QVariantList v = row(i);
+                    QStringList names;
+                    for (int c = 0; c < v.size(); ++c) {
+                        const QString name = QStringLiteral("p%1_%2").arg(i).arg(c);
+                        names << QLatin1Char(':') + name;
+                        params.insert(name, v.at(c));
+                    }
+                    values << QLatin1Char('(') + names.join(", ") + QLatin1Char(')');
+                }
+                db.exec(head + values.join(", "), params);
+            }
+        };
+        {
+            Transaction t(db);
+            const auto code = [](int i) { return QStringLiteral("M%1").arg(i, 5, 10, QLatin1Char('0')); };
+            insertMany("insert into spda (bh, spmc, lxbm, lxmc, dw) values ", kGoods, [&](int i) {
+                return QVariantList{code(i), QStringLiteral("商品%1").arg(i), i % 3 ? "01" : "02", i % 3 ? "油品" : "配件", "个"};
+            });
+            db.exec("insert into ywhz (dh, djlx, rq, ckid) values ('R1', '06', '2026-02-01', 'C1'),"
+                    " ('X1', '10', '2026-05-01', 'C1'), ('R2', '06', '2026-07-01', 'C1')");
+            insertMany("insert into ywmx (dh, djlx, bh, sl, dj, je) values ", kGoods, [&](int i) {
+                return QVariantList{"R1", "06", code(i), 10 + i % 7, 3 + i % 5, (10 + i % 7) * (3 + i % 5)};
+            });
+            insertMany("insert into ywmx (dh, djlx, bh, sl, dj, je) values ", kGoods - 100, [&](int i) {
+                return QVariantList{"X1", "10", code(i), 1 + i % 4, 9, 9 * (1 + i % 4)};
+            });
+            insertMany("insert into ywmx (dh, djlx, bh, sl, dj, je) values ", kGoods / 2, [&](int i) {
+                return QVariantList{"R2", "06", code(2 * i), 5, 4 + i % 3, 5 * (4 + i % 3)};
+            });
+            t.commit();
+        }
+        for (const QString& method : {CostMethodMoving, CostMethodMonthly}) {
+            settings(method);
+            const auto rowsOf = [](const QString& category) {
+                Query result(dm->ADOConnection1);
+                result.open(StockBookSummaryColumns());
+                BuildStockBookSummary(&result, "2026-03-01", "2026-12-31", QString(), category, QString());
+                QMap<QString, QString> rows;
+                for (int r = 0; r + 1 < result.recordCount(); ++r) {
+                    QStringList values;
+                    for (int f = 0; f < result.fieldCount(); ++f)
+                        values << result.valueAt(r, f).toString();
+                    rows.insert(result.valueAt(r, result.fieldIndex("bh")).toString(), values.join(QLatin1Char('|')));
+                }
+                return rows;
+            };
+            const QMap<QString, QString> all = rowsOf(QString());
+            QCOMPARE(all.size(), kGoods);
+            QMap<QString, QString> apart = rowsOf("01");
+            apart.insert(rowsOf("02"));
+            QCOMPARE(all, apart);
+        }
     }
 
     // The transfer summary by its filters.
