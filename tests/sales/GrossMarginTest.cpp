@@ -267,9 +267,7 @@ private slots:
                 }
                 params.insert("kind", kind);
                 db.exec("insert into ywhz (dh, djlx, rq, ckid, ck, wlid, wldw) values " + heads.join(", "), params);
-                QVariantMap lineParams = params;
-                db.exec("insert into ywmx (dh, djlx, bh, mc, lxbm, sl, dj, je, hsje) values " + lines.join(", "),
-                        lineParams);
+                db.exec("insert into ywmx (dh, djlx, bh, mc, lxbm, sl, dj, je, hsje) values " + lines.join(", "), params);
             }
             t.commit();
         };
