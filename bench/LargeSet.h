@@ -16,7 +16,7 @@ constexpr int kPartners = 2000;
 constexpr int kDocuments = 150000;
 constexpr int kLines = 1100000;
 // Changes whenever the generator writes different data; part of the cached file's name.
-constexpr int kVersion = 7;
+constexpr int kVersion = 8;
 
 const char* const kOpeningDate = "2017-01-01";
 const char* const kLastDate = "2026-12-31";

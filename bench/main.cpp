@@ -346,10 +346,16 @@ bool run(const QString& path)
                                        LastUnitPrice(dm->ado_cx, dm->ado_cx1, QString(), goods[i], QString(), "14", "01");
                                })
                                / 200.0;
+        // The newest header into the warehouse of the kinds a stock document looks at, each kind's
+        // newest from its index.
         const double stockFloor =
             elapsedMs([&] {
                 for (size_t i = 0; i < 200; ++i)
-                    db.scalar(QStringLiteral("select max(id) from ywhz where ckid = '01' and djlx = '14'"));
+                    db.scalar(QStringLiteral("select max(n.id) from (select max(id) as id from ywhz where djlx = '01'"
+                                             " and ckid = '01' union all select max(id) from ywhz where djlx = '14'"
+                                             " and ckid = '01' union all select max(id) from ywhz where djlx = '18'"
+                                             " and ckid = '01' union all select max(id) from ywhz where djlx = '16'"
+                                             " and ckid1 = '01') n"));
             })
             / 200.0;
         report("LastUnitPrice (stock document)", stockMs, stockFloor);

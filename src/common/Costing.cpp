@@ -9,9 +9,15 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 using namespace costing;
 
@@ -22,15 +28,20 @@ namespace {
 
 // Every kind that any of the rules reads; each rule picks its own rows in memory.
 const QString kMovementKinds = QStringLiteral("'01','06','07','10','11','13','14','15','16','18','19','23','24','25'");
+// The kinds the monthly average reads: receipts, opening stock and transfers (the walk picks by
+// warehouse); issues and sales are most of the lines and never enter it.
+const QString kMonthlyKinds = QStringLiteral("'01','06','11','14','16','18','25'");
+// The kinds a month's inbound average reads.
+const QString kInboundKinds = QStringLiteral("'06','11','14','16','18','23','25'");
 
-QString movementSql(const QString& condition)
+QString movementSql(const QString& condition, const QString& kinds = kMovementKinds)
 {
     return QStringLiteral("select b.bh, a.rq, a.id as hid, b.id as lid, a.djlx as hkind, b.djlx as lkind,"
                           " a.ckid, a.ckid1, b.sl, b.dj, b.je"
                           " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx"
                           " where a.djlx in (%1) and %2"
                           " order by b.bh, a.rq, b.id")
-        .arg(kMovementKinds, condition);
+        .arg(kinds, condition);
 }
 
 void sortByDateAndLine(Movements& rows)
@@ -47,11 +58,12 @@ int warehouseKey(WarehouseKeys& keys, const QVariant& value)
     return value.isNull() ? WarehouseKeys::kNull : keys.keyOf(value.toString());
 }
 
-// The movements of one goods item, read into the query as the free routines do.
-Movements readItem(Query* query, const QString& itemCode, WarehouseKeys& keys)
+// The movements of one goods item, read into the query as the free routines do; only the
+// `kinds` of header a rule reads.
+Movements readItem(Query* query, const QString& itemCode, WarehouseKeys& keys, const QString& kinds = kMovementKinds)
 {
     query->close();
-    query->open(movementSql(QStringLiteral("b.bh = :bh")), {{QStringLiteral("bh"), itemCode.trimmed()}});
+    query->open(movementSql(QStringLiteral("b.bh = :bh"), kinds), {{QStringLiteral("bh"), itemCode.trimmed()}});
     Movements rows;
     rows.reserve(size_t(query->recordCount()));
     int column[10];
@@ -93,7 +105,7 @@ double MonthlyAverageCost(const QString& dateFrom, const QString& dateTo, const 
                           const QString& warehouseId)
 {
     WarehouseKeys keys;
-    const Movements rows = readItem(dm->ado_gy, itemCode, keys);
+    const Movements rows = readItem(dm->ado_gy, itemCode, keys, kMonthlyKinds);
     return monthlyCost(rows, dateKey(dateFrom), dateKey(dateTo), warehouseFor(keys, warehouseId),
                        currentPriceDecimals());
 }
@@ -143,7 +155,7 @@ double InboundInPeriod(const QString& monthStart, const QString& monthEnd, const
                        double amount, const QString& warehouseId)
 {
     WarehouseKeys keys;
-    const Movements rows = readItem(dm->ado_gy, itemCode, keys);
+    const Movements rows = readItem(dm->ado_gy, itemCode, keys, kInboundKinds);
     return inboundAverage(rows, dateKey(monthStart), dateKey(monthEnd), qty, amount, warehouseFor(keys, warehouseId),
                           currentPriceDecimals());
 }
@@ -368,50 +380,189 @@ struct LinePart {
 
 const char* const kLineColumns = "select dh, bh, id, djlx, sl, dj, je from ywmx";
 
+// Matches lines, one at a time in the order of their ids, to their headers and numbers their goods.
+class LineReader {
+public:
+    LineReader(const Headers& headers, LinePart& part) : m_headers(headers), m_part(part) {}
+
+    void add(qint8 lineKind, QByteArrayView number, QByteArrayView goods, qint64 id, int qty, double price,
+             double amount)
+    {
+        // Lines lie in the order of their documents, so consecutive lines mostly share the header
+        // just found. A line reaches its header by its kind and number.
+        if (lineKind != m_lastKind || number != QByteArrayView(m_lastNumber.data(), qsizetype(m_lastNumber.size()))) {
+            m_lastKind = lineKind;
+            m_lastNumber.assign(number.data(), size_t(number.size()));
+            const QByteArrayView found = headerKey(m_key, lineKind, number);
+            const int at = m_headers.numbers.find(found, ByteKeys::hashOf(found));
+            m_header = at < 0 ? nullptr : &m_headers.rows[size_t(at)];
+        }
+        if (!m_header)
+            return;
+        Movement m;
+        m.date = m_header->date;
+        m.headerId = m_header->id;
+        m.lineId = id;
+        m.headerKind = m_header->kind;
+        m.lineKind = lineKind;
+        m.warehouse = m_header->warehouse;
+        m.warehouse1 = m_header->warehouse1;
+        m.qty = qty;
+        m.price = price;
+        m.amount = amount;
+        const QByteArrayView code = trimmedBytes(goods);
+        if (m_lastGoods < 0 || code != m_part.codes.text(m_lastGoods)) {
+            const quint64 hash = ByteKeys::hashOf(code);
+            m_lastGoods = m_part.codes.find(code, hash);
+            if (m_lastGoods < 0)
+                m_lastGoods = m_part.codes.insert(code, hash);
+        }
+        m_part.rows.push_back(m);
+        m_part.goods.push_back(m_lastGoods);
+    }
+
+private:
+    const Headers& m_headers;
+    LinePart& m_part;
+    std::string m_lastNumber;
+    qint8 m_lastKind = -1;
+    std::string m_key;
+    const Header* m_header = nullptr;
+    int m_lastGoods = -1;
+};
+
+// The columns of kLineColumns a line is read from: number, goods, id, kind, quantity, price, amount.
 void readLines(RowScan& q, const Headers& headers, LinePart& part)
 {
-    std::string lastNumber;
-    qint8 lastKind = -1;
-    std::string key;
-    const Header* header = nullptr;
-    int lastGoods = -1;
+    LineReader reader(headers, part);
     while (q.next()) {
         if (q.isNull(1))
             continue;
-        // Lines lie in the order of their documents, so consecutive lines mostly share the header
-        // just found. A line reaches its header by its kind and number.
-        const qint8 lineKind = q.isNull(3) ? 0 : kindOfBytes(q.utf8(3));
-        const QByteArrayView number = q.utf8(0);
-        if (lineKind != lastKind || number != QByteArrayView(lastNumber.data(), qsizetype(lastNumber.size()))) {
-            lastKind = lineKind;
-            lastNumber.assign(number.data(), size_t(number.size()));
-            const QByteArrayView found = headerKey(key, lineKind, number);
-            const int at = headers.numbers.find(found, ByteKeys::hashOf(found));
-            header = at < 0 ? nullptr : &headers.rows[size_t(at)];
-        }
-        if (!header)
-            continue;
-        Movement m;
-        m.date = header->date;
-        m.headerId = header->id;
-        m.lineId = q.integer(2);
-        m.headerKind = header->kind;
-        m.lineKind = lineKind;
-        m.warehouse = header->warehouse;
-        m.warehouse1 = header->warehouse1;
-        m.qty = int(q.integer(4));
-        m.price = q.real(5);
-        m.amount = q.real(6);
-        const QByteArrayView code = trimmedBytes(q.utf8(1));
-        if (lastGoods < 0 || code != part.codes.text(lastGoods)) {
-            const quint64 hash = ByteKeys::hashOf(code);
-            lastGoods = part.codes.find(code, hash);
-            if (lastGoods < 0)
-                lastGoods = part.codes.insert(code, hash);
-        }
-        part.rows.push_back(m);
-        part.goods.push_back(lastGoods);
+        reader.add(q.isNull(3) ? 0 : kindOfBytes(q.utf8(3)), q.utf8(0), q.utf8(1), q.integer(2), int(q.integer(4)),
+                   q.real(5), q.real(6));
     }
+}
+
+// The same, the statement stepped here and the lines matched on a thread of its own: on one
+// connection the statement's reading and the matching each take about half the time.
+void readLinesAside(RowScan& q, const Headers& headers, LinePart& part)
+{
+    struct Line {
+        qint64 id;
+        double price, amount;
+        int qty;
+        qint8 kind;
+        quint32 number, numberSize, goods, goodsSize;  // places in the batch's bytes
+    };
+    struct Batch {
+        std::vector<Line> lines;
+        std::string bytes;
+    };
+    constexpr size_t kBatchLines = 4096;
+    constexpr size_t kBatches = 4;  // batches under way at most; they are used again
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<Batch>> full;
+    std::vector<std::unique_ptr<Batch>> free;
+    bool ended = false;    // no more batches come
+    bool stopped = false;  // the matching failed: no more are wanted
+    std::exception_ptr failure;
+    for (size_t i = 0; i < kBatches; ++i) {
+        free.push_back(std::make_unique<Batch>());
+        free.back()->lines.reserve(kBatchLines);
+    }
+
+    std::thread matcher([&] {
+        try {
+            LineReader reader(headers, part);
+            for (;;) {
+                std::unique_ptr<Batch> batch;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return !full.empty() || ended; });
+                    if (full.empty())
+                        return;
+                    batch = std::move(full.front());
+                    full.pop_front();
+                }
+                const char* bytes = batch->bytes.data();
+                for (const Line& l : batch->lines)
+                    reader.add(l.kind, QByteArrayView(bytes + l.number, qsizetype(l.numberSize)),
+                               QByteArrayView(bytes + l.goods, qsizetype(l.goodsSize)), l.id, l.qty, l.price, l.amount);
+                batch->lines.clear();
+                batch->bytes.clear();
+                {
+                    const std::lock_guard lock(mutex);
+                    free.push_back(std::move(batch));
+                }
+                changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            failure = std::current_exception();
+            stopped = true;
+            changed.notify_all();
+        }
+    });
+    // Hands a batch over and takes a free one; false when the matching has stopped.
+    const auto handOver = [&](std::unique_ptr<Batch>& batch) {
+        std::unique_lock lock(mutex);
+        if (batch && !batch->lines.empty())
+            full.push_back(std::move(batch));
+        changed.notify_all();
+        changed.wait(lock, [&] { return !free.empty() || stopped; });
+        if (stopped)
+            return false;
+        batch = std::move(free.back());
+        free.pop_back();
+        return true;
+    };
+    const auto end = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            ended = true;
+        }
+        changed.notify_all();
+        matcher.join();
+    };
+    try {
+        std::unique_ptr<Batch> batch;
+        bool going = handOver(batch);
+        const auto append = [&](QByteArrayView text, quint32& at, quint32& size) {
+            at = quint32(batch->bytes.size());
+            size = quint32(text.size());
+            batch->bytes.append(text.data(), size_t(text.size()));
+        };
+        while (going && q.next()) {
+            if (q.isNull(1))
+                continue;
+            Line l;
+            l.id = q.integer(2);
+            l.price = q.real(5);
+            l.amount = q.real(6);
+            l.qty = int(q.integer(4));
+            l.kind = q.isNull(3) ? 0 : kindOfBytes(q.utf8(3));
+            append(q.utf8(0), l.number, l.numberSize);
+            append(q.utf8(1), l.goods, l.goodsSize);
+            batch->lines.push_back(l);
+            if (batch->lines.size() == kBatchLines)
+                going = handOver(batch);
+        }
+        if (going && batch && !batch->lines.empty()) {
+            const std::lock_guard lock(mutex);
+            full.push_back(std::move(batch));
+        }
+    } catch (...) {
+        {
+            const std::lock_guard lock(mutex);
+            full.clear();
+        }
+        end();
+        throw;
+    }
+    end();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Runs work(0) … work(n - 1) at once, work(0) on the calling thread; rethrows the first failure
@@ -568,7 +719,11 @@ void CostBook::load()
                    LinePart& part = parts[size_t(i)];
                    part.rows.reserve(room(rows));
                    part.goods.reserve(room(rows));
-                   readLines(q, headers, part);
+                   // On one connection a large set's lines are matched beside the statement.
+                   if (readers == 1 && rows > 100000)
+                       readLinesAside(q, headers, part);
+                   else
+                       readLines(q, headers, part);
                });
     // Every part's goods numbers turned into the book's slots.
     std::vector<std::vector<int>> slotOf(parts.size());

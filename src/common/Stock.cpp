@@ -24,14 +24,24 @@ QString withoutTrailingBlanks(const QString& text)
     return text.left(n);
 }
 
+// The newest header's number and kind, and as `dj` the price of the goods on its newest line of
+// that kind (null when the goods are not on it), all in one statement. `headerSql` selects the
+// header as `h`.
+QString withLinePrice(const QString& headerSql)
+{
+    return QStringLiteral("select h.dh, h.djlx, (select b.dj from ywmx b where b.dh = h.dh and b.djlx = h.djlx"
+                          " and b.bh = :bh order by b.id desc limit 1) as dj from %1")
+        .arg(headerSql);
+}
+
 // The header with the highest id among those that match any of the conditions.
 QString newestOf(std::initializer_list<const char*> conditions)
 {
     QStringList parts;
     for (const char* c : conditions)
         parts << QStringLiteral("select max(id) as id from ywhz where %1").arg(QLatin1String(c));
-    return QStringLiteral("select * from ywhz where id = (select max(n.id) from (%1) n)")
-        .arg(parts.join(QStringLiteral(" union all ")));
+    return withLinePrice(QStringLiteral("ywhz h where h.id = (select max(n.id) from (%1) n)")
+                             .arg(parts.join(QStringLiteral(" union all "))));
 }
 
 bool isOneOf(const QString& kind, std::initializer_list<const char*> kinds)
@@ -206,39 +216,35 @@ double LastUnitPrice(Query* headers, Query* lines, const QString& partnerId, con
     lines->close();
     const QString partner = withoutTrailingBlanks(partnerId);
     const QString warehouse = withoutTrailingBlanks(warehouseId);
+    const QString goods = withoutTrailingBlanks(itemCode);
     const bool withPartner = !partner.trimmed().isEmpty();
     const QString usedKind = overrideKind.trimmed().isEmpty() ? kind.trimmed() : overrideKind.trimmed();
 
+    // The newest header and the goods' line on it are read together: a new line asks for its price
+    // as the clerk picks the goods. The line is looked for under the header's own kind, since
+    // numbers are unique within a kind only.
     if (withPartner) {
-        headers->open(QStringLiteral("select * from ywhz where wlid = :wl and ckid = :ck and djlx = :kind"
-                                     " order by id desc limit 1"),
+        headers->open(withLinePrice(QStringLiteral("(select dh, djlx from ywhz where wlid = :wl and ckid = :ck"
+                                                   " and djlx = :kind order by id desc limit 1) h")),
                       {{QStringLiteral("wl"), partner},
                        {QStringLiteral("ck"), warehouse},
-                       {QStringLiteral("kind"), usedKind}});
+                       {QStringLiteral("kind"), usedKind},
+                       {QStringLiteral("bh"), goods}});
     } else if (isOneOf(kind.trimmed(), {"01", "14", "17", "18"})) {
         // The newest document that brought stock into the warehouse without a partner. The newest
         // of each kind comes from its index; one statement that asks for all of them at once
         // sorts every such document of the warehouse.
         headers->open(newestOf({"(djlx = '01' and ckid = :ck)", "(djlx = '14' and ckid = :ck)",
                                 "(djlx = '18' and ckid = :ck)", "(djlx = '16' and ckid1 = :ck)"}),
-                      {{QStringLiteral("ck"), warehouse}});
+                      {{QStringLiteral("ck"), warehouse}, {QStringLiteral("bh"), goods}});
     } else if (isOneOf(kind.trimmed(), {"15", "16", "19"})) {
         // The newest issue, transfer or loss out of the warehouse; a transfer looks here.
         headers->open(newestOf({"(djlx = '15' and ckid = :ck)", "(djlx = '16' and ckid = :ck)",
                                 "(djlx = '19' and ckid = :ck)"}),
-                      {{QStringLiteral("ck"), warehouse}});
+                      {{QStringLiteral("ck"), warehouse}, {QStringLiteral("bh"), goods}});
     } else {
-        headers->open(QStringLiteral("select * from ywhz where 1 = 2"));
-    }
-    if (headers->isEmpty())
+        // Requisitions and material returns take no price from earlier documents.
         return 0;
-
-    // The line of the document found: its number and kind, since numbers are unique within a kind only.
-    const QString number = headers->field(QStringLiteral("dh")).asString();
-    const QString headerKind = headers->field(QStringLiteral("djlx")).asString().trimmed();
-    lines->open(QStringLiteral("select * from ywmx where dh = :dh and djlx = :kind and bh = :bh"
-                               " order by id desc limit 1"),
-                {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), headerKind},
-                 {QStringLiteral("bh"), withoutTrailingBlanks(itemCode)}});
-    return lines->isEmpty() ? 0 : lines->field(QStringLiteral("dj")).asFloat();
+    }
+    return headers->isEmpty() ? 0 : headers->field(QStringLiteral("dj")).asFloat();
 }

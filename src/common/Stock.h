@@ -69,6 +69,7 @@ int OutboundShortLine(const QList<OutboundStockLine>& walk);
 //   without a partner: kinds 01, 14, 17, 18 take the newest of 01, 14, 18 into the warehouse or
 //                      16 into it by ckid1; kinds 15, 16, 19 the newest of 15, 16, 19 out of it;
 //                      any other kind finds nothing; then the newest line with the goods.
-// `headers` (dm->ado_cx) and `lines` (dm->ado_cx1) are closed first and left on their selections.
+// `headers` (dm->ado_cx) and `lines` (dm->ado_cx1) are closed first; `headers` is left on the header
+// found, with the price as `dj`.
 double LastUnitPrice(Query* headers, Query* lines, const QString& partnerId, const QString& itemCode,
                      const QString& overrideKind, const QString& kind, const QString& warehouseId);

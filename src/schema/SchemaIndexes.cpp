@@ -24,12 +24,13 @@ QList<Index> buildIndexes()
         // share a prefix and may carry the same number.
         unique("uq_ywhz_djlx_dh", "ywhz", {"djlx", "dh"}, "djlx <> '04'"),
         // The stock sums join lines to headers by number and kind and read both warehouses: all of
-        // it from the indexes, the line's goods, number, kind and quantity from ix_ywmx_bh.
+        // it from the indexes, the line's goods, number, kind and quantity from ix_ywmx_bh (or, by
+        // barcode, ix_ywmx_txm).
         plain("ix_ywhz_dh", "ywhz", {"dh", "djlx", "ckid", "ckid1"}),
         plain("ix_ywhz_djlx_rq", "ywhz", {"djlx", "rq"}),
         plain("ix_ywhz_wlid_djlx", "ywhz", {"wlid", "djlx"}),
         plain("ix_ywhz_ckid_djlx", "ywhz", {"ckid", "djlx"}),
-        plain("ix_ywhz_ckid1", "ywhz", {"ckid1"}),
+        plain("ix_ywhz_ckid1", "ywhz", {"ckid1", "djlx"}),
         plain("ix_ywhz_yhzhid_djlx", "ywhz", {"yhzhid", "djlx"}),
         plain("ix_ywhz_yhzhid1", "ywhz", {"yhzhid1"}),
         plain("ix_ywhz_sppddh", "ywhz", {"sppddh"}),
@@ -39,7 +40,7 @@ QList<Index> buildIndexes()
         plain("ix_ywmx_dh_djlx", "ywmx", {"dh", "djlx"}),
         plain("ix_ywmx_bh", "ywmx", {"bh", "dh", "djlx", "sl"}),
         plain("ix_ywmx_djlx_bh", "ywmx", {"djlx", "bh"}),
-        plain("ix_ywmx_txm", "ywmx", {"txm"}),
+        plain("ix_ywmx_txm", "ywmx", {"txm", "dh", "djlx", "sl"}),
         plain("ix_ywmx_wxdjlx_wxdh", "ywmx", {"wxdjlx", "wxdh"}),
         plain("ix_ywmx_cgddh", "ywmx", {"cgddh"}),
         plain("ix_ywmx_xsddh", "ywmx", {"xsddh"}),

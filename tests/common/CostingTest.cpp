@@ -399,7 +399,9 @@ private slots:
     }
 
     // Lines read in ranges over several connections make the same book as one read on the
-    // database's connection; inside a transaction the book sees the transaction's own lines.
+    // database's connection; inside a transaction the book sees the transaction's own lines. The
+    // lines lie far apart in id, as after years of entry: one read of them all matches them on a
+    // thread beside the statement.
     void bookReadInRangesEqualsOneRead()
     {
         std::mt19937 rng(7);
@@ -413,6 +415,7 @@ private slots:
             addDocument(kind, QDate(2026, 1, 1).addDays(pick(90)).toString(Qt::ISODate), pick(2) ? "A" : "B",
                         kind == QLatin1String("16") ? "A" : "", lines);
         }
+        dm->ADOConnection1->exec("update ywmx set id = id + 300000 where id % 2 = 0");
         const auto same = [](const CostBook& a, const CostBook& b) {
             QCOMPARE(a.itemCodes(), b.itemCodes());
             QCOMPARE(a.movementCount(), b.movementCount());
