@@ -705,11 +705,16 @@ void DocumentWindow::openHeaders()
     if (!m_oneDocument.isEmpty()) {
         // One document is shown: its header alone is read (the first of the number in the
         // kind's order, as a locate in the whole list would find it).
-        const QVariant id = m_config.header->database()->scalar(
-            QStringLiteral("select id from %1 where djlx = :kind and dh = :dh order by rq, id limit 1").arg(m_config.headerTable),
-            {{"kind", m_config.kind}, {"dh", m_oneDocument}});
-        if (!id.isNull()) {
-            m_config.header->open(oneDocumentSql(m_config.headerTable), {{"kind", m_config.kind}, {"id", id}});
+        Query* h = m_config.header;
+        h->open(QStringLiteral("select * from %1 where djlx = :kind and id = (select id from %1 where djlx = :kind"
+                               " and dh = :dh order by rq, id limit 1)")
+                    .arg(m_config.headerTable),
+                {{"kind", m_config.kind}, {"dh", m_oneDocument}});
+        if (!h->isEmpty()) {
+            // Held from here on as every one document is: by its id.
+            const QVariant id = h->value(QStringLiteral("id"));
+            h->setSql(oneDocumentSql(m_config.headerTable));
+            h->setParams({{"kind", m_config.kind}, {"id", id}});
             return;
         }
     }

@@ -63,9 +63,22 @@ QPair<int, int> GridHeader::spanOf(int logicalIndex) const
 
 QSize GridHeader::sizeHint() const
 {
+    // The base measures every title with the font whenever it is asked after a change of the
+    // model, and a grid's every reload is one: it is asked again only when the titles, the sections
+    // shown or the font changed.
+    QString key = font().key();
+    key += QLatin1Char('\n') + QString::number(quintptr(style()), 16);
+    for (int i = 0; i < count(); ++i) {
+        key += QLatin1Char(isSectionHidden(i) ? '\n' : '\t');
+        key += titleOf(i);
+    }
+    if (key == m_hintKey)
+        return m_hint;
     QSize size = QHeaderView::sizeHint();
     const int line = fontMetrics().height() + 8;
     size.setHeight(hasTwoLevels() ? 2 * line : std::max(size.height(), line));
+    m_hintKey = key;
+    m_hint = size;
     return size;
 }
 

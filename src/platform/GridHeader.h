@@ -23,4 +23,7 @@ protected:
 private:
     QString titleOf(int logicalIndex) const;
     bool hasTwoLevels() const;
+
+    mutable QString m_hintKey;  // what the size hint below was worked out for
+    mutable QSize m_hint;
 };

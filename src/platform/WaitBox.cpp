@@ -161,8 +161,9 @@ Clock& boxClock()
     return c;
 }
 
-// Spins for a few microseconds until the condition holds: a statement that is answered at once
-// is handed over and back without putting either thread to sleep.
+// Spins for up to a millisecond or two until the condition holds: statements answered at once, one
+// after the other, are handed over and back without putting either thread to sleep (waking a
+// thread can take some hundred microseconds).
 template <class Condition>
 bool spinUntil(Condition condition, int microseconds)
 {
@@ -209,7 +210,7 @@ public:
         m_wake.notify_one();
         m_busy = true;
         const auto done = [this] { return m_done.load(std::memory_order_acquire); };
-        if (!spinUntil(done, 100)) {
+        if (!spinUntil(done, 1000)) {
             for (;;) {
                 {
                     std::unique_lock lock(m_mutex);
@@ -248,7 +249,7 @@ private:
     {
         const auto handed = [this] { return m_job.load(std::memory_order_acquire) != nullptr; };
         for (;;) {
-            if (!spinUntil(handed, 200)) {
+            if (!spinUntil(handed, 2000)) {
                 std::unique_lock lock(m_mutex);
                 m_wake.wait(lock, [&] { return m_stop || handed(); });
                 if (!handed())
