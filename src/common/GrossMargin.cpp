@@ -306,10 +306,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         for (const HeaderTexts& h : headers)
             headerDates.push_back(costing::dateKey(h.rq));
         book.prepare(movingLines, goodsItems);
-        const int parts = ThreadsFor(qint64(lines.size()), 50000);
-        InParallel(parts, [&](int part) {
-            const size_t first = lines.size() * size_t(part) / size_t(parts);
-            const size_t last = lines.size() * size_t(part + 1) / size_t(parts);
+        InParallelRuns(lines.size(), 50000, [&](size_t first, size_t last) {
             for (size_t i = first; i < last; ++i) {
                 const Line& l = lines[i];
                 lineCosts[i] = book.movingAverageCost(movingLines, goodsItems[size_t(l.goods)],

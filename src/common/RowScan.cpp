@@ -200,6 +200,14 @@ int ThreadsFor(qint64 items, qint64 perThread)
     return int(std::clamp<qint64>(items / perThread, 1, std::min(4, cores)));
 }
 
+void InParallelRuns(size_t count, qint64 perThread, const std::function<void(size_t first, size_t last)>& run)
+{
+    const int parts = ThreadsFor(qint64(count), perThread);
+    InParallel(parts, [&](int part) {
+        run(count * size_t(part) / size_t(parts), count * size_t(part + 1) / size_t(parts));
+    });
+}
+
 void InParallel(int n, const std::function<void(int)>& work)
 {
     std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));

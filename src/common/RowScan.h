@@ -69,6 +69,9 @@ private:
 // Runs work(0) … work(n - 1) at once, work(0) on the calling thread and the others on threads of
 // their own, and returns when all are done; the first failure is thrown again.
 void InParallel(int n, const std::function<void(int)>& work);
+// Runs run(first, last) over the items 0 … count - 1 cut into ThreadsFor(count, perThread) runs
+// of neighbouring items [first, last), each run at once with the others (InParallel).
+void InParallelRuns(size_t count, qint64 perThread, const std::function<void(size_t first, size_t last)>& run);
 // How many threads share `items` of work at `perThread` each: one for a small piece, a few at most
 // (the machine is shared).
 int ThreadsFor(qint64 items, qint64 perThread);

@@ -97,10 +97,7 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
         double openingAmount = 0, receiptAmount = 0, issueAmount = 0;
     };
     std::vector<Figures> walked(goods.size());
-    const int parts = ThreadsFor(qint64(goods.size()), 2000);
-    InParallel(parts, [&](int part) {
-        const size_t first = goods.size() * size_t(part) / size_t(parts);
-        const size_t last = goods.size() * size_t(part + 1) / size_t(parts);
+    InParallelRuns(goods.size(), 2000, [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) {
             Walk walk(movements.movements(goods[i].bh), w, valuation, decimals);
             if (!walk.movedBy(to))
