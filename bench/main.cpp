@@ -51,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -859,6 +860,10 @@ bool run(const QString& path)
         const auto drill = [&] {
             rows->setRow(row);
             shownMs = 0;
+            // A clerk's click comes well after the report's own work, not as work that follows it
+            // at once (which keeps the wait box of the work before it up).
+            QThread::msleep(150);
+            QCoreApplication::processEvents();
             clock.start();
             detail->ToolButton4Click();
             return shownMs;
@@ -879,11 +884,9 @@ bool run(const QString& path)
             while (l.next()) {
             }
         });
-        report("drill-down, sales detail to delivery", best, floorMs);
-        // The same drill-down until its window holds the document, before the window is shown.
-        report("drill-down, the document read", bestRead, floorMs);
         // What the window costs of its own: the same document window shown and painted as the
-        // drill-down shows it, over the header and lines it already holds, nothing read for it.
+        // drill-down shows it, over the header and lines it already holds (the document is not
+        // read again).
         auto* document = qobject_cast<DocumentWindow*>(WindowRegistry::window(DocumentOpeners::windowClassOf(QStringLiteral("10"))));
         double paintedMs = 0;
         for (int i = 0; i < 3; ++i) {
@@ -892,6 +895,12 @@ bool run(const QString& path)
             document->showModal();
             paintedMs = i == 0 ? shownMs : std::min(paintedMs, shownMs);
         }
+        // A drill-down cannot show its document faster than the plain read of its rows and the
+        // window shown and painted over them.
+        report("drill-down, sales detail to delivery", best, floorMs + paintedMs);
+        // The same drill-down until its window holds the document, before the window is shown,
+        // beside the plain read alone.
+        report("drill-down, the document read", bestRead, floorMs);
         Modal::setHook(previous);
         std::printf("%-44s %10d lines, %s, the first drill-down %.1f ms; the window shown and painted over the"
                     " rows it holds %.1f ms\n",
