@@ -941,24 +941,28 @@ CostBook::MovingLines CostBook::movingLines(const QString& dateFrom, const QStri
     return lines;
 }
 
+const CostBook::MovingPeriod& CostBook::periodOf(const MovingLines& lines, int item) const
+{
+    if (lines.periods.size() < m_codes.size())
+        lines.periods.resize(m_codes.size(), nullptr);
+    const MovingPeriod*& found = lines.periods[size_t(item)];
+    if (!found)
+        found = &movingPeriod(item, lines.from, lines.warehouse, lines.decimals);
+    return *found;
+}
+
 void CostBook::prepare(const MovingLines& lines, const std::vector<int>& items) const
 {
-    lines.periods.resize(m_codes.size(), nullptr);
     for (int item : items)
-        if (item >= 0 && size_t(item) < m_codes.size() && !lines.periods[size_t(item)])
-            lines.periods[size_t(item)] = &movingPeriod(item, lines.from, lines.warehouse, lines.decimals);
+        if (item >= 0 && size_t(item) < m_codes.size())
+            periodOf(lines, item);
 }
 
 double CostBook::movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const
 {
     if (item < 0 || size_t(item) >= m_codes.size())
         return 0;
-    if (lines.periods.size() <= size_t(item))
-        lines.periods.resize(m_codes.size(), nullptr);
-    const MovingPeriod*& found = lines.periods[size_t(item)];
-    if (!found)
-        found = &movingPeriod(item, lines.from, lines.warehouse, lines.decimals);
-    const MovingPeriod& period = *found;
+    const MovingPeriod& period = periodOf(lines, item);
     const Warehouse w = lines.warehouse;
     // The rows dated up to rowDate form a prefix; up to the first row whose header is not lower
     // than headerId every row counts, so the walk starts from the position stored before it.

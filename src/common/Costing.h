@@ -151,6 +151,8 @@ private:
     friend size_t qHash(const Key& key, size_t seed);
 
     const MovingPeriod& movingPeriod(int item, int from, costing::Warehouse w, int decimals) const;
+    // The period of a goods item (a place in the book) for the lines, found once and kept there.
+    const MovingPeriod& periodOf(const MovingLines& lines, int item) const;
     costing::MovementSpan rowsOf(int item) const;
     int readersFor(qint64 lines) const;
     int itemSlot(const QString& itemCode);  // adds the goods when new
