@@ -62,6 +62,9 @@ namespace {
 const QString kReceiptKinds = QStringLiteral("'01','06','11','14','18','25'");
 const QString kMovementKinds = QStringLiteral("'01','06','07','10','11','13','14','15','16','18','19','23','24','25'");
 
+// Runs of work that takes under a millisecond, whose best is steadier over more runs.
+constexpr int kLedgerRuns = 20;
+
 // The fastest of a few runs after one to warm the caches: the machine is shared, and other work
 // only ever makes a run slower.
 double elapsedMs(const std::function<void()>& work, int runs = 3)
@@ -560,10 +563,11 @@ bool run(const QString& path)
         // The statement of the busiest supplier over the whole period.
         const QString since = QString::fromLatin1(LargeSet::kOpeningDate);
         // A statement lists documents: its floor is the supplier's documents read in date order.
+        // Both take under a millisecond: the best of many runs of each.
         report("payables ledger", elapsedMs([&] {
                    result.open(PayableDetailColumns());
                    BuildPayableDetail(&result, since, to, busiest);
-               }),
+               }, kLedgerRuns),
                elapsedMs([&] {
                    QSqlQuery q = db.run(QStringLiteral("select rq, dh, djlx, je, fkje, cgzr, yfcd from ywhz"
                                                        " where wlid = :w and %1 order by rq, id")
@@ -571,7 +575,7 @@ bool run(const QString& path)
                                         {{"w", busiest}});
                    while (q.next()) {
                    }
-               }));
+               }, kLedgerRuns));
         std::printf("%-44s %10d rows\n", "  (payables ledger)", result.recordCount());
     }
 
@@ -678,7 +682,7 @@ bool run(const QString& path)
         report("receivable ledger", elapsedMs([&] {
                    result.open(ReceivableDetailColumns());
                    BuildReceivableDetail(&result, since, to, busiest);
-               }),
+               }, kLedgerRuns),
                elapsedMs([&] {
                    QSqlQuery q = db.run(QStringLiteral("select rq, dh, djlx, je, skje, xszr, yscd from ywhz"
                                                        " where wlid = :w and %1 order by rq, id")
@@ -686,7 +690,7 @@ bool run(const QString& path)
                                         {{"w", busiest}});
                    while (q.next()) {
                    }
-               }));
+               }, kLedgerRuns));
         std::printf("%-44s %10d rows\n", "  (receivable ledger)", result.recordCount());
 
         // The margin costs every line on the costing routines: its floor is the plain read of every
