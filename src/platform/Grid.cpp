@@ -669,7 +669,9 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
     // A large result is measured in parts at once, each part's findings taken in row order: the
     // same rows are found as by one pass.
     // (The machine's threads are asked for only then: the answer is read from the system each time.)
-    const int parts = rows < 2 * 32768 ? 1 : std::clamp(rows / 32768, 1, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    const int parts = rows < 2 * 32768
+                          ? 1
+                          : std::clamp(rows / 32768, 1, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
     if (parts == 1) {
         scan(0, rows, measures);
         return measures;
