@@ -214,31 +214,41 @@ void buildDetail(const Book& book, const DetailColumns& columns, Query* result, 
     std::vector<Row> rows;
     if (!code.isEmpty()) {
         const QStringList secondKinds = kindsOf(book, true);
-        const QString second = book.secondCode.isEmpty() ? QStringLiteral("''") : book.secondCode;
         QString where = QStringLiteral("(%1 = :code and djlx in (%2))")
                             .arg(book.code, (QStringList{quoted(book.openingKind)} + kindsOf(book, false))
                                                 .join(QStringLiteral(", ")));
         if (!secondKinds.isEmpty())
             where = QStringLiteral("(%1 or (djlx in (%2) and %3 = :code))")
                         .arg(where, secondKinds.join(QStringLiteral(", ")), book.secondCode);
+        // Only the columns the statement uses are read: the partner's name where it is shown, and
+        // the header's two parties where one of them may be the other's (a transfer between
+        // accounts); else every document read is the party's own.
+        QStringList select{QStringLiteral("rq"), QStringLiteral("dh"), QStringLiteral("djlx")};
+        const int nameAt = columns.partner ? int(select.size()) : -1;
+        if (columns.partner)
+            select << QStringLiteral("wldw");
+        const int partiesAt = secondKinds.isEmpty() ? -1 : int(select.size());
+        if (!secondKinds.isEmpty())
+            select << book.code << book.secondCode;
+        const int amountsAt = int(select.size());
+        select << amountColumns;
         QSqlQuery docs = dm->ADOConnection1->run(
-            QStringLiteral("select rq, dh, djlx, wldw, %1, %2, %3 from ywhz where %4 and (rq <= :to or djlx = :opening)%5"
-                           " order by rq, id")
-                .arg(book.code, second, amountColumns.join(QStringLiteral(", ")), where, countedSql(book)),
+            QStringLiteral("select %1 from ywhz where %2 and (rq <= :to or djlx = :opening)%3 order by rq, id")
+                .arg(select.join(QStringLiteral(", ")), where, countedSql(book)),
             {{"code", code}, {"to", to}, {"opening", book.openingKind}});
         std::vector<double> amounts(amountColumns.size());
         while (docs.next()) {
             const QString kind = docs.value(2).toString();
             for (int c = 0; c < int(amounts.size()); ++c)
-                amounts[c] = addedAmount(book, docs.value(6 + c).toDouble());
+                amounts[c] = addedAmount(book, docs.value(amountsAt + c).toDouble());
             if (kind == book.openingKind) {
                 opening += amounts[0];
                 continue;
             }
             const QVariant rq = docs.value(0);
             const bool before = rq.toString() < from;
-            const bool own = docs.value(4).toString() == code;
-            const bool received = docs.value(5).toString() == code;
+            const bool own = partiesAt < 0 || docs.value(partiesAt).toString() == code;
+            const bool received = partiesAt >= 0 && docs.value(partiesAt + 1).toString() == code;
             for (int i = 0; i < book.eventCount; ++i) {
                 const Event& e = book.events[i];
                 if (kind != QLatin1String(e.kind) || !(e.second ? received : own))
@@ -249,7 +259,8 @@ void buildDetail(const Book& book, const DetailColumns& columns, Query* result, 
                 if (before)
                     opening += increase - decrease;
                 else if (amount != 0 || e.always)
-                    rows.push_back({rq, docs.value(1).toString(), kind, docs.value(3).toString(), i, increase, decrease});
+                    rows.push_back({rq, docs.value(1).toString(), kind,
+                                    nameAt < 0 ? QString() : docs.value(nameAt).toString(), i, increase, decrease});
             }
         }
     }
