@@ -923,13 +923,36 @@ const CostBook::MovingPeriod& CostBook::movingPeriod(int item, int from, Warehou
     return **m_moving.insert(key, std::move(period));
 }
 
+namespace {
+// The running average of a period just before the movement of header headerId dated rowDate.
+double averageBefore(const CostBook::MovingPeriod& period, Warehouse w, int decimals, int rowDate, qint64 headerId)
+{
+    // The rows dated up to rowDate form a prefix; up to the first row whose header is not lower
+    // than headerId every row counts, so the walk starts from the position stored before it.
+    const auto dateEnd = std::upper_bound(period.dates.cbegin(), period.dates.cend(), rowDate);
+    const size_t end = size_t(dateEnd - period.dates.cbegin());
+    const size_t start = size_t(std::lower_bound(period.maxHeaderId.cbegin(),
+                                                 period.maxHeaderId.cbegin() + qsizetype(end), headerId)
+                                - period.maxHeaderId.cbegin());
+    Position p = start == 0 ? period.opening : period.after[start - 1];
+    for (size_t i = start; i < end; ++i) {
+        if (period.rows[i]->headerId < headerId)
+            applyMoving(p, *period.rows[i], w, decimals);
+    }
+    return p.average;
+}
+} // namespace
+
 double CostBook::movingAverageCost(const QString& dateFrom, const QString& rowDate, qint64 headerId,
                                    const QString& warehouseId, const QString& itemCode) const
 {
     const int item = itemIndex(itemCode);
     if (item < 0)
         return 0;
-    return movingAverageCost(movingLines(dateFrom, warehouseId), item, dateKey(rowDate), headerId);
+    // One line: its period straight from the book, without a table of every goods item's.
+    const Warehouse w = warehouseFor(m_warehouses, warehouseId);
+    const int decimals = currentPriceDecimals();
+    return averageBefore(movingPeriod(item, dateKey(dateFrom), w, decimals), w, decimals, dateKey(rowDate), headerId);
 }
 
 CostBook::MovingLines CostBook::movingLines(const QString& dateFrom, const QString& warehouseId) const
@@ -962,21 +985,7 @@ double CostBook::movingAverageCost(const MovingLines& lines, int item, int rowDa
 {
     if (item < 0 || size_t(item) >= m_codes.size())
         return 0;
-    const MovingPeriod& period = periodOf(lines, item);
-    const Warehouse w = lines.warehouse;
-    // The rows dated up to rowDate form a prefix; up to the first row whose header is not lower
-    // than headerId every row counts, so the walk starts from the position stored before it.
-    const auto dateEnd = std::upper_bound(period.dates.cbegin(), period.dates.cend(), rowDate);
-    const size_t end = size_t(dateEnd - period.dates.cbegin());
-    const size_t start = size_t(std::lower_bound(period.maxHeaderId.cbegin(),
-                                                 period.maxHeaderId.cbegin() + qsizetype(end), headerId)
-                                - period.maxHeaderId.cbegin());
-    Position p = start == 0 ? period.opening : period.after[start - 1];
-    for (size_t i = start; i < end; ++i) {
-        if (period.rows[i]->headerId < headerId)
-            applyMoving(p, *period.rows[i], w, lines.decimals);
-    }
-    return p.average;
+    return averageBefore(periodOf(lines, item), lines.warehouse, lines.decimals, rowDate, headerId);
 }
 
 CostPosition CostBook::movingAverageOpening(const QString& dateFrom, const QString& itemCode,
