@@ -127,11 +127,7 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
         const Figures& f = walked[i];
         if (!f.moved)
             continue;
-        const int openingQty = f.openingQty;
-        const double openingAmount = f.openingAmount;
-        const int receipts = f.receipts, issues = f.issues;
-        const double receiptAmount = f.receiptAmount, issueAmount = f.issueAmount;
-        const int closing = openingQty + receipts - issues;
+        const int closing = f.openingQty + f.receipts - f.issues;
         row = QVector<QVariant>(result->fieldCount());
         set(BH, g.bh);
         set(MC, g.mc);
@@ -140,21 +136,21 @@ bool buildSummary(Query* result, const QString& dateFrom, const QString& dateTo,
         set(LXMC, g.lxmc);
         set(JS, goodsPackText(g.packs, closing));
         set(DW, g.dw);
-        set(QCSL, openingQty);
-        set(QCJE, openingAmount);
-        set(SRSL, receipts);
-        set(SRJE, receiptAmount);
-        set(FCSL, issues);
-        set(FCJE, issueAmount);
+        set(QCSL, f.openingQty);
+        set(QCJE, f.openingAmount);
+        set(SRSL, f.receipts);
+        set(SRJE, f.receiptAmount);
+        set(FCSL, f.issues);
+        set(FCJE, f.issueAmount);
         set(JCSL, closing);
-        set(JCJE, roundMoney(openingAmount + receiptAmount - issueAmount));
+        set(JCJE, roundMoney(f.openingAmount + f.receiptAmount - f.issueAmount));
         result->appendRow(std::move(row));
-        totalQty[0] += openingQty;
-        totalQty[1] += receipts;
-        totalQty[2] += issues;
-        totalAmount[0] += openingAmount;
-        totalAmount[1] += receiptAmount;
-        totalAmount[2] += issueAmount;
+        totalQty[0] += f.openingQty;
+        totalQty[1] += f.receipts;
+        totalQty[2] += f.issues;
+        totalAmount[0] += f.openingAmount;
+        totalAmount[1] += f.receiptAmount;
+        totalAmount[2] += f.issueAmount;
     }
     row = QVector<QVariant>(result->fieldCount());
     set(LXMC, QStringLiteral("合计"));
