@@ -64,6 +64,8 @@ const QString kMovementKinds = QStringLiteral("'01','06','07','10','11','13','14
 
 // Runs of work that takes under a millisecond, whose best is steadier over more runs.
 constexpr int kLedgerRuns = 20;
+// Drill-downs, and the plain reads beside them, each after a clerk's pause.
+constexpr int kDrillRuns = 8;
 
 // The fastest of a few runs after one to warm the caches: the machine is shared, and other work
 // only ever makes a run slower.
@@ -875,11 +877,17 @@ bool run(const QString& path)
         const double first = drill();
         double best = 0;
         double bestRead = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kDrillRuns; ++i) {
             best = i == 0 ? drill() : std::min(best, drill());
             bestRead = i == 0 ? readMs : std::min(bestRead, readMs);
         }
-        const double floorMs = elapsedMs([&] {
+        // The plain read, timed as the drill-downs are: after the same pause. The first statements
+        // after a pause find the processor's caches and clock colder than reads run back to back.
+        double floorMs = 0;
+        for (int i = 0; i < kDrillRuns; ++i) {
+            QThread::msleep(150);
+            QCoreApplication::processEvents();
+            clock.start();
             QSqlQuery h = db.run(QStringLiteral("select * from ywhz where djlx = '10' and dh = :dh"), {{"dh", number}});
             while (h.next()) {
             }
@@ -887,7 +895,9 @@ bool run(const QString& path)
                                  {{"dh", number}});
             while (l.next()) {
             }
-        });
+            const double ms = clock.nsecsElapsed() / 1e6;
+            floorMs = i == 0 ? ms : std::min(floorMs, ms);
+        }
         // What the window costs of its own: the same document window shown and painted as the
         // drill-down shows it, over the header and lines it already holds (the document is not
         // read again).

@@ -2,7 +2,6 @@
 
 #include "DocumentKinds.h"
 #include "DocumentWindow.h"
-#include "Tdm.h"
 #include "WaitBox.h"
 #include "WindowRegistry.h"
 
@@ -42,19 +41,9 @@ bool open(const QString& kind, const QString& number)
     if (cls.isEmpty() || !WindowRegistry::isRegistered(cls) || number.trimmed().isEmpty())
         return false;
     // Finding and reading the document may take its time: the wait box says so, until the
-    // document's window is up.
+    // document's window is up. A number no longer stored (deleted meanwhile) shows nothing.
     const WaitBox::Scope wait;
-    const bool stored = dm->ADOConnection1
-                            ->scalar(QStringLiteral("select count(*) from ywhz where djlx = :kind and dh = :dh"),
-                                     {{"kind", kind}, {"dh", number.trimmed()}})
-                            .toInt()
-                        > 0;
-    if (!stored)
-        return false;
     auto* window = qobject_cast<DocumentWindow*>(WindowRegistry::window(cls));
-    if (!window)
-        return false;
-    window->showDocument(number.trimmed());
-    return true;
+    return window && window->showDocument(number.trimmed());
 }
 } // namespace DocumentOpeners

@@ -623,28 +623,30 @@ void DocumentWindow::ApplyEditState()
     N2->setEnabled(editing);
     for (QAction* a : std::as_const(m_lineSetActions))
         a->setEnabled(editing);
+    // A picker button shown or taken away lays out the grid's columns again.
+    const auto setEllipsis = [editing](GridColumn* c) {
+        if (!c || c->ellipsis == editing)
+            return false;
+        c->ellipsis = editing;
+        return true;
+    };
     for (Grid* g : std::as_const(m_lineSetGrids)) {
         g->setGridReadOnly(!editing);
         // The first column carries its picker button while the document is entered.
-        if (g->gridColumnCount() > 0) {
-            g->columnAt(0).ellipsis = editing;
+        if (g->gridColumnCount() > 0 && setEllipsis(&g->columnAt(0)))
             g->applyColumns();
-        }
     }
     DBGridEh1->setGridReadOnly(!editing);
+    bool pickersChanged = false;
     // The code and quantity cells carry their picker buttons while the document is entered.
-    if (m_config.lines && m_config.lineRules.goods) {
+    if (m_config.lines && m_config.lineRules.goods)
         for (const QString& f : {QStringLiteral("bh"), m_config.lineRules.quantityField})
-            if (GridColumn* c = DBGridEh1->column(f))
-                c->ellipsis = editing;
-        DBGridEh1->applyColumns();
-    }
+            pickersChanged |= setEllipsis(DBGridEh1->column(f));
     // The item cell carries the item file's picker button while the document is entered.
-    if (m_config.lines && m_config.lineRules.items) {
-        if (GridColumn* c = DBGridEh1->column(QStringLiteral("mc")))
-            c->ellipsis = editing;
+    if (m_config.lines && m_config.lineRules.items)
+        pickersChanged |= setEllipsis(DBGridEh1->column(QStringLiteral("mc")));
+    if (pickersChanged)
         DBGridEh1->applyColumns();
-    }
     onEditStateApplied();
 }
 
@@ -706,8 +708,7 @@ void DocumentWindow::openHeaders()
         // One document is shown: its header alone is read (the first of the number in the
         // kind's order, as a locate in the whole list would find it).
         Query* h = m_config.header;
-        h->open(QStringLiteral("select * from %1 where djlx = :kind and id = (select id from %1 where djlx = :kind"
-                               " and dh = :dh order by rq, id limit 1)")
+        h->open(QStringLiteral("select * from %1 where djlx = :kind and dh = :dh order by rq, id limit 1")
                     .arg(m_config.headerTable),
                 {{"kind", m_config.kind}, {"dh", m_oneDocument}});
         if (!h->isEmpty()) {
@@ -715,8 +716,8 @@ void DocumentWindow::openHeaders()
             const QVariant id = h->value(QStringLiteral("id"));
             h->setSql(oneDocumentSql(m_config.headerTable));
             h->setParams({{"kind", m_config.kind}, {"id", id}});
-            return;
         }
+        return;
     }
     m_config.header->open(QStringLiteral("select * from %1 where djlx = :kind order by rq, id").arg(m_config.headerTable),
                           {{"kind", m_config.kind}});
@@ -1026,17 +1027,22 @@ bool DocumentWindow::beginNewDocument()
     return true;
 }
 
-void DocumentWindow::showDocument(const QString& number)
+bool DocumentWindow::showDocument(const QString& number)
 {
     Query* h = m_config.header;
     {
         const QScopedValueRollback<QString> one(m_oneDocument, number);
         openHeaders();
     }
-    h->locate(QStringLiteral("dh"), number);
+    if (!h->locate(QStringLiteral("dh"), number)) {
+        // Not stored: nothing is shown, and the window reads its headers afresh when next used.
+        h->close();
+        return false;
+    }
     ReloadDocument();
     RefreshAuditCaption();
     showModal();
+    return true;
 }
 
 // ---- toolbar ----

@@ -235,7 +235,8 @@ public:
     void loadLines();
     // Drill-down: reads the document of the number and shows it for browsing; 前单 and 后单 then
     // read the stored headers before and after it, one at a time, in the order of the kind's list.
-    void showDocument(const QString& number);
+    // False, with nothing shown, when no document of the number is stored.
+    bool showDocument(const QString& number);
 
     // The base's toolbar: 新增 删除 修改 保存 | 前单 后单 审核 | 格式 打印 退出, named ToolButton1 to
     // ToolButton13 without 5, 8 and 10.
@@ -374,7 +375,7 @@ protected:
 
     // The steps of a document kept otherwise than in ywhz/ywmx.
     // Opens the headers of the kind (the window's list when an opener has not filled it); the
-    // base's own reads the document showDocument asks for alone, when it is stored.
+    // base's own reads the document showDocument asks for alone (none when it is not stored).
     virtual void openHeaders();
     // Loads the line sets of the current header, or opens them empty when there is none.
     virtual void loadLineSets();

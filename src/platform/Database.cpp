@@ -326,7 +326,13 @@ QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
     return runStatement(sql, params, true);
 }
 
-QSqlQuery Database::runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect)
+void Database::read(const QString& sql, const QVariantMap& params, const RowReader& rows)
+{
+    runStatement(sql, params, true, &rows);
+}
+
+QSqlQuery Database::runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect,
+                                 const RowReader* rows)
 {
     const bool canReconnect = mayReconnect && m_reconnectable && m_depth == 0;
     if (!isOpen()) {
@@ -335,10 +341,10 @@ QSqlQuery Database::runStatement(const QString& sql, const QVariantMap& params, 
                           QStringLiteral("数据库没有连接"), {}, sql);
         // The server did not answer the last attempt: try again now.
         reconnect();
-        return execute(sql, params);
+        return execute(sql, params, rows);
     }
     try {
-        return execute(sql, params);
+        return execute(sql, params, rows);
     } catch (const DbError& error) {
         if (m_dialect != Dialect::PostgreSQL || !connectionGone(error))
             throw;
@@ -347,7 +353,7 @@ QSqlQuery Database::runStatement(const QString& sql, const QVariantMap& params, 
     }
     // The connection is gone: run the statement once more on a new one.
     reconnect();
-    return execute(sql, params);
+    return execute(sql, params, rows);
 }
 
 bool Database::connectionGone(const DbError& error)
@@ -377,7 +383,7 @@ void Database::reconnect()
     configurePostgres();
 }
 
-QSqlQuery Database::execute(const QString& sql, const QVariantMap& params)
+QSqlQuery Database::execute(const QString& sql, const QVariantMap& params, const RowReader* rows)
 {
     if (faultHook())
         faultHook()(*this, sql, false);
@@ -394,6 +400,8 @@ QSqlQuery Database::execute(const QString& sql, const QVariantMap& params)
             if (!query.exec())
                 fail(query.lastError(), sql);
         }
+        if (rows)
+            (*rows)(query);
     };
     // Inside a piece of work under the wait box, the statement waits for its answer off the
     // windows' thread, so that they stay painted and the box comes up in time. A transaction's

@@ -53,6 +53,12 @@ public:
 
     // Runs one statement and returns the executed query (positioned before the first row).
     QSqlQuery run(const QString& sql, const QVariantMap& params = {});
+    // Runs one statement and hands the executed query to `rows`, which reads what it needs of it;
+    // both run where the statement waits for its answer (off the windows' thread inside a piece of
+    // work under the wait box). Run again from the start, on a new connection, when the server
+    // connection was lost.
+    using RowReader = std::function<void(QSqlQuery&)>;
+    void read(const QString& sql, const QVariantMap& params, const RowReader& rows);
     // Runs one statement and returns the number of rows it changed.
     int exec(const QString& sql, const QVariantMap& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
@@ -108,8 +114,9 @@ public:
 private:
     void configureSqlite(bool readOnly);
     void configurePostgres();
-    QSqlQuery runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect);
-    QSqlQuery execute(const QString& sql, const QVariantMap& params);
+    QSqlQuery runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect,
+                           const RowReader* rows = nullptr);
+    QSqlQuery execute(const QString& sql, const QVariantMap& params, const RowReader* rows = nullptr);
     bool connectionGone(const DbError& error);
     void reconnect();
     void setBusy(bool busy);

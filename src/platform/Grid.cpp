@@ -25,6 +25,49 @@
 
 namespace {
 
+// The row numbers down the left of a grid. It is as wide as its widest number, the last row's (a
+// font's digits are as wide as each other): the base measures up to two hundred rows' numbers
+// each time rows come or go.
+class RowNumbersHeader : public QHeaderView {
+public:
+    explicit RowNumbersHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    QSize sizeHint() const override
+    {
+        const int n = count();
+        int first = 0;
+        while (first < n && isSectionHidden(first))
+            ++first;
+        if (first == n)
+            return {0, 0};
+        int last = n - 1;
+        while (last > first && isSectionHidden(last))
+            --last;
+        // Asked for many times as a grid is laid out: measured again when the numbers change.
+        if (m_first != first || m_last != last) {
+            m_hint = sectionSizeFromContents(first);
+            if (last > first)
+                m_hint = m_hint.expandedTo(sectionSizeFromContents(last));
+            m_first = first;
+            m_last = last;
+        }
+        return m_hint;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_first = m_last = -1;
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable int m_first = -1;  // the first and last shown rows the hint below was measured for
+    mutable int m_last = -1;
+    mutable QSize m_hint;
+};
+
 QueryModel::DefaultPicture& defaultPictures()
 {
     static QueryModel::DefaultPicture picture;
@@ -332,6 +375,7 @@ Grid::Grid(QWidget* parent)
     : QTableView(parent), m_model(new QueryModel(this)), m_header(new GridHeader(this)), m_footer(new GridFooter(this))
 {
     setHorizontalHeader(m_header);
+    setVerticalHeader(new RowNumbersHeader(this));
     m_model->setColumns(&m_columns);
     setModel(m_model);
     setItemDelegate(new GridDelegate(this));
@@ -540,8 +584,14 @@ int Grid::textMargin() const
 
 int Grid::figureWidth(const QString& text) const
 {
+    auto it = m_advances.constFind(text);
+    if (it == m_advances.cend()) {
+        if (m_advances.size() >= 4096)
+            m_advances.clear();
+        it = m_advances.insert(text, fontMetrics().horizontalAdvance(text));
+    }
     // The text, its margins, the grid line and the current cell's frame.
-    return fontMetrics().horizontalAdvance(text) + 2 * textMargin() + 3;
+    return *it + 2 * textMargin() + 3;
 }
 
 QString Grid::fittedFigure(const QString& text, int width) const
@@ -843,6 +893,13 @@ bool Grid::viewportEvent(QEvent* event)
             scheduleRoom();
     }
     return QTableView::viewportEvent(event);
+}
+
+void Grid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_advances.clear();
+    QTableView::changeEvent(event);
 }
 
 QSize Grid::sizeHint() const

@@ -217,6 +217,7 @@ protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void bindDataSet();
@@ -262,6 +263,9 @@ private:
     QVector<bool> m_dragged;    // per column, a width the user dragged
     mutable QVector<double> m_sums;  // per column, valid while not dirty
     mutable int m_sumRows = 0;
+    // The widths of texts measured in the grid's font (shaping a text takes some microseconds,
+    // and a fit measures the same figures again); emptied when the font changes.
+    mutable QHash<QString, int> m_advances;
 
     friend class GridFooter;
 };

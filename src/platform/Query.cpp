@@ -144,28 +144,33 @@ void Query::open()
 {
     if (!m_db)
         throw DbError(QStringLiteral("查询没有数据库连接"), {}, m_sql);
-    QSqlQuery q = m_db->run(m_sql, m_params);
-    const QSqlRecord record = q.record();
     QStringList fields;
     QHash<QString, int> index;
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i).toLower();
-        fields << name;
-        if (!index.contains(name))
-            index.insert(name, i);
-    }
     QVector<Row> rows;
-    const int n = int(fields.size());
-    while (q.next()) {
-        WaitBox::keepAlive();
-        Row row;
-        row.values.resize(n);
-        for (int i = 0; i < n; ++i)
-            row.values[i] = q.value(i);
-        row.original = row.values;
-        rows.push_back(std::move(row));
-    }
-    q.finish();
+    // The rows are read where the statement ran: off the windows' thread under the wait box.
+    m_db->read(m_sql, m_params, [&](QSqlQuery& q) {
+        fields.clear();
+        index.clear();
+        rows.clear();
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i).toLower();
+            fields << name;
+            if (!index.contains(name))
+                index.insert(name, i);
+        }
+        const int n = int(fields.size());
+        while (q.next()) {
+            WaitBox::keepAlive();
+            Row row;
+            row.values.resize(n);
+            for (int i = 0; i < n; ++i)
+                row.values[i] = q.value(i);
+            row.original = row.values;
+            rows.push_back(std::move(row));
+        }
+        q.finish();
+    });
     emit aboutToReset();
     const qsizetype oldFields = m_fields.size();
     m_fields = fields;

@@ -174,8 +174,13 @@ bool spinUntil(Condition condition, int microseconds)
 #if defined(__x86_64__) || defined(__i386__)
         _mm_pause();
 #endif
-        if ((n & 63) == 0 && std::chrono::steady_clock::now() > until)
-            return false;
+        if ((n & 63) == 0) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            // The thread that is to answer may have been woken on this thread's processor: it
+            // runs only when this one gives way.
+            std::this_thread::yield();
+        }
     }
 }
 
@@ -237,6 +242,19 @@ public:
             std::rethrow_exception(error);
     }
 
+    // Wakes the thread ahead of the call to come: work that starts its scope has a statement to
+    // hand over in a moment, and the thread is then awake and waiting for it.
+    void nudge()
+    {
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { loop(); });
+        {
+            const std::lock_guard lock(m_mutex);
+            m_nudged = true;
+        }
+        m_wake.notify_one();
+    }
+
     // Waits until the call under way is done.
     void waitIdle()
     {
@@ -251,9 +269,13 @@ private:
         for (;;) {
             if (!spinUntil(handed, 2000)) {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stop || handed(); });
-                if (!handed())
-                    return;
+                m_wake.wait(lock, [&] { return m_stop || m_nudged || handed(); });
+                m_nudged = false;
+                if (!handed()) {
+                    if (m_stop)
+                        return;
+                    continue;  // nudged: the call comes in a moment
+                }
             }
             const std::function<void()>* job = m_job.exchange(nullptr, std::memory_order_acq_rel);
             std::exception_ptr error;
@@ -277,6 +299,7 @@ private:
     std::atomic<const std::function<void()>*> m_job{nullptr};
     std::atomic<bool> m_done{true};
     bool m_stop = false;
+    bool m_nudged = false;
     bool m_busy = false;  // read and written on the windows' thread only
     std::exception_ptr m_error;
     std::thread m_thread;
@@ -331,6 +354,7 @@ WaitBox::Scope::Scope(QWidget* owner)
         && g_lastBoxEnded.elapsed() < kFollowsWithin)
         e.head = g_delay;
     if (s_scopes++ == 0) {
+        waitingThread().nudge();
         Clock& c = boxClock();
         {
             const std::lock_guard lock(c.mutex);

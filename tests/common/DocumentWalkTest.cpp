@@ -126,6 +126,23 @@ private slots:
         QCOMPARE(h->str("dh"), QString("CG2026120003"));
         QCOMPARE(w.config().lines->str("bh"), QString("3"));
     }
+
+    // A number no longer stored (another workstation deleted the document after the report was
+    // run) shows nothing; the window shows the next document asked for.
+    void numberNotStoredShowsNothing()
+    {
+        TestAccountSet set;
+        enterReceipts(set.db());
+        SampleDocument w;
+        ModalDriver shown([](QDialog*) { return 0; });
+        QVERIFY(!w.showDocument("CG2026120009"));
+        QVERIFY(shown.shown().isEmpty());
+        QVERIFY(!w.config().header->isActive());
+        QVERIFY(w.showDocument("CG2026120004"));
+        QCOMPARE(shown.shown().size(), 1);
+        QCOMPARE(w.config().header->str("dh"), QString("CG2026120004"));
+        QCOMPARE(w.config().lines->str("bh"), QString("4"));
+    }
 };
 
 LC_TEST(DocumentWalkTest)
