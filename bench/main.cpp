@@ -385,8 +385,12 @@ bool run(const QString& path)
            movementsFloor);
 
     std::printf("%-44s %10s %10s %8s\n", "(every goods item in one pass)", "", "", "");
-    // Any pass over every movement reads every line at least once.
-    const double allFloor = elapsedMs([&] { db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx")); });
+    // Any pass over every movement reads every line at least once, and every header, which holds
+    // the line's date and warehouses.
+    const double allFloor = elapsedMs([&] { db.scalar(QStringLiteral("select sum(sl) + sum(je) from ywmx")); })
+                            + elapsedMs([&] {
+                                  db.scalar(QStringLiteral("select count(dh) + count(rq) + count(ckid) + count(ckid1) from ywhz"));
+                              });
     report("CostBook load", elapsedMs([] {
                CostBook book;
                book.load();
