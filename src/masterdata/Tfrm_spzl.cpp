@@ -303,6 +303,8 @@ void Tfrm_spzl::BitBtn1Click()
         q->setValue(QStringLiteral("lxmc"), QString());
         ado_fl->open(QStringLiteral("select * from spfl where bm not in (select sjbm from spfl)"));
         RecordBinder::fillLookup(DBLookupComboboxEh1, ado_fl, QStringLiteral("bm"), QStringLiteral("flmc"));
+        // The goods window's tree shows the categories as stored too.
+        goods()->AddTreeItem(goods()->TreeView2);
         m_binder->load();
         DBLookupComboboxEh1->setFocus();
         return;

@@ -205,6 +205,8 @@ void Tfrm_wlzl::BitBtn1Click()
         Query* ado_fl = dm->query(QStringLiteral("ado_fl"));
         ado_fl->open(QStringLiteral("select * from wlfl where bm not in (select sjbm from wlfl)"));
         RecordBinder::fillLookup(lxbmBox, ado_fl, QStringLiteral("bm"), QStringLiteral("flmc"));
+        // The partner window's tree shows the categories as stored too.
+        partners()->AddTreeItem(partners()->TreeView2);
         m_binder->load();
         lxbmBox->setFocus();
         return;

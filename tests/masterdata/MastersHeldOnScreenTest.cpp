@@ -87,6 +87,26 @@ QString stored(Database& db, const QString& sql)
     return db.scalar(sql).toString();
 }
 
+// The category codes a tree shows, and those stored, each in code order.
+QStringList treeCodes(QTreeWidget* view)
+{
+    QStringList codes;
+    for (QTreeWidgetItemIterator it(view); *it; ++it)
+        if (!CategoryTree::isRoot(*it))
+            codes << CategoryTree::codeOf(*it);
+    codes.sort();
+    return codes;
+}
+
+QStringList storedCodes(Database& db, const QString& table)
+{
+    QStringList codes;
+    QSqlQuery q = db.run(QStringLiteral("select bm from %1 order by bm").arg(table));
+    while (q.next())
+        codes << q.value(0).toString().trimmed();
+    return codes;
+}
+
 // Answers every box as the recorder does, and runs `during` when the delete's question comes up,
 // as if the other seat acted while this clerk read it.
 class DuringQuestion {
@@ -219,6 +239,7 @@ private slots:
 
         QStringList first, second;
         QString categoryShown;
+        QStringList treeAtRefusal;
         int writtenAtRefusal = -1;
         ModalDriver driver([&](QDialog* d) {
             auto* e = qobject_cast<Tfrm_spzl*>(d);
@@ -234,6 +255,7 @@ private slots:
             if (!e->isVisible())
                 return 0;
             categoryShown = RecordBinder::lookupCode(e->DBLookupComboboxEh1);
+            treeAtRefusal = treeCodes(w->TreeView2);
             // Nothing of the save was written.
             writtenAtRefusal = db.scalar("select count(*) from spda where bh = :bh and spmc = '新机滤'", {{"bh", code}}).toInt();
             // The clerk chooses another category and saves the rest of the input.
@@ -263,6 +285,7 @@ private slots:
         QCOMPARE(first, QStringList{refusal});
         QCOMPARE(writtenAtRefusal, 0);
         QCOMPARE(categoryShown, QString());  // to be chosen again, from the categories stored
+        QCOMPARE(treeAtRefusal, storedCodes(db, "spfl"));  // the window's tree as well
         QCOMPARE(second, QStringList{kSaved});
         QCOMPARE(stored(db, QString("select spmc || '/' || lxbm || '/' || lxmc from spda where bh = '%1'").arg(code)),
                  QString("新机滤/0103/防冻液"));
@@ -285,6 +308,7 @@ private slots:
         w->show();
 
         QStringList first, second;
+        QStringList treeAtRefusal;
         int writtenAtRefusal = -1;
         ModalDriver driver([&](QDialog* d) {
             auto* e = qobject_cast<Tfrm_wlzl*>(d);
@@ -298,6 +322,7 @@ private slots:
             if (!e->isVisible())
                 return 0;
             writtenAtRefusal = db.scalar("select count(*) from wldw").toInt();
+            treeAtRefusal = treeCodes(w->TreeView2);
             messages.clear();
             RecordBinder::setLookupCode(e->lxbmBox, "02");
             e->BitBtn1Click();
@@ -311,6 +336,7 @@ private slots:
         w->ToolButton1Click();
         QCOMPARE(first, QStringList{"往来单位分类 01 供应商 已被其他工作站删除，请重新选择所属分类！"});
         QCOMPARE(writtenAtRefusal, 0);
+        QCOMPARE(treeAtRefusal, QStringList{"02"});  // the deleted category gone from the window's tree
         QCOMPARE(second, QStringList{kSaved});
         QCOMPARE(stored(db, "select mc || '/' || lxbm from wldw where bh = 'GY001'"), QString("华东配件/02"));
     }
