@@ -1,6 +1,10 @@
 #include "Database.h"
 
+#include "Messages.h"
 #include "WaitBox.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <QAtomicInt>
 #include <QFile>
@@ -38,6 +42,18 @@ bool connectionAnswers(const QSqlDatabase& db)
     return !state.isEmpty() && !state.startsWith(QLatin1String("08")) && !state.startsWith(QLatin1String("57P"));
 }
 
+// Whether a statement writes rows (by its first word).
+bool changesRows(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    for (const QLatin1String verb : {QLatin1String("insert"), QLatin1String("update"), QLatin1String("delete")})
+        if (QStringView(sql).mid(i, verb.size()).compare(verb, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 const char* const sideFileSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // A file opened to be written: its folder must take the side files SQLite makes beside it, and the
@@ -70,6 +86,19 @@ QHash<QString, QString> parseKeyValues(const QString& text)
     return values;
 }
 } // namespace
+
+// A write under way on the windows' thread: its wait box, and the messages held until it ends.
+struct Database::WriteHold {
+    WriteHold() { Messages::holdWhileWriting(); }
+    ~WriteHold()
+    {
+        wait.reset();
+        Messages::releaseAfterWriting();
+    }
+    WriteHold(const WriteHold&) = delete;
+    WriteHold& operator=(const WriteHold&) = delete;
+    std::unique_ptr<WaitBox::Scope> wait = std::make_unique<WaitBox::Scope>();
+};
 
 Database::Database(QObject* parent) : QObject(parent)
 {
@@ -238,6 +267,7 @@ void Database::close()
     m_depth = 0;
     m_rollbackOnly = false;
     m_reconnectable = false;
+    endWrite();
     m_newSideFiles.clear();
     m_undo.clear();
     m_columns.clear();
@@ -334,6 +364,19 @@ void Database::read(const QString& sql, const QVariantMap& params, const RowRead
 QSqlQuery Database::runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect,
                                  const RowReader* rows)
 {
+    // A write outside a transaction (a row of the operation log) is a write under way all the same.
+    const bool single = m_depth == 0 && !m_writeHold && changesRows(sql);
+    if (single)
+        startWrite();
+    struct EndSingle {
+        Database* db;
+        bool on;
+        ~EndSingle()
+        {
+            if (on)
+                db->endWrite();
+        }
+    } endSingle{this, single};
     const bool canReconnect = mayReconnect && m_reconnectable && m_depth == 0;
     if (!isOpen()) {
         if (!canReconnect)
@@ -403,13 +446,9 @@ QSqlQuery Database::execute(const QString& sql, const QVariantMap& params, const
         if (rows)
             (*rows)(query);
     };
-    // Inside a piece of work under the wait box, the statement waits for its answer off the
-    // windows' thread, so that they stay painted and the box comes up in time. A transaction's
-    // statements (a save) run here.
-    if (m_depth == 0)
-        WaitBox::whileWaiting(run);
-    else
-        run();
+    // Inside a piece of work under the wait box (a write is one), the statement waits for its
+    // answer off the windows' thread, so that they stay painted and the box comes up in time.
+    WaitBox::whileWaiting(run);
     if (faultHook())
         faultHook()(*this, sql, true);
     return query;
@@ -442,12 +481,14 @@ void Database::execAll(const QStringList& statements)
 void Database::begin()
 {
     if (m_depth == 0) {
-        // Shown before BEGIN IMMEDIATE, which is where SQLite waits for another writer.
+        // Started before BEGIN IMMEDIATE, which is where SQLite waits for another writer.
+        startWrite();
         setBusy(true);
         try {
             exec(m_dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         } catch (...) {
             setBusy(false);
+            endWrite();
             throw;
         }
         m_rollbackOnly = false;
@@ -464,6 +505,20 @@ std::function<void(bool)> Database::setBusyHook(std::function<void(bool)> hook)
 void Database::setFaultHook(FaultHook hook)
 {
     faultHook() = std::move(hook);
+}
+
+void Database::startWrite()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!m_writeHold && app && QThread::currentThread() == app->thread())
+        m_writeHold = std::make_unique<WriteHold>();
+}
+
+void Database::endWrite()
+{
+    // Taken off first: a message shown as the hold ends may start another write on this connection.
+    std::unique_ptr<WriteHold> hold = std::move(m_writeHold);
+    hold.reset();
 }
 
 void Database::setBusy(bool busy)
@@ -497,6 +552,7 @@ void Database::commit()
     }
     m_undo.clear();
     setBusy(false);
+    endWrite();
 }
 
 void Database::rollback()
@@ -517,8 +573,15 @@ void Database::rollback()
         query.finish();
     }
     setBusy(false);
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
-        (*it)();
+    try {
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+            (*it)();
+    } catch (...) {
+        endWrite();
+        throw;
+    }
+    // What the work asked to show is shown now, with the datasets as they were before it.
+    endWrite();
 }
 
 void Database::onRollback(std::function<void()> undo)

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // One connection to an account set or to the register of account sets.
@@ -75,10 +76,15 @@ public:
     // Called once if the outermost transaction is rolled back (datasets restore their rows).
     void onRollback(std::function<void()> undo);
 
+    // An outermost transaction on the windows' thread is a write under way: it runs under the wait
+    // box as reads do (its statements wait for their answer off the windows' thread, so that a wait
+    // for another workstation's lock, up to the busy timeout on SQLite or the lock timeout on
+    // PostgreSQL, shows the box and keeps the windows painted, and what is clicked or typed
+    // meanwhile is dropped), and no message box is shown while it is open: what the work asks to
+    // show is shown once it has ended, after its rollback or commit (see Messages).
+    //
     // Told true when an outermost transaction starts and false when it ends, so that the program
-    // shows that a save is at work, also while it waits for another workstation's lock (up to the
-    // busy timeout on SQLite, the lock timeout on PostgreSQL). One hook for every connection;
-    // returns the hook it replaces.
+    // shows that a save is at work. One hook for every connection; returns the hook it replaces.
     static std::function<void(bool busy)> setBusyHook(std::function<void(bool busy)> hook);
 
     // A stand-in for a fault of the machine, for tests: called with the statement's text before
@@ -120,6 +126,8 @@ private:
     bool connectionGone(const DbError& error);
     void reconnect();
     void setBusy(bool busy);
+    void startWrite();
+    void endWrite();
     void removeNewSideFiles();
     void bindAll(QSqlQuery& query, const QString& sql, const QVariantMap& params);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
@@ -129,6 +137,8 @@ private:
     Dialect m_dialect = Dialect::SQLite;
     bool m_reconnectable = false;  // a PostgreSQL connection that was open and not closed by us
     bool m_busy = false;
+    struct WriteHold;                       // the wait box and held messages of a write under way
+    std::unique_ptr<WriteHold> m_writeHold;
     QStringList m_newSideFiles;    // SQLite side files that did not exist before this open
     int m_depth = 0;
     bool m_rollbackOnly = false;

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Grid.h"
+#include "Messages.h"
 #include "WaitBox.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,9 @@ Hook& currentHook()
 
 int exec(QDialog* dialog)
 {
+    // A window that waits for the clerk inside a write would hold the write's locks meanwhile.
+    if (Messages::holdingForWrite())
+        qCritical("Modal: %s shown inside a write transaction", qUtf8Printable(dialog->objectName()));
     if (currentHook())
         return currentHook()(dialog);
     return dialog->exec();

@@ -12,6 +12,16 @@ Responder& currentResponder()
     static Responder responder;
     return responder;
 }
+
+// The writes under way on the windows' thread, and the boxes they asked for meanwhile.
+int g_writes = 0;
+QList<Box>& heldBoxes()
+{
+    static QList<Box> boxes;
+    return boxes;
+}
+
+Answer showNow(const Box& box);
 // A box asked while a save is at work shows the ordinary pointer, not the save's wait cursor; the
 // wait cursor returns when the box is answered.
 class PointerWhileAsking {
@@ -38,6 +48,40 @@ private:
 
 Answer show(const Box& box)
 {
+    if (g_writes > 0) {
+        if (box.buttons == Buttons::YesNo) {
+            qCritical("Messages: a question inside a write transaction was answered No without being shown: %s",
+                      qUtf8Printable(box.text));
+            return Answer::No;
+        }
+        heldBoxes().append(box);
+        return Answer::Ok;
+    }
+    return showNow(box);
+}
+
+void holdWhileWriting()
+{
+    ++g_writes;
+}
+
+void releaseAfterWriting()
+{
+    if (g_writes <= 0 || --g_writes > 0)
+        return;
+    // A box shown here may start other work that holds its own boxes: each is taken off first.
+    while (g_writes == 0 && !heldBoxes().isEmpty())
+        showNow(heldBoxes().takeFirst());
+}
+
+bool holdingForWrite()
+{
+    return g_writes > 0;
+}
+
+namespace {
+Answer showNow(const Box& box)
+{
     if (currentResponder())
         return currentResponder()(box);
 
@@ -63,6 +107,7 @@ Answer show(const Box& box)
     message.exec();
     return message.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
+} // namespace
 
 Responder setResponder(Responder responder)
 {

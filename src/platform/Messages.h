@@ -28,6 +28,19 @@ Answer show(const Box& box);
 // Installs a responder; an empty one restores the real boxes. Returns the previous responder.
 Responder setResponder(Responder responder);
 
+// While a write transaction is open on the windows' thread, no box is put in front of the clerk:
+// the transaction, and with it every other workstation that waits for its locks, would stay open
+// for as long as the clerk reads. A box the work asks for meanwhile (a refusal, a warning) is kept
+// and shown, in its order, once the last such transaction has ended, after its rollback or
+// commit; it is answered "确定" for the work, which goes on (a refusal returns, and its rollback
+// follows). A question cannot wait for its answer: a question is asked before the write starts,
+// and one asked inside a write is a fault of the program, logged and answered with its cautious
+// "否" without being shown. Called by the database layer as such a transaction starts and ends.
+void holdWhileWriting();
+void releaseAfterWriting();
+// Whether boxes are being held for a write under way.
+bool holdingForWrite();
+
 // The boxes of the program's conventions.
 void information(const QString& text);                 // "信息", information icon: failures and refusals
 bool confirm(const QString& text);                      // "警告", warning icon, Yes/No, No preselected

@@ -42,6 +42,7 @@ std::atomic<std::thread::id> g_windowsThread{};
 
 // One open scope. Only the outermost scope of an event loop shows a box, which it owns.
 struct ScopeEntry {
+    quint64 serial = 0;
     int loopLevel = 0;
     QElapsedTimer started;
     qint64 head = 0;     // milliseconds of work taken over from the work just before
@@ -52,6 +53,7 @@ struct ScopeEntry {
 // The open scopes of the windows' thread, outermost first (a deque: an entry stays where it is
 // while scopes opened by the events painted meanwhile come and go).
 std::deque<ScopeEntry> g_scopes;
+quint64 g_lastSerial = 0;
 
 bool onWindowsThread()
 {
@@ -127,6 +129,10 @@ void dropWaitingInput()
     InputDrop drop;
     qApp->installEventFilter(&drop);
     try {
+        // A key pressed as the box goes may still be on its way from the window system: a round
+        // trip to it first brings in everything it had by now, so that this is dropped too.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::sync();
         for (int i = 0; i < 2; ++i)
             QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     } catch (...) {
@@ -341,12 +347,15 @@ bool WaitBox::event(QEvent* event)
 
 WaitBox::Scope::Scope(QWidget* owner)
 {
-    if (!onWindowsThread())
+    // Only where there are windows to put the box over (not in a program without them).
+    if (!onWindowsThread() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     m_counted = true;
+    m_serial = ++g_lastSerial;
     g_windowsThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     const bool first = activeScope() == nullptr;
     ScopeEntry& e = g_scopes.emplace_back();
+    e.serial = m_serial;
     e.loopLevel = loopLevel();
     e.started.start();
     e.owner = owner;
@@ -369,11 +378,16 @@ WaitBox::Scope::~Scope()
 {
     if (!m_counted)
         return;
-    const ScopeEntry& e = g_scopes.back();
-    QPointer<WaitBox> box = e.box;
-    const bool boxed = e.boxed;
-    const int level = e.loopLevel;
-    g_scopes.pop_back();
+    // Scopes end in the reverse of their order but one: a write's scope ends with its transaction,
+    // which may be ended inside a scope opened after it began.
+    const auto it = std::find_if(g_scopes.begin(), g_scopes.end(),
+                                 [this](const ScopeEntry& e) { return e.serial == m_serial; });
+    if (it == g_scopes.end())
+        return;
+    QPointer<WaitBox> box = it->box;
+    const bool boxed = it->boxed;
+    const int level = it->loopLevel;
+    g_scopes.erase(it);
     --s_scopes;
     if (box) {
         box->hide();

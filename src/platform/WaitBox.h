@@ -34,6 +34,7 @@ public:
 
     private:
         bool m_counted = false;  // opened on the windows' thread
+        quint64 m_serial = 0;    // which of the open scopes it is
     };
 
     // Called from the loops of a long piece of work; off the windows' thread it does nothing.

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "Tfrm_gdgl.h"
 #include "WaitBox.h"
+#include "WindowSystemInput.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -35,21 +36,6 @@
 #include <thread>
 
 LC_BOTH_BACKENDS
-
-// Qt's entry for the input of the window system (QtGui exports it for its platform plugins). What
-// is handed to it asynchronously waits in the window system's queue, as a clerk's click or key
-// does while the program is busy, until an event loop takes it.
-class QWindowSystemInterface {
-public:
-    struct AsynchronousDelivery {};
-    template <typename Delivery>
-    static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                 Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
-                                 Qt::MouseEventSource source);
-    template <typename Delivery>
-    static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
-                               const QString& text, bool autorep, ushort count);
-};
 
 // Work over an account set large enough to take a second, wherever the time goes: the slowed tables
 // answer each statement only when the work has run a second (a server that takes its time, a table
