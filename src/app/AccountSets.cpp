@@ -1,6 +1,7 @@
 #include "AccountSets.h"
 
 #include "AccountSetData.h"
+#include "Backup.h"
 #include "Database.h"
 #include "Schema.h"
 
@@ -195,12 +196,24 @@ void drop(Database& reg, const QString& prefix, const QString& code)
 {
     requireValid(code);
     if (onPostgres(prefix)) {
-        reg.exec(QStringLiteral("DROP DATABASE \"%1\"").arg(code));
+        try {
+            reg.exec(QStringLiteral("DROP DATABASE \"%1\"").arg(code));
+        } catch (const DbError& e) {
+            if (e.nativeCode() == QLatin1String("55006"))  // object_in_use: sessions on the database
+                throw SetInUse(DbError::Cause::Locked, e.databaseText(), e.nativeCode());
+            throw;
+        }
         return;
     }
     const QString file = sqliteFile(prefix, code);
     if (!QFile::exists(file))
         throw DbError(QStringLiteral("帐套文件不存在：%1").arg(file));
+    // Held alone until its files are gone: nobody opens it between the check and the removal.
+    SoleSetFile sole(file);
+    if (sole.state() == SoleSetFile::State::InUse)
+        throw SetInUse(DbError::Cause::Locked, sole.detail());
+    if (!sole.held())
+        throw DbError(sole.detail());
     if (!QFile::remove(file))
         throw DbError(QStringLiteral("不能删除文件：%1").arg(file));
     removeSqliteFiles(file);

@@ -1,4 +1,6 @@
 #pragma once
+#include "DbError.h"
+
 #include <QString>
 
 class Database;
@@ -40,8 +42,17 @@ QString setExistsMessage(const QString& existing);
 // rows. A set that already stands there (existingSet) is never replaced: that is refused with
 // setExistsMessage. On failure nothing of the new set is left. Throws DbError.
 void createFromFile(Database& reg, const QString& prefix, const QString& code, const QString& sourceFile);
-// Drops the account set (its file, or its database). The caller has closed its own connections to
-// it; on PostgreSQL a set in use elsewhere is refused by the server. Throws DbError.
+// Thrown by drop when another workstation (another process, or another connection of this one)
+// has the set open; nothing of the set was removed.
+class SetInUse : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Drops the account set (its file with its journals, or its database). The caller has closed its
+// own connections to it. A set that anyone else has open is refused with SetInUse, on SQLite as
+// the server refuses it: the set file is held alone (SoleSetFile) from the check until its files
+// are gone. Throws DbError.
 void drop(Database& reg, const QString& prefix, const QString& code);
 
 } // namespace AccountSets

@@ -153,6 +153,7 @@ void Tfrm_login1::BitBtn4Click()
     if (!m_register->isActive() || m_register->isEmpty())
         return;
     const QString code = m_register->field(QStringLiteral("code")).asString().trimmed();
+    const QString name = m_register->field(QStringLiteral("ztmc")).asString().trimmed();
     const int id = m_register->field(QStringLiteral("id")).asInteger();
     if (code == G.AccountSetCode) {
         ShowInfo(QStringLiteral("正在打开的帐套不能在这里删除！    "));
@@ -182,6 +183,9 @@ void Tfrm_login1::BitBtn4Click()
     conn.close();
     try {
         AccountSets::drop(*dm->ADOConnection2, G.ConnectionPrefix, code);
+    } catch (const AccountSets::SetInUse&) {
+        ShowInfo(QStringLiteral("帐套“%1”正在被其他工作站使用，请其他工作站退出后再删除！    ").arg(name));
+        return;
     } catch (const DbError&) {
         ShowInfo(QStringLiteral("删除出错！    "));
         return;

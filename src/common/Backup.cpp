@@ -14,7 +14,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -27,6 +29,8 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -140,6 +144,55 @@ bool inFolder(const QString& file, const QString& folder)
     const QString a = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
     const QString b = QFileInfo(folder).canonicalFilePath();
     return !a.isEmpty() && a == b;
+}
+
+// The device and inode of a file (links followed), read without opening it; nothing when it
+// cannot be read.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
+
+const char* const journalSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+// True when file is, under this name or another (a link), a database file that SQLite may hold
+// open for this program: an account set or the register in the data folder, the file of an open
+// connection (of the data module, or one of openDatabases), or a journal of one of them. Told by
+// the file's identity, without opening it: closing any descriptor of a file drops every lock this
+// process holds on it, which SQLite relies on to keep another workstation from removing the
+// journals it writes into.
+bool isLiveDatabaseFile(const QString& file, const QStringList& openDatabases)
+{
+    const auto chosen = fileIdentity(file);
+    if (!chosen)
+        return false;
+    QStringList candidates;
+    const QDir data(AppPaths::dataDir());
+    for (const QString& name : data.entryList({QStringLiteral("*.db"), QStringLiteral("*.db-wal"), QStringLiteral("*.db-shm"),
+                                               QStringLiteral("*.db-journal")},
+                                              QDir::Files | QDir::Hidden | QDir::System))
+        candidates << data.filePath(name);
+    QStringList databases = openDatabases;
+    if (dm) {
+        for (const Database* db : dm->findChildren<Database*>()) {
+            if (db->isOpen() && db->dialect() == Dialect::SQLite)
+                databases << db->databaseName();
+        }
+    }
+    for (const QString& database : databases) {
+        if (database.isEmpty())
+            continue;
+        for (const char* suffix : journalSuffixes)
+            candidates << database + QLatin1String(suffix);
+    }
+    for (const QString& candidate : candidates) {
+        if (fileIdentity(candidate) == chosen)
+            return true;
+    }
+    return false;
 }
 
 // The two kinds of backup this program writes, told by their first bytes: a copy of an embedded
@@ -331,25 +384,6 @@ void buildSqliteSet(const QString& file, const QString& target)
     syncFile(target);
 }
 
-// A WAL database can go back to rollback mode only while no other connection has it open: the
-// switch, tried without waiting, tells whether this program is alone with the set file, and it
-// leaves the file without -wal and -shm for the rename.
-void takeOverSqliteFile(const QString& path)
-{
-    Database probe;
-    probe.openSqliteFile(path);
-    probe.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    try {
-        probe.scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    } catch (const DbError& e) {
-        fail(BackupOutcome::InUse, e.message());
-    }
-    const QString mode = probe.scalar(QStringLiteral("PRAGMA journal_mode")).toString();
-    probe.close();
-    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        fail(BackupOutcome::InUse, mode);
-}
-
 void restoreSqlite(Database& db, const QString& file)
 {
     const QString setFile = QFileInfo(db.databaseName()).absoluteFilePath();
@@ -365,7 +399,10 @@ void restoreSqlite(Database& db, const QString& file)
     closeDatasets(db);
     db.close();
     try {
-        takeOverSqliteFile(setFile);
+        // Replaced while held alone: nobody opens the old file in between.
+        SoleSetFile sole(setFile);
+        if (!sole.held())
+            fail(sole.state() == SoleSetFile::State::InUse ? BackupOutcome::InUse : BackupOutcome::Failed, sole.detail());
         replaceFile(copy.path(), setFile);
         copy.renamed();
     } catch (...) {
@@ -726,6 +763,11 @@ BackupResult RestoreAccountSet(Database& db, const QString& file)
     return guarded([&] {
         if (!QFileInfo(file).isFile())
             fail(BackupOutcome::NotABackup, QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(file)));
+        // Refused before anything opens it, which would drop this workstation's locks on it.
+        if (isLiveDatabaseFile(file, {db.dialect() == Dialect::SQLite ? db.databaseName() : QString()}))
+            fail(BackupOutcome::NotABackup,
+                 QStringLiteral("所选文件是帐套的数据文件（帐套、帐套登记或它们的日志），不能用来恢复，请选择备份文件：%1")
+                     .arg(QDir::toNativeSeparators(file)));
         if (db.dialect() == Dialect::SQLite) {
             requireBackupKind(file, BackupKind::Embedded);
             restoreSqlite(db, file);
@@ -761,6 +803,65 @@ bool IsAccountSetDatabase(Database& db, QString* why)
     return true;
 }
 
+SoleSetFile::SoleSetFile(const QString& path) : m_probe(std::make_unique<Database>())
+{
+    try {
+        m_probe->openSqliteFile(path);
+    } catch (const DbError& e) {
+        m_state = e.cause() == DbError::Cause::Locked ? State::InUse : State::Failed;
+        m_detail = e.message();
+        release();
+        return;
+    }
+    try {
+        m_probe->exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+        // Refused (the database is locked) while another connection has the file open.
+        const QString mode = m_probe->scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString();
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            m_state = State::InUse;
+            m_detail = mode;
+            release();
+            return;
+        }
+        m_probe->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        m_locked = true;
+        // A workstation that opened the file between the switch and the lock has made it a WAL
+        // database again, and has it open.
+        const QString now = m_probe->scalar(QStringLiteral("PRAGMA journal_mode")).toString();
+        if (now.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            m_state = State::InUse;
+            m_detail = now;
+            release();
+            return;
+        }
+    } catch (const DbError& e) {
+        m_state = e.cause() == DbError::Cause::Locked ? State::InUse : State::Failed;
+        m_detail = e.message();
+        release();
+        return;
+    }
+    m_state = State::Held;
+}
+
+SoleSetFile::~SoleSetFile()
+{
+    release();
+}
+
+void SoleSetFile::release()
+{
+    if (!m_probe)
+        return;
+    if (m_locked) {
+        try {
+            m_probe->exec(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+        }
+        m_locked = false;
+    }
+    m_probe.reset();
+}
+
 namespace BackupFileDialog {
 
 Hook setHook(Hook hook)
@@ -770,13 +871,43 @@ Hook setHook(Hook hook)
     return previous;
 }
 
+namespace {
+// Icons and kinds told by the name alone; the files listed are never opened.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return icon(info.isRoot() ? Drive : info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+};
+} // namespace
+
 QString choose(QWidget* parent, Mode mode, const QString& folder, const QString& fileName)
 {
     if (dialogHook())
         return dialogHook()(mode, folder, fileName);
-    if (mode == Mode::Save)
-        return QFileDialog::getSaveFileName(parent, QString(), folder + QLatin1Char('/') + fileName);
-    return QFileDialog::getOpenFileName(parent, QString(), folder);
+    NameOnlyIcons icons;
+    QFileDialog dialog(parent, QString(), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+    if (mode == Mode::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(fileName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace BackupFileDialog

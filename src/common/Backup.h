@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Database;
 class QWidget;
@@ -25,7 +26,8 @@ class QWidget;
 
 enum class BackupOutcome {
     Done,
-    NotABackup,  // the chosen file is not a backup of an account set of this system
+    NotABackup,  // the chosen file is not a backup of an account set of this system (or is a file
+                 // that SQLite holds: a set, the register, a journal of one)
     InUse,       // another workstation is connected to the account set
     Failed,      // the database, the file system or a tool failed
 };
@@ -42,6 +44,8 @@ BackupResult BackupAccountSet(Database& db, const QString& file);
 
 // Replaces the account set open on db by the backup in file and reconnects db to it. Every
 // dataset on db is closed. On any failure the open set is left as it was and db stays connected.
+// A file that SQLite may hold for this program (a set or the register in the data folder, the
+// open set, a journal of one; under any name) is refused before anything opens it.
 BackupResult RestoreAccountSet(Database& db, const QString& file);
 
 // "澜川汽修汽配管理软件" followed by year-month-day without leading zeros and ".bak".
@@ -51,8 +55,41 @@ QString SuggestedBackupName(const QDate& day);
 // thing missing.
 bool IsAccountSetDatabase(Database& db, QString* why = nullptr);
 
+// Holds an embedded account set's file as its only user, so that it can be removed or replaced.
+//
+// SQLite takes a WAL database back to rollback mode only for its sole connection: the switch,
+// tried without waiting, tells whether any other connection (of this workstation or another) has
+// the file open; refused, it leaves the file as it was, a WAL database for whoever has it open.
+// Switched, the file is locked exclusively at once and stays locked while the hold lives, so no
+// workstation opens it between the check and what the holder does with it: one that tries waits,
+// and then finds the file moved or gone and cannot write into it.
+class SoleSetFile {
+public:
+    enum class State { Held, InUse, Failed };
+
+    explicit SoleSetFile(const QString& path);
+    ~SoleSetFile();  // lets the file go
+    SoleSetFile(const SoleSetFile&) = delete;
+    SoleSetFile& operator=(const SoleSetFile&) = delete;
+
+    State state() const { return m_state; }
+    bool held() const { return m_state == State::Held; }
+    // Why the file is not held: the database's text.
+    QString detail() const { return m_detail; }
+
+private:
+    void release();
+
+    std::unique_ptr<Database> m_probe;
+    bool m_locked = false;
+    State m_state = State::Failed;
+    QString m_detail;
+};
+
 // The file dialogs of backup and restore: no filter, no default extension. A test installs a hook
-// that answers in place of the dialog.
+// that answers in place of the dialog. The dialog is the program's own, and tells the kind of a
+// file by its name alone: a file dialog that reads the files it lists to tell their kinds would
+// open and close the set files and the register whenever it shows the data folder.
 namespace BackupFileDialog {
 
 enum class Mode { Save, Open };

@@ -1,4 +1,5 @@
 #include "AccountSetData.h"
+#include "AccountSets.h"
 #include "AppPaths.h"
 #include "Backup.h"
 #include "GlobalState.h"
@@ -14,12 +15,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTimer>
 #include <QWindow>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 LC_BOTH_BACKENDS
 
@@ -122,6 +125,11 @@ QString seatCommand(const QString& command)
     if (command == QLatin1String("login")) {
         conn.open(G.ConnectionPrefix + G.AccountSetCode);
         return QStringLiteral("in");
+    }
+    if (command == QLatin1String("register")) {  // the login reads the register and lets it go
+        Database reg;
+        reg.open(G.ConnectionPrefix + QStringLiteral("master"));
+        return reg.scalar("select count(*) from qxqp_ztmc").toString();
     }
     return QStringLiteral("unknown command ") + command;
 }
@@ -259,6 +267,59 @@ private:
     BackupFileDialog::Hook m_previous;
 };
 
+// This workstation with the register of account sets and its set open, as after a login. After
+// something that must not touch their files, verifyStillHeld shows that it still holds them:
+// another workstation logs in (reading the register) and leaves, which removes no journal under
+// this one, and what this one writes next reaches both files.
+class HeldFiles {
+public:
+    explicit HeldFiles(Database& db)
+        : setFile(QFileInfo(db.databaseName()).absoluteFilePath()),
+          registerFile(AppPaths::dataDir() + "/master.db"),
+          m_db(db),
+          m_reg(*dm->ADOConnection2)
+    {
+        m_reg.open(G.ConnectionPrefix + "master", Database::OpenMode::Create);
+        AccountSets::createRegister(m_reg);
+        AccountSets::addToRegister(m_reg, G.AccountSetCode, G.AccountSetName);
+        addReceipt(m_db, "CG2026120001");
+    }
+
+    void verifyStillHeld()
+    {
+        QCOMPARE(deletedFilesHeld(setFile), QStringList());
+        QCOMPARE(deletedFilesHeld(registerFile), QStringList());
+        {
+            SeatProcess other("BackupTest", QTest::currentTestFunction());  // logs in to the set
+            QVERIFY(other.ready());
+            QCOMPARE(other.ask("register"), QString("1"));
+            QCOMPARE(other.ask("leave"), QString("left"));
+            // and exits
+        }
+        for (const QString& file : {registerFile, setFile}) {
+            for (const char* journal : {"-wal", "-shm"})
+                QVERIFY2(QFileInfo::exists(file + journal), qPrintable(file + journal));
+        }
+        AccountSets::addToRegister(m_reg, "second", "第二帐套");
+        addReceipt(m_db, "CG2026120002");
+        QCOMPARE(deletedFilesHeld(setFile), QStringList());
+        QCOMPARE(deletedFilesHeld(registerFile), QStringList());
+        Database freshRegister;
+        freshRegister.openSqliteFile(registerFile, Database::OpenMode::ReadOnly);
+        QCOMPARE(freshRegister.scalar("select count(*) from qxqp_ztmc").toInt(), 2);
+        Database freshSet;
+        freshSet.openSqliteFile(setFile, Database::OpenMode::ReadOnly);
+        QCOMPARE(receipts(freshSet), QStringList({"CG2026120001", "CG2026120002"}));
+    }
+
+    const QString setFile;
+    const QString registerFile;
+
+private:
+    Database& m_db;
+    Database& m_reg;
+};
+
 } // namespace
 
 class BackupTest : public QObject {
@@ -314,6 +375,69 @@ private slots:
         third.openSqliteFile(setFile, Database::OpenMode::ReadOnly);
         QCOMPARE(receipts(third).size(), saved);
         QCOMPARE(receipts(db).size(), saved);
+    }
+
+    // A file that SQLite holds for this workstation (the register of account sets, a set, a journal
+    // of either; under another name too) is refused as a restore source before it is opened: the
+    // workstation keeps its locks, so another workstation's login and exit removes no journal under
+    // it, and what it writes next reaches the files.
+    void restoreNeverOpensAFileSqliteHolds_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("register") << "data/master.db";
+        QTest::newRow("register's log") << "data/master.db-wal";
+        QTest::newRow("register's shared memory") << "data/master.db-shm";
+        QTest::newRow("open set") << "data/lc_test.db";
+        QTest::newRow("open set's shared memory") << "data/lc_test.db-shm";
+        QTest::newRow("another set") << "data/other.db";
+        QTest::newRow("link to the register") << "bak/register-link.bak";
+        QTest::newRow("second name of the open set") << "bak/set-second-name.bak";
+    }
+    void restoreNeverOpensAFileSqliteHolds()
+    {
+        QFETCH(QString, chosen);
+        if (TestAccountSet::onPostgres())
+            QSKIP("the embedded database's files");
+        TestAccountSet set;
+        HeldFiles held(set.db());
+        QVERIFY(QFile::copy(AppPaths::dataDir() + "/first.bak", AppPaths::dataDir() + "/other.db"));
+        QVERIFY(QFile::link(held.registerFile, bakFile("register-link.bak")));
+        QCOMPARE(::link(QFile::encodeName(held.setFile).constData(), QFile::encodeName(bakFile("set-second-name.bak")).constData()), 0);
+        const QString file = AppPaths::home() + '/' + chosen;
+        QVERIFY(QFileInfo::exists(file));
+
+        MessageRecorder messages;
+        messages.queue(Messages::Answer::Yes);
+        FileDialogAnswer dialog(file);
+        QVERIFY(!RunRestore(nullptr));
+        const QStringList lines = messages.last().split('\n');
+        QCOMPARE(lines.first(), QString("恢复出错  ！"));
+        QVERIFY2(lines.size() == 2 && lines.at(1).startsWith("所选文件是帐套的数据文件") && lines.at(1).endsWith(QDir::toNativeSeparators(file)),
+                 qPrintable(messages.last()));
+        held.verifyStillHeld();
+    }
+
+    // The dialog of backup and restore shows the data folder without opening its files.
+    void fileDialogOverTheDataFolderKeepsTheLocks()
+    {
+        if (TestAccountSet::onPostgres())
+            QSKIP("the embedded database's files");
+        TestAccountSet set;
+        HeldFiles held(set.db());
+        QFileDialog* shown = nullptr;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!shown) {
+                shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (shown)
+                    QTimer::singleShot(1500, shown, &QDialog::reject);  // time to list and tell kinds
+            }
+        });
+        poll.start(20);
+        QCOMPARE(BackupFileDialog::choose(nullptr, BackupFileDialog::Mode::Open, AppPaths::dataDir()), QString());
+        poll.stop();
+        QVERIFY(shown);
+        held.verifyStillHeld();
     }
 
     void backUpChangeRestore()

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "GlobalState.h"
 #include "Query.h"
+#include "SeatProcess.h"
 #include "Tdm.h"
 #include "TestOperators.h"
 #include "TestRegistry.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QThread>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -118,11 +120,52 @@ QByteArray fileBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The files of an embedded set in the data folder (none on PostgreSQL).
+QStringList setFiles(const QString& code)
+{
+    if (TestAccountSet::onPostgres())
+        return {};
+    return QDir(AppPaths::dataDir()).entryList({code + ".db*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// "删除" of the current set in the manager, confirmed and with its operator's login.
+QStringList deleteSet(Tfrm_login1& manager, const QString& code)
+{
+    if (!manager.registerQuery()->locate("code", code))
+        return {"not listed: " + code};
+    MessageRecorder messages;
+    messages.queue(Messages::Answer::Yes);
+    ModalDriver driver([](QDialog* d) { return TestOperators::answerLogin(d, "系统管理员", "", QDate(2026, 1, 1)); });
+    manager.BitBtn4Click();
+    return messages.texts();
+}
+
+// Another workstation in a process of its own: it opens an account set, saves into it, leaves it.
+QString seatCommand(const QString& command)
+{
+    Database& conn = *dm->ADOConnection1;
+    const QString argument = command.section(' ', 1);
+    if (command.startsWith(QLatin1String("open "))) {
+        conn.open(G.ConnectionPrefix + argument);
+        return QStringLiteral("in");
+    }
+    if (command.startsWith(QLatin1String("save "))) {
+        conn.exec("insert into dw (mc) values (:mc)", {{"mc", argument}});
+        return QStringLiteral("saved");
+    }
+    if (command == QLatin1String("leave")) {
+        conn.close();
+        return QStringLiteral("left");
+    }
+    return QStringLiteral("unknown command ") + command;
+}
 } // namespace
 
 class AccountSetsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SeatProcess::serveIfSeat(&seatCommand); }
     void init() { LC_REQUIRE_BACKEND(); }
 
     // A set made before rows carried versions gets them when it is opened, and its writes are then
@@ -247,6 +290,141 @@ private slots:
         QCOMPARE(manager.registerQuery()->recordCount(), 3);
         QCOMPARE(G.LoginUserName, sessionUser);
         QCOMPARE(G.AccountSetCode, a);
+    }
+
+    // A set that another workstation has open (in a process of its own, or on another connection)
+    // is not deleted: the operator is told, naming the set, nothing of it is removed and the other
+    // workstation's next save reaches it. Once nobody uses it, it is deleted.
+    void setInUseIsNotDeleted_data()
+    {
+        QTest::addColumn<bool>("process");
+        QTest::newRow("another process") << true;
+        QTest::newRow("another connection") << false;
+    }
+    void setInUseIsNotDeleted()
+    {
+        QFETCH(bool, process);
+        TestAccountSet set;
+        Server server;
+        Tfrm_login1 manager;
+        manager.FormShow();
+        const QString code = server.code("busy");
+        QCOMPARE(createSet(manager, code, "乙公司帐套", QDate(2026, 1, 1)), QStringList{"成功完成！   "});
+        dm->ADOConnection1->close();
+
+        std::unique_ptr<SeatProcess> seat;
+        std::unique_ptr<Database> other;
+        if (process) {
+            seat = std::make_unique<SeatProcess>("AccountSetsTest", QTest::currentTestFunction());
+            QVERIFY(seat->ready());
+            QCOMPARE(seat->ask("open " + code), QString("in"));
+        } else {
+            other = std::make_unique<Database>();
+            other->open(G.ConnectionPrefix + code);
+        }
+        auto save = [&](const QString& name) {
+            if (seat)
+                return seat->ask("save " + name);
+            other->exec("insert into dw (mc) values (:mc)", {{"mc", name}});
+            return QString("saved");
+        };
+        QCOMPARE(save("甲"), QString("saved"));
+        const QStringList files = setFiles(code);
+
+        QCOMPARE(deleteSet(manager, code),
+                 (QStringList{"确实要删除吗?    ", "帐套“乙公司帐套”正在被其他工作站使用，请其他工作站退出后再删除！    "}));
+        QVERIFY(server.setExists(code));
+        QCOMPARE(setFiles(code), files);
+        QVERIFY(registerRows().join(' ').contains(code));
+        QCOMPARE(save("乙"), QString("saved"));
+        {
+            Database fresh;
+            fresh.open(G.ConnectionPrefix + code);
+            QCOMPARE(fresh.scalar("select count(*) from dw where mc in ('甲', '乙')").toInt(), 2);
+        }
+
+        if (seat)
+            QCOMPARE(seat->ask("leave"), QString("left"));
+        other.reset();
+        QCOMPARE(deleteSet(manager, code), QStringList{"确实要删除吗?    "});
+        QVERIFY(!server.setExists(code));
+        QCOMPARE(setFiles(code), QStringList());
+        QVERIFY(!registerRows().join(' ').contains(code));
+    }
+
+    // A workstation that opens the set while its deletion is at work. Before the deletion holds the
+    // set alone, the deletion is refused and the workstation keeps a set it can write into; once
+    // it holds it, the workstation's open waits, then fails, and no file of the set is left.
+    void openedDuringTheDeletion_data()
+    {
+        // The set is opened as the deletion takes its lock (BEGIN EXCLUSIVE): just before, or just after.
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("between the check and the lock") << false;
+        QTest::newRow("while the set is held") << true;
+    }
+    void openedDuringTheDeletion()
+    {
+        QFETCH(bool, deleted);
+        if (TestAccountSet::onPostgres())
+            QSKIP("the files of the embedded database");
+        TestAccountSet set;
+        Server server;
+        const QString code = "racing";
+        AccountSets::createFromFile(*dm->ADOConnection2, G.ConnectionPrefix, code, AppPaths::dataDir() + "/first.bak");
+        const QString connection = G.ConnectionPrefix + code;
+
+        std::unique_ptr<Database> other;  // opens at once (no lock is held yet)
+        std::thread late;                 // opens and waits for the lock
+        std::atomic<bool> started{false};
+        QString lateError;
+        struct HookGuard {
+            ~HookGuard() { Database::setFaultHook({}); }
+        } guard;
+        Database::setFaultHook([&](Database&, const QString& sql, bool answered) {
+            if (answered != deleted || sql != "BEGIN EXCLUSIVE" || started.exchange(true))
+                return;
+            if (!deleted) {
+                other = std::make_unique<Database>();
+                other->open(connection);
+                return;
+            }
+            late = std::thread([&] {
+                try {
+                    Database db;
+                    db.open(connection);
+                    db.exec("insert into dw (mc) values ('迟到')");
+                } catch (const DbError& e) {
+                    lateError = e.message();
+                }
+            });
+            QThread::msleep(300);
+        });
+        QString refusal;
+        QString failure;
+        try {
+            AccountSets::drop(*dm->ADOConnection2, G.ConnectionPrefix, code);
+        } catch (const AccountSets::SetInUse& e) {
+            refusal = e.message();
+        } catch (const DbError& e) {
+            failure = e.message();
+        }
+        Database::setFaultHook({});
+        if (late.joinable())
+            late.join();
+        QVERIFY(started);
+        QCOMPARE(failure, QString());
+        if (deleted) {
+            QCOMPARE(refusal, QString());
+            QVERIFY2(!lateError.isEmpty(), "the late workstation wrote into a deleted set");
+            QCOMPARE(setFiles(code), QStringList());
+        } else {
+            QVERIFY(!refusal.isEmpty());
+            QVERIFY(server.setExists(code));
+            other->exec("insert into dw (mc) values ('留下')");
+            Database fresh;
+            fresh.openSqliteFile(AppPaths::dataDir() + "/" + code + ".db", Database::OpenMode::ReadOnly);
+            QCOMPARE(fresh.scalar("select count(*) from dw where mc = '留下'").toInt(), 1);
+        }
     }
 
     void deletionNeedsTheOperatorsLogin()
