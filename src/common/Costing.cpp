@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "RowScan.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -702,6 +703,7 @@ void CostBook::load()
             }
             const ByteKeys& numbers = part.headers.numbers;
             for (int n = 0; n < numbers.size(); ++n) {
+                WaitBox::keepAlive();
                 if (headers.numbers.find(numbers.text(n), numbers.hash(n)) >= 0)
                     continue;
                 headers.numbers.insert(numbers.text(n), numbers.hash(n));
@@ -725,15 +727,21 @@ void CostBook::load()
                    else
                        readLines(q, headers, part);
                });
-    // Every part's goods numbers turned into the book's slots.
-    std::vector<std::vector<int>> slotOf(parts.size());
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const ByteKeys& codes = parts[p].codes;
-        slotOf[p].resize(size_t(codes.size()));
-        for (int g = 0; g < codes.size(); ++g)
-            slotOf[p][size_t(g)] = itemSlot(QString::fromUtf8(codes.text(g)));
-    }
-    gather(parts, slotOf, m_codes.size(), m_all, m_start);
+    // The rest is work in memory: under the wait box off the windows' thread, which keeps the box
+    // painted meanwhile.
+    WaitBox::whileWaiting([&] {
+        // Every part's goods numbers turned into the book's slots.
+        std::vector<std::vector<int>> slotOf(parts.size());
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const ByteKeys& codes = parts[p].codes;
+            slotOf[p].resize(size_t(codes.size()));
+            for (int g = 0; g < codes.size(); ++g)
+                slotOf[p][size_t(g)] = itemSlot(QString::fromUtf8(codes.text(g)));
+        }
+        gather(parts, slotOf, m_codes.size(), m_all, m_start);
+        parts = {};
+        headers = Headers();
+    });
 }
 
 void CostBook::load(const QStringList& itemCodes)
@@ -755,24 +763,31 @@ void CostBook::load(const QStringList& itemCodes)
             names << QLatin1Char(':') + name;
             params.insert(name, codes.at(j));
         }
-        QSqlQuery q = m_db->run(movementSql(QStringLiteral("b.bh in (%1)").arg(names.join(QLatin1Char(',')))), params);
-        while (q.next()) {
-            Movement m;
-            m.date = dateKey(q.value(1).toString());
-            m.headerId = q.value(2).toLongLong();
-            m.lineId = q.value(3).toLongLong();
-            m.headerKind = kindNumber(q.value(4).toString());
-            m.lineKind = kindNumber(q.value(5).toString());
-            m.warehouse = warehouseKey(m_warehouses, q.value(6));
-            m.warehouse1 = warehouseKey(m_warehouses, q.value(7));
-            m.qty = q.value(8).toInt();
-            m.price = q.value(9).toDouble();
-            m.amount = q.value(10).toDouble();
-            raw.push_back(m);
-            goodsOf.push_back(itemSlot(q.value(0).toString()));
-        }
+        // The rows are read where the statement runs: off the windows' thread under the wait box.
+        const size_t before = raw.size();
+        const QString sql = movementSql(QStringLiteral("b.bh in (%1)").arg(names.join(QLatin1Char(','))));
+        m_db->read(sql, params, [&](QSqlQuery& q) {
+            // Read again from the start after a lost connection.
+            raw.resize(before);
+            goodsOf.resize(before);
+            while (q.next()) {
+                Movement m;
+                m.date = dateKey(q.value(1).toString());
+                m.headerId = q.value(2).toLongLong();
+                m.lineId = q.value(3).toLongLong();
+                m.headerKind = kindNumber(q.value(4).toString());
+                m.lineKind = kindNumber(q.value(5).toString());
+                m.warehouse = warehouseKey(m_warehouses, q.value(6));
+                m.warehouse1 = warehouseKey(m_warehouses, q.value(7));
+                m.qty = q.value(8).toInt();
+                m.price = q.value(9).toDouble();
+                m.amount = q.value(10).toDouble();
+                raw.push_back(m);
+                goodsOf.push_back(itemSlot(q.value(0).toString()));
+            }
+        });
     }
-    store(raw, goodsOf);
+    WaitBox::whileWaiting([&] { store(raw, goodsOf); });
 }
 
 void CostBook::loadFor(const QStringList& itemCodes)

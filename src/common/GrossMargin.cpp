@@ -9,12 +9,14 @@
 #include "QuietFill.h"
 #include "RowScan.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -156,7 +158,8 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     // their ids at once, each over a read-only connection of its own; else in one statement. A long
     // period without a goods or category filter sells most goods: the book of every goods is then
     // read while the lines are.
-    CostBook book;
+    std::optional<CostBook> kept(std::in_place);
+    CostBook& book = *kept;
     bool bookRead = false;
     const bool costed = G.CostMethod == CostMethodMonthly || G.CostMethod == CostMethodMoving;
     std::vector<Part> parts(1);
@@ -175,19 +178,17 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
             const QString ranged = sql.sql() + QStringLiteral(" and a.id between :idfrom and :idto");
             const qint64 span = (high - low) / readers + 1;
             bookRead = costed && filters.goods.isEmpty() && filters.category.isEmpty();
-            InParallel(readers + 1, [&](int task) {
-                if (task == 0) {
-                    if (bookRead)
-                        book.load();
-                    return;
-                }
-                const int i = task - 1;
+            // The book reads over the database's connection: here, beside the ranges.
+            InParallelBeside(readers, [&](int i) {
                 QVariantMap params = sql.params();
                 params.insert(QStringLiteral("idfrom"), low + span * i);
                 params.insert(QStringLiteral("idto"), i == readers - 1 ? high : low + span * (i + 1) - 1);
                 SqliteReader reader(file);
                 RowScan q(reader.connection(), ranged, params);
                 scan(q, parts[size_t(i)]);
+            }, [&] {
+                if (bookRead)
+                    book.load();
             });
         }
     }
@@ -200,57 +201,61 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     std::vector<GoodsTexts> goodsSets;
     std::vector<Line, LargeAllocator<Line>> lines;
     QStringList codes;
-    {
-        size_t lineCount = 0;
-        for (const Part& part : parts)
-            lineCount += part.lines.size();
-        lines.reserve(lineCount);
-        QSet<QString> seen;
-        for (Part& part : parts) {
-            const int headerBase = int(headers.size());
-            const int goodsBase = int(goodsSets.size());
-            for (Line l : part.lines) {
-                l.header += headerBase;
-                l.goods += goodsBase;
-                lines.push_back(l);
-            }
-            std::move(part.headers.begin(), part.headers.end(), std::back_inserter(headers));
-            std::move(part.goodsSets.begin(), part.goodsSets.end(), std::back_inserter(goodsSets));
-            for (const QString& code : std::as_const(part.codes))
-                if (!seen.contains(code)) {
-                    seen.insert(code);
-                    codes << code;
+    // Joined and sorted in memory: under the wait box off the windows' thread, which keeps the box
+    // painted meanwhile.
+    WaitBox::whileWaiting([&] {
+        {
+            size_t lineCount = 0;
+            for (const Part& part : parts)
+                lineCount += part.lines.size();
+            lines.reserve(lineCount);
+            QSet<QString> seen;
+            for (Part& part : parts) {
+                const int headerBase = int(headers.size());
+                const int goodsBase = int(goodsSets.size());
+                for (Line l : part.lines) {
+                    l.header += headerBase;
+                    l.goods += goodsBase;
+                    lines.push_back(l);
                 }
-            part = Part();
+                std::move(part.headers.begin(), part.headers.end(), std::back_inserter(headers));
+                std::move(part.goodsSets.begin(), part.goodsSets.end(), std::back_inserter(goodsSets));
+                for (const QString& code : std::as_const(part.codes))
+                    if (!seen.contains(code)) {
+                        seen.insert(code);
+                        codes << code;
+                    }
+                part = Part();
+            }
         }
-    }
-    // In date, header and line order, sorted here: the statement's own sort costs more. The
-    // headers are put in date and id order first (a header whose lines came apart is read more
-    // than once, each time with the same place), so that the lines sort by two numbers.
-    {
-        std::vector<int> byDate(headers.size());
-        for (size_t h = 0; h < headers.size(); ++h)
-            byDate[h] = int(h);
-        std::sort(byDate.begin(), byDate.end(), [&headers](int a, int b) {
-            const HeaderTexts& x = headers[size_t(a)];
-            const HeaderTexts& y = headers[size_t(b)];
-            if (const int byDay = x.date.compare(y.date))
-                return byDay < 0;
-            return x.id < y.id;
-        });
-        std::vector<int> place(headers.size());
-        int next = -1;
-        for (size_t i = 0; i < byDate.size(); ++i) {
-            if (i == 0 || headers[size_t(byDate[i])].id != headers[size_t(byDate[i - 1])].id)
-                ++next;
-            place[size_t(byDate[i])] = next;
+        // In date, header and line order, sorted here: the statement's own sort costs more. The
+        // headers are put in date and id order first (a header whose lines came apart is read more
+        // than once, each time with the same place), so that the lines sort by two numbers.
+        {
+            std::vector<int> byDate(headers.size());
+            for (size_t h = 0; h < headers.size(); ++h)
+                byDate[h] = int(h);
+            std::sort(byDate.begin(), byDate.end(), [&headers](int a, int b) {
+                const HeaderTexts& x = headers[size_t(a)];
+                const HeaderTexts& y = headers[size_t(b)];
+                if (const int byDay = x.date.compare(y.date))
+                    return byDay < 0;
+                return x.id < y.id;
+            });
+            std::vector<int> place(headers.size());
+            int next = -1;
+            for (size_t i = 0; i < byDate.size(); ++i) {
+                if (i == 0 || headers[size_t(byDate[i])].id != headers[size_t(byDate[i - 1])].id)
+                    ++next;
+                place[size_t(byDate[i])] = next;
+            }
+            std::sort(lines.begin(), lines.end(), [&place](const Line& a, const Line& b) {
+                const int x = place[size_t(a.header)];
+                const int y = place[size_t(b.header)];
+                return x != y ? x < y : a.lineId < b.lineId;
+            });
         }
-        std::sort(lines.begin(), lines.end(), [&place](const Line& a, const Line& b) {
-            const int x = place[size_t(a.header)];
-            const int y = place[size_t(b.header)];
-            return x != y ? x < y : a.lineId < b.lineId;
-        });
-    }
+    });
 
     if (!bookRead)
         book.loadFor(codes);
@@ -288,6 +293,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     if (monthly) {
         QHash<QString, double> monthlyCosts;
         for (size_t i = 0; i < lines.size(); ++i) {
+            WaitBox::keepAlive();
             const QString& code = goodsSets[size_t(lines[i].goods)].code;
             if (code.isEmpty())
                 continue;
@@ -305,7 +311,8 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         headerDates.reserve(headers.size());
         for (const HeaderTexts& h : headers)
             headerDates.push_back(costing::dateKey(h.rq));
-        book.prepare(movingLines, goodsItems);
+        // Every goods item's period walked once, in memory: off the windows' thread under the box.
+        WaitBox::whileWaiting([&] { book.prepare(movingLines, goodsItems); });
         InParallelRuns(lines.size(), 50000, [&](size_t first, size_t last) {
             for (size_t i = first; i < last; ++i) {
                 const Line& l = lines[i];
@@ -363,7 +370,13 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         }
         result->appendRow(std::move(row));
     }
-    lines = {};
+    // What the rows were made of is let go in memory only: off the windows' thread under the box.
+    WaitBox::whileWaiting([&] {
+        lines = {};
+        headers = {};
+        goodsSets = {};
+        kept.reset();
+    });
     QVector<QVariant> total(result->fieldCount());
     if (firstField >= 0)
         total[firstField] = QStringLiteral("合计");

@@ -2,12 +2,15 @@
 
 #include "Arithmetic.h"
 #include "Query.h"
+#include "QuietFill.h"
 #include "RowScan.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+#include <optional>
 
 namespace Ledger {
 namespace {
@@ -142,12 +145,15 @@ std::vector<Figures> figures(const Book& book, const QString& from, const QStrin
     // The master file's current name of each code, the documents' own for a code no longer on file.
     QHash<QString, QString> names;
     if (!codes.isEmpty()) {
-        QSqlQuery q = dm->ADOConnection1->run(
+        // Read where the statement runs: under the wait box off the windows' thread.
+        dm->ADOConnection1->read(
             QStringLiteral("select bh, mc from %1%2").arg(book.master, one ? QStringLiteral(" where bh = :code") : QString()),
-            one ? QVariantMap{{"code", code}} : QVariantMap{});
-        while (q.next())
-            if (!q.isNull(1))
-                names.insert(q.value(0).toString(), q.value(1).toString());
+            one ? QVariantMap{{"code", code}} : QVariantMap{}, [&names](QSqlQuery& q) {
+                names.clear();
+                while (q.next())
+                    if (!q.isNull(1))
+                        names.insert(q.value(0).toString(), q.value(1).toString());
+            });
     }
     std::vector<Figures> rows;
     rows.reserve(size_t(codes.size()));
@@ -232,37 +238,42 @@ void buildDetail(const Book& book, const DetailColumns& columns, Query* result, 
             select << book.code << book.secondCode;
         const int amountsAt = int(select.size());
         select << amountColumns;
-        QSqlQuery docs = dm->ADOConnection1->run(
+        std::vector<double> amounts(amountColumns.size());
+        // Read where the statement runs: under the wait box off the windows' thread.
+        dm->ADOConnection1->read(
             QStringLiteral("select %1 from ywhz where %2 and (rq <= :to or djlx = :opening)%3 order by rq, id")
                 .arg(select.join(QStringLiteral(", ")), where, countedSql(book)),
-            {{"code", code}, {"to", to}, {"opening", book.openingKind}});
-        std::vector<double> amounts(amountColumns.size());
-        while (docs.next()) {
-            const QString kind = docs.value(2).toString();
-            for (int c = 0; c < int(amounts.size()); ++c)
-                amounts[c] = addedAmount(book, docs.value(amountsAt + c).toDouble());
-            if (kind == book.openingKind) {
-                opening += amounts[0];
-                continue;
-            }
-            const QVariant rq = docs.value(0);
-            const bool before = rq.toString() < from;
-            const bool own = partiesAt < 0 || docs.value(partiesAt).toString() == code;
-            const bool received = partiesAt >= 0 && docs.value(partiesAt + 1).toString() == code;
-            for (int i = 0; i < book.eventCount; ++i) {
-                const Event& e = book.events[i];
-                if (kind != QLatin1String(e.kind) || !(e.second ? received : own))
+            {{"code", code}, {"to", to}, {"opening", book.openingKind}}, [&](QSqlQuery& docs) {
+            // Read again from the start after a lost connection.
+            opening = 0;
+            rows.clear();
+            while (docs.next()) {
+                const QString kind = docs.value(2).toString();
+                for (int c = 0; c < int(amounts.size()); ++c)
+                    amounts[c] = addedAmount(book, docs.value(amountsAt + c).toDouble());
+                if (kind == book.openingKind) {
+                    opening += amounts[0];
                     continue;
-                const double amount = amounts[columnOf[i]];
-                const double increase = e.side == Side::Increase ? e.sign * amount : 0;
-                const double decrease = e.side == Side::Decrease ? e.sign * amount : 0;
-                if (before)
-                    opening += increase - decrease;
-                else if (amount != 0 || e.always)
-                    rows.push_back({rq, docs.value(1).toString(), kind,
-                                    nameAt < 0 ? QString() : docs.value(nameAt).toString(), i, increase, decrease});
+                }
+                const QVariant rq = docs.value(0);
+                const bool before = rq.toString() < from;
+                const bool own = partiesAt < 0 || docs.value(partiesAt).toString() == code;
+                const bool received = partiesAt >= 0 && docs.value(partiesAt + 1).toString() == code;
+                for (int i = 0; i < book.eventCount; ++i) {
+                    const Event& e = book.events[i];
+                    if (kind != QLatin1String(e.kind) || !(e.second ? received : own))
+                        continue;
+                    const double amount = amounts[columnOf[i]];
+                    const double increase = e.side == Side::Increase ? e.sign * amount : 0;
+                    const double decrease = e.side == Side::Decrease ? e.sign * amount : 0;
+                    if (before)
+                        opening += increase - decrease;
+                    else if (amount != 0 || e.always)
+                        rows.push_back({rq, docs.value(1).toString(), kind,
+                                        nameAt < 0 ? QString() : docs.value(nameAt).toString(), i, increase, decrease});
+                }
             }
-        }
+        });
     }
 
     const int fields[] = {result->fieldIndex(QStringLiteral("rq")),
@@ -318,7 +329,11 @@ void buildSummary(const Book& book, const SummaryColumns& columns, Query* result
                   decreaseField = QLatin1String(columns.decrease), closingField = QLatin1String(columns.closing);
     // The totals, as every figure, are sums rounded once.
     double opening = 0, increases = 0, decreases = 0;
-    for (const Figures& f : figures(book, from, to, code, true)) {
+    const std::vector<Figures> rows = figures(book, from, to, code, true);
+    // Every row filled, the views of the result hear of them once.
+    std::optional<QuietFill> quiet(std::in_place, result);
+    for (const Figures& f : rows) {
+        WaitBox::keepAlive();
         // Left out when nothing of it would show: a balance of sums under a cent each may still
         // round to one.
         if (book.skipEmpty && f.opening == 0 && f.increases == 0 && f.decreases == 0 && f.closing == 0)
@@ -343,6 +358,7 @@ void buildSummary(const Book& book, const SummaryColumns& columns, Query* result
     result->setValue(decreaseField, roundMoney(decreases));
     result->setValue(closingField, roundMoney(closing));
     result->post();
+    quiet.reset();
     result->first();
 }
 

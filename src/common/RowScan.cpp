@@ -208,19 +208,23 @@ void InParallelRuns(size_t count, qint64 perThread, const std::function<void(siz
     });
 }
 
-void InParallel(int n, const std::function<void(int)>& work)
+namespace {
+// Runs onThread(0) … onThread(count - 1) on threads of their own and here() on the calling thread,
+// and returns when all are done; the first failure (here's first) is thrown again.
+void runAtOnce(int count, const std::function<void(int)>& onThread, const std::function<void()>& here)
 {
-    std::vector<std::exception_ptr> failures(size_t(std::max(n, 1)));
+    count = std::max(count, 0);
+    std::vector<std::exception_ptr> failures(size_t(count) + 1);
     std::vector<std::thread> threads;
     std::mutex mutex;
     std::condition_variable finished;
-    int running = std::max(n - 1, 0);
-    for (int i = 1; i < n; ++i) {
+    int running = count;
+    for (int i = 0; i < count; ++i) {
         threads.emplace_back([&, i] {
             try {
-                work(i);
+                onThread(i);
             } catch (...) {
-                failures[size_t(i)] = std::current_exception();
+                failures[size_t(i) + 1] = std::current_exception();
             }
             {
                 const std::lock_guard lock(mutex);
@@ -230,7 +234,7 @@ void InParallel(int n, const std::function<void(int)>& work)
         });
     }
     try {
-        work(0);
+        here();
     } catch (...) {
         failures[0] = std::current_exception();
     }
@@ -255,4 +259,17 @@ void InParallel(int n, const std::function<void(int)>& work)
     for (const std::exception_ptr& f : failures)
         if (f)
             std::rethrow_exception(f);
+}
+} // namespace
+
+void InParallel(int n, const std::function<void(int)>& work)
+{
+    // The part of the calling thread is work too: on the windows' thread under the wait box it runs
+    // where a call that waits runs, while this thread keeps the box painted.
+    runAtOnce(n - 1, [&](int i) { work(i + 1); }, [&] { WaitBox::whileWaiting([&] { work(0); }); });
+}
+
+void InParallelBeside(int n, const std::function<void(int)>& work, const std::function<void()>& here)
+{
+    runAtOnce(n, work, here);
 }

@@ -66,9 +66,18 @@ private:
     sqlite3* m_connection = nullptr;
 };
 
-// Runs work(0) … work(n - 1) at once, work(0) on the calling thread and the others on threads of
-// their own, and returns when all are done; the first failure is thrown again.
+// Runs work(0) … work(n - 1) at once and returns when all are done; the first failure is thrown
+// again. work(1) … work(n - 1) run on threads of their own, work(0) where a call that waits runs
+// (WaitBox::whileWaiting): on the calling thread, but under the wait box on the windows' thread off
+// it, so that the windows' thread only waits for the parts and keeps the box painted. No part may
+// use the database's connection: a part reads over a SqliteReader of its own, or what was read
+// before.
 void InParallel(int n, const std::function<void(int)>& work);
+// Runs work(0) … work(n - 1) at once on threads of their own while the calling thread runs `here`
+// (which may use the database's connection), and returns when all are done, the calling thread
+// waiting awake (the wait box kept painted); the first failure, that of `here` before the parts',
+// is thrown again.
+void InParallelBeside(int n, const std::function<void(int)>& work, const std::function<void()>& here);
 // Runs run(first, last) over the items 0 … count - 1 cut into ThreadsFor(count, perThread) runs
 // of neighbouring items [first, last), each run at once with the others (InParallel).
 void InParallelRuns(size_t count, qint64 perThread, const std::function<void(size_t first, size_t last)>& run);

@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "QuietFill.h"
 #include "Tdm.h"
+#include "WaitBox.h"
 
 #include <QDate>
 #include <QHash>
@@ -75,32 +76,40 @@ void BuildRepairMaterials(Query* result, const QString& from, const QString& to,
     std::vector<Line> lines;
     QStringList codes;
     QSet<QString> seen;
-    QSqlQuery q = dm->ADOConnection1->run(sql.sql(), sql.params());
-    while (q.next()) {
-        Line l;
-        for (int c = 0; c < 12; ++c)
-            l.values[c] = q.value(c);
-        // The settlement date without its time.
-        const QString settled = l.values[3].toString().trimmed();
-        l.values[3] = settled.isEmpty() ? QVariant() : QVariant(settled.left(10));
-        l.sl = qRound64(q.value(12).toDouble());
-        l.je = q.value(13).toDouble();
-        l.issued = !q.value(14).isNull() && !q.value(14).toString().trimmed().isEmpty();
-        if (l.issued) {
-            l.headerId = q.value(14).toLongLong();
-            l.issueDate = q.value(15).toString().left(10);
-            l.warehouse = q.value(16).toString().trimmed();
-            l.code = l.values[8].toString().trimmed();
-            if (!l.code.isEmpty() && !seen.contains(l.code)) {
-                seen.insert(l.code);
-                codes << l.code;
+    // The rows are read where the statement runs: under the wait box off the windows' thread, which
+    // keeps the box painted meanwhile.
+    dm->ADOConnection1->read(sql.sql(), sql.params(), [&](QSqlQuery& q) {
+        // Read again from the start after a lost connection.
+        lines.clear();
+        codes.clear();
+        seen.clear();
+        while (q.next()) {
+            Line l;
+            for (int c = 0; c < 12; ++c)
+                l.values[c] = q.value(c);
+            // The settlement date without its time.
+            const QString settled = l.values[3].toString().trimmed();
+            l.values[3] = settled.isEmpty() ? QVariant() : QVariant(settled.left(10));
+            l.sl = qRound64(q.value(12).toDouble());
+            l.je = q.value(13).toDouble();
+            l.issued = !q.value(14).isNull() && !q.value(14).toString().trimmed().isEmpty();
+            if (l.issued) {
+                l.headerId = q.value(14).toLongLong();
+                l.issueDate = q.value(15).toString().left(10);
+                l.warehouse = q.value(16).toString().trimmed();
+                l.code = l.values[8].toString().trimmed();
+                if (!l.code.isEmpty() && !seen.contains(l.code)) {
+                    seen.insert(l.code);
+                    codes << l.code;
+                }
             }
+            lines.push_back(std::move(l));
         }
-        lines.push_back(std::move(l));
-    }
+    });
 
     // The goods' movements are read once; the book answers what the costing routines answer.
-    CostBook book;
+    std::optional<CostBook> kept(std::in_place);
+    CostBook& book = *kept;
     book.loadFor(codes);
     const bool monthly = G.CostMethod == CostMethodMonthly;
     const bool moving = G.CostMethod == CostMethodMoving;
@@ -118,6 +127,7 @@ void BuildRepairMaterials(Query* result, const QString& from, const QString& to,
     QHash<QString, double> monthlyCosts;
     std::optional<QuietFill> quiet(std::in_place, result);
     for (const Line& l : lines) {
+        WaitBox::keepAlive();
         double cost = 0;
         if (l.issued && !l.code.isEmpty()) {
             if (monthly) {
@@ -146,4 +156,9 @@ void BuildRepairMaterials(Query* result, const QString& from, const QString& to,
     }
     quiet.reset();
     result->first();
+    // What the rows were made of is let go in memory only: off the windows' thread under the box.
+    WaitBox::whileWaiting([&] {
+        lines = {};
+        kept.reset();
+    });
 }
