@@ -43,7 +43,8 @@ public:
         if (s_due.load(std::memory_order_relaxed))
             tick();
     }
-    // Runs a call that waits for something outside the program (a statement on its database).
+    // Runs a call that waits for something outside the program (a statement on its database), or
+    // a stretch of work in memory that takes long without a loop to call keepAlive() from.
     // Inside a scope, on the windows' thread, the call runs on a helper thread while this thread
     // shows the box when it is due and keeps the windows painted; anywhere else it runs here. One
     // call runs at a time: one made meanwhile (by an event painted during the wait) waits for it.
