@@ -3,6 +3,8 @@
 #include "AccountSetData.h"
 #include "AppPaths.h"
 #include "Database.h"
+#include "FileDialogs.h"
+#include "LiveDatabaseFiles.h"
 #include "Query.h"
 #include "Schema.h"
 #include "Tdm.h"
@@ -13,10 +15,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileIconProvider>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -29,8 +28,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -144,55 +141,6 @@ bool inFolder(const QString& file, const QString& folder)
     const QString a = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
     const QString b = QFileInfo(folder).canonicalFilePath();
     return !a.isEmpty() && a == b;
-}
-
-// The device and inode of a file (links followed), read without opening it; nothing when it
-// cannot be read.
-std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
-{
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return std::make_pair(st.st_dev, st.st_ino);
-}
-
-const char* const journalSuffixes[] = {"", "-wal", "-shm", "-journal"};
-
-// True when file is, under this name or another (a link), a database file that SQLite may hold
-// open for this program: an account set or the register in the data folder, the file of an open
-// connection (of the data module, or one of openDatabases), or a journal of one of them. Told by
-// the file's identity, without opening it: closing any descriptor of a file drops every lock this
-// process holds on it, which SQLite relies on to keep another workstation from removing the
-// journals it writes into.
-bool isLiveDatabaseFile(const QString& file, const QStringList& openDatabases)
-{
-    const auto chosen = fileIdentity(file);
-    if (!chosen)
-        return false;
-    QStringList candidates;
-    const QDir data(AppPaths::dataDir());
-    for (const QString& name : data.entryList({QStringLiteral("*.db"), QStringLiteral("*.db-wal"), QStringLiteral("*.db-shm"),
-                                               QStringLiteral("*.db-journal")},
-                                              QDir::Files | QDir::Hidden | QDir::System))
-        candidates << data.filePath(name);
-    QStringList databases = openDatabases;
-    if (dm) {
-        for (const Database* db : dm->findChildren<Database*>()) {
-            if (db->isOpen() && db->dialect() == Dialect::SQLite)
-                databases << db->databaseName();
-        }
-    }
-    for (const QString& database : databases) {
-        if (database.isEmpty())
-            continue;
-        for (const char* suffix : journalSuffixes)
-            candidates << database + QLatin1String(suffix);
-    }
-    for (const QString& candidate : candidates) {
-        if (fileIdentity(candidate) == chosen)
-            return true;
-    }
-    return false;
 }
 
 // The two kinds of backup this program writes, told by their first bytes: a copy of an embedded
@@ -764,7 +712,7 @@ BackupResult RestoreAccountSet(Database& db, const QString& file)
         if (!QFileInfo(file).isFile())
             fail(BackupOutcome::NotABackup, QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(file)));
         // Refused before anything opens it, which would drop this workstation's locks on it.
-        if (isLiveDatabaseFile(file, {db.dialect() == Dialect::SQLite ? db.databaseName() : QString()}))
+        if (LiveDatabaseFiles::contains(file))
             fail(BackupOutcome::NotABackup,
                  QStringLiteral("所选文件是帐套的数据文件（帐套、帐套登记或它们的日志），不能用来恢复，请选择备份文件：%1")
                      .arg(QDir::toNativeSeparators(file)));
@@ -871,43 +819,15 @@ Hook setHook(Hook hook)
     return previous;
 }
 
-namespace {
-// Icons and kinds told by the name alone; the files listed are never opened.
-class NameOnlyIcons : public QFileIconProvider {
-public:
-    using QFileIconProvider::icon;
-    QIcon icon(const QFileInfo& info) const override
-    {
-        return icon(info.isRoot() ? Drive : info.isDir() ? Folder : File);
-    }
-    QString type(const QFileInfo& info) const override
-    {
-        if (info.isDir())
-            return QFileIconProvider::type(info);
-        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
-    }
-};
-} // namespace
-
 QString choose(QWidget* parent, Mode mode, const QString& folder, const QString& fileName)
 {
     if (dialogHook())
         return dialogHook()(mode, folder, fileName);
-    NameOnlyIcons icons;
-    QFileDialog dialog(parent, QString(), folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setIconProvider(&icons);
-    if (mode == Mode::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.selectFile(fileName);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    FileDialogs::Request request;
+    request.save = mode == Mode::Save;
+    request.folder = folder;
+    request.fileName = fileName;
+    return FileDialogs::showDialog(parent, request);
 }
 
 } // namespace BackupFileDialog

@@ -87,9 +87,8 @@ private:
 };
 
 // The file dialogs of backup and restore: no filter, no default extension. A test installs a hook
-// that answers in place of the dialog. The dialog is the program's own, and tells the kind of a
-// file by its name alone: a file dialog that reads the files it lists to tell their kinds would
-// open and close the set files and the register whenever it shows the data folder.
+// that answers in place of the dialog. The dialog is that of FileDialogs, which tells the kind of a
+// file by its name alone and so never opens the set files and the register it lists.
 namespace BackupFileDialog {
 
 enum class Mode { Save, Open };

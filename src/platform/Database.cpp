@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "LiveDatabaseFiles.h"
 #include "Messages.h"
 #include "WaitBox.h"
 
@@ -179,6 +180,8 @@ void Database::openSqliteFile(const QString& path, OpenMode mode)
     m_dialect = Dialect::SQLite;
     m_connectionText = QStringLiteral("sqlite-file:") + path;
     m_newSideFiles = newSideFiles;
+    // Known as held from before SQLite opens the file; close() forgets it, on failure too.
+    LiveDatabaseFiles::opened(this, path);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         removeNewSideFiles();
@@ -263,6 +266,7 @@ void Database::close()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    LiveDatabaseFiles::closed(this);
     setBusy(false);
     m_depth = 0;
     m_rollbackOnly = false;

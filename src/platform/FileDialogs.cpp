@@ -1,8 +1,13 @@
 #include "FileDialogs.h"
 
+#include "LiveDatabaseFiles.h"
+#include "Messages.h"
+
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace FileDialogs {
 namespace {
@@ -19,14 +24,53 @@ QString withSuffix(const QString& path, const QString& suffix)
     return path + QLatin1Char('.') + suffix;
 }
 
-QString run(QWidget* parent, Request request)
+// Icons and kinds told by the name alone; the files listed are never opened.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return icon(info.isRoot() ? Drive : info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+};
+
+// The default extension completes a name typed into a save dialog; an opened file is taken as chosen.
+QString suffixOf(const Request& request)
 {
-    // The default extension completes a name typed into a save dialog; an opened file is taken as chosen.
-    const QString suffix = request.save ? request.defaultSuffix : QString();
-    if (currentHook())
-        return withSuffix(currentHook()(request), suffix);
-    QDir().mkpath(request.folder);
+    return request.save ? request.defaultSuffix : QString();
+}
+
+QString run(QWidget* parent, const Request& request)
+{
+    QString path;
+    if (currentHook()) {
+        path = withSuffix(currentHook()(request), suffixOf(request));
+    } else {
+        QDir().mkpath(request.folder);
+        path = showDialog(parent, request);
+    }
+    // Writing over a file SQLite holds would destroy it under every workstation that has it open.
+    if (request.save && LiveDatabaseFiles::contains(path)) {
+        Messages::error(QStringLiteral("无法写入文件：%1\n%2，不能覆盖").arg(path, LiveDatabaseFiles::refusal()));
+        return {};
+    }
+    return path;
+}
+} // namespace
+
+QString showDialog(QWidget* parent, const Request& request)
+{
+    const QString suffix = suffixOf(request);
+    NameOnlyIcons icons;
     QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(suffix);
@@ -36,7 +80,6 @@ QString run(QWidget* parent, Request request)
         return {};
     return withSuffix(dialog.selectedFiles().first(), suffix);
 }
-} // namespace
 
 QString openFile(QWidget* parent, const Request& request)
 {

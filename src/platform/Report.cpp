@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "Form.h"
+#include "LiveDatabaseFiles.h"
 #include "Messages.h"
 #include "PrintDialogs.h"
 #include "ReportDesigner.h"
@@ -37,6 +38,11 @@ QByteArray Report::saveToBlob() const
 
 bool Report::loadFromFile(const QString& path)
 {
+    // Refused before it is opened: opening and closing it would drop the locks SQLite holds on it.
+    if (LiveDatabaseFiles::contains(path)) {
+        Messages::error(QStringLiteral("无法读取报表文件：%1\n%2，不能打开").arg(path, LiveDatabaseFiles::refusal()));
+        return false;
+    }
     QFile file(path);
     // A template is a small text; anything much larger is not one of ours.
     if (!file.open(QIODevice::ReadOnly) || file.size() > 32 * 1024 * 1024) {

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "FileDialogs.h"
+#include "LiveDatabaseFiles.h"
 #include "Messages.h"
 #include "PrintDialogs.h"
 #include "Report.h"
@@ -213,6 +214,11 @@ bool ReportPreview::openPages()
                                                       QStringLiteral("报表预览文件 (*.lcp);;所有文件 (*)"), {}});
     if (path.isEmpty())
         return false;
+    // Refused before it is opened: opening and closing it would drop the locks SQLite holds on it.
+    if (LiveDatabaseFiles::contains(path)) {
+        Messages::error(QStringLiteral("无法读取文件：%1\n%2，不能打开").arg(path, LiveDatabaseFiles::refusal()));
+        return false;
+    }
     QFile file(path);
     PreparedReport loaded;
     QString error;

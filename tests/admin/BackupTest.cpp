@@ -2,7 +2,9 @@
 #include "AccountSets.h"
 #include "AppPaths.h"
 #include "Backup.h"
+#include "FileDialogs.h"
 #include "GlobalState.h"
+#include "HeldFiles.h"
 #include "MaintenanceModule.h"
 #include "Schema.h"
 #include "Tdm.h"
@@ -34,21 +36,6 @@ QMap<QString, qint64> rowCounts(Database& db)
     for (const schema::Table& table : schema::accountSetTables())
         counts.insert(table.name, db.scalar(QString("select count(*) from %1").arg(table.name)).toLongLong());
     return counts;
-}
-
-void addReceipt(Database& db, const QString& number)
-{
-    db.exec("insert into ywhz (dh, djlx, rq) values (:dh, '06', '2026-12-01')", {{"dh", number}});
-    db.exec("insert into ywmx (dh, djlx, bh, sl) values (:dh, '06', 'SP001', 3)", {{"dh", number}});
-}
-
-QStringList receipts(Database& db)
-{
-    QStringList numbers;
-    QSqlQuery q = db.run("select dh from ywhz where djlx = '06' order by dh");
-    while (q.next())
-        numbers << q.value(0).toString();
-    return numbers;
 }
 
 // Every row of every account-set table, each as one text, in a stable order.
@@ -118,33 +105,12 @@ QString seatCommand(const QString& command)
     Database& conn = *dm->ADOConnection1;
     if (command == QLatin1String("count"))
         return conn.scalar("select count(*) from ywhz where djlx = '06'").toString();
-    if (command == QLatin1String("leave")) {
-        conn.close();
-        return QStringLiteral("left");
-    }
     if (command == QLatin1String("login")) {
         conn.open(G.ConnectionPrefix + G.AccountSetCode);
         return QStringLiteral("in");
     }
-    if (command == QLatin1String("register")) {  // the login reads the register and lets it go
-        Database reg;
-        reg.open(G.ConnectionPrefix + QStringLiteral("master"));
-        return reg.scalar("select count(*) from qxqp_ztmc").toString();
-    }
-    return QStringLiteral("unknown command ") + command;
-}
-
-// The files of the set that this process holds open although they have been deleted.
-QStringList deletedFilesHeld(const QString& setFile)
-{
-    QStringList held;
-    const QString name = QFileInfo(setFile).fileName();
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        const QString target = fd.symLinkTarget();
-        if (target.contains(name) && target.endsWith(QLatin1String(" (deleted)")))
-            held << target;
-    }
-    return held;
+    const QString answer = HeldFiles::seatCommand(command);  // "leave", "register"
+    return answer.isEmpty() ? QStringLiteral("unknown command ") + command : answer;
 }
 
 QString bakFile(const QString& name)
@@ -267,59 +233,6 @@ private:
     BackupFileDialog::Hook m_previous;
 };
 
-// This workstation with the register of account sets and its set open, as after a login. After
-// something that must not touch their files, verifyStillHeld shows that it still holds them:
-// another workstation logs in (reading the register) and leaves, which removes no journal under
-// this one, and what this one writes next reaches both files.
-class HeldFiles {
-public:
-    explicit HeldFiles(Database& db)
-        : setFile(QFileInfo(db.databaseName()).absoluteFilePath()),
-          registerFile(AppPaths::dataDir() + "/master.db"),
-          m_db(db),
-          m_reg(*dm->ADOConnection2)
-    {
-        m_reg.open(G.ConnectionPrefix + "master", Database::OpenMode::Create);
-        AccountSets::createRegister(m_reg);
-        AccountSets::addToRegister(m_reg, G.AccountSetCode, G.AccountSetName);
-        addReceipt(m_db, "CG2026120001");
-    }
-
-    void verifyStillHeld()
-    {
-        QCOMPARE(deletedFilesHeld(setFile), QStringList());
-        QCOMPARE(deletedFilesHeld(registerFile), QStringList());
-        {
-            SeatProcess other("BackupTest", QTest::currentTestFunction());  // logs in to the set
-            QVERIFY(other.ready());
-            QCOMPARE(other.ask("register"), QString("1"));
-            QCOMPARE(other.ask("leave"), QString("left"));
-            // and exits
-        }
-        for (const QString& file : {registerFile, setFile}) {
-            for (const char* journal : {"-wal", "-shm"})
-                QVERIFY2(QFileInfo::exists(file + journal), qPrintable(file + journal));
-        }
-        AccountSets::addToRegister(m_reg, "second", "第二帐套");
-        addReceipt(m_db, "CG2026120002");
-        QCOMPARE(deletedFilesHeld(setFile), QStringList());
-        QCOMPARE(deletedFilesHeld(registerFile), QStringList());
-        Database freshRegister;
-        freshRegister.openSqliteFile(registerFile, Database::OpenMode::ReadOnly);
-        QCOMPARE(freshRegister.scalar("select count(*) from qxqp_ztmc").toInt(), 2);
-        Database freshSet;
-        freshSet.openSqliteFile(setFile, Database::OpenMode::ReadOnly);
-        QCOMPARE(receipts(freshSet), QStringList({"CG2026120001", "CG2026120002"}));
-    }
-
-    const QString setFile;
-    const QString registerFile;
-
-private:
-    Database& m_db;
-    Database& m_reg;
-};
-
 } // namespace
 
 class BackupTest : public QObject {
@@ -399,7 +312,7 @@ private slots:
         if (TestAccountSet::onPostgres())
             QSKIP("the embedded database's files");
         TestAccountSet set;
-        HeldFiles held(set.db());
+        HeldFiles held(set.db(), "BackupTest");
         QVERIFY(QFile::copy(AppPaths::dataDir() + "/first.bak", AppPaths::dataDir() + "/other.db"));
         QVERIFY(QFile::link(held.registerFile, bakFile("register-link.bak")));
         QCOMPARE(::link(QFile::encodeName(held.setFile).constData(), QFile::encodeName(bakFile("set-second-name.bak")).constData()), 0);
@@ -417,13 +330,21 @@ private slots:
         held.verifyStillHeld();
     }
 
-    // The dialog of backup and restore shows the data folder without opening its files.
+    // The file dialogs (of backup and restore, and the program's others) show the data folder
+    // without opening its files.
+    void fileDialogOverTheDataFolderKeepsTheLocks_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("backup and restore") << true;
+        QTest::newRow("other dialogs") << false;
+    }
     void fileDialogOverTheDataFolderKeepsTheLocks()
     {
+        QFETCH(bool, backup);
         if (TestAccountSet::onPostgres())
             QSKIP("the embedded database's files");
         TestAccountSet set;
-        HeldFiles held(set.db());
+        HeldFiles held(set.db(), "BackupTest");
         QFileDialog* shown = nullptr;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -434,7 +355,9 @@ private slots:
             }
         });
         poll.start(20);
-        QCOMPARE(BackupFileDialog::choose(nullptr, BackupFileDialog::Mode::Open, AppPaths::dataDir()), QString());
+        const QString chosen = backup ? BackupFileDialog::choose(nullptr, BackupFileDialog::Mode::Open, AppPaths::dataDir())
+                                      : FileDialogs::openFile(nullptr, {false, "打开", AppPaths::dataDir(), {}, "所有文件 (*)", {}});
+        QCOMPARE(chosen, QString());
         poll.stop();
         QVERIFY(shown);
         held.verifyStillHeld();
