@@ -98,7 +98,7 @@ struct Database::WriteHold {
     }
     WriteHold(const WriteHold&) = delete;
     WriteHold& operator=(const WriteHold&) = delete;
-    std::unique_ptr<WaitBox::Scope> wait = std::make_unique<WaitBox::Scope>();
+    std::unique_ptr<WaitBox::Scope> wait = std::make_unique<WaitBox::Scope>(nullptr, WaitBox::Scope::Kind::Write);
 };
 
 Database::Database(QObject* parent) : QObject(parent)

@@ -345,7 +345,7 @@ bool WaitBox::event(QEvent* event)
     return QWidget::event(event);
 }
 
-WaitBox::Scope::Scope(QWidget* owner)
+WaitBox::Scope::Scope(QWidget* owner, Kind kind) : m_kind(kind)
 {
     // Only where there are windows to put the box over (not in a program without them).
     if (!onWindowsThread() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -359,7 +359,7 @@ WaitBox::Scope::Scope(QWidget* owner)
     e.loopLevel = loopLevel();
     e.started.start();
     e.owner = owner;
-    if (first && g_lastBoxLevel == e.loopLevel && g_lastBoxEnded.isValid()
+    if (first && kind == Kind::Work && g_lastBoxLevel == e.loopLevel && g_lastBoxEnded.isValid()
         && g_lastBoxEnded.elapsed() < kFollowsWithin)
         e.head = g_delay;
     if (s_scopes++ == 0) {
@@ -395,8 +395,10 @@ WaitBox::Scope::~Scope()
     }
     if (boxed) {
         dropWaitingInput();
-        g_lastBoxEnded.start();
-        g_lastBoxLevel = level;
+        if (m_kind == Kind::Work) {
+            g_lastBoxEnded.start();
+            g_lastBoxLevel = level;
+        }
     }
 }
 

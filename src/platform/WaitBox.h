@@ -26,8 +26,12 @@ public:
 
     class Scope {
     public:
+        // A piece of work that follows closely on one that showed the box is taken as part of it
+        // and shows the box at once (a window made and then filled); a write is a piece of its
+        // own, which shows the box only when it runs long itself.
+        enum class Kind { Work, Write };
         // The box is shown over the owner's window; without a shown owner, over the active window.
-        explicit Scope(QWidget* owner = nullptr);
+        explicit Scope(QWidget* owner = nullptr, Kind kind = Kind::Work);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -35,6 +39,7 @@ public:
     private:
         bool m_counted = false;  // opened on the windows' thread
         quint64 m_serial = 0;    // which of the open scopes it is
+        Kind m_kind = Kind::Work;
     };
 
     // Called from the loops of a long piece of work; off the windows' thread it does nothing.
