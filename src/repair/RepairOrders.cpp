@@ -379,13 +379,16 @@ RepairOrderFollowed FollowRepairOrder(Query& header, const QString& number, cons
     }
     if (row < 0)
         return RepairOrderFollowed::Left;
-    if (!header.refreshRow(row))
-        return RepairOrderFollowed::Left;
-    if (!inStates(header.cell(row, header.fieldIndex(QStringLiteral("zt"))), states)) {
-        header.setRow(row);
+    header.setRow(row);
+    // Its state first: an order that left is dropped without being read in whole.
+    const QVariant stored = header.database()->scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"),
+                                                      {{QStringLiteral("dh"), dh}});
+    if (!stored.isValid() || !inStates(stored, states)) {
         header.dropRow(row);
         return RepairOrderFollowed::Left;
     }
+    if (!header.refreshRow(row))
+        return RepairOrderFollowed::Left;
     header.setRow(row);
     return RepairOrderFollowed::Stays;
 }
