@@ -20,11 +20,14 @@
 #include "GrossMargin.h"
 #include "Grid.h"
 #include "LargeSet.h"
+#include "Messages.h"
 #include "Modules.h"
 #include "PayableLedger.h"
 #include "PurchaseReportSql.h"
 #include "Query.h"
 #include "ReceivableLedger.h"
+#include "RowFreeing.h"
+#include "RepairOrders.h"
 #include "RepairMaterials.h"
 #include "SalesReportSql.h"
 #include "SimpleMasterList.h"
@@ -34,6 +37,8 @@
 #include "Tdm.h"
 #include "Tfrm_ckda.h"
 #include "Tfrm_gdgl.h"
+#include "Tfrm_jcd.h"
+#include "Tfrm_jcdlb.h"
 #include "Tfrm_lsmlb.h"
 #include "Tfrm_spda.h"
 #include "Tfrm_spxsmlb.h"
@@ -51,10 +56,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -164,6 +171,8 @@ bool memoryLines()
         const double open = residentMb();
         window->close();
         QCoreApplication::processEvents();
+        // A closed window's rows are freed, and their memory given back, on the freeing thread.
+        WaitForFreedRows();
         const double closed = residentMb();
         const bool given = closed - before <= kKeptAfterClose;
         allGiven = allGiven && given;
@@ -179,6 +188,7 @@ bool memoryLines()
     QCoreApplication::processEvents();
     retail->close();
     QCoreApplication::processEvents();
+    WaitForFreedRows();
     std::printf("%-44s %10.0f MB\n", "  resident, a window without rows closed", residentMb());
 
     // The master files, as the menu opens them: the goods and the partners on their records page,
@@ -233,6 +243,9 @@ bool memoryLines()
     return allGiven;
 }
 
+void closeLines(Database& db);
+void moveLines(const QString& path);
+
 // Prints the lines; false when a window kept its rows after it was closed.
 bool run(const QString& path)
 {
@@ -260,6 +273,7 @@ bool run(const QString& path)
     std::printf("%-44s %10s %10s %8s\n", "name", "ms", "floor_ms", "ratio");
     // First, while the process holds nothing but the open account set.
     const bool memoryGiven = memoryLines();
+    closeLines(db);
     // Every document list opened as from the menu (its every row read and shown) and closed again:
     // the resident memory before, while they are all open, and after they are closed. A closed list
     // holds no rows. It runs early, while the process holds no rows (the windows above gave theirs
@@ -287,6 +301,7 @@ bool run(const QString& path)
                 list->close();
                 QCoreApplication::processEvents();
             }
+            WaitForFreedRows();
             std::printf("%-44s %10.0f MB\n",
                         qPrintable(QStringLiteral("  resident, every list closed%1").arg(QLatin1String(round))), residentMb());
         }
@@ -753,6 +768,7 @@ bool run(const QString& path)
         const int rows = window->result()->recordCount();
         window->close();
         QCoreApplication::processEvents();
+        WaitForFreedRows();
         std::printf("%-44s %10d rows, %.0f MB before, %.0f MB open, %.0f MB closed\n", "  (sales margin, window)", rows,
                     before, open, residentMb());
     }
@@ -926,7 +942,183 @@ bool run(const QString& path)
         detail->close();
         QCoreApplication::processEvents();
     }
+    moveLines(path);
     return memoryGiven;
+}
+
+// A clerk's pause before a click: the first statements after it find the processor's caches and
+// clock colder than work run back to back, and so do the floors, timed after the same pause.
+void clerksPause()
+{
+    QThread::msleep(150);
+    QCoreApplication::processEvents();
+}
+
+// Runs of a move or a close, each after a clerk's pause; the best of them is taken.
+constexpr int kClickRuns = 8;
+
+// 商品档案 closed as the clerk closes it, opened on its records page as the menu opens it (every
+// goods item read): until the window is hidden and the events that follow are done. The floor is
+// the plain freeing of the same rows on the spot: the goods read by the plain statement into
+// plain rows of values, then freed, timed. A window that gives its rows back as it closes frees
+// at least as much, unless it hands them to another thread; the memory lines check that the memory
+// is given back all the same.
+void closeLines(Database& db)
+{
+    std::printf("%-44s %10s %10s %8s\n", "(closing)", "", "", "");
+    auto* goods = WindowRegistry::instance<Tfrm_spda>();
+    double best = 0;
+    int rows = 0;
+    for (int i = 0; i < kClickRuns; ++i) {
+        goods->selectPage(goods->TabSheet2);
+        goods->show();
+        QCoreApplication::processEvents();
+        rows = goods->ado_spda->recordCount();
+        WaitForFreedRows();
+        clerksPause();
+        QElapsedTimer clock;
+        clock.start();
+        goods->close();
+        QCoreApplication::processEvents();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        best = i == 0 ? ms : std::min(best, ms);
+    }
+    WaitForFreedRows();
+    double floorMs = 0;
+    for (int i = 0; i < kClickRuns; ++i) {
+        auto plain = std::make_unique<std::vector<QVector<QVariant>>>();
+        QSqlQuery q = db.run(QStringLiteral("select * from spda order by bh"));
+        const int fields = q.record().count();
+        while (q.next()) {
+            QVector<QVariant> row(fields);
+            for (int f = 0; f < fields; ++f)
+                row[f] = q.value(f);
+            plain->push_back(std::move(row));
+        }
+        q.finish();
+        clerksPause();
+        QElapsedTimer clock;
+        clock.start();
+        plain.reset();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        floorMs = i == 0 ? ms : std::min(floorMs, ms);
+    }
+    report("商品档案 closed", best, floorMs);
+    std::printf("%-44s %10d rows\n", "  (商品档案 closed)", rows);
+}
+
+// 转入车间 of a waiting work order, as the reception window (接车单) and its list make it on a
+// clerk's click: the click until the window holds what it shows next (the moved order gone from
+// the waiting orders, the first of them read with its lines), beside the plain statements of the
+// move itself run directly (the compare-and-set update of the order's state, in a transaction of
+// its own, committed); and the same click until the window is painted, beside those statements and
+// the window painted over what it holds. Each move is undone afterwards by a plain statement,
+// untimed, so that the set stays as it was generated. The account set is opened to be written
+// here, in the program's own journal mode, and given back in its own.
+void moveLines(const QString& path)
+{
+    Database& db = *dm->ADOConnection1;
+    db.openSqliteFile(path, Database::OpenMode::Existing);
+    std::printf("%-44s %10s %10s %8s\n", "(repair moves)", "", "", "");
+    const QVariantMap waitingState{{"zt", RepairState::waiting()}};
+    const int waitingCount = db.scalar(QStringLiteral("select count(*) from wxhz where zt = :zt"), waitingState).toInt();
+    QStringList waiting;
+    {
+        QSqlQuery q = db.run(QStringLiteral("select dh from wxhz where zt = :zt order by rq, id"), waitingState);
+        while (q.next())
+            waiting << q.value(0).toString().trimmed();
+    }
+    // Orders spread over the list, each moved once.
+    int next = 0;
+    const auto nextOrder = [&] {
+        next = (next + 997) % int(waiting.size());
+        return waiting.at(next);
+    };
+    const auto undo = [&db](const QString& dh) {
+        db.exec(QStringLiteral("update wxhz set zt = :zt where dh = :dh"), {{"zt", RepairState::waiting()}, {"dh", dh}});
+    };
+    const Messages::Responder previous = Messages::setResponder([](const Messages::Box&) { return Messages::Answer::Yes; });
+    const auto best = [](double& bestMs, int run, double ms) { bestMs = run == 0 ? ms : std::min(bestMs, ms); };
+
+    double floorMs = 0;
+    for (int i = 0; i < kClickRuns; ++i) {
+        const QString dh = nextOrder();
+        clerksPause();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            Transaction t(db);
+            db.exec(QStringLiteral("update wxhz set zt = :to where dh = :dh and zt = :from"),
+                    {{"to", RepairState::inWorkshop()}, {"from", RepairState::waiting()}, {"dh", dh}});
+            t.commit();
+        }
+        best(floorMs, i, clock.nsecsElapsed() / 1e6);
+        undo(dh);
+    }
+
+    // The move clicked, then the window painted; `click` makes the move, `window` shows it.
+    struct Timed {
+        double held = 0, painted = 0, paintFloor = 0;
+    };
+    const auto timeMoves = [&](QWidget* window, const std::function<void(const QString&)>& prepare,
+                               const std::function<void()>& click) {
+        Timed t;
+        for (int i = 0; i < kClickRuns; ++i) {
+            const QString dh = nextOrder();
+            prepare(dh);
+            QCoreApplication::processEvents();
+            clerksPause();
+            QElapsedTimer clock;
+            clock.start();
+            click();
+            const double held = clock.nsecsElapsed() / 1e6;
+            window->repaint();
+            QCoreApplication::processEvents();
+            best(t.held, i, held);
+            best(t.painted, i, clock.nsecsElapsed() / 1e6);
+            undo(dh);
+        }
+        // What the window costs of its own: painted over what it holds, nothing read.
+        for (int i = 0; i < kClickRuns; ++i) {
+            clerksPause();
+            window->update();
+            QElapsedTimer clock;
+            clock.start();
+            window->repaint();
+            QCoreApplication::processEvents();
+            best(t.paintFloor, i, clock.nsecsElapsed() / 1e6);
+        }
+        return t;
+    };
+
+    auto* reception = WindowRegistry::instance<Tfrm_jcd>();
+    const Timed fromWindow = timeMoves(
+        reception,
+        [&](const QString& dh) {
+            reception->openOrder(dh);
+            reception->show();
+        },
+        [&] { reception->ToolButton10Click(); });
+    reception->close();
+    QCoreApplication::processEvents();
+    report("转入车间, reception window", fromWindow.held, floorMs);
+    report("转入车间, reception window, painted", fromWindow.painted, floorMs + fromWindow.paintFloor);
+
+    auto* list = WindowRegistry::instance<Tfrm_jcdlb>();
+    list->show();
+    QCoreApplication::processEvents();
+    Query* listed = list->config().header;
+    const Timed fromList = timeMoves(
+        list, [&](const QString& dh) { listed->locate(QStringLiteral("dh"), dh); }, [&] { list->ToolButton5Click(); });
+    list->close();
+    QCoreApplication::processEvents();
+    report("转入车间, reception list", fromList.held, floorMs);
+    report("转入车间, reception list, painted", fromList.painted, floorMs + fromList.paintFloor);
+    std::printf("%-44s %10d waiting of %d orders; painted over what it holds: the window %.1f ms, the list %.1f ms\n",
+                "  (转入车间)", waitingCount, db.scalar(QStringLiteral("select count(*) from wxhz")).toInt(),
+                fromWindow.paintFloor, fromList.paintFloor);
+    Messages::setResponder(previous);
+    db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
 } // namespace

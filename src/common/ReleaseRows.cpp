@@ -36,13 +36,15 @@ void ReleaseRows(Query* dataSet)
 {
     if (!dataSet || !dataSet->isActive())
         return;
-    dataSet->close();
+    // The rows are freed on the freeing thread, the window going on at once: tens of thousands of
+    // rows with their texts take a noticeable part of a second to free, and giving the memory back
+    // longer still when the heaps are large. The rows were many small blocks: freed, they stay with
+    // the allocator until it is told to return its free pages, which the freeing thread does next.
+    CloseFreeingAway(dataSet, [] {
 #if defined(__GLIBC__)
-    // The rows were many small blocks: freed, they stay with the allocator until it is told to
-    // return its free pages.
-    WaitForFreedRows();
-    malloc_trim(0);
+        malloc_trim(0);
 #endif
+    });
 }
 
 namespace {

@@ -23,7 +23,17 @@ struct RowFreer {
         if (thread.joinable())
             thread.join();
     }
+    void run(std::function<void()> job)
+    {
+        const std::lock_guard lock(mutex);
+        if (thread.joinable())
+            thread.join();
+        thread = std::thread(std::move(job));
+    }
 };
+
+// Set while CloseFreeingAway closes a dataset: what runs once its rows are freed.
+thread_local std::function<void()>* t_afterFreeing = nullptr;
 
 RowFreer& rowFreer()
 {
@@ -38,19 +48,27 @@ RowFreer& rowFreer()
 template <class Rows>
 void freeRows(Rows&& rows, qsizetype fields)
 {
-    if (rows.size() * std::max<qsizetype>(fields, 1) < 2000000)
+    if (!t_afterFreeing && rows.size() * std::max<qsizetype>(fields, 1) < 2000000)
         return;
-    RowFreer& freer = rowFreer();
-    const std::lock_guard lock(freer.mutex);
-    if (freer.thread.joinable())
-        freer.thread.join();
-    freer.thread = std::thread([rows = std::move(rows)]() mutable { rows = {}; });
+    std::function<void()> afterwards = t_afterFreeing ? std::exchange(*t_afterFreeing, {}) : std::function<void()>();
+    rowFreer().run([rows = std::move(rows), afterwards = std::move(afterwards)]() mutable {
+        rows = {};
+        if (afterwards)
+            afterwards();
+    });
 }
 } // namespace
 
 void WaitForFreedRows()
 {
     rowFreer().wait();
+}
+
+void CloseFreeingAway(Query* dataSet, std::function<void()> afterwards)
+{
+    t_afterFreeing = &afterwards;
+    dataSet->close();
+    t_afterFreeing = nullptr;
 }
 
 // ---- Field ----
@@ -707,13 +725,7 @@ bool Query::refreshRow(int row, bool lock)
     }
     if (!q.next()) {
         q.finish();
-        emit rowAboutToBeRemoved(row);
-        m_rows.removeAt(row);
-        emit rowRemoved(row);
-        if (m_current >= int(m_rows.size()) || m_current > row)
-            m_current = m_current > row ? m_current - 1 : int(m_rows.size()) - 1;
-        m_eof = m_rows.isEmpty();
-        emit currentRowChanged(m_current);
+        dropRow(row);
         return false;
     }
     const QSqlRecord record = q.record();
@@ -730,6 +742,55 @@ bool Query::refreshRow(int row, bool lock)
     r.status = RowStatus::Unchanged;
     emit rowChanged(row);
     return true;
+}
+
+void Query::dropRow(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert)) {
+        m_state = State::Browse;
+        m_beforeEdit.clear();
+    }
+    emit rowAboutToBeRemoved(row);
+    m_rows.removeAt(row);
+    emit rowRemoved(row);
+    if (m_current >= int(m_rows.size()) || m_current > row)
+        m_current = m_current > row ? m_current - 1 : int(m_rows.size()) - 1;
+    m_eof = m_rows.isEmpty();
+    emit currentRowChanged(m_current);
+}
+
+void Query::keepRows(const std::function<bool(int row)>& keep)
+{
+    if (m_rows.isEmpty())
+        return;
+    QVector<Row> kept;
+    kept.reserve(m_rows.size());
+    int current = -1;
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        if (!keep(r))
+            continue;
+        if (current < 0 && r >= m_current)
+            current = int(kept.size());
+        kept.push_back(std::move(m_rows[r]));
+    }
+    if (kept.size() == m_rows.size()) {
+        m_rows = std::move(kept);
+        return;
+    }
+    emit aboutToReset();
+    if (m_state == State::Edit || m_state == State::Insert) {
+        m_state = State::Browse;
+        m_beforeEdit.clear();
+    }
+    const qsizetype fields = m_fields.size();
+    freeRows(std::exchange(m_rows, std::move(kept)), fields);
+    m_current = m_rows.isEmpty() ? -1 : (current < 0 ? int(m_rows.size()) - 1 : current);
+    m_bof = m_current <= 0;
+    m_eof = m_rows.isEmpty();
+    emit reset();
+    emit currentRowChanged(m_current);
 }
 
 void Query::refreshVersions(int only)

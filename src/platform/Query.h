@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class Query;
 
 // One column of the current row of a Query, read and written by name.
@@ -127,6 +129,12 @@ public:
     // when `lock`): its values become the read ones, with no pending change. A row that is no
     // longer stored leaves the dataset (not as a deletion to write); false then.
     bool refreshRow(int row, bool lock = false);
+    // Takes row `row` out of the dataset as though it had never been read: nothing is written for
+    // it (not a deletion). For a row that no longer belongs to what the dataset shows.
+    void dropRow(int row);
+    // Keeps only the rows for which `keep` (given a row's position) is true, the others taken out
+    // as dropRow takes one, in one pass; the current row is the first kept at or after it.
+    void keepRows(const std::function<bool(int row)>& keep);
     // Reads the stored versions of every row (or of row `row` alone) again, leaving everything else
     // as it stands: after other statements of the same transaction wrote the rows.
     void refreshVersions(int row = -1);

@@ -266,8 +266,12 @@ Query* RepairOrderWindow::lineSet(int set) const
 
 void RepairOrderWindow::openHeaders()
 {
-    m_sets.header.open(QStringLiteral("select * from wxhz where zt = :zt order by rq, id"),
-                       {{QStringLiteral("zt"), m_setup.state}});
+    OpenRepairOrders(m_sets.header, headerStates());
+}
+
+RepairOrderFollowed RepairOrderWindow::followOrder(const QString& number)
+{
+    return FollowRepairOrder(m_sets.header, number, headerStates());
 }
 
 void RepairOrderWindow::loadLineSets()
@@ -417,8 +421,13 @@ bool RepairOrderWindow::deleteDocument()
 {
     Query& h = m_sets.header;
     const int row = h.row();
+    const QString number = h.str(QStringLiteral("dh"));
     if (!DeleteRepairOrder(h, h.str(QStringLiteral("zt"))))
         return false;
+    // The deleted order's row leaves the window's orders, the next one taking its place; the
+    // others are not read again.
+    if (followOrder(number) != RepairOrderFollowed::NotHeld)
+        return true;
     h.open();
     if (!h.isEmpty())
         h.setRow(qMin(row, h.recordCount() - 1));

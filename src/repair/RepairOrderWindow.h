@@ -47,6 +47,12 @@ public:
     // browsing; otherwise the change starts as every document window's does.
     void changeOrder();
 
+    // The orders the window browses: those stored in these states.
+    virtual QStringList headerStates() const { return {m_setup.state}; }
+    // After a move, save or delete of the order `number` made here: the window's orders show it as
+    // stored now, read alone (FollowRepairOrder); NotHeld when they are narrowed otherwise.
+    RepairOrderFollowed followOrder(const QString& number);
+
     RepairOrderSets& sets() { return m_sets; }
     const RepairOrderSetup& orderSetup() const { return m_setup; }
     // Footer sums of the line sets, as printed.

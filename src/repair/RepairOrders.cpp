@@ -321,6 +321,102 @@ void ShowStoredRepairOrder(Query& header)
     }
 }
 
+namespace {
+struct OrdersStatement {
+    QString sql;
+    QVariantMap params;
+};
+
+OrdersStatement ordersIn(const QStringList& states)
+{
+    if (states.size() == 1)
+        return {QStringLiteral("select * from wxhz where zt = :zt order by rq, id"), {{QStringLiteral("zt"), states.first()}}};
+    QStringList names;
+    QVariantMap params;
+    for (int i = 0; i < states.size(); ++i) {
+        names << QStringLiteral(":zt%1").arg(i);
+        params.insert(QStringLiteral("zt%1").arg(i), states.at(i));
+    }
+    return {QStringLiteral("select * from wxhz where zt in (%1) order by rq, id").arg(names.join(QStringLiteral(", "))),
+            params};
+}
+
+// Whether `header` holds what OpenRepairOrders(states) read, and nothing typed into it.
+bool holdsOrdersIn(const Query& header, const QStringList& states)
+{
+    if (!header.isActive() || header.hasPendingChanges() || header.state() != Query::State::Browse
+        || !header.hasField(QStringLiteral("zt")) || !header.hasField(QStringLiteral("dh")))
+        return false;
+    const OrdersStatement statement = ordersIn(states);
+    return header.sql() == statement.sql && header.params() == statement.params;
+}
+
+bool inStates(const QVariant& state, const QStringList& states)
+{
+    return states.contains(Query::valueToString(state).trimmed());
+}
+} // namespace
+
+void OpenRepairOrders(Query& header, const QStringList& states)
+{
+    const OrdersStatement statement = ordersIn(states);
+    header.open(statement.sql, statement.params);
+}
+
+RepairOrderFollowed FollowRepairOrder(Query& header, const QString& number, const QStringList& states)
+{
+    if (!holdsOrdersIn(header, states))
+        return RepairOrderFollowed::NotHeld;
+    const QString dh = number.trimmed();
+    const int dhColumn = header.fieldIndex(QStringLiteral("dh"));
+    // Mostly the current row; otherwise looked for among the rows in memory.
+    int row = header.row();
+    if (row < 0 || Query::valueToString(header.cell(row, dhColumn)).trimmed() != dh) {
+        row = -1;
+        for (int r = 0; r < header.recordCount() && row < 0; ++r)
+            if (Query::valueToString(header.cell(r, dhColumn)).trimmed() == dh)
+                row = r;
+    }
+    if (row < 0)
+        return RepairOrderFollowed::Left;
+    header.setRow(row);
+    // Its state first: an order that left is dropped without being read in whole.
+    const QVariant stored = header.database()->scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"),
+                                                      {{QStringLiteral("dh"), dh}});
+    if (!stored.isValid() || !inStates(stored, states)) {
+        header.dropRow(row);
+        return RepairOrderFollowed::Left;
+    }
+    if (!header.refreshRow(row))
+        return RepairOrderFollowed::Left;
+    header.setRow(row);
+    return RepairOrderFollowed::Stays;
+}
+
+void NarrowRepairOrders(Query& header, const QStringList& states)
+{
+    // The states the dataset was opened on, from its parameters.
+    const QVariantMap params = header.params();
+    QStringList shown;
+    if (params.size() == 1 && params.contains(QStringLiteral("zt")))
+        shown << params.value(QStringLiteral("zt")).toString();
+    else
+        for (int i = 0; i < params.size(); ++i)
+            shown << params.value(QStringLiteral("zt%1").arg(i)).toString();
+    bool within = holdsOrdersIn(header, shown);
+    for (const QString& state : states)
+        within = within && shown.contains(state);
+    if (!within) {
+        OpenRepairOrders(header, states);
+        return;
+    }
+    const int zt = header.fieldIndex(QStringLiteral("zt"));
+    header.keepRows([&](int row) { return inStates(header.cell(row, zt), states); });
+    const OrdersStatement narrowed = ordersIn(states);
+    header.setSql(narrowed.sql);
+    header.setParams(narrowed.params);
+}
+
 bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const QString& unfinishedMessage,
                      const QString& shownState)
 {

@@ -136,6 +136,33 @@ bool DeleteRepairOrder(Query& header, const QString& shownState);
 // leaves the dataset when the order is gone): after a refused action.
 void ShowStoredRepairOrder(Query& header);
 
+// Opens `header` on every order stored in one of `states`, in registration order (date, then
+// creation): the orders a work-order window or state list browses.
+void OpenRepairOrders(Query& header, const QStringList& states);
+
+// What FollowRepairOrder did.
+enum class RepairOrderFollowed {
+    NotHeld, // `header` is not what OpenRepairOrders(states) opened, or holds input: nothing done
+    Stays,   // the order is still in one of the states: its row reads as stored, and is current
+    Left,    // the order moved out of the states or is gone: its row left the dataset, the
+             // current row standing at the same place (the next order, or the last one)
+};
+
+// After a move, a save or a delete of the order `number` on this workstation: `header`, opened by
+// OpenRepairOrders on `states` and holding no input, shows the order as it is stored now, without
+// reading any other order: its row is read again by its key and stays when the order is still in
+// one of `states`; otherwise it leaves the dataset, not as a deletion. The other rows stay as they
+// were read. An order the dataset does not hold is not read. The time taken is that of the one
+// order however many are stored, where reading every order of the states again would grow with
+// them. NotHeld (nothing done) for a dataset narrowed otherwise (a query dialog's criteria) or with
+// pending input: the caller reads it again as before.
+RepairOrderFollowed FollowRepairOrder(Query& header, const QString& number, const QStringList& states);
+
+// `header`, opened by OpenRepairOrders on states that include `states`, narrowed to the orders in
+// `states` as they were read, as though opened by OpenRepairOrders on them (the rows in memory
+// looked at, none read); read so in full when it was opened on other states or criteria.
+void NarrowRepairOrders(Query& header, const QStringList& states);
+
 // One move as a compare-and-set on the stored state: written only while the order is stored in
 // the move's from-state. Refusals (message shown, nothing written): OutOfWorkshop with an
 // unfinished labour line (`unfinishedMessage`); an order no longer stored (DocumentDeletedMessage);

@@ -25,5 +25,5 @@ void Tfrm_ccdjd::ToolButton7Click()
         return;
     }
     Messages::information(QStringLiteral("返修成功，请进入车间进行维修作业！"));
-    reloadState(RepairState::gone());
+    reloadState(RepairState::gone(), number);
 }

@@ -33,5 +33,5 @@ void Tfrm_ccdjdlb::reworkClick()
         return;
     if (MoveRepairOrder(*config().header->database(), number, RepairMove::Rework))
         Messages::information(QStringLiteral("返修成功，请进入车间进行维修作业！"));
-    reopen();
+    followOrder(number);
 }

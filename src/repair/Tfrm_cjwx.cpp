@@ -64,11 +64,15 @@ bool Tfrm_cjwx::editOrder(const QString& dh)
 void Tfrm_cjwx::showOrderAgain(const QString& dh)
 {
     Query& h = sets().header;
-    if (h.isActive())
-        h.open();  // the opener's orders, with what the other window wrote
-    else
-        openHeaders();
-    h.locate(QStringLiteral("dh"), dh);
+    // The order as the other window wrote it, read alone when the window holds the orders in the
+    // workshop; otherwise the opener's orders read again.
+    if (followOrder(dh) == RepairOrderFollowed::NotHeld) {
+        if (h.isActive())
+            h.open();  // the opener's orders, with what the other window wrote
+        else
+            openHeaders();
+        h.locate(QStringLiteral("dh"), dh);
+    }
     ReloadDocument();
 }
 
@@ -125,11 +129,16 @@ void Tfrm_cjwx::ToolButton11Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         != Messages::Answer::Yes)
         return;
-    if (!MoveRepairOrder(*h.database(), h.str(QStringLiteral("dh")).trimmed(), RepairMove::OutOfWorkshop)) {
+    const QString number = h.str(QStringLiteral("dh")).trimmed();
+    if (!MoveRepairOrder(*h.database(), number, RepairMove::OutOfWorkshop)) {
         showStoredOrder();
         return;
     }
-    // Every order in the workshop, whatever the opener had chosen.
-    openHeaders();
+    // Every order in the workshop, whatever the opener had chosen, the first shown: the moved one
+    // leaves them, the others are not read again when the window holds them all.
+    if (followOrder(number) == RepairOrderFollowed::NotHeld)
+        openHeaders();
+    else if (!h.isEmpty())
+        h.setRow(0);
     ReloadDocument();
 }

@@ -46,7 +46,7 @@ void Tfrm_cjwxlb::dispatchClick()
                               Q_RETURN_ARG(bool, ok), Q_ARG(QString, number), Q_ARG(bool, true));
     if (ok)
         WindowRegistry::open(QStringLiteral("Tfrm_pgd"));
-    reopen();
+    followOrder(number);
 }
 
 void Tfrm_cjwxlb::requisitionClick()
@@ -73,5 +73,5 @@ void Tfrm_cjwxlb::moveOutClick()
         == Messages::Answer::No)
         return;
     MoveRepairOrder(*h->database(), number, RepairMove::OutOfWorkshop, unfinished);
-    reopen();
+    followOrder(number);
 }

@@ -193,7 +193,19 @@ void Tfrm_gdgl::ToolButton5Click()
     if (Messages::confirm(QStringLiteral("确认进行返修？"))
         && MoveRepairOrder(*ado_gdgl->database(), currentNumber(), RepairMove::Rework))
         Messages::information(QStringLiteral("返修成功，请进入车间进行维修作业！"));
-    reload();
+    // Every state is listed unless the filter names one: the moved order stays listed, and its row
+    // alone is read again. A filter on the state is applied again to every order.
+    if (!WorkOrderFilterSql.state.trimmed().isEmpty() || ado_gdgl->hasPendingChanges()) {
+        reload();
+        return;
+    }
+    try {
+        ado_gdgl->refreshRow(ado_gdgl->row());
+    } catch (const DbError&) {
+        reload();
+        return;
+    }
+    cdsx();
 }
 
 void Tfrm_gdgl::ToolButton6Click()

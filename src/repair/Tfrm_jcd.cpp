@@ -72,10 +72,16 @@ void Tfrm_jcd::ToolButton10Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         != Messages::Answer::Yes)
         return;
-    if (!MoveRepairOrder(*h.database(), h.str(QStringLiteral("dh")), RepairMove::ToWorkshop)) {
+    const QString number = h.str(QStringLiteral("dh"));
+    if (!MoveRepairOrder(*h.database(), number, RepairMove::ToWorkshop)) {
         showStoredOrder();
         return;
     }
-    openHeaders();
+    // The moved order leaves the waiting orders and the window shows the first of them, without
+    // reading them all again.
+    if (followOrder(number) == RepairOrderFollowed::NotHeld)
+        openHeaders();
+    else if (!h.isEmpty())
+        h.setRow(0);
     ReloadDocument();
 }

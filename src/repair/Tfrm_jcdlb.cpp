@@ -14,8 +14,7 @@
 namespace {
 void openWaiting(Query& header)
 {
-    header.open(QStringLiteral("select * from wxhz where zt = :zt order by rq, id"),
-                {{QStringLiteral("zt"), RepairState::waiting()}});
+    OpenRepairOrders(header, {RepairState::waiting()});
 }
 } // namespace
 
@@ -41,9 +40,13 @@ Tfrm_jcdlb::Tfrm_jcdlb(QWidget* parent) : DocumentListWindow(parent)
     c.open = openWaiting;
     c.remove = [](Query& header) {
         const int row = header.row();
+        const QString number = header.str(QStringLiteral("dh"));
         // Refused because another workstation changed or deleted it, the row shows it as stored.
         if (!DeleteRepairOrder(header, header.str(QStringLiteral("zt"))))
             return false;
+        // The deleted order's row leaves the list, the next one taking its place.
+        if (FollowRepairOrder(header, number, {RepairState::waiting()}) != RepairOrderFollowed::NotHeld)
+            return true;
         openWaiting(header);
         if (!header.isEmpty())
             header.setRow(qMin(row, header.recordCount() - 1));
@@ -94,7 +97,13 @@ void Tfrm_jcdlb::ToolButton5Click()
                         Messages::Buttons::YesNo, Messages::Answer::Yes})
         == Messages::Answer::No)
         return;
-    // Moved or refused, the list shows the waiting orders as they are stored now.
-    MoveRepairOrder(*h->database(), h->str(QStringLiteral("dh")), RepairMove::ToWorkshop);
-    openWaiting(*h);
+    // Moved or refused, the list shows the order as it is stored now (a moved one leaves it) and
+    // stands on the first waiting order; the other orders are not read again. A list narrowed by
+    // its query dialog shows every waiting order again.
+    const QString number = h->str(QStringLiteral("dh"));
+    MoveRepairOrder(*h->database(), number, RepairMove::ToWorkshop);
+    if (FollowRepairOrder(*h, number, {RepairState::waiting()}) == RepairOrderFollowed::NotHeld)
+        openWaiting(*h);
+    else if (!h->isEmpty())
+        h->setRow(0);
 }

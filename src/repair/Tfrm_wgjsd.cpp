@@ -48,10 +48,16 @@ QString RepairOrderViewWindow::currentNumber() const
     return h.isActive() && !h.isEmpty() ? h.str(QStringLiteral("dh")).trimmed() : QString();
 }
 
-void RepairOrderViewWindow::reloadState(const QString& state)
+void RepairOrderViewWindow::reloadState(const QString& state, const QString& number)
 {
-    sets().header.open(QStringLiteral("select * from wxhz where zt = :zt order by rq, id"),
-                       {{QStringLiteral("zt"), state}});
+    Query& h = sets().header;
+    if (followOrder(number) == RepairOrderFollowed::NotHeld
+        && FollowRepairOrder(h, number, {state}) == RepairOrderFollowed::NotHeld)
+        OpenRepairOrders(h, {state});
+    else
+        NarrowRepairOrders(h, {state});
+    if (!h.isEmpty())
+        h.setRow(0);
     ReloadDocument();
     RefreshAuditCaption();
 }
@@ -107,11 +113,9 @@ Tfrm_wgjsd::Tfrm_wgjsd(QWidget* parent)
         }
 }
 
-void Tfrm_wgjsd::openHeaders()
+QStringList Tfrm_wgjsd::headerStates() const
 {
-    sets().header.open(QStringLiteral("select * from wxhz where zt in (:finished, :settled) order by rq, id"),
-                       {{QStringLiteral("finished"), RepairState::finished()},
-                        {QStringLiteral("settled"), RepairState::settled()}});
+    return {RepairState::finished(), RepairState::settled()};
 }
 
 void Tfrm_wgjsd::onLinesLoaded()
@@ -138,6 +142,11 @@ void Tfrm_wgjsd::ToolButton7Click()
     dialog->showModal();
     // The settled order is shown in its new state, on the same row (among the finished and
     // settled orders when the set held the finished ones only).
+    if (followOrder(number) == RepairOrderFollowed::Stays) {
+        ReloadDocument();
+        RefreshAuditCaption();
+        return;
+    }
     const int row = h.row();
     h.open();
     if (!h.locate(QStringLiteral("dh"), number)) {
@@ -163,5 +172,5 @@ void Tfrm_wgjsd::ToolButton8Click()
         showStoredOrder();
         return;
     }
-    reloadState(RepairState::finished());
+    reloadState(RepairState::finished(), number);
 }

@@ -16,8 +16,10 @@ protected:
     RepairOrderViewWindow(const RepairOrderSetup& setup, QWidget* parent);
     // The toolbar: 前单 后单 | 车况查看 派工情况 | the window's own moves | 打印 退出.
     void setupView(const QList<DocumentButton>& moves);
-    // Reopens the orders of `state` after a move and shows the first.
-    void reloadState(const QString& state);
+    // After the move of the order `number`: the orders of `state` (narrowed to them from the
+    // window's orders, with the moved one gone, without reading them again when the window holds
+    // them all), the first shown.
+    void reloadState(const QString& state, const QString& number);
     // The stored order the window stands on; empty when the set is empty.
     QString currentNumber() const;
 };
@@ -34,7 +36,8 @@ public:
 
     QCheckBox* DBCheckBoxEh1 = nullptr;  // 返修
 
+    QStringList headerStates() const override;
+
 protected:
-    void openHeaders() override;
     void onLinesLoaded() override;
 };

@@ -37,8 +37,14 @@ void Tfrm_wgjsdlb::exitClick()
     // Refused with "单据未结算不能出厂！" unless the order is stored settled; an order another
     // workstation moved since the list read it is told so.
     if (MoveRepairOrder(*config().header->database(), number, RepairMove::Exit,
-                        QStringLiteral("存在未完工记录，不能转出车间！"), shownState()))
-        reopen({RepairState::finished()});  // as the window's own 出厂 leaves it: the completed orders
+                        QStringLiteral("存在未完工记录，不能转出车间！"), shownState())) {
+        // As the window's own 出厂 leaves it: the completed orders, the first shown; the moved one
+        // leaves them, the others are not read again.
+        followOrder(number);
+        NarrowRepairOrders(*config().header, {RepairState::finished()});
+        if (!config().header->isEmpty())
+            config().header->setRow(0);
+    }
     else
         ShowStoredRepairOrder(*config().header);  // the row as the order is stored now
 }

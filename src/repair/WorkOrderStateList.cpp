@@ -4,6 +4,7 @@
 #include "DocumentListColumns.h"
 #include "FormWidgets.h"
 #include "Query.h"
+#include "RepairOrders.h"
 #include "Tdm.h"
 #include "WorkOrderRoutes.h"
 
@@ -47,17 +48,24 @@ void WorkOrderStateList::reopen(const QStringList& states)
 {
     Query* h = config().header;
     const QString current = h->isActive() && !h->isEmpty() && h->row() >= 0 ? h->str(QStringLiteral("dh")) : QString();
-    const QStringList shown = states.isEmpty() ? m_stateConfig.states : states;
-    QStringList names;
-    QVariantMap params;
-    for (int i = 0; i < shown.size(); ++i) {
-        names << QStringLiteral("zt = :zt%1").arg(i);
-        params.insert(QStringLiteral("zt%1").arg(i), shown.at(i));
-    }
-    h->open(QStringLiteral("select * from wxhz where %1 order by rq, id").arg(names.join(QStringLiteral(" or "))),
-            params);
+    OpenRepairOrders(*h, states.isEmpty() ? m_stateConfig.states : states);
     if (!current.isEmpty())
         h->locate(QStringLiteral("dh"), current);
+}
+
+void WorkOrderStateList::followOrder(const QString& number)
+{
+    Query* h = config().header;
+    const QString current = h->isActive() && !h->isEmpty() && h->row() >= 0 ? h->str(QStringLiteral("dh")).trimmed() : QString();
+    RepairOrderFollowed followed = FollowRepairOrder(*h, number, m_stateConfig.states);
+    if (followed == RepairOrderFollowed::NotHeld) {
+        reopen();
+        return;
+    }
+    if (!current.isEmpty() && current != number.trimmed())
+        followed = FollowRepairOrder(*h, current, m_stateConfig.states);
+    if (followed == RepairOrderFollowed::Left && !h->isEmpty())
+        h->setRow(0);
 }
 
 QString WorkOrderStateList::orderFor(const QString& buttonName) const
@@ -79,5 +87,5 @@ void WorkOrderStateList::openWindow(const QString& window, const QString& method
     if (number.isEmpty())
         return;
     OpenWorkOrderWindow(window, method, number);
-    reopen();
+    followOrder(number);
 }

@@ -26,6 +26,12 @@ public:
     // Reopens the list on the orders in `states` (the opening states when empty) and goes back
     // to the order it stood on while that is still listed.
     void reopen(const QStringList& states = {});
+    // After a move or a write of the order `number`, here or in a window opened from here: the
+    // list shows that order, and the one it stands on, as stored now, and goes back to the one it
+    // stood on while that is still listed (else to the first), as reopen() would; a moved order
+    // leaves it. Its other orders are not read again (FollowRepairOrder), unless the list was
+    // narrowed by its query dialog or opened on other states: then it reopens.
+    void followOrder(const QString& number);
 
 protected:
     void setupStateList(const WorkOrderStateListConfig& config);
@@ -34,7 +40,8 @@ protected:
     QString orderFor(const QString& buttonName) const;
     // The order's state as the list shows it.
     QString shownState() const;
-    // Prepares the window through its opener for `number` and shows it; then the list reopens.
+    // Prepares the window through its opener for `number` and shows it; then the list follows the
+    // order (followOrder).
     void openWindow(const QString& window, const QString& method, const QString& number);
 
 private:
