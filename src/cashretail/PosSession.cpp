@@ -513,7 +513,8 @@ void PosSession::loadSuspended(Query* list)
 {
     // Returns suspended at the counter are offered again too, by their own kind.
     list->close();
-    list->open(QStringLiteral("select a.rq, a.dh, a.djlx, b.bh, b.mc, b.je from ywhz a left join ywmx b "
+    // Each row carries the version of its sale as read, which a delete from the list names.
+    list->open(QStringLiteral("select a.rq, a.dh, a.djlx, b.bh, b.mc, b.je, a.rowver as hver from ywhz a left join ywmx b "
                               "on b.dh = a.dh and b.djlx = a.djlx where a.djlx in ('13', '23') and a.gb = 1 "
                               "order by a.rq, a.id, b.id"));
 }
@@ -541,12 +542,20 @@ PosSession::Outcome PosSession::resume(const QString& number, const QString& kin
     return Outcome::done();
 }
 
-void PosSession::deleteSuspended(Database& d, const QString& number, const QString& kindCode)
+void PosSession::deleteSuspended(Database& d, const QString& number, const QString& kindCode, const QVariant& read)
 {
-    const QVariantMap key{{"k", kindCode}, {"dh", number.trimmed()}};
+    QVariantMap key{{"k", kindCode}, {"dh", number.trimmed()}};
+    // Only the sale as it was read: another counter that resumed, changed and suspended it again
+    // since has written it, and its delete is refused.
+    QString asRead;
+    if (read.isValid() && !read.isNull()) {
+        asRead = QStringLiteral(" and %1 = :read").arg(Query::versionField());
+        key.insert(QStringLiteral("read"), read);
+    }
     Transaction t(d);
-    if (d.exec(QStringLiteral("delete from ywhz where djlx = :k and dh = :dh and gb = 1"), key) == 0)
+    if (d.exec(QStringLiteral("delete from ywhz where djlx = :k and dh = :dh and gb = 1") + asRead, key) == 0)
         throw DbError(stateChanged());
+    key.remove(QStringLiteral("read"));
     d.exec(QStringLiteral("delete from ywmx where djlx = :k and dh = :dh"), key);
     t.commit();
 }

@@ -120,13 +120,16 @@ public:
     // and a new one started; true then. Otherwise nothing happens and false is returned.
     bool giveUpTakenOver();
 
-    // The suspended sales, one row per line: rq, dh, bh, mc, je (and djlx).
+    // The suspended sales, one row per line: rq, dh, bh, mc, je (and djlx, and hver: the version
+    // of the sale as read).
     static void loadSuspended(Query* list);
     // Resumes a suspended sale; false with the message when it is no longer suspended.
     Outcome resume(const QString& number, const QString& kind = QStringLiteral("13"));
     // Deletes a suspended sale (header and lines, one transaction). Throws DbError
-    // (stateChanged() when it is no longer suspended).
-    static void deleteSuspended(Database& db, const QString& number, const QString& kind = QStringLiteral("13"));
+    // (stateChanged() when it is no longer suspended, or, given the version `read` that a list read
+    // of it, when it was written since).
+    static void deleteSuspended(Database& db, const QString& number, const QString& kind = QStringLiteral("13"),
+                                const QVariant& read = {});
 
 private:
     void openEmpty();

@@ -77,7 +77,7 @@ void Tfrm_gqd::DBGridEh1KeyDown(int key)
             != Messages::Answer::Yes)
             return;
         try {
-            PosSession::deleteSuspended(*dm->ADOConnection1, number, kind);
+            PosSession::deleteSuspended(*dm->ADOConnection1, number, kind, rows->value(QStringLiteral("hver")));
         } catch (const DbError& e) {
             Messages::information(e.message());
         }

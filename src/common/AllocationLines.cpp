@@ -103,8 +103,16 @@ QString changedElsewhereMessage()
     return DocumentStateChangedMessage();
 }
 
+DbError OtherPartnerRefusal(const QString& record, const QString& partnerTitle, const QString& partnerName)
+{
+    return DbError(DbError::Cause::RelatedChanged,
+                   QStringLiteral("%1 不是%2 %3的单据，单据没有保存。请去掉与它有关的内容后再保存！")
+                       .arg(record.trimmed(), partnerTitle, partnerName.trimmed()));
+}
+
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving,
-               bool refuseOverSettled, const QList<Key>& required, const ReadDocuments& read)
+               bool refuseOverSettled, const QList<Key>& required, const ReadDocuments& read, const QString& partner,
+               const QString& partnerName, Key* refused)
 {
     Database* db = dm->ADOConnection1;
     const QString firstType = config.targets.first().typeName;
@@ -139,6 +147,8 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
         const AllocationTarget& target = targetOfKind(config, key.first);
         const auto found = current.constFind(key);
         const auto seen = read.constFind(key);
+        if (refused)
+            *refused = key;
         if (found == current.cend()) {
             // Deleted by another workstation, or stored under another number since: nothing of the
             // save holds, and the allocating document keeps its input (it is not stale itself: the
@@ -147,11 +157,15 @@ void recompute(const AllocationConfig& config, const QList<Key>& documents, cons
                 && db->scalar(QStringLiteral("select count(*) from ywhz where id = :id"), {{"id", seen->id}}).toInt() > 0;
             throw RelatedRecordRefusal(recordName(target, key.second), !renumbered);
         }
-        if (seen == read.cend())
-            continue;
-        if (found->partner != seen->partner || held(found->total) != held(seen->total) || found->audited != seen->audited)
+        if (seen != read.cend()
+            && (found->partner != seen->partner || held(found->total) != held(seen->total) || found->audited != seen->audited))
             throw RelatedRecordRefusal(recordName(target, key.second), false);
+        // Of the allocating document's own partner, however the line came onto it.
+        if (!partner.isEmpty() && found->partner != partner)
+            throw OtherPartnerRefusal(recordName(target, key.second), config.partnerTitle, partnerName);
     }
+    if (refused)
+        *refused = {};
     for (const Key& key : keys) {
         const auto found = current.constFind(key);
         if (found == current.cend())
@@ -246,35 +260,97 @@ void AllocationLines::refresh()
     Query* l = m_window->config().lines;
     if (!l || !l->isActive())
         return;
-    Database* db = dm->ADOConnection1;
     const QHash<Allocations::Key, double> mine = Allocations::stored(m_config, storedNumber());
+    // What is read now is what the lines rely on from here on.
+    m_read.clear();
+    for (int r = 0; r < l->recordCount(); ++r)
+        refreshRow(r, mine, false);
+}
+
+bool AllocationLines::refreshRow(int r, const QHash<Allocations::Key, double>& mine, bool keepWhenGone)
+{
+    Query* l = m_window->config().lines;
+    Database* db = dm->ADOConnection1;
     const int type = l->fieldIndex(m_config.typeField);
     const int link = l->fieldIndex(m_config.linkField);
     const int total = l->fieldIndex(m_config.totalField);
     const int before = l->fieldIndex(m_config.settledBeforeField);
     const int open = l->fieldIndex(m_config.openField);
-    // What is read now is what the lines rely on from here on.
-    m_read.clear();
+    const AllocationTarget& target = Allocations::targetOf(m_config, Query::valueToString(l->valueAt(r, type)));
+    const Allocations::Key key(target.kind, Query::valueToString(l->valueAt(r, link)));
+    // What the document has settled without this one's stored allocation.
+    QSqlQuery row = db->run(QStringLiteral("select %1, id, wlid, %2, sh from ywhz where djlx = :kind and dh = :dh")
+                                .arg(m_config.settledField, m_config.totalField),
+                            {{"kind", key.first}, {"dh", key.second}});
+    double settled = 0;
+    const bool stored = row.next();
+    const double sign = Allocations::signOf(target);
+    if (stored) {
+        settled = row.value(0).toDouble();
+        const double documentTotal = Allocations::held(row.value(3).toDouble());
+        m_read.insert(key, {row.value(1), row.value(2).toString().trimmed(), documentTotal, row.value(4).toInt() != 0});
+        if (keepWhenGone && Allocations::held(std::abs(l->valueAt(r, total).toDouble())) != std::abs(documentTotal))
+            l->setValueAt(r, total, Allocations::signedAmount(sign, std::abs(documentTotal)));
+    }
+    row.finish();
+    if (!stored && keepWhenGone)
+        return false;
+    const double settledBefore = Allocations::held(settled - mine.value(key));
+    l->setValueAt(r, before, Allocations::signedAmount(sign, settledBefore));
+    l->setValueAt(r, open,
+                  Allocations::signedAmount(sign, Allocations::held(std::abs(l->valueAt(r, total).toDouble()) - settledBefore)));
+    return stored;
+}
+
+bool AllocationLines::takeAsStored(const Allocations::Key& document)
+{
+    Query* l = m_window->config().lines;
+    if (!l || !l->isActive())
+        return false;
+    const int type = l->fieldIndex(m_config.typeField);
+    const int link = l->fieldIndex(m_config.linkField);
     for (int r = 0; r < l->recordCount(); ++r) {
         const AllocationTarget& target = Allocations::targetOf(m_config, Query::valueToString(l->valueAt(r, type)));
-        const Allocations::Key key(target.kind, Query::valueToString(l->valueAt(r, link)));
-        // What the document has settled without this one's stored allocation.
-        QSqlQuery row = db->run(QStringLiteral("select %1, id, wlid, %2, sh from ywhz where djlx = :kind and dh = :dh")
-                                    .arg(m_config.settledField, m_config.totalField),
-                                {{"kind", key.first}, {"dh", key.second}});
-        double settled = 0;
-        if (row.next()) {
-            settled = row.value(0).toDouble();
-            m_read.insert(key, {row.value(1), row.value(2).toString().trimmed(), Allocations::held(row.value(3).toDouble()),
-                                row.value(4).toInt() != 0});
-        }
-        row.finish();
-        const double settledBefore = Allocations::held(settled - mine.value(key));
-        const double sign = Allocations::signOf(target);
-        l->setValueAt(r, before, Allocations::signedAmount(sign, settledBefore));
-        l->setValueAt(r, open,
-                      Allocations::signedAmount(sign, Allocations::held(std::abs(l->valueAt(r, total).toDouble()) - settledBefore)));
+        if (target.kind != document.first.trimmed() || Query::valueToString(l->valueAt(r, link)).trimmed() != document.second.trimmed())
+            continue;
+        return refreshRow(r, Allocations::stored(m_config, storedNumber()), true);
     }
+    return false;
+}
+
+void AllocationLines::takeRefusedAsStored()
+{
+    if (!m_refused)
+        return;
+    const Allocations::Key document = *m_refused;
+    m_refused.reset();
+    try {
+        takeAsStored(document);
+    } catch (const DbError&) {
+        // Read again by the next pick or save.
+    }
+}
+
+int AllocationLines::dropOtherPartners(const QString& partner)
+{
+    Query* l = m_window->config().lines;
+    if (!l || !l->isActive())
+        return 0;
+    const int type = l->fieldIndex(m_config.typeField);
+    const int link = l->fieldIndex(m_config.linkField);
+    int dropped = 0;
+    for (int r = l->recordCount() - 1; r >= 0; --r) {
+        const AllocationTarget& target = Allocations::targetOf(m_config, Query::valueToString(l->valueAt(r, type)));
+        const Allocations::Key key(target.kind, Query::valueToString(l->valueAt(r, link)));
+        const auto read = m_read.constFind(key);
+        if (read == m_read.cend() || read->partner == partner.trimmed())
+            continue;
+        m_read.erase(read);
+        l->setRow(r);
+        l->remove();
+        ++dropped;
+    }
+    return dropped;
 }
 
 QHash<Allocations::Key, double> AllocationLines::released() const
@@ -397,5 +473,14 @@ void AllocationLines::afterWrite()
     const QList<Allocations::Key> named = Allocations::onLines(m_config, m_window->config().lines).keys();
     documents += named;
     m_storedKeys.clear();
-    Allocations::recompute(m_config, documents, {}, true, named, m_read);
+    Query* h = m_window->config().header;
+    Allocations::Key refused;
+    try {
+        Allocations::recompute(m_config, documents, {}, true, named, m_read, h->str(QStringLiteral("wlid")).trimmed(),
+                               h->str(QStringLiteral("wldw")), &refused);
+    } catch (const DbError&) {
+        if (!refused.second.isEmpty())
+            m_refused = refused;
+        throw;
+    }
 }

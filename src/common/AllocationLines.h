@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
+class DbError;
 class DocumentWindow;
 class Query;
 
@@ -35,6 +37,8 @@ struct AllocationConfig {
     QString openField = QStringLiteral("wfkje");          // open before it
     QString totalField = QStringLiteral("je");            // the settled document's total
     QString pickDialog;      // class name of the pick dialog
+    // What the allocating document's partner is called in a refusal ("供应商", "客户").
+    QString partnerTitle;
     // The refusals of a line's amount ("%1" the open amount, or the amount of a return's line).
     QString positiveLineMessage;
     QString negativeLineMessage;
@@ -87,10 +91,18 @@ QHash<Key, double> onLines(const AllocationConfig& config, Query* lines);
 // (moved to another partner, its total or audit state changed), raises the RelatedRecordRefusal
 // that names it ("销售出库单 XS2026120001 已被其他工作站删除，…"; the allocating document itself is
 // as read and keeps its input: the line naming that document is what must go); any other
-// missing one has nothing to recount. A settled amount is written only where it changes, so that a
-// document's version moves only when its row did.
+// missing one has nothing to recount. A document of `required` whose stored partner is not
+// `partner` (the allocating document's own, when given) raises a RelatedChanged refusal naming it
+// and `partnerName`: a document settles documents of its own partner only. `refused`, when given,
+// is set to the document a refusal names. A settled amount is written only where it changes, so
+// that a document's version moves only when its row did.
 void recompute(const AllocationConfig& config, const QList<Key>& documents, const QString& leaving = {},
-               bool refuseOverSettled = false, const QList<Key>& required = {}, const ReadDocuments& read = {});
+               bool refuseOverSettled = false, const QList<Key>& required = {}, const ReadDocuments& read = {},
+               const QString& partner = {}, const QString& partnerName = {}, Key* refused = nullptr);
+
+// The refusal of a line that settles a document of another partner than the allocating
+// document's: "采购入库单 RK0001 不是供应商 供货公司的单据，单据没有保存。请去掉与它有关的内容后再保存！".
+DbError OtherPartnerRefusal(const QString& record, const QString& partnerTitle, const QString& partnerName);
 
 // The message of a settlement that another workstation changed meanwhile.
 QString changedElsewhereMessage();
@@ -117,6 +129,16 @@ public:
     // Recomputes the settled-before and open amounts of every line from the stored documents, and
     // takes what is read of them as what the lines rely on.
     void refresh();
+    // The same for the line of one document: its total, settled-before and open amounts and what
+    // the lines rely on, as the document is stored now. False (the line as it was) when the
+    // document is no longer stored or not on the lines.
+    bool takeAsStored(const Allocations::Key& document);
+    // After a refused save: the line of the document the refusal named taken as stored now, so
+    // that the next save relies on what is stored. Nothing when no line was named.
+    void takeRefusedAsStored();
+    // Removes the lines of documents read as another partner's than `partner`: the partner of a new
+    // document changed after its pick. The number of lines removed.
+    int dropOtherPartners(const QString& partner);
     // What the stored allocations of the document give to documents no longer on its lines.
     QHash<Allocations::Key, double> released() const;
     // True when a line names the document.
@@ -146,6 +168,10 @@ public:
 private:
     DocumentWindow* m_window;
     AllocationConfig m_config;
+    // Reads row `row` of the lines again from its document as stored; false when it is not stored.
+    bool refreshRow(int row, const QHash<Allocations::Key, double>& mine, bool keepWhenGone);
+
     QList<Allocations::Key> m_storedKeys;
     Allocations::ReadDocuments m_read;
+    std::optional<Allocations::Key> m_refused;  // the document the last refused save named
 };

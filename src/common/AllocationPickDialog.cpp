@@ -236,8 +236,12 @@ void AllocationPickDialog::BitBtn4Click()
         if (!q->field(QStringLiteral("xz")).asBoolean())
             continue;
         const QString number = q->str(QStringLiteral("dh"));
-        if (m_lines->hasLine(number))
+        // A document already on the lines is taken as it is stored now: what its line relies on
+        // from here on.
+        if (m_lines->hasLine(number)) {
+            m_lines->takeAsStored(Allocations::Key(q->str(QStringLiteral("djlx")), number));
             continue;
+        }
         // What is read of the document now is what its line relies on when the document is saved.
         const Allocations::SettledRead read{q->field(QStringLiteral("id")).value(), q->str(QStringLiteral("wlid")).trimmed(),
                                             Allocations::held(q->field(QStringLiteral("je0")).asFloat()),

@@ -297,22 +297,33 @@ void DocumentListWindow::batchAudit(bool audit)
         Messages::information(QStringLiteral("请先选中单据！"));
         return;
     }
-    for (int r : std::as_const(ticked)) {
-        if ((h->valueAt(r, sh).toInt() != 0) == audit) {
-            Messages::information(audit ? QStringLiteral("所选记录中包括已审核单据，请先过滤！")
-                                        : QStringLiteral("所选记录中包括未审核单据，请先过滤！"));
-            return;
-        }
-    }
-    for (int r : std::as_const(ticked)) {
-        h->setValueAt(r, sh, audit ? 1 : 0);
-        h->setValueAt(r, h->fieldIndex(QStringLiteral("shr")), audit ? G.LoginUserName : QString());
-        h->setValueAt(r, h->fieldIndex(QStringLiteral("shrid")), audit ? G.LoginUserId : QString());
-        h->setValueAt(r, xz, 0);
-    }
-    h->post();
+    bool flagRefused = false;
     try {
-        h->updateBatch();
+        Transaction transaction(*h->database());
+        // The documents as stored, held to the end of the action: one that another workstation
+        // wrote or deleted since the list read it is refused (below), and the audit flag is
+        // checked on the stored rows.
+        const int current = h->row();
+        for (int r : std::as_const(ticked)) {
+            h->setRow(r);
+            RequireStoredAsRead(*h);
+        }
+        if (current >= 0 && current < h->recordCount())
+            h->setRow(current);
+        for (int r : std::as_const(ticked))
+            if ((h->valueAt(r, sh).toInt() != 0) == audit)
+                flagRefused = true;
+        if (!flagRefused) {
+            for (int r : std::as_const(ticked)) {
+                h->setValueAt(r, sh, audit ? 1 : 0);
+                h->setValueAt(r, h->fieldIndex(QStringLiteral("shr")), audit ? G.LoginUserName : QString());
+                h->setValueAt(r, h->fieldIndex(QStringLiteral("shrid")), audit ? G.LoginUserId : QString());
+                h->setValueAt(r, xz, 0);
+            }
+            h->post();
+            h->updateBatch();
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         h->cancelBatch();
         if (!e.isStale()) {
@@ -328,6 +339,11 @@ void DocumentListWindow::batchAudit(bool audit)
         } catch (const DbError&) {
             // Read again by the list's next query.
         }
+        return;
+    }
+    if (flagRefused) {
+        Messages::information(audit ? QStringLiteral("所选记录中包括已审核单据，请先过滤！")
+                                    : QStringLiteral("所选记录中包括未审核单据，请先过滤！"));
         return;
     }
     Messages::information(audit ? QStringLiteral("审核完成！") : QStringLiteral("反审核完成！"));

@@ -124,7 +124,10 @@ void SettlementWindow::setupSettlement(const SettlementConfig& s)
     c.relatedReports = s.relatedReports;
     setupDocument(c);
 
-    m_allocations = new AllocationLines(this, a);
+    AllocationConfig allocations = a;
+    if (allocations.partnerTitle.isEmpty())
+        allocations.partnerTitle = QString(s.partner.label).remove(QStringLiteral("："));
+    m_allocations = new AllocationLines(this, allocations);
 
     // The total and the balances are shown, never typed, and read as amounts.
     for (const QString& f : {s.total.first, s.balance.first, s.advance.first})
@@ -137,8 +140,10 @@ void SettlementWindow::setupSettlement(const SettlementConfig& s)
         if (DBEdit* e = editorOf(f))
             connect(e, &QLineEdit::textChanged, this, [this] { showTotal(); });
     connect(c.header, &Query::rowChanged, this, [this](int row) {
-        if (row == config().header->row())
-            storeTotal();
+        if (row != config().header->row())
+            return;
+        storeTotal();
+        dropOtherPartnersLines();
     });
 
     BitBtn15 = new QPushButton(QStringLiteral("自动分配"), this);
@@ -213,6 +218,30 @@ void SettlementWindow::storeTotal()
                                     + h->field(s.discount.first).asFloat());
     if (Allocations::held(h->field(s.total.first).asFloat()) != total)
         h->setValue(s.total.first, total);
+}
+
+void SettlementWindow::dropOtherPartnersLines()
+{
+    Query* h = config().header;
+    if (!m_allocations || !h->isActive() || h->isEmpty())
+        return;
+    const QString partner = h->str(QStringLiteral("wlid")).trimmed();
+    if (partner == m_partnerSeen)
+        return;
+    m_partnerSeen = partner;
+    // Only a new document's partner can change; a stored one keeps its partner and its lines.
+    if (editState() == EditState::New)
+        m_allocations->dropOtherPartners(partner);
+}
+
+bool SettlementWindow::writeDocument()
+{
+    if (DocumentWindow::writeDocument())
+        return true;
+    // A document that the lines settle changed since it was read: its line now relies on what is
+    // stored, so that the next save (or a pick of the same document) can pass.
+    m_allocations->takeRefusedAsStored();
+    return false;
 }
 
 void SettlementWindow::takeTypedAmounts()

@@ -90,12 +90,16 @@ protected:
     void onShow() override;
     void onEditStateApplied() override;
     void onLinesLoaded() override;
+    bool writeDocument() override;
 
 private:
     // The total of the three amounts as their editors show them, in the total's editor.
     void showTotal();
     // The header's total from the three amounts it holds.
     void storeTotal();
+    // A new document whose partner changed after its pick: the lines of the documents of another
+    // partner go.
+    void dropOtherPartnersLines();
     // The three amounts as typed into the header.
     void takeTypedAmounts();
     // What this document may take from the partner's advances: the deposits of its orders less
@@ -105,4 +109,5 @@ private:
     SettlementConfig m_settlement;
     AllocationLines* m_allocations = nullptr;
     double m_offsetBefore = 0;  // the advance offset as stored before the save (a change)
+    QString m_partnerSeen;      // the partner of the header when it last changed
 };

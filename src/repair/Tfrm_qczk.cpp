@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Query.h"
@@ -86,6 +87,16 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const char* text)
 bool isViewer(const QString& target)
 {
     return target == QLatin1String("cjwx") || target == QLatin1String("wgjsd") || target == QLatin1String("ccdjd");
+}
+
+// True when the reception window shows the order `number` as a stored one (read from the
+// database, not a new order being entered).
+bool receptionShowsStored(const QString& number)
+{
+    Query* h = dm->query(QStringLiteral("ado_jcd"));
+    if (!h || !h->isActive() || h->isEmpty() || h->row() < 0)
+        return false;
+    return h->str(QStringLiteral("dh")).trimmed() == number && h->rowStatus(h->row()) != Query::RowStatus::Inserted;
 }
 } // namespace
 
@@ -221,19 +232,24 @@ bool Tfrm_qczk::OpenChecklist(const QString& number, const QString& target)
     const QString dh = number.trimmed();
     Database* db = dm->ADOConnection1;
     auto* w = WindowRegistry::instance<Tfrm_qczk>();
-    if (target == QLatin1String("jcd")
-        && !db->scalar(QStringLiteral("SELECT count(*) FROM wxhz WHERE dh = :dh"), {{QStringLiteral("dh"), dh}})
-                .toInt()) {
-        Messages::information(QStringLiteral("请先保存接车单！"));
+    // What a save holds the order to: the state and the vehicle it has now.
+    const RepairOrderRead order = ReadRepairOrder(*db, dh);
+    const bool reception = target == QLatin1String("jcd");
+    if (reception && order.number.isEmpty()) {
+        // An order the reception shows as stored was deleted by another workstation since; one it
+        // has not saved yet is not stored at all.
+        Messages::information(receptionShowsStored(dh) ? DocumentDeletedMessage() : QStringLiteral("请先保存接车单！"));
         return false;
     }
-    // What a save holds the order to: the state and the vehicle it has now.
-    w->m_orderRead = ReadRepairOrder(*db, dh);
+    w->m_orderRead = order;
     w->m_orderRead.number = dh;
     w->m_orderRead.customer.reset();
+    // The reception changes the checklist only while the stored order waits for the workshop;
+    // otherwise it shows it as the viewers do.
+    w->m_editable = reception && order.state == RepairState::waiting();
     w->ado_qczk->open(QStringLiteral("SELECT * FROM qczk WHERE dh = :dh"), {{QStringLiteral("dh"), dh}});
     if (w->ado_qczk->isEmpty()) {
-        if (isViewer(target)) {
+        if (isViewer(target) || (reception && !w->m_editable)) {
             Messages::information(QStringLiteral("车况未登记！"));
             return false;
         }
@@ -258,7 +274,7 @@ void Tfrm_qczk::ApplyChecklistAccess()
     if (isViewer(G.PickTarget))
         editable = false;
     else if (G.PickTarget == QLatin1String("jcd"))
-        editable = true;
+        editable = m_editable;
     else
         return;
     setEditable(editable);
@@ -316,6 +332,11 @@ bool Tfrm_qczk::save()
         // The order is held as the checklist read it: deleted, or moved on to the workshop, by
         // another workstation since, it takes no checklist from here.
         RequireRepairOrderAsRead(db, m_orderRead);
+        if (m_orderRead.state != RepairState::waiting())
+            throw DbError(DbError::Cause::Changed, RepairStateChangedMessage());
+        // The stored checklist is as it was read, whether or not anything here is pending: one
+        // that another workstation saved since is not shown here as if it were stored.
+        RequireStoredAsRead(*ado_qczk);
         if (ado_qczk->str(QStringLiteral("dh")) != m_orderNo)
             ado_qczk->setValue(QStringLiteral("dh"), m_orderNo);
         ado_qczk->updateBatch();

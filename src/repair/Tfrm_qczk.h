@@ -21,9 +21,11 @@ public:
     explicit Tfrm_qczk(QWidget* parent = nullptr);
 
     // Opens the checklist of the order `number` for the caller `target` (PickTarget) and shows it.
-    // From the reception ("jcd") the order must be stored ("请先保存接车单！"); an order without a
-    // checklist gets a new row with every tick cleared. From the viewers an order without a
-    // checklist is refused with "车况未登记！". False when refused.
+    // From the reception ("jcd") the order must be stored ("请先保存接车单！", or the deleted message
+    // when the reception shows it stored and another workstation deleted it); the checklist is
+    // editable only while the stored order is 待修, and an order in that state without a checklist
+    // gets a new row with every tick cleared. From the viewers, and from the reception on an order
+    // past 待修, an order without a checklist is refused with "车况未登记！". False when refused.
     // 保存 writes the checklist in one transaction, only while its order is stored in the state it
     // was read in when the checklist opened (a checklist is changed while the order waits for the
     // workshop), for the vehicle it was read with, and the checklist row as it was read; refused otherwise (the order named when it
@@ -69,6 +71,7 @@ private:
 
     QString m_orderNo;
     RepairOrderRead m_orderRead;  // the order's state and vehicle when the checklist was opened
+    bool m_editable = false;      // opened from the reception on an order waiting for the workshop
     QList<DBCheckBox*> m_ticks;
     QList<DBEdit*> m_texts;
 };

@@ -1,6 +1,8 @@
 #include "DBControls.h"
 #include "Grid.h"
 #include "KeyScript.h"
+#include "Messages.h"
+#include "PosSession.h"
 #include "PosFixture.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -110,6 +112,73 @@ private slots:
         QCOMPARE(PosFixture::storedHeaders(db), QStringList({"LS2026120001 13 0 62.5", "LS2026120002 13 0 12.5"}));
         QCOMPARE(PosFixture::storedLines(db), QStringList({"LS2026120001 A1 1 50 100 50", "LS2026120001 A2 1 12.5 100 12.5",
                                                           "LS2026120002 A2 1 12.5 100 12.5"}));
+    }
+
+    // The suspended-sales list read a sale; then another counter, on its own connection, acts on
+    // it. Delete (是) deletes the sale only as the list read it: one that the other counter changed
+    // and suspended again, or paid, is refused with the state-changed message and nothing of it is
+    // deleted, the list then showing what is suspended; one it only took up is deleted.
+    void suspendedListDeletesWhatItRead_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("listed");  // rows of the list after the delete
+        const QString asked = QStringLiteral("是否删除该笔挂单？");
+        const QString changed = QStringLiteral("单据状态已被其他工作站改变，请刷新后重试！");
+        QTest::newRow("nothing meanwhile") << "nothing" << QStringList{asked} << QStringList() << QStringList() << 0;
+        QTest::newRow("taken up only") << "resumed" << QStringList{asked} << QStringList() << QStringList() << 0;
+        QTest::newRow("resumed, a line added, suspended again")
+            << "changed" << QStringList{asked, changed} << QStringList{"LS2026120001 13 1 62.5"}
+            << QStringList{"LS2026120001 A1 1 50 100 50", "LS2026120001 A2 1 12.5 100 12.5"} << 2;
+        QTest::newRow("resumed and paid") << "paid" << QStringList{asked, changed} << QStringList{"LS2026120001 13 0 50"}
+                                          << QStringList{"LS2026120001 A1 1 50 100 50"} << 0;
+    }
+    void suspendedListDeletesWhatItRead()
+    {
+        QFETCH(QString, meanwhile);
+        TestAccountSet set;
+        Database& db = set.db();
+        PosFixture::addMasters(db);
+        Query header(dm->ADOConnection1), lines(dm->ADOConnection1);
+        PosSession counter(&header, &lines);
+        QVERIFY(counter.startSale());
+        QVERIFY(counter.addGoods("A1").ok);
+        counter.suspend();
+        QCOMPARE(header.str("dh"), QString("LS2026120002"));
+
+        const std::unique_ptr<Database> second = set.openSecondConnection();
+        Query otherHeader(second.get()), otherLines(second.get());
+        PosSession other(&otherHeader, &otherLines);
+        QVERIFY(other.startSale());
+
+        auto* list = WindowRegistry::instance<Tfrm_gqd>();
+        list->setSession(&counter);
+        MessageRecorder messages;
+        int listed = -1;
+        ModalDriver driver([&](QDialog* d) {
+            if (d != list)
+                return 0;
+            [&] { QCOMPARE(list->DBGridEh1->model()->rowCount(), 1); }();
+            if (meanwhile != "nothing")
+                [&] { QVERIFY(other.resume("LS2026120001").ok); }();
+            if (meanwhile == "changed") {
+                [&] { QVERIFY(other.addGoods("A2").ok); }();
+                other.suspend();
+            } else if (meanwhile == "paid") {
+                [&] { QVERIFY(other.pay("50")); }();
+            }
+            list->DBGridEh1KeyDown(Qt::Key_Delete);
+            listed = list->DBGridEh1->model()->rowCount();
+            return 0;
+        });
+        list->showModal();
+        QTEST(messages.texts(), "told");
+        QTEST(PosFixture::storedHeaders(db), "headers");
+        QTEST(PosFixture::storedLines(db), "lines");
+        QTEST(listed, "listed");
+        WindowRegistry::destroyAll();
     }
 };
 

@@ -281,6 +281,51 @@ private slots:
         }
     }
 
+    // The list read a document in one audit state and the other seat moved it to the other: the
+    // ticked batch's 反审 (or 审核) acts on the stored flag, not on the list's old row: the first
+    // press is refused as a state change and the row shows the stored state; the press again,
+    // without a new query, passes. (It used to say "所选记录中包括未审核单据，请先过滤！" at every
+    // press.)
+    void listAuditFollowsTheStoredFlag_data()
+    {
+        QTest::addColumn<bool>("audit");
+        QTest::newRow("反审 of one the other seat audited") << false;
+        QTest::newRow("审核 of one the other seat un-audited") << true;
+    }
+    void listAuditFollowsTheStoredFlag()
+    {
+        QFETCH(bool, audit);
+        Database& db = m_set->db();
+        db.exec("update ywhz set sh = :sh where djlx = '20'", {{"sh", audit ? 1 : 0}});
+        Said said;
+        m_list->show();
+        Query* h = m_list->config().header;
+        otherSeat(*m_other, audit ? "unaudited" : "audited", "QS0002");
+        QToolButton* press = audit ? m_list->ToolButton8 : m_list->ToolButton9;
+        const QString done = audit ? QString("审核完成！") : QString("反审核完成！");
+
+        tick(h, "QS0002");
+        press->click();
+        QCOMPARE(said.told(), QStringList{DocumentStateChangedMessage()});
+        QCOMPARE(storedAudited(db, "QS0002"), !audit);
+        const int row = rowOf(h, "QS0002");
+        QVERIFY(row >= 0);
+        QCOMPARE(h->valueAt(row, h->fieldIndex("sh")).toInt() != 0, !audit);
+
+        said.clear();
+        tick(h, "QS0002");
+        press->click();
+        QCOMPARE(said.told(), QStringList{done});
+        QCOMPARE(storedAudited(db, "QS0002"), audit);
+        // A document the list shows in the state the press wants is still told to be filtered.
+        said.clear();
+        tick(h, "QS0002");
+        press->click();
+        QCOMPARE(said.told(), QStringList{audit ? QString("所选记录中包括已审核单据，请先过滤！")
+                                                : QString("所选记录中包括未审核单据，请先过滤！")});
+        QCOMPARE(storedAudited(db, "QS0002"), audit);
+    }
+
     // A press of the window refused because the other seat deleted its document moves on to the
     // next document as it is stored, not as the list read it: there the other seat un-audited it,
     // so the window offers 审核, and 审核 passes.

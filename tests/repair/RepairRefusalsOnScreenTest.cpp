@@ -119,10 +119,79 @@ private slots:
         w->hide();
     }
 
+    // The reception's 车况登记 on an order that another seat deleted, or moved into the workshop,
+    // after the reception read it: a deleted order is told as deleted and no checklist opens; a
+    // moved one shows its checklist read-only (one never registered: "车况未登记！"); an order the
+    // other seat only read is registered as ever.
+    void checklistFollowsTheStoredOrder_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("registered");  // a checklist stored before
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QString>("stored");  // checklists/ticks of 1011
+        QTest::newRow("deleted") << "deleted" << false << QStringList{DocumentDeletedMessage()} << QStringList() << "0/0";
+        QTest::newRow("moved, checklist registered")
+            << "moved" << true << QStringList() << QStringList{"save 0, tick 0"} << "1/0";
+        QTest::newRow("moved, no checklist") << "moved" << false << QStringList{"车况未登记！"} << QStringList() << "0/0";
+        QTest::newRow("only read") << "opened" << false << QStringList{"保存完成！"} << QStringList{"save 1, tick 1"} << "1/1";
+    }
+    void checklistFollowsTheStoredOrder()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, registered);
+        TestAccountSet set;
+        Database& db = set.db();
+        addOrder(db, RepairState::waiting());
+        if (registered)
+            db.exec("insert into qczk (dh, \"1011\") values (:dh, 0)", {{"dh", kOrder}});
+        auto other = set.openSecondConnection();
+        auto* w = WindowRegistry::instance<Tfrm_jcd>();
+        QVERIFY(w->openOrder(kOrder));
+        w->show();
+        QVERIFY(activate(w));
+        if (meanwhile == "deleted")
+            QVERIFY(DeleteRepairOrder(*other, kOrder, RepairState::waiting()));
+        else if (meanwhile == "moved")
+            QVERIFY(MoveRepairOrder(*other, kOrder, RepairMove::ToWorkshop));
+        else
+            QCOMPARE(ReadRepairOrder(*other, kOrder).number, kOrder);
+        MessageRecorder messages;
+        QStringList seen;
+        ModalDriver driver([&](QDialog* d) {
+            auto* checklist = qobject_cast<Tfrm_qczk*>(d);
+            if (!checklist || !activate(checklist))
+                return 0;
+            const bool editable = checklist->ToolButton4->isEnabled();
+            seen << QString("save %1, tick %2").arg(editable).arg(checklist->tickBox("1011")->isEnabled());
+            click(checklist->tickBox("1011"));
+            click(checklist->ToolButton4);  // 保存
+            click(checklist->ToolButton7);  // 退出
+            return 0;
+        });
+        click(toolButton(w, "ToolButton9"));  // 车况登记
+        QTEST(messages.texts(), "told");
+        QTEST(seen, "seen");
+        QTEST(db.scalar("select count(*) from qczk").toString() + "/"
+                  + db.scalar("select coalesce(sum(\"1011\"), 0) from qczk").toString(),
+              "stored");
+        w->hide();
+    }
+
     // Another seat saves the checklist while it is open here: 保存 says the checklist changed, the
-    // window shows the other seat's ticks, and the ticks set again then save.
+    // window shows the other seat's ticks, and the ticks set again then save. So too when nothing
+    // was ticked here, or the ticks were set back to what was first read: the stored row is
+    // compared all the same.
+    void checklistGoesOnAfterAnotherSeatSavedIt_data()
+    {
+        QTest::addColumn<QString>("here");
+        QTest::newRow("a tick set here") << "tick";
+        QTest::newRow("nothing changed here") << "nothing";
+        QTest::newRow("a tick set and cleared here") << "tick and clear";
+    }
     void checklistGoesOnAfterAnotherSeatSavedIt()
     {
+        QFETCH(QString, here);
         TestAccountSet set;
         Database& db = set.db();
         addOrder(db, RepairState::waiting());
@@ -138,7 +207,10 @@ private slots:
             auto* checklist = qobject_cast<Tfrm_qczk*>(d);
             if (!checklist || !activate(checklist))
                 return 0;
-            click(checklist->tickBox("1011"));
+            if (here != "nothing")
+                click(checklist->tickBox("1011"));
+            if (here == "tick and clear")
+                click(checklist->tickBox("1011"));
             Query seat(other.get());
             seat.open("select * from qczk where dh = :dh", {{"dh", kOrder}});
             seat.setValue("2011", 1);

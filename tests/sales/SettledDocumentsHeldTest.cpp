@@ -276,6 +276,132 @@ private slots:
             QCOMPARE(settledOf(db, a, t), 0.0);
     }
 
+    // A new payment or collection picks documents of one partner, then its partner is changed: on
+    // screen the picked lines go with it; a line that came onto the document past the screen is
+    // refused at the save, naming the document; either way no line settles another partner's
+    // document, and the document's settled amount stays.
+    void partnerChangedAfterPick_data()
+    {
+        QTest::addColumn<bool>("collection");
+        QTest::addColumn<bool>("onScreen");
+        for (bool collection : {true, false})
+            for (bool onScreen : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(collection ? "collection" : "payment",
+                                                                       onScreen ? "partner typed over" : "line past the screen")))
+                    << collection << onScreen;
+    }
+    void partnerChangedAfterPick()
+    {
+        QFETCH(bool, collection);
+        QFETCH(bool, onScreen);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        const Side s = side(collection);
+        Side otherSide = s;
+        std::swap(otherSide.partner, otherSide.other);
+        std::swap(otherSide.name, otherSide.otherName);
+        SettlementWindow* w = window(s);
+        const AllocationConfig a = w->allocations()->config();
+        const QString goods = a.targets.first().kind;
+        const QString theirs = QStringLiteral("X2026120001"), ours = QStringLiteral("Y2026120001");
+        addDocument(db, otherSide, goods, theirs, 800);
+        addDocument(db, s, goods, ours, 500);
+        MessageRecorder messages;
+        const QString record = QStringLiteral("%1 %2").arg(a.targets.first().typeName, theirs);
+
+        w->ToolButton1Click();
+        w->config().header->setValue("yhzhid", "02");
+        w->config().header->setValue("yhzh", "工商银行");
+        if (onScreen) {
+            // 选单 of the other partner's document, then the partner typed over.
+            QVERIFY(w->commitField("wldw", otherSide.name));
+            pick(w, {theirs});
+            QCOMPARE(w->config().lines->recordCount(), 1);
+            QVERIFY(w->commitField("wldw", s.name));
+            QCOMPARE(w->config().header->str("wlid").trimmed(), s.partner);
+            QCOMPARE(w->config().lines->recordCount(), 0);
+            // What is picked now is the partner's own.
+            pick(w, {ours, theirs});
+            QCOMPARE(w->config().lines->recordCount(), 1);
+            enterAmounts(w, s, {{ours, 300}});
+            w->ToolButton4Click();
+            QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+            QCOMPARE(settledOf(db, a, ours), 300.0);
+        } else {
+            // A line of the other partner's document, as read, on a document of this partner.
+            QVERIFY(w->commitField("wldw", s.name));
+            const QVariant id = db.scalar("select id from ywhz where dh = :dh", {{"dh", theirs}});
+            w->allocations()->append(goods, theirs, "2026-12-02", 800, 0, {id, otherSide.partner, 800, false});
+            enterAmounts(w, s, {{theirs, 200}});
+            w->ToolButton4Click();
+            QCOMPARE(messages.texts(), QStringList{Allocations::OtherPartnerRefusal(record, collection ? "客户" : "供应商", s.name).message()});
+            QVERIFY(messages.last().startsWith(record + QStringLiteral(" 不是")));
+            QCOMPARE(w->editState(), DocumentWindow::EditState::New);
+        }
+        QCOMPARE(settledOf(db, a, theirs), 0.0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from ywmx where djlx = :k and %1 = :t").arg(a.linkField),
+                           {{"k", a.documentKind}, {"t", theirs}})
+                     .toInt(),
+                 0);
+    }
+
+    // A save refused because a settled document changed meanwhile leaves its line relying on the
+    // document as stored now: saved again at once, it passes; and 选单 of the same document, after
+    // the other workstation changed it once more, takes it as stored then, and the save passes.
+    void staleLineTakenAsStored_data()
+    {
+        QTest::addColumn<bool>("collection");
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<bool>("pickAgain");
+        for (bool collection : {true, false})
+            for (const char* act : {"total changed", "audited"})
+                for (bool pickAgain : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(collection ? "collection" : "payment",
+                                                                                QLatin1String(act),
+                                                                                pickAgain ? "picked again" : "saved again")))
+                        << collection << QString::fromLatin1(act) << pickAgain;
+    }
+    void staleLineTakenAsStored()
+    {
+        QFETCH(bool, collection);
+        QFETCH(QString, act);
+        QFETCH(bool, pickAgain);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        const Side s = side(collection);
+        SettlementWindow* w = window(s);
+        const AllocationConfig a = w->allocations()->config();
+        const QString goods = a.targets.first().kind;
+        const QString t = QStringLiteral("T2026120001"), u = QStringLiteral("U2026120001");
+        addDocument(db, s, goods, t, 1000);
+        addDocument(db, s, goods, u, 500);
+        MessageRecorder messages;
+        enterNew(w, s, {{t, 600}, {u, 100}});
+        std::unique_ptr<Database> other = set.openSecondConnection();
+        actOn(*other, s, act, goods, t);
+        w->ToolButton4Click();
+        const QString record = QStringLiteral("%1 %2").arg(a.targets.first().typeName, t);
+        QCOMPARE(messages.texts(), QStringList{RelatedRecordRefusal(record, false).message()});
+        QCOMPARE(w->config().lines->recordCount(), 2);
+        // The line shows the document as stored.
+        QVERIFY(w->config().lines->locate(a.linkField, t));
+        QCOMPARE(w->config().lines->field(a.totalField).asFloat(), act == "total changed" ? 1010.0 : 1000.0);
+        if (pickAgain) {
+            actOn(*other, s, "total changed", goods, t);
+            pick(w, {t});
+            QCOMPARE(w->config().lines->recordCount(), 2);
+            QVERIFY(w->config().lines->locate(a.linkField, t));
+            QCOMPARE(w->config().lines->field(a.totalField).asFloat(), act == "total changed" ? 1020.0 : 1010.0);
+        }
+        messages.clear();
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        QCOMPARE(settledOf(db, a, t), 600.0);
+        QCOMPARE(settledOf(db, a, u), 100.0);
+    }
+
     // A save writes the settled amount of a document only where it moves: a change of one line's
     // amount moves that document's version alone, a change of the remark none; the other
     // workstation's audit of a document read before such a save then goes through.
