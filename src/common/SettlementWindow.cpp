@@ -83,7 +83,9 @@ void SettlementWindow::setupSettlement(const SettlementConfig& s)
                       shown(QStringLiteral("DBEditEh11"), s.advance)};
     c.footerFields = {P::remark(QStringLiteral("DBEditEh5")), P::maker(QStringLiteral("DBEditEh6")),
                       P::auditor(QStringLiteral("DBEditEh9"))};
-    const QString money = QStringLiteral("#,##0.00");
+    // The amounts of the lines show the decimals they hold (66.667 open after two collections of
+    // 33.333): the open amount shown is the one a line may settle, and typing it settles it.
+    const QString money = QStringLiteral("#,##0.00####");
     c.lineColumns = {{a.dateField, QStringLiteral("单据日期"), 85, true},
                      {a.linkField, QStringLiteral("单号"), 120, true},
                      {a.typeField, QStringLiteral("单据类型"), 90, true},
