@@ -314,8 +314,18 @@ bool SettlementWindow::checkLines()
 void SettlementWindow::computeTotals()
 {
     m_allocations->beforeWrite();
-    // What the document offset as it was read (a change), before this save.
     Query* h = config().header;
+    // The partner's balances are shown as they stand now: a save that changes nothing else keeps
+    // them as stored, and so writes nothing.
+    QVariantMap balances;
+    for (const QString& f : {m_settlement.balance.first, m_settlement.advance.first}) {
+        balances.insert(f, h->value(f));
+        h->setValue(f, h->originalValue(f));
+    }
+    if (h->hasChangesToWrite() || config().lines->hasChangesToWrite())
+        for (auto it = balances.cbegin(); it != balances.cend(); ++it)
+            h->setValue(it.key(), it.value());
+    // What the document offset as it was read (a change), before this save.
     m_offsetBefore = editState() == EditState::Edit
         ? Allocations::held(h->originalValue(m_settlement.offset.first).toDouble())
         : 0;

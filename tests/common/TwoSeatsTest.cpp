@@ -299,6 +299,13 @@ private slots:
         const Doc doc = TwoSeats::chooseDocument(db, w, m_kinds);
         QVERIFY2(!doc.number.isEmpty(), "the demo set holds no document of the kind that this seat may change");
         TwoSeats::prepare(db, doc, false);
+        // A document copied from a settled one holds, as one that nothing settles, what was paid
+        // on it: a save would otherwise put that right.
+        if (m_kinds.settledBy.contains(doc.kind)) {
+            const AllocationConfig& a = m_kinds.settledBy.value(doc.kind).allocations;
+            db.exec(QStringLiteral("update ywhz set %1 = %2 where id = :id").arg(a.settledField, a.ownAmountField),
+                    {{"id", doc.id}});
+        }
         ModalDriver modal([](QDialog*) { return 0; });
         Said said;
 

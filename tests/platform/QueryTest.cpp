@@ -161,6 +161,7 @@ private slots:
         } else if (edit == "appended") {
             q.append();
             q.setValue("bh", "02");
+            q.setValue("mc", "二号库");
             q.post();
         } else if (edit == "deleted") {
             q.remove();

@@ -116,12 +116,12 @@ private slots:
         QStringList values;
         for (const char* f : {"wldw", "bm", "jbr", "yhzh", "pjh"})
             values << stored.str(f);
-        values << QString::number(stored.field("skje").asFloat()) << QString::number(stored.field("je").asFloat());
+        values << QString::number(stored.field("skje").asFloat(), 'g', 15) << QString::number(stored.field("je").asFloat(), 'g', 15);
         QCOMPARE(values.join('/'), QString("客户甲/销售部/王销售/现金/ZP001/%1/%1").arg(share));
         Query line(dm->ADOConnection1);
         line.open("select xsdh, skje from ywmx where dh = :dh and djlx = '12'", {{"dh", number}});
         QCOMPARE(line.recordCount(), 1);
-        QCOMPARE(line.str("xsdh") + ":" + QString::number(line.field("skje").asFloat()), "XS2026120001:" + share);
+        QCOMPARE(line.str("xsdh") + ":" + QString::number(line.field("skje").asFloat(), 'g', 15), "XS2026120001:" + share);
         // Settled whole.
         QCOMPARE(set.db().scalar("select skje2 from ywhz where dh = 'XS2026120001'").toDouble(), total);
     }
