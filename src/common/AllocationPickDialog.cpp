@@ -79,7 +79,8 @@ void AllocationPickDialog::setupPick(const AllocationPickConfig& config)
     tick.kind = GridColumnKind::CheckBox;
     tick.footer = GridFooterKind::Text;
     tick.footerText = QStringLiteral("合计：");
-    const QString money = QStringLiteral("￥0.00");
+    // Money as the document lists show it.
+    const QString money = QStringLiteral("#,##0.00");
     const QList<std::pair<QString, QString>> columns{{QStringLiteral("dh"), QStringLiteral("单号")},
                                                      {QStringLiteral("rq"), QStringLiteral("日期")},
                                                      {QStringLiteral("wldw"), config.partnerTitle},

@@ -172,11 +172,11 @@ void reopenStored(Query& header, Query* lines, const QString& kind, const QStrin
 
 // The header's amount as the sum of its stored lines, where the kind keeps it so: read inside the
 // save's transaction, after the lines were written, so that no header disagrees with its lines.
-void totalFromStoredLines(Query& header, Query& lines, const QString& kind, const QString& number)
+bool totalFromStoredLines(Query& header, Query& lines, const QString& kind, const QString& number)
 {
     const DocumentKind* k = documentKind(kind);
     if (!k || k->linesTotal.isEmpty() || !header.hasField(QStringLiteral("je")))
-        return;
+        return false;
     Database* db = header.database();
     const double sum = db->scalar(QStringLiteral("select coalesce(sum(%1), 0) from %2 where dh = :dh and djlx = :kind")
                                       .arg(k->linesTotal, lines.tableName()),
@@ -184,10 +184,11 @@ void totalFromStoredLines(Query& header, Query& lines, const QString& kind, cons
                            .toDouble();
     const double total = k->totalRounded ? roundMoney(sum) : sum;
     if (std::abs(total - header.field(QStringLiteral("je")).asFloat()) < 1e-9)
-        return;
+        return false;
     const QString key = header.keyField();
     db->exec(QStringLiteral("update %1 set je = :je where %2 = :key").arg(header.tableName(), key),
              {{QStringLiteral("je"), total}, {QStringLiteral("key"), header.value(key)}});
+    return true;
 }
 
 QString foundStoredMessage(const QString& number)
@@ -233,16 +234,18 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
         if (lines && numbered && newNumber)
             db->exec(QStringLiteral("delete from %1 where dh = :dh and djlx = :kind").arg(lines->tableName()),
                      {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), kind}});
+        // A save that changes no value of the header or a line writes nothing of them.
+        bool written = header.hasChangesToWrite() || (lines && lines->hasChangesToWrite());
         header.updateBatch();
         if (lines)
             lines->updateBatch();
         if (alsoWrite)
             alsoWrite();
-        if (lines)
-            totalFromStoredLines(header, *lines, kind, number);
+        if (lines && totalFromStoredLines(header, *lines, kind, number))
+            written = true;
         // Written lines raise the header's version too, and the datasets take the versions (and
         // the header the figures) that the writes left stored.
-        TakeStoredDocument(header, lines ? QList<Query*>{lines} : QList<Query*>{});
+        TakeStoredDocument(header, lines ? QList<Query*>{lines} : QList<Query*>{}, written);
         transaction.commit();
         return SaveOutcome::Saved;
     } catch (const DbError& e) {
@@ -376,17 +379,22 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
         }
         if (alsoWrite)
             alsoWrite();
+        // A save that changes no value of the header or a line writes nothing of them.
+        bool changed = false;
+        for (const DocumentLineSet& set : sets)
+            changed = changed || set.lines->hasChangesToWrite();
         for (const DocumentLineSet& set : sets)
             if (set.lines->isActive())
                 set.lines->updateBatch();
         if (beforeHeader)
             beforeHeader();
+        changed = changed || header.hasChangesToWrite();
         header.updateBatch();
         QList<Query*> written;
         for (const DocumentLineSet& set : sets)
             if (set.lines->isActive())
                 written << set.lines;
-        TakeStoredDocument(header, written);
+        TakeStoredDocument(header, written, changed);
         transaction.commit();
         return true;
     } catch (const DbError& e) {
@@ -395,11 +403,11 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
     }
 }
 
-void TakeStoredDocument(Query& header, const QList<Query*>& lines)
+void TakeStoredDocument(Query& header, const QList<Query*>& lines, bool written)
 {
     Database* db = header.database();
     const QString key = header.keyField();
-    if (db->columnsOf(header.tableName()).contains(Query::versionField()))
+    if (written && db->columnsOf(header.tableName()).contains(Query::versionField()))
         db->exec(QStringLiteral("update %1 set %2 = %2 + 1 where %3 = :key").arg(header.tableName(), Query::versionField(), key),
                  {{QStringLiteral("key"), header.value(key)}});
     header.refreshRow(header.row());

@@ -37,8 +37,9 @@ void RequireStoredAsRead(Query& header);
 void ShowStoredDocument(Query& header, Query* lines, const QString& kind);
 // Inside a document's write transaction, after its writes: raises the header's version (lines
 // written alone change the document too) and lets the datasets take what the writes left stored:
-// the header's current row read again, the lines' versions.
-void TakeStoredDocument(Query& header, const QList<Query*>& lines);
+// the header's current row read again, the lines' versions. A save that wrote no value
+// (`written` false: neither the header nor a line changed) leaves the version as it stands.
+void TakeStoredDocument(Query& header, const QList<Query*>& lines, bool written = true);
 // Says why a document's save failed: a write refused because another workstation deleted or wrote
 // the document since it was read goes to `refusedAsStale` (or StaleDocumentMessage is shown), a
 // refusal over another record (DbError::isRelatedChange) shows its message as it stands, a number
@@ -55,8 +56,9 @@ void ReportDocumentSaveFailure(const DbError& error, const std::function<void(co
 // A number taken meanwhile, also by another workstation, gives "单号已存在，请重新输入！".
 // A document stored before is written only as it was read: RequireStoredAsRead runs first, and a
 // document deleted or written by another workstation since is refused with its message; the
-// datasets then show the document as stored (ShowStoredDocument). Every save raises the header's
-// version, also one that changed only lines, so that a window holding the document finds out.
+// datasets then show the document as stored (ShowStoredDocument). Every save that writes a value
+// raises the header's version, also one that changed only lines, so that a window holding the
+// document finds out; a save that changes no value writes nothing and moves no version.
 // Lines that another, since deleted, document of the same kind and number left behind are not
 // taken over by a new one: they go.
 // It is StoreDocument told as true when saved, or found stored after a lost answer.
@@ -111,7 +113,7 @@ struct DocumentLineSet {
 // under a new number are not taken over: they go; `alsoWrite` runs; the sets are written in their
 // order, each stored line only as it was read; then `beforeHeader` runs (a figure of the header
 // summed from the stored lines is set there), then the header is written, its version raised
-// also when only lines changed, and the datasets take what the writes left stored (the header's
+// also when only lines changed (not when no value changed at all), and the datasets take what the writes left stored (the header's
 // row read again, the lines' versions). All or nothing, as SaveDocument: on a refusal or failure
 // the datasets keep the user's input. A write refused because another workstation deleted or
 // wrote the document (or one of its lines) since it was read goes to `refusedAsStale` with its

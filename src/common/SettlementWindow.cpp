@@ -83,7 +83,9 @@ void SettlementWindow::setupSettlement(const SettlementConfig& s)
                       shown(QStringLiteral("DBEditEh11"), s.advance)};
     c.footerFields = {P::remark(QStringLiteral("DBEditEh5")), P::maker(QStringLiteral("DBEditEh6")),
                       P::auditor(QStringLiteral("DBEditEh9"))};
-    const QString money = QStringLiteral("#,##0.00");
+    // The amounts of the lines show the decimals they hold (66.667 open after two collections of
+    // 33.333): the open amount shown is the one a line may settle, and typing it settles it.
+    const QString money = QStringLiteral("#,##0.00####");
     c.lineColumns = {{a.dateField, QStringLiteral("单据日期"), 85, true},
                      {a.linkField, QStringLiteral("单号"), 120, true},
                      {a.typeField, QStringLiteral("单据类型"), 90, true},
@@ -341,8 +343,18 @@ bool SettlementWindow::checkLines()
 void SettlementWindow::computeTotals()
 {
     m_allocations->beforeWrite();
-    // What the document offset as it was read (a change), before this save.
     Query* h = config().header;
+    // The partner's balances are shown as they stand now: a save that changes nothing else keeps
+    // them as stored, and so writes nothing.
+    QVariantMap balances;
+    for (const QString& f : {m_settlement.balance.first, m_settlement.advance.first}) {
+        balances.insert(f, h->value(f));
+        h->setValue(f, h->originalValue(f));
+    }
+    if (h->hasChangesToWrite() || config().lines->hasChangesToWrite())
+        for (auto it = balances.cbegin(); it != balances.cend(); ++it)
+            h->setValue(it.key(), it.value());
+    // What the document offset as it was read (a change), before this save.
     m_offsetBefore = editState() == EditState::Edit
         ? Allocations::held(h->originalValue(m_settlement.offset.first).toDouble())
         : 0;

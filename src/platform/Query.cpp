@@ -602,6 +602,32 @@ bool Query::hasPendingChanges() const
     return false;
 }
 
+bool Query::hasChangesToWrite() const
+{
+    if (!isActive())
+        return false;
+    if (!m_deleted.isEmpty())
+        return true;
+    QStringList columns;
+    bool columnsRead = false;
+    const int versionColumn = fieldIndex(versionField());
+    for (const Row& r : m_rows) {
+        if (r.status == RowStatus::Inserted)
+            return true;
+        if (r.status != RowStatus::Modified)
+            continue;
+        if (!columnsRead) {
+            columns = m_db ? m_db->columnsOf(tableName()) : QStringList();
+            columnsRead = true;
+        }
+        for (int c = 0; c < int(m_fields.size()); ++c)
+            if (c != versionColumn && m_fieldIndex.value(m_fields.at(c)) == c && columns.contains(m_fields.at(c))
+                && !sameValue(r.values.at(c), r.original.at(c)))
+                return true;
+    }
+    return false;
+}
+
 static QString quoted(const QString& name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');

@@ -115,6 +115,11 @@ public:
     void cancel();
     void remove();
     bool hasPendingChanges() const;
+    // Whether updateBatch() would write anything: a row appended or deleted, or a changed row
+    // holding another value than it was read with in a column of the table (not its version).
+    // An edit that put back what was read, or touched only columns the table does not have,
+    // writes nothing.
+    bool hasChangesToWrite() const;
     // Writes the pending changes. A row of a table that carries a row version (versionField) is
     // updated and deleted only as it was read: the statement names the version the row was read
     // with and must change the row; when another connection changed or deleted it meanwhile,

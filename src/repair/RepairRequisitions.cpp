@@ -168,7 +168,7 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
     const QString numberTaken = QStringLiteral("单号已存在，请重新输入！");
     try {
         Transaction transaction(*db);
-        // The requisition as it was read (every save raises its version), held locked.
+        // The requisition as it was read (every save that writes raises its version), held locked.
         RequireStoredAsRead(header);
         QStringList orders = RequisitionOrders(*db, previousNo);
         if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
@@ -201,19 +201,25 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
                 return false;
             }
         }
+        // A save that changes no value of the header or a line writes nothing and keeps the
+        // requisition's version.
+        bool written = header.hasChangesToWrite() || lines.hasChangesToWrite();
         header.updateBatch();
         lines.updateBatch();
         for (const QString& order : std::as_const(orders))
             RecomputeRepairOrderAmount(*db, order);
-        // The header's amount is the sum of its stored lines; written lines raise its version too,
-        // and the datasets take the versions stored.
+        // The header's amount is the sum of its stored lines (written where it moved); written
+        // lines raise its version too, and the datasets take the versions stored.
         const double total = roundMoney(
             db->scalar(QStringLiteral("select coalesce(sum(je), 0) from ywmx where dh = :dh and djlx = :kind"),
                        {{"dh", header.str(QStringLiteral("dh")).trimmed()}, {"kind", Requisition::kind()}})
                 .toDouble());
-        db->exec(QStringLiteral("update ywhz set je = :je where %1 = :key").arg(header.keyField()),
-                 {{"je", total}, {"key", header.value(header.keyField())}});
-        TakeStoredDocument(header, {&lines});
+        if (db->exec(QStringLiteral("update ywhz set je = :je where %1 = :key and (je is null or je <> :je)")
+                         .arg(header.keyField()),
+                     {{"je", total}, {"key", header.value(header.keyField())}})
+            > 0)
+            written = true;
+        TakeStoredDocument(header, {&lines}, written);
         transaction.commit();
         return true;
     } catch (const DbError& e) {

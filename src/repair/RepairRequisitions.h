@@ -63,8 +63,10 @@ int RequisitionShortLine(const QList<RequisitionStockLine>& walk);
 // what was settled: "单据已被结算，不能修改！"); with negative stock forbidden, a line taking more
 // than the warehouse holds ("库存不足，不能出库 ！", the lines' cursor on that line). Then the header
 // and the lines are written, the orders re-totalled, the header's amount set to the sum of its
-// stored lines and its version raised (also when only lines changed), and the datasets take what
-// is stored. `previousNo` is the number the
+// stored lines and its version raised (also when only lines changed; a save that changes no value
+// writes nothing and keeps it), and the datasets take what is stored. Of an order the requisition
+// relies only on its state and the material lines it issues: `ordersRead` gives their state alone,
+// so that an order given another customer or vehicle meanwhile takes the requisition as before. `previousNo` is the number the
 // requisition was stored under (empty for a new one). On a database error nothing is written,
 // the datasets keep the user's input and "保存失败：…" is shown. True when saved.
 bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, const QString& orderNo,

@@ -6,6 +6,7 @@
 #include "GlobalState.h"
 #include "InnerDocument.h"
 #include "Messages.h"
+#include "NumberFormat.h"
 #include "NumberInput.h"
 #include "RepairOrders.h"
 
@@ -14,6 +15,13 @@
 
 namespace {
 const char* kReceiptKind = "26";
+
+// An amount as the money columns hold it: to the decimals a typed amount has at most, so that a
+// discount of 33.333 and what it leaves to receive are booked as the figures they are.
+double held(double value)
+{
+    return roundHalfAway(value, MoneyDecimals);
+}
 
 double sumOf(Database& db, const QString& sql, const QString& number)
 {
@@ -44,8 +52,8 @@ Receipts receiptsOf(Database& db, const QString& number)
     Receipts r;
     if (q.next()) {
         r.count = q.value(0).toInt();
-        r.received = roundMoney(q.value(1).toDouble());
-        r.discount = roundMoney(q.value(2).toDouble());
+        r.received = held(q.value(1).toDouble());
+        r.discount = held(q.value(2).toDouble());
     }
     return r;
 }
@@ -64,14 +72,14 @@ RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& nu
     const Receipts before = receiptsOf(db, dh);
     p.earlier = before.received;
     p.discount = before.count > 0 ? before.discount : 0;
-    p.received = roundMoney(p.receivable - p.discount);
+    p.received = held(p.receivable - p.discount);
     return p;
 }
 
 double RepairSettlementReceived(double receivable, const QString& discountText)
 {
     const TypedNumber discount = ReadTypedNumber(discountText, NumberKind::Money, QString());
-    return roundMoney(receivable - (discount.ok && discount.value > 0 ? discount.value : 0));
+    return held(receivable - (discount.ok && discount.value > 0 ? discount.value : 0));
 }
 
 QString RepairDiscountRefusal(const QString& discountText)
@@ -128,10 +136,12 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
         }
         const Receipts before = receiptsOf(db, dh);
         const double received = RepairSettlementReceived(p.receivable, discountText);
-        const double discount = roundMoney(p.receivable - received);
-        const double further = roundMoney(received - before.received);
-        const double furtherDiscount = roundMoney(discount - before.discount);
-        if (before.count == 0 || differs(further, 0) || differs(furtherDiscount, 0)) {
+        // The discount is booked as typed (ReadTypedNumber refuses more decimals than an amount
+        // holds), and so is what it leaves to receive: nothing is rounded to the cent here.
+        const double discount = held(p.receivable - received);
+        const double further = held(received - before.received);
+        const double furtherDiscount = held(discount - before.discount);
+        if (before.count == 0 || further != 0 || furtherDiscount != 0) {
             // Dated on the settlement's day, the working date its number is taken from.
             QSqlQuery h = db.run(QStringLiteral("SELECT wlid, wldw, jbrid, jbr, jsrq FROM wxhz WHERE dh = :dh"), order);
             if (!h.next())

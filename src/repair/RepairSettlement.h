@@ -13,7 +13,8 @@ class Database;
 // settled again on the same receipts: what it brings in beyond them is a further receipt, dated
 // on the day of that settlement and booked to the account then chosen; no receipt is rewritten.
 // Each receipt also keeps in xszr the discount granted with it, so that the discounts of an order
-// add up to all it was granted.
+// add up to all it was granted. A discount is stored as typed (up to the six decimals an amount
+// holds; one with more is refused where it is typed), and so is what it leaves to receive.
 
 // What the settlement dialog shows for the stored order.
 struct RepairSettlementProposal {
@@ -27,7 +28,8 @@ struct RepairSettlementProposal {
 };
 RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& number);
 
-// The received amount for a discount typed as text: receivable − discount; a text that is no
+// The received amount for a discount typed as text: receivable − discount, to the decimals the
+// discount has (33.333 off 100 leaves 66.667, never rounded to the cent); a text that is no
 // number (empty, two points, a letter) counts as no discount, and so does one that the settlement
 // refuses (RepairDiscountRefusal).
 double RepairSettlementReceived(double receivable, const QString& discountText);

@@ -135,8 +135,13 @@ void Tfrm_lld::readOrders(const QStringList& orders)
     numbers.removeDuplicates();
     for (const QString& number : std::as_const(numbers)) {
         RepairOrderRead read = ReadRepairOrder(*dm->ADOConnection1, number);
-        if (!read.number.isEmpty())  // one gone is refused by the save, which names it
-            m_ordersRead << read;
+        if (read.number.isEmpty())  // one gone is refused by the save, which names it
+            continue;
+        // The requisition relies on the order's state (and on the lines it issues, held line by
+        // line): the customer and the vehicle are the order's own business.
+        read.vehicle.reset();
+        read.customer.reset();
+        m_ordersRead << read;
     }
 }
 

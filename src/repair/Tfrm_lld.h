@@ -47,7 +47,7 @@ private:
     void readOrders(const QStringList& orders);
 
     QHash<QString, QVariant> m_readLines;
-    QList<RepairOrderRead> m_ordersRead;  // the orders of the requisition at hand, as read
+    QList<RepairOrderRead> m_ordersRead;  // the orders of the requisition at hand: their state as read
     QString m_workshopOrder;  // the order 领料 opened the window for, until it closes
     QString m_storedOrder;    // the order the loaded requisition's stored lines belong to
     bool m_forWorkshopOrder = false;  // the new requisition being begun is the workshop order's

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Messages.h"
+#include "NumberFormat.h"
 #include "NumberInput.h"
 #include "RepairOrders.h"
 #include "Tdm.h"
@@ -28,9 +29,11 @@ QLineEdit* amountEdit(QWidget* parent, const char* name, bool readOnly)
     return e;
 }
 
+// An amount with two decimals, or with the more it holds (a discount typed 33.333 and the
+// 66.667 it leaves): what is shown is what is booked.
 QString amountText(double value)
 {
-    return QString::number(value, 'f', 2);
+    return formatFloat(QStringLiteral("0.00####"), value);
 }
 
 bool isEnter(int key)

@@ -151,8 +151,11 @@ private slots:
         m_kinds = TwoSeats::Kinds::fromRegistry();
         for (const QString& name : WindowRegistry::registeredNames()) {
             QWidget* window = WindowRegistry::window(name);
-            if (qobject_cast<DocumentWindow*>(window))
+            if (auto* w = qobject_cast<DocumentWindow*>(window)) {
                 addRows(m_set->db(), name, nullptr);
+                if (declares(w, DocumentAction::Save) && declares(w, DocumentAction::Change))
+                    m_saving << name;
+            }
             else if (auto* list = qobject_cast<DocumentListWindow*>(window))
                 addRows(m_set->db(), list->config().documentWindow, list);
         }
@@ -274,6 +277,72 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
+    // 修改 and 保存 with nothing changed, on every document window that saves: the save is told as
+    // done and writes nothing, no stored row's version moves, and the other seat, which read the
+    // document before, then audits it from its list (a kind without audit: writes it) as it read it.
+    void unchangedSaveMovesNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        if (!m_set)
+            QTest::newRow("no back end") << QString();
+        for (const QString& name : std::as_const(m_saving))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void unchangedSaveMovesNothing()
+    {
+        QFETCH(QString, window);
+        if (window.isEmpty())
+            QSKIP("no back end");
+        Database& db = m_set->db();
+        auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window(window));
+        QVERIFY(w);
+        const Doc doc = TwoSeats::chooseDocument(db, w, m_kinds);
+        QVERIFY2(!doc.number.isEmpty(), "the demo set holds no document of the kind that this seat may change");
+        TwoSeats::prepare(db, doc, false);
+        // A document copied from a settled one holds, as one that nothing settles, what was paid
+        // on it: a save would otherwise put that right.
+        if (m_kinds.settledBy.contains(doc.kind)) {
+            const AllocationConfig& a = m_kinds.settledBy.value(doc.kind).allocations;
+            db.exec(QStringLiteral("update ywhz set %1 = %2 where id = :id").arg(a.settledField, a.ownAmountField),
+                    {{"id", doc.id}});
+        }
+        ModalDriver modal([](QDialog*) { return 0; });
+        Said said;
+
+        // The other seat's list reads the document first.
+        Query other(m_other.get());
+        other.open(QStringLiteral("select * from %1 where id = :id").arg(doc.table), {{"id", doc.id}});
+        QCOMPARE(other.recordCount(), 1);
+
+        w->showDocument(doc.number);
+        QCOMPARE(w->config().header->str(QStringLiteral("dh")), doc.number);
+        QVERIFY(w->ToolButton3 && w->ToolButton3->isEnabled());
+        w->ToolButton3->click();
+        QCOMPARE(w->editState(), DocumentWindow::EditState::Edit);
+        const QStringList stored = TwoSeats::storedRows(db);
+        w->ToolButton4->click();
+        QCOMPARE(said.told(), QStringList{w->config().savedMessage});
+        QCOMPARE(w->editState(), DocumentWindow::EditState::Browse);
+        const QStringList after = TwoSeats::storedRows(db);
+        QVERIFY2(after == stored, qPrintable(TwoSeats::rowsDiffer(stored, after)));
+
+        // The other seat's write names the version it read.
+        const bool audits = other.hasField(QStringLiteral("sh"));
+        other.edit();
+        if (audits) {
+            other.setValue(QStringLiteral("sh"), 1);
+            other.setValue(QStringLiteral("shr"), QStringLiteral("另一工作站"));
+        } else {
+            other.setValue(QStringLiteral("bz"), QStringLiteral("另一工作站改过"));
+        }
+        other.post();
+        try {
+            other.updateBatch();
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(QStringLiteral("the other seat's %1 was refused: %2").arg(audits ? "审核" : "write", e.message())));
+        }
+    }
+
 private:
     // The rows of a document window (list null) or of a list and its document window.
     void addRows(Database& db, const QString& windowName, DocumentListWindow* list)
@@ -346,6 +415,7 @@ private:
     std::unique_ptr<Database> m_other;  // the other workstation's connection
     TwoSeats::Kinds m_kinds;
     QList<Row> m_rows;
+    QStringList m_saving;  // the document windows that change and save a stored document
 };
 
 LC_TEST(TwoSeatsTest)

@@ -130,6 +130,47 @@ private slots:
         QVERIFY(q.isEmpty() && !q.hasPendingChanges());
     }
 
+    // What updateBatch would write: a value put back as read, or one in a column the table does not
+    // have, is no change; a changed value, an appended or a deleted row is.
+    void changesToWrite_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("value put back") << "back" << false;
+        QTest::newRow("column not of the table") << "shown" << false;
+        QTest::newRow("value changed") << "changed" << true;
+        QTest::newRow("row appended") << "appended" << true;
+        QTest::newRow("row deleted") << "deleted" << true;
+    }
+    void changesToWrite()
+    {
+        QFETCH(QString, edit);
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into ckda (bh, mc) values ('01', '一号库')");
+        Query q(&db);
+        q.open("select ckda.*, 'x' as shown from ckda");
+        if (edit == "back") {
+            q.setValue("mc", "别的");
+            q.setValue("mc", "一号库");
+        } else if (edit == "shown") {
+            q.setValue("shown", "y");
+        } else if (edit == "changed") {
+            q.setValue("mc", "别的");
+        } else if (edit == "appended") {
+            q.append();
+            q.setValue("bh", "02");
+            q.setValue("mc", "二号库");
+            q.post();
+        } else if (edit == "deleted") {
+            q.remove();
+        }
+        QTEST(q.hasChangesToWrite(), "writes");
+        q.updateBatch();
+        QCOMPARE(db.scalar("select max(rowver) from ckda").toLongLong() > 0, QTest::currentDataTag() == QString("value changed"));
+    }
+
     void cancelBatchRestoresTheLoadedRows()
     {
         TestAccountSet set;

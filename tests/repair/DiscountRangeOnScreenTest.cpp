@@ -78,6 +78,9 @@ private slots:
         QTest::newRow("set negative") << "set" << "-5" << number << "-5" << "300.00" << -1.0;
         QTest::newRow("pasted discount") << "Ctrl+V" << "50" << QStringList{"结算完成！"} << "50" << "250.00" << 250.0;
         QTest::newRow("typed discount") << "typed" << "20.5" << QStringList{"结算完成！"} << "20.5" << "279.50" << 279.5;
+        // Booked as typed, and so is what it leaves to receive: nothing rounded to the cent.
+        QTest::newRow("typed three decimals") << "typed" << "33.333" << QStringList{"结算完成！"} << "33.333" << "266.667"
+                                              << 266.667;
     }
     void discountRefusedOrTaken()
     {
@@ -110,6 +113,7 @@ private slots:
         } else {
             QCOMPARE(receipts(db), 1);
             QCOMPARE(db.scalar("select je from ywhz where djlx = '26'").toDouble(), booked);
+            QCOMPARE(db.scalar("select xszr from ywhz where djlx = '26'").toDouble(), discount.toDouble());
         }
         js->hide();
     }

@@ -466,6 +466,61 @@ private slots:
         QCOMPARE(orderInStep(db), "A1:2:" + number + " je=180 A1=8 A3=0");
     }
 
+    // The open requisition of an order, changed here (a line typed) or saved as it was read, while
+    // the other seat changes the order: a customer or a vehicle given to the order (an owner changed
+    // in the vehicle file, copied onto the unsettled orders) leaves the requisition's save as it
+    // was; the order moved out of the workshop refuses it, naming the order. A save that changes
+    // nothing writes nothing: the requisition's version stays.
+    void savedWhileTheOrderChanges_data()
+    {
+        QTest::addColumn<QString>("meanwhile");  // what the other seat sets on the order
+        QTest::addColumn<bool>("typed");          // a line typed here before 保存
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("lines");       // the requisition's stored lines afterwards
+        QTest::addColumn<bool>("versionMoved");
+        const QString saved = QStringLiteral("存盘完成！");
+        QTest::newRow("customer, a line typed") << "wlid = 'K02', wldw = '客户乙'" << true << saved << "A1:2|A3:1" << true;
+        QTest::newRow("vehicle, a line typed") << "bh = 'C9002', cph = '沪B99999'" << true << saved << "A1:2|A3:1" << true;
+        QTest::newRow("customer, nothing typed") << "wlid = 'K02', wldw = '客户乙'" << false << saved << "A1:2" << false;
+        QTest::newRow("nothing, nothing typed") << "" << false << saved << "A1:2" << false;
+        QTest::newRow("state, a line typed") << "zt = '已完工'" << true << RepairOrderChangedMessage(kOrder) << "A1:2"
+                                             << false;
+    }
+    void savedWhileTheOrderChanges()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, typed);
+        TestAccountSet set;
+        Database& db = set.db();
+        auto other = set.openSecondConnection();
+        addMasters(db);
+        addStock(db, "C1", "A1", 10);
+        addStock(db, "C1", "A3", 10);
+        addOrder(db);
+        db.exec("update wxhz set wlid = 'K01', wldw = '客户甲', bh = 'C9001', cph = '沪A12345' where dh = :dh", {{"dh", kOrder}});
+        addMaterial(db, "A1", 2, 30);
+        const QString number = requisitionFor();
+        QVERIFY(!number.isEmpty());
+        const auto version = [&] {
+            return db.scalar("select rowver from ywhz where djlx = '24' and dh = :dh", {{"dh", number}}).toLongLong();
+        };
+        const qint64 before = version();
+        MessageRecorder messages;
+        DocumentWindow* w = requisitionWindow();
+        QVERIFY(openForOrder(kOrder));
+        QCOMPARE(state(w), QString("change"));
+        if (typed)
+            typeLine(*w, "A3", 1, 10);
+        if (!meanwhile.isEmpty())
+            other->exec("update wxhz set " + meanwhile + " where dh = :dh", {{"dh", kOrder}});
+        w->ToolButton4Click();
+        QTEST(messages.texts().join('/'), "message");
+        QTEST(rows(db, "select bh || ':' || sl from ywmx where djlx = '24' and dh = :dh order by id", {{"dh", number}})
+                  .join('|'),
+              "lines");
+        QTEST(version() != before, "versionMoved");
+    }
+
     // The window's own 新增 for the order it was opened for is refused once the order has
     // material lines.
     void newRefusedForAnOrderWithMaterials()

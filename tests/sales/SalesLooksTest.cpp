@@ -78,9 +78,9 @@ private slots:
         }
         Grid* grid = pick->DBGridEh1;
         QCOMPARE((QStringList{grid->footerValue("je"), grid->footerValue("fkje"), grid->footerValue("wfkje")}), footers);
-        // The rows keep their own picture.
+        // The rows show money as the lists do.
         if (listed)
-            QCOMPARE(GridCells::shown(grid, 1, "je"), QString("￥2000.50"));
+            QCOMPARE(GridCells::shown(grid, 1, "je"), QString("2,000.50"));
     }
 };
 
