@@ -444,7 +444,11 @@ void Grid::bindDataSet()
         connect(q, &Query::currentRowChanged, this, &Grid::followDataSet);
         connect(q, &Query::reset, this, [this] { applyColumns(); });
         connect(q, &Query::rowInserted, this, &Grid::footerChanged);
-        connect(q, &Query::rowRemoved, this, &Grid::footerChanged);
+        // A row gone needs no column wider: the columns stay as they are, the footer is summed again.
+        connect(q, &Query::rowRemoved, this, [this] {
+            m_footerDirty = true;
+            m_footer->update();
+        });
         connect(q, &Query::rowChanged, this, &Grid::footerChanged);
     }
     applyColumns();
