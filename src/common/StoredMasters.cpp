@@ -5,6 +5,7 @@
 #include "Query.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -150,7 +151,7 @@ public:
     void run(const std::vector<const Reference*>& refs)
     {
         QHash<const Reference*, QList<int>> rowsOf;
-        QStringList codes;
+        QSet<QString> codes;
         QStringList columns{QString::fromLatin1(refs.front()->key)};
         for (const Reference* ref : refs) {
             if (m_rows.fieldIndex(QLatin1String(ref->column)) < 0)
@@ -166,13 +167,12 @@ public:
                 if (code.isEmpty())
                     continue;
                 rowsOf[ref] << r;
-                if (!codes.contains(code))
-                    codes << code;
+                codes.insert(code);
             }
         }
         if (codes.isEmpty())
             return;
-        const QHash<QString, QVariantMap> stored = read(*refs.front(), columns, codes);
+        const QHash<QString, QVariantMap> stored = read(*refs.front(), columns, QStringList(codes.begin(), codes.end()));
         for (const Reference* ref : refs)
             for (int r : rowsOf.value(ref))
                 apply(*ref, r, stored);
@@ -230,33 +230,37 @@ private:
 
     // The master's rows of the codes, held until the transaction ends: on PostgreSQL locked shared,
     // so that neither a delete nor a change of what is copied from them passes before the commit.
+    // Read in code order, a few hundred codes to a statement.
     QHash<QString, QVariantMap> read(const Reference& ref, const QStringList& columns, QStringList codes) const
     {
         Database* db = m_rows.database();
         codes.sort();
-        QStringList names;
-        QVariantMap params;
-        for (int i = 0; i < codes.size(); ++i) {
-            names << QStringLiteral(":m%1").arg(i);
-            params.insert(QStringLiteral("m%1").arg(i), codes.at(i));
-        }
         const QString lock = db->dialect() == Dialect::PostgreSQL ? QStringLiteral(" for share") : QString();
-        // Table and column names come from the map above, never from a user's text.
-        QSqlQuery q = db->run(QStringLiteral("select %1 from %2 where %3 in (%4) order by %3%5")
-                                  .arg(columns.join(QStringLiteral(", ")), QLatin1String(ref.master),
-                                       QLatin1String(ref.key), names.join(QStringLiteral(", ")), lock),
-                              params);
+        constexpr int perStatement = 500;
         QHash<QString, QVariantMap> stored;
-        while (q.next()) {
-            const QString code = q.value(0).toString().trimmed();
-            if (stored.contains(code))
-                continue;
-            QVariantMap values;
-            for (int c = 1; c < columns.size(); ++c)
-                values.insert(columns.at(c), q.value(c));
-            stored.insert(code, values);
+        for (int from = 0; from < codes.size(); from += perStatement) {
+            QStringList names;
+            QVariantMap params;
+            for (int i = from; i < std::min(int(codes.size()), from + perStatement); ++i) {
+                names << QStringLiteral(":m%1").arg(i - from);
+                params.insert(QStringLiteral("m%1").arg(i - from), codes.at(i));
+            }
+            // Table and column names come from the map above, never from a user's text.
+            QSqlQuery q = db->run(QStringLiteral("select %1 from %2 where %3 in (%4) order by %3%5")
+                                      .arg(columns.join(QStringLiteral(", ")), QLatin1String(ref.master),
+                                           QLatin1String(ref.key), names.join(QStringLiteral(", ")), lock),
+                                  params);
+            while (q.next()) {
+                const QString code = q.value(0).toString().trimmed();
+                if (stored.contains(code))
+                    continue;
+                QVariantMap values;
+                for (int c = 1; c < columns.size(); ++c)
+                    values.insert(columns.at(c), q.value(c));
+                stored.insert(code, values);
+            }
+            q.finish();
         }
-        q.finish();
         return stored;
     }
 
