@@ -3,18 +3,23 @@
 #include "DocumentStore.h"
 #include "DocumentWindow.h"
 #include "GlobalState.h"
+#include "OtherSeat.h"
 #include "Messages.h"
 #include "PosSession.h"
 #include "Query.h"
 #include "RepairOrderLines.h"
 #include "RepairOrders.h"
 #include "Settings.h"
+#include "SimpleMasterList.h"
+#include "StoredMasters.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tfrm_wldwzl.h"
 #include "WindowRegistry.h"
 
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 LC_BOTH_BACKENDS
@@ -284,6 +289,67 @@ private slots:
         QCOMPARE(said, refused.isEmpty() ? QStringList{} : QStringList{refused});
         // Refused: nothing written. Saved: the header and its one line.
         QCOMPARE(stored, refused.isEmpty() ? 2 : 0);
+    }
+
+    // The other way round: B saves a document naming the record and holds its transaction open
+    // while this workstation deletes the record from its list. The delete waits for the save and
+    // then finds the record in use: refused, the record stays, the document names a stored one.
+    void deleteWaitsForASaveNamingTheRecord_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("inUse");
+        QTest::newRow("warehouse") << "Tfrm_ckda" << "ckid" << "ckda" << "C1" << "该仓库已被使用，不能删除！";
+        QTest::newRow("partner") << "Tfrm_wldwzl" << "wlid" << "wldw" << "K1" << "该单位已被使用，不能删除！";
+    }
+    void deleteWaitsForASaveNamingTheRecord()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, column);
+        QFETCH(QString, table);
+        QFETCH(QString, code);
+        QFETCH(QString, inUse);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        G.PartnerKind = 2;
+        Query* records = nullptr;
+        std::function<void()> remove;
+        if (list == "Tfrm_wldwzl") {
+            auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
+            w->selectPage(w->TabSheet2);
+            w->show();
+            records = w->ado_wldw;
+            remove = [w] { w->ToolButton2Click(); };
+        } else {
+            auto* l = qobject_cast<SimpleMasterList*>(WindowRegistry::window(list));
+            l->show();
+            records = l->dataSet;
+            remove = [l] { l->ToolButton2Click(); };
+        }
+        QVERIFY(records->locate("bh", code));
+
+        OtherSeat other(set, [column, code](Database& o) {
+            Query header(&o);
+            header.open("select * from ywhz where 1 = 0");
+            header.append();
+            header.setValue("dh", "QR2026120009");
+            header.setValue("djlx", "14");
+            header.setValue("rq", "2026-12-13");
+            header.setValue(column, code);
+            RequireStoredMasters(header, "14");
+            header.updateBatch();
+        });
+        other.letGoWhenThisSeatBegins(300);
+        MessageRecorder messages;
+        messages.queue(Messages::Answer::Yes);
+        remove();
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(messages.last(), inUse);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where bh = :bh").arg(table), {{"bh", code}}).toInt(), 1);
+        QCOMPARE(db.scalar("select count(*) from ywhz where dh = 'QR2026120009'").toInt(), 1);
     }
 };
 
