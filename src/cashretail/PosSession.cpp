@@ -9,6 +9,7 @@
 #include "Query.h"
 #include "Settings.h"
 #include "Stock.h"
+#include "StoredMasters.h"
 
 #include <cmath>
 
@@ -447,6 +448,9 @@ void PosSession::writeOnce(bool suspended)
     Database& d = db();
     const double amount = due();
     Transaction t(d);
+    // Every code the sale stores names a record stored now, held until the commit.
+    RequireStoredMasters(*m_header, kind());
+    RequireStoredMasters(*m_lines, kind());
     if (!m_stored) {
         // The number drawn when the sale started may have been stored by another counter since.
         QString number = m_header->str(QStringLiteral("dh")).trimmed();

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "NumberInput.h"
 #include "Query.h"
+#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_szzhqclb.h"
@@ -111,6 +112,7 @@ void Tfrm_szzhqc::BitBtn1Click()
         r->post();
         Transaction transaction(*dm->ADOConnection1);
         RequireStoredAsRead(*r);
+        RequireStoredMasters(*r);
         r->updateBatch();
         transaction.commit();
     } catch (const DbError& e) {
@@ -124,8 +126,9 @@ void Tfrm_szzhqc::BitBtn1Click()
             close();
             return;
         }
-        // The row stays pending and the editor open.
-        Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+        // The row stays pending and the editor open (an account deleted meanwhile is named as
+        // the refusal stands).
+        Messages::information(e.isRelatedChange() ? e.message() : QStringLiteral("保存失败：%1").arg(e.message()));
         return;
     }
     if (Tfrm_szzhqclb* l = list())

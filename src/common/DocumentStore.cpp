@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Numbering.h"
 #include "Query.h"
+#include "StoredMasters.h"
 
 #include <QSqlQuery>
 
@@ -231,6 +232,10 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
         // (a state the check moved).
         header.refreshVersions(header.row());
         const bool newNumber = header.rowStatus(header.row()) == Query::RowStatus::Inserted || number != previousNo.trimmed();
+        // Every code the document stores names a record stored now, held until the commit.
+        RequireStoredMasters(header, kind);
+        if (lines)
+            RequireStoredMasters(*lines, kind);
         if (lines && numbered && newNumber)
             db->exec(QStringLiteral("delete from %1 where dh = :dh and djlx = :kind").arg(lines->tableName()),
                      {{QStringLiteral("dh"), number}, {QStringLiteral("kind"), kind}});
@@ -377,6 +382,10 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
                 db->exec(sql, params);
             }
         }
+        // Every code the document stores names a record stored now, held until the commit.
+        RequireStoredMasters(header);
+        for (const DocumentLineSet& set : sets)
+            RequireStoredMasters(*set.lines);
         if (alsoWrite)
             alsoWrite();
         // A save that changes no value of the header or a line writes nothing of them.

@@ -1,6 +1,7 @@
 #include "SimpleMasterList.h"
 
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
@@ -117,11 +118,6 @@ void SimpleMasterList::showEvent(QShowEvent* event)
     Form::showEvent(event);
 }
 
-bool SimpleMasterList::isInUse(const QString& code) const
-{
-    return IsRecordInUse(m_info.table, code);
-}
-
 void SimpleMasterList::FormShow()
 {
     // Table order, as the records were entered, unless the member orders its list.
@@ -152,17 +148,21 @@ void SimpleMasterList::ToolButton2Click()
         return;
     if (!Messages::confirm(m_info.deleteQuestion))
         return;
-    // Documents keep the code of the record; while one does, the record stays.
-    if (isInUse(dataSet->str(QStringLiteral("bh")))) {
-        Messages::information(m_info.inUseMessage);
-        return;
-    }
+    // Documents keep the code of the record; while one does, the record stays. The record is held
+    // while the documents are looked at, so that a document saved meanwhile naming it is either
+    // seen here or waits for the delete to end.
     // Deleted only as it was read: a record that another workstation changed or deleted since is
     // refused, and the list shows it as stored.
     const QVariant key = StoredRecord::readKey(*dataSet);
+    bool inUse = false;
     try {
-        dataSet->remove();
-        dataSet->updateBatch();
+        Transaction transaction(*dataSet->database());
+        inUse = IsRecordInUseHeld(m_info.table, dataSet->str(QStringLiteral("bh")));
+        if (!inUse) {
+            dataSet->remove();
+            dataSet->updateBatch();
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         if (e.isStale()) {
             StoredRecord::refuse(e, *dataSet, key);
@@ -170,7 +170,10 @@ void SimpleMasterList::ToolButton2Click()
         }
         dataSet->cancelBatch();
         Messages::information(QStringLiteral("请确认是否存在记录！"));
+        return;
     }
+    if (inUse)
+        Messages::information(m_info.inUseMessage);
 }
 
 void SimpleMasterList::ToolButton3Click()

@@ -63,8 +63,6 @@ public:
     // Shown by a document as its picker: hint on, modal.
     Q_INVOKABLE int showAsPicker();
     void setPickHint(bool on);
-    // True when a document names the record's code (the delete is then refused).
-    bool isInUse(const QString& code) const;
 
     void ToolButton1Click();
     void ToolButton2Click();

@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "RecordBinder.h"
 #include "SharedChecks.h"
+#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_spda.h"
@@ -260,6 +261,8 @@ void Tfrm_spzl::BitBtn1Click()
                 refused = Refused::Category;
         }
         if (refused == Refused::No) {
+            // The category's name as stored now.
+            RequireStoredMasters(*q);
             q->updateBatch();
             CascadeRename(QStringLiteral("spdamc"), QString(), QString(), text("spmc"), code);
             CascadeRename(QStringLiteral("spdatxm"), QString(), QString(), text("txm"), code);

@@ -2,6 +2,7 @@
 
 #include "CategoryTree.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
@@ -250,16 +251,20 @@ void Tfrm_wldwzl::deletePartner()
         return;
     if (!Messages::confirm(QStringLiteral("您确定要删除吗？删除后不可恢复！")))
         return;
-    if (IsRecordInUse(QStringLiteral("wldw"), ado_wldw->str(QStringLiteral("bh")))) {
-        Messages::information(QStringLiteral("该单位已被使用，不能删除！"));
-        return;
-    }
+    // Kept while a document names it: the partner is held while the documents are looked at, so
+    // that a document saved meanwhile naming it is either seen here or waits for the delete.
     // Deleted only as it was read: a partner that another workstation changed or deleted since
     // is refused, and the list shows it as stored.
     const QVariant key = StoredRecord::readKey(*ado_wldw);
+    bool inUse = false;
     try {
-        ado_wldw->remove();
-        ado_wldw->updateBatch();
+        Transaction transaction(*ado_wldw->database());
+        inUse = IsRecordInUseHeld(QStringLiteral("wldw"), ado_wldw->str(QStringLiteral("bh")));
+        if (!inUse) {
+            ado_wldw->remove();
+            ado_wldw->updateBatch();
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         if (e.isStale()) {
             StoredRecord::refuse(e, *ado_wldw, key);
@@ -267,7 +272,10 @@ void Tfrm_wldwzl::deletePartner()
         }
         ado_wldw->cancelBatch();
         Messages::error(e.message());
+        return;
     }
+    if (inUse)
+        Messages::information(QStringLiteral("该单位已被使用，不能删除！"));
 }
 
 void Tfrm_wldwzl::sys_gysxz()

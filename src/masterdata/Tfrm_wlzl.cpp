@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "RecordBinder.h"
 #include "SharedChecks.h"
+#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_wldwzl.h"
@@ -176,6 +177,8 @@ void Tfrm_wlzl::BitBtn1Click()
         if (categoryChosen)
             categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("wlfl"), text("lxbm"), text("lxmc"));
         if (categoryRefusal.isEmpty()) {
+            // The category's name as stored now.
+            RequireStoredMasters(*ado_wldw);
             ado_wldw->updateBatch();
             CascadeRename(QStringLiteral("wldw"), QString(), QString(), text("mc"), code);
             transaction.commit();

@@ -102,6 +102,8 @@ public:
     QVariant valueAt(int row, int column) const;
     // The same value without a copy, for passes over every row.
     const QVariant& cell(int row, int column) const { return m_rows.at(row).values.at(column); }
+    // Any row's value as it was read or last written (null for an appended row).
+    const QVariant& originalCell(int row, int column) const { return m_rows.at(row).original.at(column); }
     void setValueAt(int row, int column, const QVariant& value);
     RowStatus rowStatus(int row) const;
 

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Query.h"
 #include "RepairOrders.h"
+#include "StoredMasters.h"
 
 #include <QSqlQuery>
 
@@ -133,6 +134,8 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::functio
         lines.post();
         if (current >= 0 && current < lines.recordCount())
             lines.setRow(current);
+        // The workers, inspectors and departments put on the lines are stored records.
+        RequireStoredMasters(lines);
         lines.updateBatch();
         RecomputeRepairOrderAmount(db, number);
         transaction.commit();
@@ -144,7 +147,8 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::functio
             else
                 Messages::information(StaleDocumentMessage(e));
         } else {
-            Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
+            // A worker, inspector or department deleted meanwhile is named as it stands.
+            Messages::information(e.isRelatedChange() ? e.message() : QStringLiteral("保存失败：%1").arg(e.message()));
         }
         return false;
     }

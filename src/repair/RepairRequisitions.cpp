@@ -10,6 +10,7 @@
 #include "Query.h"
 #include "RepairOrders.h"
 #include "Stock.h"
+#include "StoredMasters.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -201,6 +202,7 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
                 return false;
             }
         }
+        RequireStoredMasters(header, Requisition::kind());
         // A save that changes no value of the header or a line writes nothing and keeps the
         // requisition's version.
         bool written = header.hasChangesToWrite() || lines.hasChangesToWrite();

@@ -62,6 +62,12 @@ void fillNew(DeclaredSheet& w)
     QVERIFY(w.startNewDocument());
     w.ApplyEditState();
     Query* h = w.config().header;
+    // The warehouses and accounts the sheet may name are stored.
+    Database& db = *h->database();
+    StoreRecord(db, "ckda", "bh", {{"bh", "C1"}, {"mc", "一号库"}});
+    StoreRecord(db, "ckda", "bh", {{"bh", "C2"}, {"mc", "二号库"}});
+    StoreRecord(db, "yhzh", "bh", {{"bh", "01"}, {"mc", "现金"}});
+    StoreRecord(db, "yhzh", "bh", {{"bh", "02"}, {"mc", "银行"}});
     h->setValue("ckid", "C1");
     h->setValue("ck", "一号库");
     h->setValue("ckid1", "C2");

@@ -7,9 +7,10 @@
 LC_BOTH_BACKENDS
 
 namespace {
-// A new purchase receipt with one line, in memory.
+// A new purchase receipt with one line of goods A1 (stored), in memory.
 void newReceipt(Database& db, Query& header, Query& lines, const QString& number)
 {
+    StoreRecord(db, "spda", "bh", {{"bh", "A1"}, {"spmc", ""}});
     header.setDatabase(&db);
     lines.setDatabase(&db);
     header.open("select * from ywhz where 1 = 0");

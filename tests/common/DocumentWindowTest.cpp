@@ -27,6 +27,12 @@ void fillNew(SampleDocument& w)
 {
     QVERIFY(w.startNewDocument());
     Query* h = w.config().header;
+    // The supplier, warehouse and goods it names are stored.
+    Database& db = *h->database();
+    StoreRecord(db, "wldw", "bh", {{"bh", "G1"}, {"mc", "供货公司"}});
+    StoreRecord(db, "ckda", "bh", {{"bh", "C1"}, {"mc", "一号库"}});
+    for (const char* goods : {"A1", "A2"})
+        StoreRecord(db, "spda", "bh", {{"bh", goods}, {"spmc", QStringLiteral("商品") + goods}});
     h->setValue("wlid", "G1");
     h->setValue("wldw", "供货公司");
     h->setValue("ckid", "C1");

@@ -147,6 +147,12 @@ private slots:
         G.DepartmentRequired = false;
         G.HandlerRequired = false;
         m_set->db().exec("insert into yhzh (bh, mc) values ('01', '现金')");
+        // The item, supplier, warehouse and goods that documents typed here name.
+        StoreRecord(m_set->db(), "szfl", "bm", {{"bm", "003"}, {"bjbm", "003"}, {"sjbm", "0"}, {"flmc", "补贴"}});
+        StoreRecord(m_set->db(), "wldw", "bh", {{"bh", "G1"}, {"mc", "供货公司"}});
+        StoreRecord(m_set->db(), "ckda", "bh", {{"bh", "C1"}, {"mc", "一号库"}});
+        for (const char* goods : {"A1", "A2"})
+            StoreRecord(m_set->db(), "spda", "bh", {{"bh", goods}, {"spmc", QStringLiteral("商品") + goods}});
         addIncome(m_set->db(), "QS0001", G.WorkDate.left(10), false);
         addIncome(m_set->db(), "QS0002", G.WorkDate.left(10), false);
         m_list = qobject_cast<DocumentListWindow*>(WindowRegistry::window(kList));

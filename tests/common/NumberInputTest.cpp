@@ -18,6 +18,11 @@ void fillNew(SampleDocument& w, const QVariantMap& line)
     QVERIFY(w.startNewDocument());
     w.ApplyEditState();
     Query* h = w.config().header;
+    // The supplier, warehouse and goods it names are stored.
+    Database& db = *h->database();
+    StoreRecord(db, "wldw", "bh", {{"bh", "G1"}, {"mc", "供货公司"}});
+    StoreRecord(db, "ckda", "bh", {{"bh", "C1"}, {"mc", "一号库"}});
+    StoreRecord(db, "spda", "bh", {{"bh", "A1"}, {"spmc", "机油"}});
     h->setValue("wlid", "G1");
     h->setValue("wldw", "供货公司");
     h->setValue("ckid", "C1");

@@ -292,6 +292,35 @@ private slots:
         QVERIFY(w->ToolButton1->isEnabled() && w->ToolButton3->isEnabled());
     }
 
+    // New goods saved under a category that the other seat renamed after the editor listed it:
+    // saved with the category's name as stored, not the name the editor read.
+    void goodsTakeTheirCategoryNameAsStored()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        seedGoods(db);
+        auto other = set.openSecondConnection();
+        MessageRecorder messages;
+        Tfrm_spda* w = goodsWindow();
+        ModalDriver driver([&](QDialog* d) {
+            auto* e = qobject_cast<Tfrm_spzl*>(d);
+            e->DBEditEh1->setText("03");
+            RecordBinder::setLookupCode(e->dwBox, "个");
+            e->spmcEdit->setText("新机滤");
+            RecordBinder::setLookupCode(e->DBLookupComboboxEh1, "0102");
+            other->exec("update spfl set flmc = '机油滤清器' where bm = '0102'");
+            e->BitBtn1Click();
+            if (e->isVisible()) {
+                messages.queue(Messages::Answer::Yes);
+                e->close();
+            }
+            return 0;
+        });
+        w->ToolButton1Click();
+        QCOMPARE(messages.texts(), QStringList{kSaved});
+        QCOMPARE(stored(db, "select lxbm || '/' || lxmc from spda where bh = '03'"), QString("0102/机油滤清器"));
+    }
+
     // A new partner saved under a partner category that the other seat deleted after the editor
     // listed it.
     void partnerCategoryHeldAtSave()

@@ -24,6 +24,11 @@ void prepare(Database& db, const QString& pattern)
                  {"pgrq", c == 'N' ? QVariant() : QVariant("2026-12-02")},
                  {"wgrq", c == 'C' ? QVariant("2026-12-03") : QVariant()}});
     }
+    // The workers, department and labour item that lines are given here are stored.
+    StoreRecord(db, "zyda", "bh", {{"bh", "Z01"}, {"xm", "张伟"}});
+    StoreRecord(db, "zyda", "bh", {{"bh", "Z02"}, {"xm", "李强"}});
+    StoreRecord(db, "bmda", "bh", {{"bh", "B01"}, {"mc", "机修组"}});
+    StoreRecord(db, "wxxm", "bh", {{"bh", "XM9"}});
 }
 
 void openLines(Query& lines)

@@ -27,6 +27,9 @@ void prepare(Database& db)
     for (const char* bh : {"XM1", "XM2"})
         db.exec("insert into wxxmmx (dh, bh, mc, gs, dj, je) values (:dh, :bh, '保养', 1, 80, 80)",
                 {{"dh", kOrder}, {"bh", bh}});
+    // The worker and the craft that lines are given here are stored.
+    StoreRecord(db, "zyda", "bh", {{"bh", "Z01"}, {"xm", "张伟"}});
+    StoreRecord(db, "wxgy", "bh", {{"bh", "01"}, {"mc", "机修"}});
 }
 
 QString dispatched(Database& db)

@@ -20,6 +20,10 @@ const QString kOrder = QStringLiteral("QX2026120001");
 // and 1 × 40 of A2) and a fee of 20.
 bool receive(Database& db)
 {
+    // The catalogue entries the lines name are stored.
+    StoreRecord(db, "wxgz", "bh", {{"bh", "GZ01"}});
+    StoreRecord(db, "wxxm", "bh", {{"bh", "XM01"}, {"mc", "保养"}});
+    StoreRecord(db, "qtfy", "bh", {{"bh", "FY01"}});
     RepairOrderSets sets(&db);
     sets.header.open("select * from wxhz where 1 = 0");
     LoadRepairOrderLines(sets, {});
@@ -46,7 +50,15 @@ bool receive(Database& db)
         sets.materials.append();
         sets.materials.setValue("wxdjlx", "99");
         sets.materials.setValue("bh", code);
-        sets.materials.setValue("mc", code);
+        // The goods' name and units as the reception's pick copies them.
+        QSqlQuery goods = db.run("select spmc, dw, bdw, bbz, sdw, sbz from spda where bh = :bh", {{"bh", code}});
+        goods.next();
+        sets.materials.setValue("mc", goods.value(0));
+        sets.materials.setValue("dw", goods.value(1));
+        sets.materials.setValue("bdw", goods.value(2));
+        sets.materials.setValue("bbz1", goods.value(3));
+        sets.materials.setValue("sdw", goods.value(4));
+        sets.materials.setValue("sbz1", goods.value(5));
         sets.materials.setValue("sl", quantity);
         sets.materials.setValue("dj", price);
         sets.materials.setValue("zk", 100);
@@ -86,6 +98,7 @@ bool completeAll(Database& db, const QString& date)
 // A labour line added to the order on the dispatch sheet after its rework.
 bool addLabour(Database& db, const QString& code, double amount)
 {
+    StoreRecord(db, "wxxm", "bh", {{"bh", code}, {"mc", code}});
     Query lines(&db);
     openLabour(lines);
     lines.append();

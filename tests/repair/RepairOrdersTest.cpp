@@ -49,6 +49,15 @@ QString header(Database& db, const QString& number)
 // filled before the number was overtyped (they carry the old number, or none).
 void newOrder(RepairOrderSets& sets, const QString& number)
 {
+    // The catalogue entries and goods the lines name are stored.
+    Database& db = *sets.header.database();
+    for (const char* fault : {"GZ01", "GZ02"})
+        StoreRecord(db, "wxgz", "bh", {{"bh", fault}});
+    StoreRecord(db, "wxxm", "bh", {{"bh", "XM01"}});
+    for (const char* goods : {"SP01", "SP02"})
+        StoreRecord(db, "spda", "bh", {{"bh", goods}, {"spmc", ""}});
+    for (const char* fee : {"FY01", "FY02"})
+        StoreRecord(db, "qtfy", "bh", {{"bh", fee}});
     sets.header.open("select * from wxhz where 1 = 0");
     LoadRepairOrderLines(sets, {});
     sets.header.append();

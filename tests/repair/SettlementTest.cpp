@@ -154,6 +154,7 @@ private slots:
         QCOMPARE(shown.receivable, 770.0);
 
         G.AllowNegativeStock = true;
+        StoreRecord(db, "ckda", "bh", {{"bh", "C1"}, {"mc", "一号库"}});
         Query header(other.get()), lines(other.get());
         header.open("select * from ywhz where 1 = 0");
         header.append();

@@ -299,6 +299,7 @@ private slots:
 
         auto other = set.openSecondConnection();
         if (meanwhile == "saved") {
+            StoreRecord(*other, "qtfy", "bh", {{"bh", "FY01"}, {"mc", "洗车"}});
             RepairOrderSets sets(other.get());
             sets.header.open("select * from wxhz where dh = :dh", {{"dh", kOrder}});
             LoadRepairOrderLines(sets, kOrder);

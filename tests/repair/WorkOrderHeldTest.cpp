@@ -58,6 +58,7 @@ void meanwhile(Database& other, const QString& what, const QString& state)
     } else if (what == "vehicle" || what == "customer" || what == "remark") {
         sets.header.edit();
         if (what == "vehicle") {
+            StoreRecord(other, "clda", "bh", {{"bh", "CL02"}, {"cph", "沪B54321"}, {"wlid", "K1"}, {"wldw", "客户一"}});
             sets.header.setValue("bh", "CL02");
             sets.header.setValue("cph", "沪B54321");
         } else if (what == "customer") {

@@ -31,6 +31,9 @@ QStringList orderRows(Database& db)
 
 void newOrder(RepairOrderSets& sets)
 {
+    // The catalogue entries the lines name are stored.
+    StoreRecord(*sets.header.database(), "wxgz", "bh", {{"bh", "GZ01"}});
+    StoreRecord(*sets.header.database(), "wxxm", "bh", {{"bh", "XM01"}});
     sets.header.open("select * from wxhz where 1 = 0");
     LoadRepairOrderLines(sets, {});
     sets.header.append();
@@ -53,6 +56,7 @@ void loadOrder(RepairOrderSets& sets)
 
 void addFee(RepairOrderSets& sets, const char* code, double amount)
 {
+    StoreRecord(*sets.fees.database(), "qtfy", "bh", {{"bh", code}});
     sets.fees.append();
     sets.fees.setValue("bh", code);
     sets.fees.setValue("je", amount);

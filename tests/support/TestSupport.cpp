@@ -206,3 +206,17 @@ ModalDriver::~ModalDriver()
 {
     Modal::setHook(std::move(m_previous));
 }
+
+void StoreRecord(Database& db, const QString& table, const QString& key, const QVariantMap& values)
+{
+    if (db.scalar(QStringLiteral("select count(*) from %1 where %2 = :key").arg(table, key), {{"key", values.value(key)}})
+            .toInt()
+        > 0)
+        return;
+    QStringList columns, names;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        columns << it.key();
+        names << QLatin1Char(':') + it.key();
+    }
+    db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(", "), names.join(", ")), values);
+}

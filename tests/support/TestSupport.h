@@ -77,3 +77,7 @@ private:
     QStringList m_shown;
     Modal::Hook m_previous;
 };
+
+// Stores a master record that a fixture's documents name, unless a row of `table` already holds
+// its key: `values` holds the key column first (its name in `key`) and the record's other columns.
+void StoreRecord(Database& db, const QString& table, const QString& key, const QVariantMap& values);
