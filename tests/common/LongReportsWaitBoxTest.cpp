@@ -5,6 +5,7 @@
 #include "ReportWindow.h"
 #include "RowScan.h"
 #include "Settings.h"
+#include "SlowedStatements.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_spxsmlb.h"
@@ -13,31 +14,19 @@
 #include "Tfrm_yfmxb.h"
 #include "Tfrm_yshzb.h"
 #include "WaitBox.h"
+#include "WaitBoxWatch.h"
 #include "WindowRegistry.h"
+#include "WindowSystemInput.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QSqlDriver>
 #include <QToolButton>
-#include <QWindow>
 
 #include <atomic>
 #include <chrono>
-#include <sqlite3.h>
 #include <thread>
 
 LC_BOTH_BACKENDS
-
-// Qt's entry for the input of the window system: what is handed to it asynchronously waits in the
-// window system's queue, as a clerk's click does while the program is busy.
-class QWindowSystemInterface {
-public:
-    struct AsynchronousDelivery {};
-    template <typename Delivery>
-    static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                 Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
-                                 Qt::MouseEventSource source);
-};
 
 // The long reports over a slowed account set: 维修材料查询 over its whole period, 应收汇总表 and
 // 应付汇总表, whether their time goes in a slow statement or in rows read late, and the costing
@@ -49,69 +38,12 @@ constexpr int kWork = 1000;      // how long the slowed work takes at least, in 
 constexpr int kAskPaint = 650;   // when, while the work runs, the report is asked to paint itself
 constexpr int kBoxWithin = 500;  // when the box must be up at the latest
 
-std::atomic<qint64> g_until{0};     // steady-clock milliseconds until which the slowed tables wait
-std::atomic<int> g_rowPause{5};     // the lateness of each row read meanwhile
-
-qint64 nowMs()
+// The work started now runs a second, each row read meanwhile `rowPause` milliseconds late; `watch`
+// watches it from now.
+void startWork(BoxWatch& watch, Database& db, int rowPause)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void holdFunction(sqlite3_context* context, int, sqlite3_value**)
-{
-    const qint64 left = g_until.load() - nowMs();
-    if (left > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(left));
-    sqlite3_result_int(context, 1);
-}
-
-void holdRowFunction(sqlite3_context* context, int, sqlite3_value**)
-{
-    if (g_until.load() > nowMs())
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_rowPause.load()));
-    sqlite3_result_int(context, 1);
-}
-
-int defineHoldFunctions(sqlite3* connection, const char**, const sqlite3_api_routines*)
-{
-    sqlite3_create_function_v2(connection, "lc_hold", 0, SQLITE_UTF8, nullptr, holdFunction, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(connection, "lc_hold_row", 0, SQLITE_UTF8, nullptr, holdRowFunction, nullptr,
-                               nullptr, nullptr);
-    return SQLITE_OK;
-}
-
-// lc_hold() waits until the work has run its second; lc_hold_row() makes a row late while it runs.
-// On SQLite functions of the test's own on every connection (the costing reads over connections of
-// its own); on PostgreSQL functions of the database reading the moment from a table.
-void defineHold(Database& db)
-{
-    if (TestAccountSet::onPostgres()) {
-        db.exec("create table lc_until (until timestamptz not null, pause double precision not null)");
-        db.exec("insert into lc_until values (clock_timestamp(), 0.005)");
-        db.exec("create function lc_hold() returns boolean language plpgsql volatile as $$"
-                " declare left_s double precision;"
-                " begin select extract(epoch from until - clock_timestamp()) into left_s from lc_until;"
-                " if left_s > 0 then perform pg_sleep(left_s); end if; return true; end $$");
-        db.exec("create function lc_hold_row() returns boolean language plpgsql volatile as $$"
-                " begin if (select until from lc_until) > clock_timestamp() then"
-                " perform pg_sleep((select pause from lc_until)); end if; return true; end $$");
-        return;
-    }
-    const QVariant handle = db.handle().driver()->handle();
-    QVERIFY(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0);
-    defineHoldFunctions(*static_cast<sqlite3* const*>(handle.constData()), nullptr, nullptr);
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(defineHoldFunctions));
-}
-
-// The work started now runs a second.
-void startWork(Database& db)
-{
-    g_until = nowMs() + kWork;
-    if (TestAccountSet::onPostgres())
-        db.exec("update lc_until set until = clock_timestamp() + make_interval(secs => :s), pause = :p",
-                {{"s", kWork / 1000.0}, {"p", g_rowPause.load() / 1000.0}});
+    watch.start();
+    startWork(db, kWork, rowPause);
 }
 
 // The tables answer through views that wait: once per statement, or a little for each row.
@@ -123,99 +55,6 @@ void slowTables(Database& db, const QStringList& tables, bool rows)
                     .arg(t, rows ? "lc_hold_row()" : "(select lc_hold())"));
     }
     db.forgetColumns();
-}
-
-// When the wait box came up, and whether the watched window, asked to paint itself well after the
-// box came up, was painted while it was up; `onShown` runs the moment the box comes up.
-class BoxWatch : public QObject {
-public:
-    explicit BoxWatch(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
-    ~BoxWatch() override
-    {
-        stop();
-        qApp->removeEventFilter(this);
-    }
-
-    void start()
-    {
-        stop();
-        shownAt = -1;
-        painted = false;
-        m_asked = false;
-        clock.start();
-        m_asker = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kAskPaint));
-            QMetaObject::invokeMethod(
-                m_window,
-                [this] {
-                    m_asked = true;
-                    m_window->update();
-                },
-                Qt::QueuedConnection);
-        });
-    }
-    qint64 stop()
-    {
-        const qint64 took = clock.isValid() ? clock.elapsed() : 0;
-        if (m_asker.joinable())
-            m_asker.join();
-        return took;
-    }
-    // What showed: empty when the box came on time over the painted windows and went.
-    QString fault(qint64 took) const
-    {
-        QStringList faults;
-        if (took < kWork - 50)
-            faults << QString("took %1 ms (not slowed)").arg(took);
-        if (shownAt < 0 || shownAt > kBoxWithin)
-            faults << QString("box at %1 ms").arg(shownAt);
-        if (!painted)
-            faults << "window not painted";
-        if (WaitBox::shown())
-            faults << "box left up";
-        return faults.join(", ");
-    }
-
-    QElapsedTimer clock;
-    qint64 shownAt = -1;
-    bool painted = false;
-    std::function<void()> onShown;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("WaitBox") && shownAt < 0
-            && clock.isValid()) {
-            shownAt = clock.elapsed();
-            if (onShown)
-                onShown();
-        }
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == m_window
-            && m_asked && WaitBox::shown())
-            painted = true;
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    bool m_asked = false;
-    std::thread m_asker;
-};
-
-// A click on a button as the window system hands it over: it waits in the queue until an event
-// loop takes it.
-void queueClick(QAbstractButton* button)
-{
-    QWindow* window = button->window()->windowHandle();
-    const QPointF local = button->mapTo(button->window(), button->rect().center());
-    const QPointF global = button->mapToGlobal(button->rect().center());
-    using W = QWindowSystemInterface;
-    W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                 QEvent::MouseButtonPress, Qt::NoModifier,
-                                                 Qt::MouseEventNotSynthesized);
-    W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                                 QEvent::MouseButtonRelease, Qt::NoModifier,
-                                                 Qt::MouseEventNotSynthesized);
 }
 
 // Runs the report's query from its query dialog over the whole period, as the clerk does.
@@ -252,14 +91,13 @@ private slots:
     {
         LC_REQUIRE_BACKEND();
         WaitBox::setDelay(400);
-        g_rowPause = 5;
     }
     void cleanup()
     {
-        g_until = 0;
+        endWork();
         WindowRegistry::destroyAll();
     }
-    void cleanupTestCase() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(defineHoldFunctions)); }
+    void cleanupTestCase() { forgetHold(); }
 
     // Each report's query over the slowed tables its rows come from: a statement that waits, or
     // rows read late one after the other (many orders and documents of their own days).
@@ -300,15 +138,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         slowTables(db, tables, rows);
-        g_rowPause = rows ? 20 : 5;
         ReportWindow* window = reportNamed(report);
         WaitBox::showPainted(window);
-        BoxWatch watch(window);
-        query(window, [&] {
-            watch.start();
-            startWork(db);
-        });
-        const QString f = watch.fault(watch.stop());
+        BoxWatch watch(window, kAskPaint);
+        query(window, [&] { startWork(watch, db, rows ? 20 : 5); });
+        const QString f = watch.fault(watch.stop(), kWork, kBoxWithin);
         QVERIFY2(f.isEmpty(), qPrintable(f));
         QVERIFY(window->hasRows());
         QCOMPARE(messages.texts(), QStringList());
@@ -333,15 +167,14 @@ private slots:
         QVERIFY(report->hasRows());
         QVERIFY(report->ToolButton4 && report->ToolButton4->isEnabled());
         bool detailOpened = false;
-        BoxWatch watch(report);
+        BoxWatch watch(report, kAskPaint);
         watch.onShown = [&] { queueClick(report->ToolButton4); };
         {
             ModalDriver driver([&](QDialog* d) {
                 if (auto* q = qobject_cast<ReportQueryDialog*>(d)) {
                     q->dateFrom->setDate(QDate(2000, 1, 1));
                     q->dateTo->setDate(QDate(2099, 12, 31));
-                    watch.start();
-                    startWork(db);
+                    startWork(watch, db, 5);
                     q->BitBtn1Click();
                 } else if (qobject_cast<Tfrm_yfmxb*>(d)) {
                     detailOpened = true;
@@ -350,7 +183,7 @@ private slots:
                 return d->result();
             });
             report->ToolButton2Click();
-            const QString f = watch.fault(watch.stop());
+            const QString f = watch.fault(watch.stop(), kWork, kBoxWithin);
             QVERIFY2(f.isEmpty(), qPrintable(f));
             for (int i = 0; i < 5; ++i)
                 QCoreApplication::processEvents();
@@ -376,7 +209,7 @@ private slots:
         QWidget window;
         window.resize(240, 120);
         WaitBox::showPainted(&window);
-        BoxWatch watch(&window);
+        BoxWatch watch(&window, kAskPaint);
         watch.start();
         std::atomic<int> done{0};
         const auto slowPart = [&] {
@@ -392,7 +225,7 @@ private slots:
             else
                 InParallelBeside(1, [&](int) { slowPart(); }, [&] { ++done; });
         }
-        const QString f = watch.fault(watch.stop());
+        const QString f = watch.fault(watch.stop(), kWork, kBoxWithin);
         QVERIFY2(f.isEmpty(), qPrintable(f));
         QCOMPARE(done.load(), how == "runs" ? ThreadsFor(4, 1) : 2);
     }
@@ -412,15 +245,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         slowTables(db, {"ywhz"}, true);
-        g_rowPause = 1;
         auto* report = WindowRegistry::instance<Tfrm_spxsmlb>();
         WaitBox::showPainted(report);
-        BoxWatch watch(report);
-        query(report, [&] {
-            watch.start();
-            startWork(db);
-        });
-        const QString f = watch.fault(watch.stop());
+        BoxWatch watch(report, kAskPaint);
+        query(report, [&] { startWork(watch, db, 1); });
+        const QString f = watch.fault(watch.stop(), kWork, kBoxWithin);
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY2(f.isEmpty(), qPrintable(f));
         QVERIFY(report->result()->recordCount() > 10000);

@@ -10,29 +10,24 @@
 #include "Schema.h"
 #include "Settings.h"
 #include "SimpleMasterList.h"
+#include "SlowedStatements.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_gdgl.h"
 #include "WaitBox.h"
-#include "WindowSystemInput.h"
+#include "WaitBoxWatch.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
-#include <QVBoxLayout>
-#include <QWindow>
 
-#include <atomic>
 #include <chrono>
 #include <dlfcn.h>
-#include <sqlite3.h>
 #include <thread>
 
 LC_BOTH_BACKENDS
@@ -50,70 +45,6 @@ constexpr int kWork = 1000;       // how long the slowed work takes at least, in
 constexpr int kAskPaint = 650;    // when, while the work runs, the desk is asked to paint itself
 constexpr int kBoxWithin = 500;   // when the box must be up at the latest
 constexpr int kRowPause = 5;      // the lateness of each row read while the work runs
-
-std::atomic<qint64> g_until{0};  // steady-clock milliseconds until which the slowed tables wait
-
-qint64 nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void holdFunction(sqlite3_context* context, int, sqlite3_value**)
-{
-    const qint64 left = g_until.load() - nowMs();
-    if (left > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(left));
-    sqlite3_result_int(context, 1);
-}
-
-void holdRowFunction(sqlite3_context* context, int, sqlite3_value**)
-{
-    if (g_until.load() > nowMs())
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRowPause));
-    sqlite3_result_int(context, 1);
-}
-
-int defineHoldFunctions(sqlite3* connection, const char**, const sqlite3_api_routines*)
-{
-    sqlite3_create_function_v2(connection, "lc_hold", 0, SQLITE_UTF8, nullptr, holdFunction, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(connection, "lc_hold_row", 0, SQLITE_UTF8, nullptr, holdRowFunction, nullptr,
-                               nullptr, nullptr);
-    return SQLITE_OK;
-}
-
-// lc_hold() waits until the work has run its second; lc_hold_row() makes a row late while it runs.
-// On SQLite functions of the test's own, on every connection (a report may read with connections
-// of its own); on PostgreSQL functions of the database, reading the moment from a table.
-void defineHold(Database& db)
-{
-    if (TestAccountSet::onPostgres()) {
-        db.exec("create table lc_until (until timestamptz not null)");
-        db.exec("insert into lc_until values (clock_timestamp())");
-        db.exec("create function lc_hold() returns boolean language plpgsql volatile as $$"
-                " declare left_s double precision;"
-                " begin select extract(epoch from until - clock_timestamp()) into left_s from lc_until;"
-                " if left_s > 0 then perform pg_sleep(left_s); end if; return true; end $$");
-        db.exec(QString("create function lc_hold_row() returns boolean language plpgsql volatile as $$"
-                        " begin if (select until from lc_until) > clock_timestamp() then perform pg_sleep(%1);"
-                        " end if; return true; end $$")
-                    .arg(kRowPause / 1000.0));
-        return;
-    }
-    const QVariant handle = db.handle().driver()->handle();
-    QVERIFY(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0);
-    defineHoldFunctions(*static_cast<sqlite3* const*>(handle.constData()), nullptr, nullptr);
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(defineHoldFunctions));
-}
-
-// The work started now runs a second.
-void startWork(Database& db)
-{
-    g_until = nowMs() + kWork;
-    if (TestAccountSet::onPostgres())
-        db.exec("update lc_until set until = clock_timestamp() + make_interval(secs => :s)", {{"s", kWork / 1000.0}});
-}
 
 // Every table of the rows a clerk works with answers through a view that waits. The system's own
 // tables (settings, operators, rights, log, formats, templates) stay as they are.
@@ -167,139 +98,47 @@ bool clickAndType(const QPoint& at, const char* key)
 }
 } // namespace XTest
 
-// A window on the screen that the clerk clicks and types into while the work runs.
-class Desk : public QWidget {
+// The desk, on an X server (the test run under Xvfb), clicked and typed into through the server, as
+// a clerk's hand does; elsewhere the click and the key are queued where the window system's input
+// waits.
+class XDesk : public Desk {
 public:
-    Desk()
+    void clickAndType() override
     {
-        auto* layout = new QVBoxLayout(this);
-        button = new QPushButton(QStringLiteral("按钮"), this);
-        edit = new QLineEdit(this);
-        layout->addWidget(button);
-        layout->addWidget(edit);
-        // A toolbar's button: a click leaves the focus where it is.
-        button->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
-        resize(240, 120);
-    }
-
-    // A click on the button and a key typed into the field, as the window system hands them over.
-    void clickAndType()
-    {
-        // On an X server (the test run under Xvfb) the click and the key go through the server, as
-        // a clerk's hand does; elsewhere they are queued where the window system's input waits.
         if (QGuiApplication::platformName() == QLatin1String("xcb")
             && XTest::clickAndType(button->mapToGlobal(button->rect().center()), "x"))
             return;
-        QWindow* window = windowHandle();
-        const QPointF local = button->mapTo(this, button->rect().center());
-        const QPointF global = mapToGlobal(local.toPoint());
-        using W = QWindowSystemInterface;
-        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonPress, Qt::NoModifier,
-                                                     Qt::MouseEventNotSynthesized);
-        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonRelease, Qt::NoModifier,
-                                                     Qt::MouseEventNotSynthesized);
-        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", false, 1);
-        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x", false,
-                                                   1);
+        Desk::clickAndType();
     }
-
-    // What the click and the key did once the event loop came round.
-    bool acted()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        return clicks > 0 || !edit->text().isEmpty();
-    }
-    void reset()
-    {
-        clicks = 0;
-        edit->clear();
-        edit->setFocus();
-    }
-
-    QPushButton* button;
-    QLineEdit* edit;
-    int clicks = 0;
 };
 
-// When the wait box came up, and whether the desk, asked to paint itself well after the box came
-// up (as by a window moved over it), was painted while the box was up; the moment the box comes up
-// the clerk clicks and types on the desk.
-class BoxWatch : public QObject {
-public:
-    explicit BoxWatch(Desk* desk) : m_desk(desk) { qApp->installEventFilter(this); }
-    ~BoxWatch() override
+// The desk, asked to paint itself well after the box came up, is painted while the box is up; the
+// moment the box comes up the clerk clicks and types on it.
+struct DeskWatch {
+    explicit DeskWatch(XDesk& desk) : desk(desk), watch(&desk, kAskPaint)
     {
-        stop();
-        qApp->removeEventFilter(this);
+        watch.onShown = [&desk] { desk.clickAndType(); };
     }
-
-    void start()
-    {
-        stop();
-        shownAt = -1;
-        deskPainted = false;
-        m_asked = false;
-        m_desk->reset();
-        clock.start();
-        m_asker = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kAskPaint));
-            QMetaObject::invokeMethod(
-                m_desk,
-                [this] {
-                    m_asked = true;
-                    m_desk->update();
-                },
-                Qt::QueuedConnection);
-        });
-    }
-    qint64 stop()
-    {
-        const qint64 took = clock.isValid() ? clock.elapsed() : 0;
-        if (m_asker.joinable())
-            m_asker.join();
-        return took;
-    }
-
-    QElapsedTimer clock;
-    qint64 shownAt = -1;
-    bool deskPainted = false;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("WaitBox") && shownAt < 0 && clock.isValid()) {
-            shownAt = clock.elapsed();
-            m_desk->clickAndType();
-        }
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == m_desk
-            && m_asked && WaitBox::shown())
-            deskPainted = true;
-        return false;
-    }
-
-private:
-    Desk* m_desk;
-    bool m_asked = false;
-    std::thread m_asker;
+    XDesk& desk;
+    BoxWatch watch;
 };
+
+// The work started now runs a second, watched over the desk.
+void startWork(DeskWatch& w, Database& db)
+{
+    w.desk.reset();
+    w.watch.start();
+    startWork(db, kWork, kRowPause);
+}
 
 // What one piece of work showed: empty when it showed what it must, else what it did not.
-QString fault(BoxWatch& watch, Desk& desk, qint64 took)
+QString fault(DeskWatch& w)
 {
     QStringList faults;
-    if (took < kWork - 50)  // the server's clock and this one differ a little
-        faults << QString("took %1 ms (not slowed)").arg(took);
-    if (watch.shownAt < 0 || watch.shownAt > kBoxWithin)
-        faults << QString("box at %1 ms").arg(watch.shownAt);
-    if (!watch.deskPainted)
-        faults << "windows not painted";
-    if (WaitBox::shown())
-        faults << "box left up";
-    if (desk.acted())
+    const QString f = w.watch.fault(w.watch.stop(), kWork, kBoxWithin);
+    if (!f.isEmpty())
+        faults << f;
+    if (w.desk.acted())
         faults << "input played back";
     return faults.join(", ");
 }
@@ -382,10 +221,10 @@ private slots:
     }
     void cleanup()
     {
-        g_until = 0;
+        endWork();
         WindowRegistry::destroyAll();
     }
-    void cleanupTestCase() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(defineHoldFunctions)); }
+    void cleanupTestCase() { forgetHold(); }
 
     // What the clerk clicks and types reaches the windows when nothing runs, and during work
     // shorter than a moment (typing ahead); during work that showed the box it is dropped.
@@ -404,17 +243,14 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         defineHold(db);
-        Desk desk;
+        XDesk desk;
         WaitBox::showPainted(&desk);
         QVERIFY(KeyScript::activate(&desk));
         desk.reset();
         if (work < 0) {
             desk.clickAndType();
         } else {
-            g_until = nowMs() + work;
-            if (TestAccountSet::onPostgres())
-                db.exec("update lc_until set until = clock_timestamp() + make_interval(secs => :s)",
-                        {{"s", work / 1000.0}});
+            startWork(db, work, kRowPause);
             const WaitBox::Scope wait(&desk);
             desk.clickAndType();
             db.scalar("select lc_hold()");
@@ -445,11 +281,10 @@ private slots:
         db.exec("insert into lc_rows (n) with recursive r(i) as (select 1 union all select i + 1 from r where i < 600)"
                 " select i from r");
         db.exec("create view lc_late_rows as select n from lc_rows where lc_hold_row()");
-        Desk desk;
+        XDesk desk;
         WaitBox::showPainted(&desk);
-        BoxWatch watch(&desk);
-        watch.start();
-        startWork(db);
+        DeskWatch watch(desk);
+        startWork(watch, db);
         qint64 rows = 0;
         {
             const WaitBox::Scope wait(&desk);
@@ -470,9 +305,8 @@ private slots:
                 });
             }
         }
-        const qint64 took = watch.stop();
+        const QString f = fault(watch);
         QCOMPARE(rows, qint64(600));
-        const QString f = fault(watch, desk, took);
         QVERIFY2(f.isEmpty(), qPrintable(f));
     }
 
@@ -501,18 +335,17 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         slowTables(db);
-        Desk desk;
+        XDesk desk;
         WaitBox::showPainted(&desk);
         QVERIFY(KeyScript::activate(&desk));
-        BoxWatch watch(&desk);
+        DeskWatch watch(desk);
         QStringList faults;
         QStringList covered;
         // One piece of work: `action` runs it, `what` names it in a fault.
         const auto measure = [&](const QString& what, const std::function<void()>& action) {
-            watch.start();
-            startWork(db);
+            startWork(watch, db);
             action();
-            const QString f = fault(watch, desk, watch.stop());
+            const QString f = fault(watch);
             if (f.isEmpty())
                 covered << what;
             else
@@ -555,8 +388,7 @@ private slots:
                         if (query->result() != QDialog::Accepted && !messages.texts().isEmpty()) {
                             // A ledger asks for its partner, goods or account first.
                             fillRequired(query, most);
-                            watch.start();
-                            startWork(db);
+                            startWork(watch, db);
                             query->BitBtn1Click();
                         }
                     }

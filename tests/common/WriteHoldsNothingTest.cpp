@@ -10,15 +10,10 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WaitBox.h"
+#include "WaitBoxWatch.h"
 #include "WindowRegistry.h"
-#include "WindowSystemInput.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QThread>
-#include <QVBoxLayout>
-#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -90,73 +85,6 @@ QString otherSeat(const QString& command)
     return QStringLiteral("unknown command: ") + command;
 }
 
-// A window on the screen that the clerk clicks and types into while a save waits.
-class Desk : public QWidget {
-public:
-    Desk()
-    {
-        auto* layout = new QVBoxLayout(this);
-        button = new QPushButton(QStringLiteral("按钮"), this);
-        edit = new QLineEdit(this);
-        layout->addWidget(button);
-        layout->addWidget(edit);
-        button->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
-        resize(240, 120);
-    }
-    // A click on the button and a key typed into the field, queued where the window system's
-    // input waits.
-    void clickAndType()
-    {
-        QWindow* window = windowHandle();
-        const QPointF local = button->mapTo(this, button->rect().center());
-        const QPointF global = mapToGlobal(local.toPoint());
-        using W = QWindowSystemInterface;
-        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonPress, Qt::NoModifier,
-                                                     Qt::MouseEventNotSynthesized);
-        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                                     QEvent::MouseButtonRelease, Qt::NoModifier,
-                                                     Qt::MouseEventNotSynthesized);
-        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", false, 1);
-        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x", false, 1);
-    }
-    bool acted()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        return clicks > 0 || !edit->text().isEmpty();
-    }
-    QPushButton* button;
-    QLineEdit* edit;
-    int clicks = 0;
-};
-
-// When the box came up; the moment it does, the clerk clicks and types on the desk.
-class BoxWatch : public QObject {
-public:
-    explicit BoxWatch(Desk* desk) : m_desk(desk)
-    {
-        clock.start();
-        qApp->installEventFilter(this);
-    }
-    ~BoxWatch() override { qApp->removeEventFilter(this); }
-    QElapsedTimer clock;
-    qint64 shownAt = -1;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("WaitBox") && shownAt < 0) {
-            shownAt = clock.elapsed();
-            m_desk->clickAndType();
-        }
-        return false;
-    }
-
-private:
-    Desk* m_desk;
-};
 } // namespace
 
 class WriteHoldsNothingTest : public QObject {
@@ -270,7 +198,10 @@ private slots:
                 other.exec("update xtpz set dwmc = dwmc");
         });
         b.letGoWhenThisSeatBegins(1500);
+        // The moment the box comes up, the clerk clicks and types on the desk.
         BoxWatch watch(&desk);
+        watch.onShown = [&] { desk.clickAndType(); };
+        watch.start();
         MessageRecorder said;
         a->ToolButton4Click();
         const qint64 took = watch.clock.elapsed();

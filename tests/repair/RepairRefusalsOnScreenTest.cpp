@@ -49,6 +49,27 @@ void click(QWidget* w)
     QCoreApplication::processEvents();
 }
 
+// The reception showing the order, the active window; null where it cannot.
+Tfrm_jcd* showReception()
+{
+    auto* w = WindowRegistry::instance<Tfrm_jcd>();
+    if (!w->openOrder(kOrder))
+        return nullptr;
+    w->show();
+    return activate(w) ? w : nullptr;
+}
+
+// What drives the checklist that 车况登记 opens: `act`, once the checklist is the active window.
+std::function<int(QDialog*)> onChecklist(const std::function<void(Tfrm_qczk*)>& act)
+{
+    return [act](QDialog* d) {
+        auto* checklist = qobject_cast<Tfrm_qczk*>(d);
+        if (checklist && activate(checklist))
+            act(checklist);
+        return 0;
+    };
+}
+
 QToolButton* toolButton(QWidget* w, const char* name)
 {
     return w->findChild<QToolButton*>(QLatin1String(name));
@@ -91,16 +112,11 @@ private slots:
         Database& db = set.db();
         addOrder(db, RepairState::waiting());
         auto other = set.openSecondConnection();
-        auto* w = WindowRegistry::instance<Tfrm_jcd>();
-        QVERIFY(w->openOrder(kOrder));
-        w->show();
-        QVERIFY(activate(w));
+        Tfrm_jcd* w = showReception();
+        QVERIFY(w);
         MessageRecorder messages;
         QStringList seen;
-        ModalDriver driver([&](QDialog* d) {
-            auto* checklist = qobject_cast<Tfrm_qczk*>(d);
-            if (!checklist || !activate(checklist))
-                return 0;
+        ModalDriver driver(onChecklist([&](Tfrm_qczk* checklist) {
             click(checklist->tickBox("1011"));
             if (meanwhile == "deleted")
                 [&] { QVERIFY(DeleteRepairOrder(*other, kOrder, RepairState::waiting())); }();
@@ -110,8 +126,7 @@ private slots:
             seen << QString("save %1, tick %2").arg(checklist->ToolButton4->isEnabled()).arg(checklist->tickBox("1011")->isEnabled());
             click(checklist->ToolButton4);  // nothing more to save
             click(checklist->ToolButton7);  // 退出
-            return 0;
-        });
+        }));
         click(toolButton(w, "ToolButton9"));  // 车况登记
         QTEST(messages.texts().join('\n'), "message");
         QCOMPARE(seen, QStringList{"save 0, tick 0"});
@@ -146,10 +161,8 @@ private slots:
         if (registered)
             db.exec("insert into qczk (dh, \"1011\") values (:dh, 0)", {{"dh", kOrder}});
         auto other = set.openSecondConnection();
-        auto* w = WindowRegistry::instance<Tfrm_jcd>();
-        QVERIFY(w->openOrder(kOrder));
-        w->show();
-        QVERIFY(activate(w));
+        Tfrm_jcd* w = showReception();
+        QVERIFY(w);
         if (meanwhile == "deleted")
             QVERIFY(DeleteRepairOrder(*other, kOrder, RepairState::waiting()));
         else if (meanwhile == "moved")
@@ -158,17 +171,13 @@ private slots:
             QCOMPARE(ReadRepairOrder(*other, kOrder).number, kOrder);
         MessageRecorder messages;
         QStringList seen;
-        ModalDriver driver([&](QDialog* d) {
-            auto* checklist = qobject_cast<Tfrm_qczk*>(d);
-            if (!checklist || !activate(checklist))
-                return 0;
+        ModalDriver driver(onChecklist([&](Tfrm_qczk* checklist) {
             const bool editable = checklist->ToolButton4->isEnabled();
             seen << QString("save %1, tick %2").arg(editable).arg(checklist->tickBox("1011")->isEnabled());
             click(checklist->tickBox("1011"));
             click(checklist->ToolButton4);  // 保存
             click(checklist->ToolButton7);  // 退出
-            return 0;
-        });
+        }));
         click(toolButton(w, "ToolButton9"));  // 车况登记
         QTEST(messages.texts(), "told");
         QTEST(seen, "seen");
@@ -197,16 +206,11 @@ private slots:
         addOrder(db, RepairState::waiting());
         db.exec("insert into qczk (dh, \"1011\", \"2011\") values (:dh, 0, 0)", {{"dh", kOrder}});
         auto other = set.openSecondConnection();
-        auto* w = WindowRegistry::instance<Tfrm_jcd>();
-        QVERIFY(w->openOrder(kOrder));
-        w->show();
-        QVERIFY(activate(w));
+        Tfrm_jcd* w = showReception();
+        QVERIFY(w);
         MessageRecorder messages;
         QStringList seen;
-        ModalDriver driver([&](QDialog* d) {
-            auto* checklist = qobject_cast<Tfrm_qczk*>(d);
-            if (!checklist || !activate(checklist))
-                return 0;
+        ModalDriver driver(onChecklist([&](Tfrm_qczk* checklist) {
             if (here != "nothing")
                 click(checklist->tickBox("1011"));
             if (here == "tick and clear")
@@ -223,8 +227,7 @@ private slots:
             click(checklist->tickBox("1011"));
             click(checklist->ToolButton4);  // 保存
             click(checklist->ToolButton7);
-            return 0;
-        });
+        }));
         click(toolButton(w, "ToolButton9"));  // 车况登记
         QCOMPARE(messages.texts(), QStringList({DocumentStateChangedMessage(), "保存完成！"}));
         QCOMPARE(seen, QStringList{"1011 0, 2011 1, save 1"});
@@ -248,10 +251,8 @@ private slots:
         Database& db = set.db();
         RepairFixture::addDemoMasters(db, RepairFixture::WithSettings);
         addOrder(db, RepairState::waiting());
-        auto* w = WindowRegistry::instance<Tfrm_jcd>();
-        QVERIFY(w->openOrder(kOrder));
-        w->show();
-        QVERIFY(activate(w));
+        Tfrm_jcd* w = showReception();
+        QVERIFY(w);
         QVERIFY(w->ToolButton3->isEnabled());
         MessageRecorder messages;
         if (changing) {
@@ -292,10 +293,8 @@ private slots:
         auto other = set.openSecondConnection();
         MessageRecorder messages;
         if (action == "reception") {
-            auto* w = WindowRegistry::instance<Tfrm_jcd>();
-            QVERIFY(w->openOrder(kOrder));
-            w->show();
-            QVERIFY(activate(w));
+            Tfrm_jcd* w = showReception();
+            QVERIFY(w);
             QVERIFY(DeleteRepairOrder(*other, kOrder, RepairState::waiting()));
             click(toolButton(w, "ToolButton10"));
             w->hide();
