@@ -29,7 +29,7 @@ QString withoutTrailingBlanks(const QString& text)
 // header as `h`.
 QString withLinePrice(const QString& headerSql)
 {
-    return QStringLiteral("select h.dh, h.djlx, (select b.dj from ywmx b where b.dh = h.dh and b.djlx = h.djlx"
+    return QStringLiteral("select (select b.dj from ywmx b where b.dh = h.dh and b.djlx = h.djlx"
                           " and b.bh = :bh order by b.id desc limit 1) as dj from %1")
         .arg(headerSql);
 }
@@ -220,31 +220,31 @@ double LastUnitPrice(Query* headers, Query* lines, const QString& partnerId, con
     const bool withPartner = !partner.trimmed().isEmpty();
     const QString usedKind = overrideKind.trimmed().isEmpty() ? kind.trimmed() : overrideKind.trimmed();
 
-    // The newest header and the goods' line on it are read together: a new line asks for its price
-    // as the clerk picks the goods. The line is looked for under the header's own kind, since
-    // numbers are unique within a kind only.
+    // The newest header and the goods' line on it are read together, as one figure: a new line asks
+    // for its price as the clerk picks the goods. The line is looked for under the header's own
+    // kind, since numbers are unique within a kind only.
+    QString sql;
+    QVariantMap params{{QStringLiteral("ck"), warehouse}, {QStringLiteral("bh"), goods}};
     if (withPartner) {
-        headers->open(withLinePrice(QStringLiteral("(select dh, djlx from ywhz where wlid = :wl and ckid = :ck"
-                                                   " and djlx = :kind order by id desc limit 1) h")),
-                      {{QStringLiteral("wl"), partner},
-                       {QStringLiteral("ck"), warehouse},
-                       {QStringLiteral("kind"), usedKind},
-                       {QStringLiteral("bh"), goods}});
+        sql = withLinePrice(QStringLiteral("(select dh, djlx from ywhz where wlid = :wl and ckid = :ck"
+                                           " and djlx = :kind order by id desc limit 1) h"));
+        params.insert(QStringLiteral("wl"), partner);
+        params.insert(QStringLiteral("kind"), usedKind);
     } else if (isOneOf(kind.trimmed(), {"01", "14", "17", "18"})) {
         // The newest document that brought stock into the warehouse without a partner. The newest
         // of each kind comes from its index; one statement that asks for all of them at once
         // sorts every such document of the warehouse.
-        headers->open(newestOf({"(djlx = '01' and ckid = :ck)", "(djlx = '14' and ckid = :ck)",
-                                "(djlx = '18' and ckid = :ck)", "(djlx = '16' and ckid1 = :ck)"}),
-                      {{QStringLiteral("ck"), warehouse}, {QStringLiteral("bh"), goods}});
+        sql = newestOf({"(djlx = '01' and ckid = :ck)", "(djlx = '14' and ckid = :ck)",
+                        "(djlx = '18' and ckid = :ck)", "(djlx = '16' and ckid1 = :ck)"});
     } else if (isOneOf(kind.trimmed(), {"15", "16", "19"})) {
         // The newest issue, transfer or loss out of the warehouse; a transfer looks here.
-        headers->open(newestOf({"(djlx = '15' and ckid = :ck)", "(djlx = '16' and ckid = :ck)",
-                                "(djlx = '19' and ckid = :ck)"}),
-                      {{QStringLiteral("ck"), warehouse}, {QStringLiteral("bh"), goods}});
+        sql = newestOf({"(djlx = '15' and ckid = :ck)", "(djlx = '16' and ckid = :ck)",
+                        "(djlx = '19' and ckid = :ck)"});
     } else {
         // Requisitions and material returns take no price from earlier documents.
         return 0;
     }
-    return headers->isEmpty() ? 0 : headers->field(QStringLiteral("dj")).asFloat();
+    // No such document, or no line of the goods on it: no price.
+    const QVariant price = headers->database()->scalar(sql, params);
+    return price.isNull() ? 0 : price.toDouble();
 }
