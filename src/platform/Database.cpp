@@ -4,15 +4,14 @@
 #include "Messages.h"
 #include "WaitBox.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <QThread>
 #include <utility>
 
 namespace {

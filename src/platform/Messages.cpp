@@ -22,6 +22,7 @@ QList<Box>& heldBoxes()
 }
 
 Answer showNow(const Box& box);
+
 // A box asked while a save is at work shows the ordinary pointer, not the save's wait cursor; the
 // wait cursor returns when the box is answered.
 class PointerWhileAsking {
