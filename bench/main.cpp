@@ -1047,7 +1047,9 @@ void moveLines(const QString& path)
         QElapsedTimer clock;
         clock.start();
         {
+            // The move's own statements: the order held, then its state set from the one it had.
             Transaction t(db);
+            db.run(QStringLiteral("select zt from wxhz where dh = :dh") + db.lockRows(), {{"dh", dh}}).finish();
             db.exec(QStringLiteral("update wxhz set zt = :to where dh = :dh and zt = :from"),
                     {{"to", RepairState::inWorkshop()}, {"from", RepairState::waiting()}, {"dh", dh}});
             t.commit();
