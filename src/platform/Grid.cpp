@@ -88,6 +88,22 @@ QString dateText(const QString& picture, const QVariant& value)
     return date.isValid() ? date.toString(picture) : Query::valueToString(value);
 }
 
+// The number types Query::isNumeric takes.
+bool isNumberType(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double numberOf(const QVariant& v)
 {
     if (v.isNull())
@@ -679,24 +695,24 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
         return measures;
     // Row by row, every column at once: a row's values lie together, a column's are spread over
     // every row of a large result.
+    const RowStore& values = q->rows();
     const auto scan = [&](int from, int to, QVector<Measure>& found) {
         Measure* const columns = found.data();
         for (int r = from; r < to; ++r) {
             for (int i : std::as_const(active)) {
                 Measure& m = columns[i];
-                const QVariant& v = q->cell(r, m.field);
-                if (v.isNull())
+                if (values.isNullAt(r, m.field))
                     continue;
+                const int type = values.typeAt(r, m.field);
                 if (m.role == Measure::Dates) {
                     // Every date of a column takes the width of one: the first shown decides.
                     if (m.firstDate < 0)
                         m.firstDate = r;
                 } else if (m.role == Measure::Figures) {
                     // With one picture the widest figure is that of the largest or the most negative value.
-                    const bool real = v.typeId() == QMetaType::Double;
-                    const bool numeric = real || Query::isNumeric(v);
-                    if ((numeric || m.pictured) && (numeric || m_model->isFigure(i, v))) {
-                        const double d = real ? *static_cast<const double*>(v.constData()) : numberOf(v);
+                    const bool numeric = isNumberType(type);
+                    if (numeric || (m.pictured && m_model->isFigure(i, values.value(r, m.field)))) {
+                        const double d = numeric ? values.numberAt(r, m.field) : numberOf(values.value(r, m.field));
                         if (m.lowest < 0 || d < m.low) {
                             m.low = d;
                             m.lowest = r;
@@ -707,8 +723,8 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
                         }
                     }
                 }
-                if (m.texts && v.typeId() == QMetaType::QString) {  // a number is a figure, fitted already
-                    const QString& text = *static_cast<const QString*>(v.constData());
+                if (m.texts && type == QMetaType::QString) {  // a number is a figure, fitted already
+                    const QStringView text = values.textAt(r, m.field);
                     // A text of no more than twice its length cannot weigh more than the lightest kept.
                     if (2 * text.size() <= m.heaviest.back().first)
                         continue;

@@ -46,9 +46,9 @@ RowFreer& rowFreer()
 // but the rows needs them. Fewer are freed here, as the freeing thread would contend with the
 // work that follows for the allocator, longer than freeing them takes.
 template <class Rows>
-void freeRows(Rows&& rows, qsizetype fields)
+void freeRows(Rows&& rows, qsizetype count)
 {
-    if (!t_afterFreeing && rows.size() * std::max<qsizetype>(fields, 1) < 2000000)
+    if (!t_afterFreeing && count < 2000000)
         return;
     std::function<void()> afterwards = t_afterFreeing ? std::exchange(*t_afterFreeing, {}) : std::function<void()>();
     rowFreer().run([rows = std::move(rows), afterwards = std::move(afterwards)]() mutable {
@@ -76,7 +76,7 @@ void CloseFreeingAway(Query* dataSet, std::function<void()> afterwards)
 QVariant Field::value() const
 {
     m_query->requireRow();
-    return m_query->m_rows.at(m_query->m_current).values.at(m_column);
+    return m_query->m_values.value(m_query->m_current, m_column);
 }
 
 bool Field::isNull() const
@@ -164,12 +164,11 @@ void Query::open()
         throw DbError(QStringLiteral("查询没有数据库连接"), {}, m_sql);
     QStringList fields;
     QHash<QString, int> index;
-    QVector<Row> rows;
+    RowStore rows;
     // The rows are read where the statement ran: off the windows' thread under the wait box.
     m_db->read(m_sql, m_params, [&](QSqlQuery& q) {
         fields.clear();
         index.clear();
-        rows.clear();
         const QSqlRecord record = q.record();
         for (int i = 0; i < record.count(); ++i) {
             const QString name = record.fieldName(i).toLower();
@@ -178,28 +177,30 @@ void Query::open()
                 index.insert(name, i);
         }
         const int n = int(fields.size());
+        rows = RowStore(n);
+        QVector<QVariant> row(n);
         while (q.next()) {
             WaitBox::keepAlive();
-            Row row;
-            row.values.resize(n);
             for (int i = 0; i < n; ++i)
-                row.values[i] = q.value(i);
-            row.original = row.values;
-            rows.push_back(std::move(row));
+                row[i] = q.value(i);
+            rows.appendRow(row);
         }
         q.finish();
     });
     emit aboutToReset();
-    const qsizetype oldFields = m_fields.size();
+    const qsizetype oldCells = qsizetype(m_values.rowCount()) * m_values.columnCount();
     m_fields = fields;
     m_fieldIndex = index;
-    freeRows(std::exchange(m_rows, std::move(rows)), oldFields);
+    freeRows(std::exchange(m_values, std::move(rows)), oldCells);
+    m_edits = {};
+    m_edits.status.fill(quint8(RowStatus::Unchanged), m_values.rowCount());
+    m_edits.original.fill(-1, m_values.rowCount());
     m_deleted.clear();
     m_beforeEdit.clear();
     m_state = State::Browse;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = m_values.isEmpty() ? -1 : 0;
     m_bof = true;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_values.isEmpty();
     emit reset();
     emit currentRowChanged(m_current);
 }
@@ -230,13 +231,13 @@ void Query::close()
     const bool wasActive = isActive();
     if (wasActive)
         emit aboutToReset();
-    const qsizetype oldFields = m_fields.size();
+    const qsizetype oldCells = qsizetype(m_values.rowCount()) * m_values.columnCount();
     m_fields.clear();
     m_fieldIndex.clear();
     // Emptied with their storage: a closed dataset holds none of the rows it had.
-    freeRows(std::exchange(m_rows, {}), oldFields);
+    freeRows(std::exchange(m_values, {}), oldCells);
+    m_edits = {};
     m_deleted = {};
-    m_nullRow = {};
     m_beforeEdit.clear();
     m_current = -1;
     m_eof = m_bof = true;
@@ -283,7 +284,7 @@ void Query::setCurrent(int row)
 
 bool Query::first()
 {
-    if (m_rows.isEmpty()) {
+    if (m_values.isEmpty()) {
         m_eof = m_bof = true;
         return false;
     }
@@ -295,19 +296,19 @@ bool Query::first()
 
 bool Query::last()
 {
-    if (m_rows.isEmpty()) {
+    if (m_values.isEmpty()) {
         m_eof = m_bof = true;
         return false;
     }
-    setCurrent(int(m_rows.size()) - 1);
+    setCurrent(m_values.rowCount() - 1);
     m_eof = true;
-    m_bof = m_rows.size() == 1;
+    m_bof = m_values.rowCount() == 1;
     return true;
 }
 
 bool Query::next()
 {
-    if (m_rows.isEmpty() || m_current >= int(m_rows.size()) - 1) {
+    if (m_values.isEmpty() || m_current >= m_values.rowCount() - 1) {
         m_eof = true;
         return false;
     }
@@ -319,7 +320,7 @@ bool Query::next()
 
 bool Query::prior()
 {
-    if (m_rows.isEmpty() || m_current <= 0) {
+    if (m_values.isEmpty() || m_current <= 0) {
         m_bof = true;
         return false;
     }
@@ -331,7 +332,7 @@ bool Query::prior()
 
 void Query::setRow(int row)
 {
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0 || row >= m_values.rowCount())
         return;
     setCurrent(row);
     m_eof = m_bof = false;
@@ -353,8 +354,8 @@ static bool sameValue(const QVariant& a, const QVariant& b)
 bool Query::locate(const QString& field, const QVariant& value)
 {
     const int column = requireField(field);
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        if (sameValue(m_rows.at(i).values.at(column), value)) {
+    for (int i = 0; i < m_values.rowCount(); ++i) {
+        if (sameValue(m_values.value(i, column), value)) {
             setRow(i);
             return true;
         }
@@ -379,7 +380,7 @@ int Query::requireField(const QString& name) const
 
 void Query::requireRow() const
 {
-    if (m_current < 0 || m_current >= int(m_rows.size()))
+    if (m_current < 0 || m_current >= m_values.rowCount())
         throw DbError(QStringLiteral("数据集没有当前记录"), {}, m_sql);
 }
 
@@ -393,7 +394,7 @@ QVariant Query::value(const QString& name) const
     const int column = requireField(name);
     if (m_current < 0)
         return {};
-    return m_rows.at(m_current).values.at(column);
+    return m_values.value(m_current, column);
 }
 
 QVariant Query::originalValue(const QString& name) const
@@ -401,7 +402,46 @@ QVariant Query::originalValue(const QString& name) const
     const int column = requireField(name);
     if (m_current < 0)
         return {};
-    return m_rows.at(m_current).original.at(column);
+    return originalCell(m_current, column);
+}
+
+QVariant Query::originalCell(int row, int column) const
+{
+    const int kept = m_edits.original.at(row);
+    if (kept >= 0)
+        return m_edits.originals.at(kept).at(column);
+    return statusOf(row) == RowStatus::Inserted ? QVariant() : m_values.value(row, column);
+}
+
+QVector<QVariant> Query::originalRow(int row) const
+{
+    const int kept = m_edits.original.at(row);
+    if (kept >= 0)
+        return m_edits.originals.at(kept);
+    return statusOf(row) == RowStatus::Inserted ? QVector<QVariant>(m_fields.size()) : m_values.row(row);
+}
+
+void Query::keepOriginal(int row)
+{
+    if (statusOf(row) != RowStatus::Unchanged)
+        return;
+    if (m_edits.original.at(row) < 0) {
+        m_edits.original[row] = int(m_edits.originals.size());
+        m_edits.originals.append(m_values.row(row));
+    }
+    m_edits.status[row] = quint8(RowStatus::Modified);
+}
+
+void Query::appendStatus(RowStatus status)
+{
+    m_edits.status.append(quint8(status));
+    m_edits.original.append(-1);
+}
+
+void Query::removeStatus(int row)
+{
+    m_edits.status.removeAt(row);
+    m_edits.original.removeAt(row);
 }
 
 void Query::setValue(const QString& name, const QVariant& value)
@@ -411,25 +451,25 @@ void Query::setValue(const QString& name, const QVariant& value)
 
 QVariant Query::valueAt(int row, int column) const
 {
-    return m_rows.at(row).values.at(column);
+    return m_values.value(row, column);
 }
 
 void Query::setValueAt(int row, int column, const QVariant& value)
 {
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0 || row >= m_values.rowCount())
         throw DbError(QStringLiteral("数据集没有当前记录"), {}, m_sql);
     if (row != m_current)
         setCurrent(row);
     if (m_state == State::Browse)
         edit();
-    m_rows[row].values[column] = value;
-    markModified(row);
+    keepOriginal(row);
+    m_values.setValue(row, column, value);
     emit rowChanged(row);
 }
 
 Query::RowStatus Query::rowStatus(int row) const
 {
-    return m_rows.at(row).status;
+    return statusOf(row);
 }
 
 bool Query::isNumeric(const QVariant& value)
@@ -480,13 +520,6 @@ QString Query::valueToString(const QVariant& value)
     return value.toString();
 }
 
-void Query::markModified(int row)
-{
-    Row& r = m_rows[row];
-    if (r.status == RowStatus::Unchanged)
-        r.status = RowStatus::Modified;
-}
-
 // ---- batch editing ----
 
 void Query::append()
@@ -495,13 +528,10 @@ void Query::append()
         throw DbError(QStringLiteral("数据集没有打开"), {}, m_sql);
     if (m_state == State::Edit || m_state == State::Insert)
         post();
-    Row row;
-    row.values.resize(m_fields.size());
-    row.original = row.values;
-    row.status = RowStatus::Inserted;
-    const int position = int(m_rows.size());
+    const int position = m_values.rowCount();
     emit rowAboutToBeInserted(position);
-    m_rows.push_back(row);
+    m_values.appendRow(nullptr, 0);
+    appendStatus(RowStatus::Inserted);
     emit rowInserted(position);
     m_current = position;
     m_eof = m_bof = false;
@@ -509,24 +539,17 @@ void Query::append()
     emit currentRowChanged(position);
 }
 
-void Query::appendRow(QVector<QVariant> values)
+void Query::appendRow(const QVector<QVariant>& values)
 {
     if (!isActive())
         throw DbError(QStringLiteral("数据集没有打开"), {}, m_sql);
     if (m_state == State::Edit || m_state == State::Insert)
         post();
-    Row row;
     WaitBox::keepAlive();
-    values.resize(m_fields.size());
-    row.values = std::move(values);
-    // An appended row's original values are all null: one shared empty set serves every row.
-    if (m_nullRow.size() != m_fields.size())
-        m_nullRow = QVector<QVariant>(m_fields.size());
-    row.original = m_nullRow;
-    row.status = RowStatus::Inserted;
-    const int position = int(m_rows.size());
+    const int position = m_values.rowCount();
     emit rowAboutToBeInserted(position);
-    m_rows.push_back(std::move(row));
+    m_values.appendRow(values.constData(), int(std::min<qsizetype>(values.size(), m_fields.size())));
+    appendStatus(RowStatus::Inserted);
     emit rowInserted(position);
     m_current = position;
     m_eof = m_bof = false;
@@ -539,7 +562,7 @@ void Query::edit()
     requireRow();
     if (m_state == State::Edit || m_state == State::Insert)
         return;
-    m_beforeEdit = m_rows.at(m_current).values;
+    m_beforeEdit = m_values.row(m_current);
     m_state = State::Edit;
 }
 
@@ -556,16 +579,16 @@ void Query::cancel()
         const int row = m_current;
         m_state = State::Browse;
         emit rowAboutToBeRemoved(row);
-        m_rows.removeAt(row);
+        m_values.removeRow(row);
+        removeStatus(row);
         emit rowRemoved(row);
-        m_current = std::min(row, int(m_rows.size()) - 1);
-        m_eof = m_rows.isEmpty();
+        m_current = std::min(row, m_values.rowCount() - 1);
+        m_eof = m_values.isEmpty();
         emit currentRowChanged(m_current);
     } else if (m_state == State::Edit) {
-        Row& r = m_rows[m_current];
-        r.values = m_beforeEdit;
-        if (r.status == RowStatus::Modified && r.values == r.original)
-            r.status = RowStatus::Unchanged;
+        m_values.setRow(m_current, m_beforeEdit);
+        if (statusOf(m_current) == RowStatus::Modified && m_beforeEdit == originalRow(m_current))
+            m_edits.status[m_current] = quint8(RowStatus::Unchanged);
         m_state = State::Browse;
         emit rowChanged(m_current);
     }
@@ -582,13 +605,14 @@ void Query::remove()
     m_state = State::Browse;
     m_beforeEdit.clear();
     const int row = m_current;
-    if (m_rows.at(row).status != RowStatus::Inserted)
-        m_deleted.push_back({m_rows.at(row), row});
+    if (statusOf(row) != RowStatus::Inserted)
+        m_deleted.push_back({originalRow(row), row});
     emit rowAboutToBeRemoved(row);
-    m_rows.removeAt(row);
+    m_values.removeRow(row);
+    removeStatus(row);
     emit rowRemoved(row);
-    m_current = std::min(row, int(m_rows.size()) - 1);
-    m_eof = m_rows.isEmpty();
+    m_current = std::min(row, m_values.rowCount() - 1);
+    m_eof = m_values.isEmpty();
     emit currentRowChanged(m_current);
 }
 
@@ -596,8 +620,8 @@ bool Query::hasPendingChanges() const
 {
     if (!m_deleted.isEmpty() || m_state == State::Edit || m_state == State::Insert)
         return true;
-    for (const Row& r : m_rows)
-        if (r.status != RowStatus::Unchanged)
+    for (const quint8 status : m_edits.status)
+        if (RowStatus(status) != RowStatus::Unchanged)
             return true;
     return false;
 }
@@ -611,10 +635,10 @@ bool Query::hasChangesToWrite() const
     QStringList columns;
     bool columnsRead = false;
     const int versionColumn = fieldIndex(versionField());
-    for (const Row& r : m_rows) {
-        if (r.status == RowStatus::Inserted)
+    for (int r = 0; r < m_values.rowCount(); ++r) {
+        if (statusOf(r) == RowStatus::Inserted)
             return true;
-        if (r.status != RowStatus::Modified)
+        if (statusOf(r) != RowStatus::Modified)
             continue;
         if (!columnsRead) {
             columns = m_db ? m_db->columnsOf(tableName()) : QStringList();
@@ -622,7 +646,7 @@ bool Query::hasChangesToWrite() const
         }
         for (int c = 0; c < int(m_fields.size()); ++c)
             if (c != versionColumn && m_fieldIndex.value(m_fields.at(c)) == c && columns.contains(m_fields.at(c))
-                && !sameValue(r.values.at(c), r.original.at(c)))
+                && !sameValue(m_values.value(r, c), originalCell(r, c)))
                 return true;
     }
     return false;
@@ -655,36 +679,40 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
     for (const Deleted& d : std::as_const(m_deleted)) {
         requireKey();
         QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(table, quoted(key));
-        QVariantMap params{{QStringLiteral("key"), d.row.original.at(keyColumn)}};
+        QVariantMap params{{QStringLiteral("key"), d.original.at(keyColumn)}};
         if (versionColumn >= 0) {
             sql += QStringLiteral(" AND %1 = :version").arg(quoted(version));
-            params.insert(QStringLiteral("version"), d.row.original.at(versionColumn).toLongLong());
+            params.insert(QStringLiteral("version"), d.original.at(versionColumn).toLongLong());
         }
         if (m_db->exec(sql, params) == 0)
-            refuse(d.row.original.at(keyColumn));
+            refuse(d.original.at(keyColumn));
     }
 
-    for (int r = 0; r < int(m_rows.size()); ++r) {
-        Row& row = m_rows[r];
-        if (row.status == RowStatus::Modified) {
+    for (int r = 0; r < m_values.rowCount(); ++r) {
+        const RowStatus status = statusOf(r);
+        if (status == RowStatus::Unchanged)
+            continue;
+        const QVector<QVariant> values = m_values.row(r);
+        const QVector<QVariant> original = originalRow(r);
+        if (status == RowStatus::Modified) {
             requireKey();
             QStringList sets;
             QVariantMap params;
             for (int c = 0; c < int(m_fields.size()); ++c) {
-                if (!columns.contains(m_fields.at(c)) || sameValue(row.values.at(c), row.original.at(c))
+                if (!columns.contains(m_fields.at(c)) || sameValue(values.at(c), original.at(c))
                     || m_fieldIndex.value(m_fields.at(c)) != c || c == versionColumn)
                     continue;
                 const QString p = QStringLiteral("v%1").arg(c);
                 sets << quoted(m_fields.at(c)) + QStringLiteral(" = :") + p;
-                params.insert(p, row.values.at(c));
+                params.insert(p, values.at(c));
             }
             if (sets.isEmpty())
                 continue;
-            params.insert(QStringLiteral("key"), row.original.at(keyColumn));
+            params.insert(QStringLiteral("key"), original.at(keyColumn));
             QString where = quoted(key) + QStringLiteral(" = :key");
             qint64 next = 0;
             if (versionColumn >= 0) {
-                const qint64 read = row.original.at(versionColumn).toLongLong();
+                const qint64 read = original.at(versionColumn).toLongLong();
                 next = read + 1;
                 sets << quoted(version) + QStringLiteral(" = :next_version");
                 where += QStringLiteral(" AND %1 = :version").arg(quoted(version));
@@ -693,20 +721,20 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
             }
             if (m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), params)
                 == 0)
-                refuse(row.original.at(keyColumn));
+                refuse(original.at(keyColumn));
             if (versionColumn >= 0)
-                row.values[versionColumn] = next;
-        } else if (row.status == RowStatus::Inserted) {
+                m_values.setValue(r, versionColumn, next);
+        } else if (status == RowStatus::Inserted) {
             QStringList names, holders;
             QVariantMap params;
             for (int c = 0; c < int(m_fields.size()); ++c) {
-                if (!columns.contains(m_fields.at(c)) || row.values.at(c).isNull() || m_fieldIndex.value(m_fields.at(c)) != c
+                if (!columns.contains(m_fields.at(c)) || values.at(c).isNull() || m_fieldIndex.value(m_fields.at(c)) != c
                     || c == versionColumn)
                     continue;
                 const QString p = QStringLiteral("v%1").arg(c);
                 names << quoted(m_fields.at(c));
                 holders << QLatin1Char(':') + p;
-                params.insert(p, row.values.at(c));
+                params.insert(p, values.at(c));
             }
             QString sql = names.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
@@ -720,10 +748,10 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
                 sql += QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
             QSqlQuery q = m_db->run(sql, params);
             if (q.next()) {
-                if (!key.isEmpty() && keyColumn >= 0 && row.values.at(keyColumn).isNull())
-                    row.values[keyColumn] = q.value(0);
+                if (!key.isEmpty() && keyColumn >= 0 && values.at(keyColumn).isNull())
+                    m_values.setValue(r, keyColumn, q.value(0));
                 if (versionColumn >= 0)
-                    row.values[versionColumn] = q.value(key.isEmpty() ? 0 : 1);
+                    m_values.setValue(r, versionColumn, q.value(key.isEmpty() ? 0 : 1));
             }
             q.finish();
         }
@@ -732,15 +760,14 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
 
 bool Query::refreshRow(int row, bool lock)
 {
-    if (!m_db || row < 0 || row >= int(m_rows.size()))
+    if (!m_db || row < 0 || row >= m_values.rowCount())
         return false;
     const QString table = tableName();
     const QString key = keyField();
     const int keyColumn = key.isEmpty() ? -1 : fieldIndex(key);
     if (table.isEmpty() || keyColumn < 0)
         return true;
-    const QVariant keyValue = m_rows.at(row).status == RowStatus::Inserted ? m_rows.at(row).values.at(keyColumn)
-                                                                           : m_rows.at(row).original.at(keyColumn);
+    const QVariant keyValue = statusOf(row) == RowStatus::Inserted ? m_values.value(row, keyColumn) : originalCell(row, keyColumn);
     if (keyValue.isNull())
         return true;
     QSqlQuery q = m_db->run(QStringLiteral("SELECT * FROM %1 WHERE %2 = :key%3").arg(table, quoted(key), lock ? m_db->lockRows() : QString()),
@@ -755,66 +782,71 @@ bool Query::refreshRow(int row, bool lock)
         return false;
     }
     const QSqlRecord record = q.record();
-    Row& r = m_rows[row];
     for (int i = 0; i < record.count(); ++i) {
         const int c = fieldIndex(record.fieldName(i));
-        if (c < 0)
-            continue;
-        r.values[c] = q.value(i);
-        r.original[c] = r.values.at(c);
+        if (c >= 0)
+            m_values.setValue(row, c, q.value(i));
     }
     q.finish();
-    r.original = r.values;
-    r.status = RowStatus::Unchanged;
+    m_edits.status[row] = quint8(RowStatus::Unchanged);
+    m_edits.original[row] = -1;
     emit rowChanged(row);
     return true;
 }
 
 void Query::dropRow(int row)
 {
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0 || row >= m_values.rowCount())
         return;
     if (row == m_current && (m_state == State::Edit || m_state == State::Insert)) {
         m_state = State::Browse;
         m_beforeEdit.clear();
     }
     emit rowAboutToBeRemoved(row);
-    m_rows.removeAt(row);
+    m_values.removeRow(row);
+    removeStatus(row);
     emit rowRemoved(row);
-    if (m_current >= int(m_rows.size()) || m_current > row)
-        m_current = m_current > row ? m_current - 1 : int(m_rows.size()) - 1;
-    m_eof = m_rows.isEmpty();
+    if (m_current >= m_values.rowCount() || m_current > row)
+        m_current = m_current > row ? m_current - 1 : m_values.rowCount() - 1;
+    m_eof = m_values.isEmpty();
     emit currentRowChanged(m_current);
 }
 
 void Query::keepRows(const std::function<bool(int row)>& keep)
 {
-    if (m_rows.isEmpty())
+    if (m_values.isEmpty())
         return;
-    QVector<Row> kept;
-    kept.reserve(m_rows.size());
+    std::vector<bool> kept(size_t(m_values.rowCount()));
+    int keptRows = 0;
     int current = -1;
-    for (int r = 0; r < int(m_rows.size()); ++r) {
+    for (int r = 0; r < m_values.rowCount(); ++r) {
         if (!keep(r))
             continue;
         if (current < 0 && r >= m_current)
-            current = int(kept.size());
-        kept.push_back(std::move(m_rows[r]));
+            current = keptRows;
+        kept[size_t(r)] = true;
+        ++keptRows;
     }
-    if (kept.size() == m_rows.size()) {
-        m_rows = std::move(kept);
+    if (keptRows == m_values.rowCount())
         return;
-    }
     emit aboutToReset();
     if (m_state == State::Edit || m_state == State::Insert) {
         m_state = State::Browse;
         m_beforeEdit.clear();
     }
-    const qsizetype fields = m_fields.size();
-    freeRows(std::exchange(m_rows, std::move(kept)), fields);
-    m_current = m_rows.isEmpty() ? -1 : (current < 0 ? int(m_rows.size()) - 1 : current);
+    m_values.keepRows(kept);
+    Edits edits;
+    edits.originals = m_edits.originals;
+    for (int r = 0; r < int(kept.size()); ++r) {
+        if (kept[size_t(r)]) {
+            edits.status.append(m_edits.status.at(r));
+            edits.original.append(m_edits.original.at(r));
+        }
+    }
+    m_edits = std::move(edits);
+    m_current = m_values.isEmpty() ? -1 : (current < 0 ? m_values.rowCount() - 1 : current);
     m_bof = m_current <= 0;
-    m_eof = m_rows.isEmpty();
+    m_eof = m_values.isEmpty();
     emit reset();
     emit currentRowChanged(m_current);
 }
@@ -824,13 +856,13 @@ void Query::refreshVersions(int only)
     const int versionColumn = fieldIndex(versionField());
     const QString key = keyField();
     const int keyColumn = key.isEmpty() ? -1 : fieldIndex(key);
-    if (!m_db || versionColumn < 0 || keyColumn < 0 || m_rows.isEmpty())
+    if (!m_db || versionColumn < 0 || keyColumn < 0 || m_values.isEmpty())
         return;
     const QString table = tableName();
     QHash<QString, int> rowOfKey;
-    for (int r = 0; r < int(m_rows.size()); ++r)
-        if ((only < 0 || r == only) && !m_rows.at(r).values.at(keyColumn).isNull())
-            rowOfKey.insert(valueToString(m_rows.at(r).values.at(keyColumn)), r);
+    for (int r = 0; r < m_values.rowCount(); ++r)
+        if ((only < 0 || r == only) && !m_values.isNullAt(r, keyColumn))
+            rowOfKey.insert(valueToString(m_values.value(r, keyColumn)), r);
     const QStringList keys = rowOfKey.keys();
     constexpr int chunk = 500;
     for (int at = 0; at < keys.size(); at += chunk) {
@@ -838,7 +870,7 @@ void Query::refreshVersions(int only)
         QVariantMap params;
         for (int i = at; i < std::min<int>(at + chunk, keys.size()); ++i) {
             holders << QStringLiteral(":k%1").arg(i - at);
-            params.insert(QStringLiteral("k%1").arg(i - at), m_rows.at(rowOfKey.value(keys.at(i))).values.at(keyColumn));
+            params.insert(QStringLiteral("k%1").arg(i - at), m_values.value(rowOfKey.value(keys.at(i)), keyColumn));
         }
         QSqlQuery q = m_db->run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
                                     .arg(quoted(key), quoted(versionField()), table, holders.join(QStringLiteral(", "))),
@@ -847,9 +879,16 @@ void Query::refreshVersions(int only)
             const auto found = rowOfKey.constFind(valueToString(q.value(0)));
             if (found == rowOfKey.cend())
                 continue;
-            Row& r = m_rows[found.value()];
-            r.values[versionColumn] = q.value(1);
-            r.original[versionColumn] = q.value(1);
+            const int r = found.value();
+            // The version as read moves with the stored one: a row appended or changed keeps its
+            // other values as read apart from the values it holds.
+            if (statusOf(r) != RowStatus::Unchanged && m_edits.original.at(r) < 0) {
+                m_edits.original[r] = int(m_edits.originals.size());
+                m_edits.originals.append(originalRow(r));
+            }
+            m_values.setValue(r, versionColumn, q.value(1));
+            if (m_edits.original.at(r) >= 0)
+                m_edits.originals[m_edits.original.at(r)][versionColumn] = q.value(1);
         }
         q.finish();
     }
@@ -870,27 +909,28 @@ void Query::updateBatch()
 
     // If the surrounding transaction fails, the dataset returns to what it held before this write,
     // so the user's input is still there to be saved again.
-    const QVector<Row> rowsBefore = m_rows;
+    const RowStore valuesBefore = m_values;
+    const Edits editsBefore = m_edits;
     const QVector<Deleted> deletedBefore = m_deleted;
     const int currentBefore = m_current;
 
     Transaction transaction(*m_db);
-    m_db->onRollback([self = QPointer<Query>(this), rowsBefore, deletedBefore, currentBefore] {
+    m_db->onRollback([self = QPointer<Query>(this), valuesBefore, editsBefore, deletedBefore, currentBefore] {
         if (!self)
             return;
         emit self->aboutToReset();
-        self->m_rows = rowsBefore;
+        self->m_values = valuesBefore;
+        self->m_edits = editsBefore;
         self->m_deleted = deletedBefore;
-        self->m_current = std::min(currentBefore, int(self->m_rows.size()) - 1);
+        self->m_current = std::min(currentBefore, self->m_values.rowCount() - 1);
         self->m_state = State::Browse;
         emit self->reset();
         emit self->currentRowChanged(self->m_current);
     });
     applyBatch(table, key, columns);
-    for (Row& row : m_rows) {
-        row.original = row.values;
-        row.status = RowStatus::Unchanged;
-    }
+    m_edits = {};
+    m_edits.status.fill(quint8(RowStatus::Unchanged), m_values.rowCount());
+    m_edits.original.fill(-1, m_values.rowCount());
     m_deleted.clear();
     transaction.commit();
 }
@@ -902,24 +942,27 @@ void Query::cancelBatch()
     emit aboutToReset();
     m_state = State::Browse;
     m_beforeEdit.clear();
-    for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
-        Row& row = m_rows[r];
-        if (row.status == RowStatus::Inserted) {
-            m_rows.removeAt(r);
-        } else {
-            row.values = row.original;
-            row.status = RowStatus::Unchanged;
+    for (int r = m_values.rowCount() - 1; r >= 0; --r) {
+        const RowStatus status = statusOf(r);
+        if (status == RowStatus::Inserted) {
+            m_values.removeRow(r);
+            removeStatus(r);
+        } else if (status == RowStatus::Modified) {
+            m_values.setRow(r, originalRow(r));
         }
     }
     for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
-        Row row = it->row;
-        row.values = row.original;
-        row.status = RowStatus::Unchanged;
-        m_rows.insert(std::min<qsizetype>(it->position, m_rows.size()), row);
+        const int at = std::min(it->position, m_values.rowCount());
+        m_values.insertRow(at, it->original);
+        m_edits.status.insert(at, quint8(RowStatus::Unchanged));
+        m_edits.original.insert(at, -1);
     }
+    m_edits.status.fill(quint8(RowStatus::Unchanged));
+    m_edits.original.fill(-1);
+    m_edits.originals.clear();
     m_deleted.clear();
-    m_current = m_rows.isEmpty() ? -1 : std::clamp(m_current, 0, int(m_rows.size()) - 1);
-    m_eof = m_rows.isEmpty();
+    m_current = m_values.isEmpty() ? -1 : std::clamp(m_current, 0, m_values.rowCount() - 1);
+    m_eof = m_values.isEmpty();
     emit reset();
     emit currentRowChanged(m_current);
 }

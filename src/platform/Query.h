@@ -1,5 +1,6 @@
 #pragma once
 #include "Database.h"
+#include "RowStore.h"
 
 #include <QHash>
 #include <QObject>
@@ -79,8 +80,8 @@ public:
     bool prior();
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    int recordCount() const { return m_values.rowCount(); }
     int row() const { return m_current; }  // 0-based, -1 when empty
     void setRow(int row);
     // Moves to the first row whose field equals the value; true when found.
@@ -100,10 +101,12 @@ public:
 
     // Any row by position (for grids).
     QVariant valueAt(int row, int column) const;
-    // The same value without a copy, for passes over every row.
-    const QVariant& cell(int row, int column) const { return m_rows.at(row).values.at(column); }
+    QVariant cell(int row, int column) const { return m_values.value(row, column); }
     // Any row's value as it was read or last written (null for an appended row).
-    const QVariant& originalCell(int row, int column) const { return m_rows.at(row).original.at(column); }
+    QVariant originalCell(int row, int column) const;
+    // The values of every row as they stand, for passes over many rows (types, texts and figures
+    // read without making a value of each cell).
+    const RowStore& rows() const { return m_values; }
     void setValueAt(int row, int column, const QVariant& value);
     RowStatus rowStatus(int row) const;
 
@@ -111,7 +114,7 @@ public:
     void append();
     // Appends a row holding `values` (by field index; missing ones null) and posts it: what
     // append(), a setValueAt() for every field and post() do, in one step, for filling a result.
-    void appendRow(QVector<QVariant> values);
+    void appendRow(const QVector<QVariant>& values);
     void edit();
     void post();
     void cancel();
@@ -164,20 +167,29 @@ signals:
 
 private:
     friend class Field;
-    struct Row {
-        QVector<QVariant> values;
-        QVector<QVariant> original;
-        RowStatus status = RowStatus::Unchanged;
-    };
+    // A row taken out, to be deleted by the next batch: its values as read, and where it stood.
     struct Deleted {
-        Row row;
+        QVector<QVariant> original;
         int position;
+    };
+    // What the rows hold beside their values: for each row its status and, once it was changed,
+    // the number of its values as read among m_originals (-1: none kept; the values as read are
+    // the values, or nulls for an appended row).
+    struct Edits {
+        QList<quint8> status;
+        QList<qint32> original;
+        QList<QVector<QVariant>> originals;
     };
 
     int requireField(const QString& name) const;
     void requireRow() const;
     void setCurrent(int row);
-    void markModified(int row);
+    RowStatus statusOf(int row) const { return RowStatus(m_edits.status.at(row)); }
+    QVector<QVariant> originalRow(int row) const;
+    // Keeps the row's values as read before its first change, and marks it changed.
+    void keepOriginal(int row);
+    void appendStatus(RowStatus status);
+    void removeStatus(int row);
     void applyBatch(const QString& table, const QString& key, const QStringList& columns);
 
     QPointer<Database> m_db;
@@ -186,9 +198,9 @@ private:
     QString m_table;
     QString m_keyField;
     QStringList m_fields;
-    QVector<QVariant> m_nullRow;  // the original values of appended rows
     QHash<QString, int> m_fieldIndex;
-    QVector<Row> m_rows;
+    RowStore m_values;
+    Edits m_edits;
     QVector<Deleted> m_deleted;
     QVector<QVariant> m_beforeEdit;
     int m_current = -1;

@@ -1,0 +1,90 @@
+#pragma once
+#include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
+#include <QStringView>
+#include <QVariant>
+#include <QVector>
+
+#include <vector>
+
+// The values of a dataset's rows, kept column by column. A column keeps one 64-bit word for each
+// row: a whole number, the bits of a real number, the day of a date, or the number of a text among
+// the column's texts, each of which is kept once however many rows show it. Where the rows of a
+// column differ in type (whole numbers beside real ones, a null among texts), a byte for each row
+// says which. A value of any other type is kept as it stands, aside.
+//
+// Every value reads back as it was given: the same type, the same value, null where it was null
+// (with the type of its null). A copy shares the columns with the store it was taken from until
+// either writes to one; reading is safe from several threads at once while nothing writes.
+class RowStore {
+public:
+    RowStore() = default;
+    explicit RowStore(int columns);
+
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return int(m_columns.size()); }
+    bool isEmpty() const { return m_rows == 0; }
+
+    QVariant value(int row, int column) const;
+    void setValue(int row, int column, const QVariant& value);
+    QVector<QVariant> row(int row) const;
+    void setRow(int row, const QVector<QVariant>& values);
+
+    // Appends a row of `count` values (the columns past them null).
+    void appendRow(const QVariant* values, int count);
+    void appendRow(const QVector<QVariant>& values) { appendRow(values.constData(), int(values.size())); }
+    void insertRow(int at, const QVector<QVariant>& values);
+    void removeRow(int row);
+    // Keeps the rows whose flag is set, in their order.
+    void keepRows(const std::vector<bool>& keep);
+    void reserve(int rows);
+
+    // For passes over many rows, without making a value of each cell.
+    // The type of a cell (QMetaType::UnknownType for a null without a type).
+    int typeAt(int row, int column) const;
+    bool isNullAt(int row, int column) const;
+    // The characters of a text cell (empty for any other), valid until the store is changed.
+    QStringView textAt(int row, int column) const;
+    // A cell of a number type as a real number (0 for any other).
+    double numberAt(int row, int column) const;
+
+private:
+    // What a row's byte stands for in a column: a type, whether the value is null, and how the
+    // word holds it.
+    enum class Holds : quint8 { Null, Integer, Unsigned, Real, Text, NullText, Date, Aside };
+    struct Tag {
+        int type;
+        Holds holds;
+    };
+    struct Column : QSharedData {
+        QList<quint64> words;
+        QList<quint8> tags;  // empty while every row has the first tag
+        QList<Tag> tagTable;
+        // The texts one after the other; text n is chars[starts[n], starts[n + 1]).
+        QList<char16_t> chars;
+        QList<quint32> starts{0};
+        // Open addressing over the texts: the high half of a slot holds the text's hash, the low
+        // half its number + 1; 0 is a free slot.
+        QList<quint64> probes;
+        int lastText = -1;  // the text last added or found, tried first
+        QList<QVariant> aside;
+
+        int tagOf(int row) const { return tags.isEmpty() ? 0 : tags.at(row); }
+        QStringView text(quint64 n) const
+        {
+            return QStringView(chars.constData() + starts.at(qsizetype(n)), qsizetype(starts.at(qsizetype(n) + 1) - starts.at(qsizetype(n))));
+        }
+        quint32 intern(QStringView text);
+        void growProbes();
+        int tagFor(int type, Holds holds);
+        void setTag(int row, int tag);
+    };
+
+    void encode(Column& c, int row, const QVariant& value);
+    static QVariant decode(const Column& c, int row);
+    Column& writable(int column);
+
+    QList<QSharedDataPointer<Column>> m_columns;
+    int m_rows = 0;
+};
