@@ -1,6 +1,9 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
+class Database;
 class Query;
 
 // Inside a save's write transaction, before `rows` is written: every code that the rows being
@@ -19,3 +22,8 @@ class Query;
 // names an income or expense item, any other a goods item); empty, each row's own djlx is used.
 // One statement per master table the rows name.
 void RequireStoredMasters(Query& rows, const QString& kind = {});
+
+// The same for rows a save inserts by its own statements into `table` (column name to value, as
+// the insert binds them), each checked as a row added. A copy taken as stored is set in the row
+// when the row names the column.
+void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>& rows, const QString& kind = {});
