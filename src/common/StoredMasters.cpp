@@ -70,7 +70,9 @@ const QHash<QString, std::vector<Reference>>& referenceMap()
     static const QHash<QString, std::vector<Reference>> map = {
         {QStringLiteral("ywhz"),
          {partner("wlid", "wldw"), warehouse("ckid", "ck"), warehouse("ckid1", "ck1"), department("bmid", "bm"),
-          employee("jbrid", "jbr"), account("yhzhid", "yhzh"), account("yhzhid1", "yhzh1")}},
+          employee("jbrid", "jbr"), account("yhzhid", "yhzh"), account("yhzhid1", "yhzh1"),
+          // The maker: an operator deleted meanwhile makes no document.
+          {"zdrid", "users", "bm", "用户", {}, {}}}},
         {QStringLiteral("ywmx"),
          {{"bh",
            "spda",

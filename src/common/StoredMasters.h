@@ -9,7 +9,7 @@ class Query;
 // Inside a save's write transaction, before `rows` is written: every code that the rows being
 // added, or the rows being changed, store in a column naming a master record (goods, partner,
 // vehicle, repair catalogue entry, income or expense item, warehouse, department, employee, bank
-// account, category, repair or vehicle type) names a record stored now, held until the
+// account, category, repair or vehicle type, the document's maker) names a record stored now, held until the
 // transaction ends as a foreign key would hold it (on PostgreSQL the rows are locked shared; on
 // SQLite the save's write lock already orders it against a delete). What the row copies from the
 // record is compared with what is stored: a copy the clerk saw and worked with (a line's name and

@@ -15,6 +15,8 @@
 #include "StoredMasters.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tdm.h"
+#include "Tfrm_yhgl.h"
 #include "Tfrm_wldwzl.h"
 #include "WindowRegistry.h"
 
@@ -77,6 +79,7 @@ void meanwhile(Database& other, const QString& record, const QString& what)
         {"vehicle", {"clda", "bh", "C9001", "dh = '138'", "bz = '1'"}},
         {"labour", {"wxxm", "bh", "X901", "mc = '更换机油'", "gsdj = 45"}},
         {"account", {"yhzh", "bh", "01", "mc = '现金'", "bz = '1'"}},
+        {"maker", {"users", "bm", "001", "name = '系统管理员'", "name = '系统管理员'"}},
     };
     const Row row = records.value(record);
     const QString where = QStringLiteral(" where %1 = '%2'").arg(row.key, row.code);
@@ -196,6 +199,8 @@ private slots:
         QTest::newRow("purchase receipt, supplier deleted")
             << "Tfrm_cgd" << "supplier" << "deleted" << refusal("往来单位 G1", true);
         QTest::newRow("purchase receipt, supplier's phone changed") << "Tfrm_cgd" << "supplier" << "other" << QString();
+        QTest::newRow("other receipt, its maker deleted")
+            << "Tfrm_qtrkd" << "maker" << "deleted" << refusal("用户 001", true);
         QTest::newRow("other receipt, warehouse deleted")
             << "Tfrm_qtrkd" << "warehouse" << "deleted" << refusal("仓库 C1", true);
         QTest::newRow("counter sale, warehouse deleted")
@@ -338,6 +343,8 @@ private slots:
         QTest::addColumn<QString>("inUse");
         QTest::newRow("warehouse") << "Tfrm_ckda" << "ckid" << "ckda" << "bh" << "C1" << "该仓库已被使用，不能删除！";
         QTest::newRow("partner") << "Tfrm_wldwzl" << "wlid" << "wldw" << "bh" << "K1" << "该单位已被使用，不能删除！";
+        // The document's maker, an operator that another workstation is logged in as.
+        QTest::newRow("operator") << "Tfrm_yhgl" << "zdrid" << "users" << "bm" << "002" << "该用户已被使用，不能删除！";
     }
     void deleteWaitsForASaveNamingTheRecord()
     {
@@ -353,7 +360,13 @@ private slots:
         G.PartnerKind = 2;
         Query* records = nullptr;
         std::function<void()> remove;
-if (list == "Tfrm_wldwzl") {
+        if (list == "Tfrm_yhgl") {
+            db.exec("insert into users (bm, name) values ('002', '张会计')");
+            auto* w = WindowRegistry::instance<Tfrm_yhgl>();
+            w->show();
+            records = dm->ado_yhgl;
+            remove = [w] { w->BitBtn3Click(); };
+        } else if (list == "Tfrm_wldwzl") {
             auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
             w->selectPage(w->TabSheet2);
             w->show();
