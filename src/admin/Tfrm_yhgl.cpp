@@ -89,25 +89,30 @@ void Tfrm_yhgl::BitBtn3Click()
                         Messages::Buttons::YesNo, Messages::Answer::No})
         != Messages::Answer::Yes)
         return;
-    if (IsRecordInUse(QStringLiteral("yhzl"), code)) {
-        Messages::information(QStringLiteral("该用户已被使用，不能删除！"));
-        return;
-    }
     // The user and their rights go together or not at all, and only while the user is stored as
-    // this window read them.
+    // this window read them. Documents keep the code of their maker; while one does, the user
+    // stays. The user is held while the documents are looked at, so that a document saved
+    // meanwhile by the user is either seen here or waits for the delete to end.
     const QVariant key = users->originalValue(users->keyField());
+    bool inUse = false;
     try {
         Database& db = *dm->ADOConnection1;
         Transaction transaction(db);
-        dm->ado_gy->execSql(QStringLiteral("delete from qxfp where xmid = :xmid"), {{"xmid", code}});
-        users->remove();
-        users->updateBatch();
-        transaction.commit();
+        inUse = IsRecordInUseHeld(QStringLiteral("yhzl"), code);
+        if (!inUse) {
+            dm->ado_gy->execSql(QStringLiteral("delete from qxfp where xmid = :xmid"), {{"xmid", code}});
+            users->remove();
+            users->updateBatch();
+            transaction.commit();
+        }
     } catch (const DbError& e) {
         if (!e.isStale())
             throw;
         refusedAsStale(e, key);
+        return;
     }
+    if (inUse)
+        Messages::information(QStringLiteral("该用户已被使用，不能删除！"));
 }
 
 void Tfrm_yhgl::refusedAsStale(const DbError& error, const QVariant& key)

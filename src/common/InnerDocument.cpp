@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Numbering.h"
+#include "StoredMasters.h"
 
 #include <QRegularExpression>
 
@@ -42,8 +43,13 @@ QString WriteInnerDocument(Database& db, const InnerDocument& document)
     // A document without lines (a receipt of money) keeps the amount its header names.
     if (!document.lines.isEmpty() || !header.contains(QStringLiteral("je")))
         header.insert(QStringLiteral("je"), amount);
-    insertRow(db, QStringLiteral("ywhz"), header);
-    for (QVariantMap line : document.lines) {
+    // Every code it stores names a record stored now, held until the caller's commit.
+    QList<QVariantMap> headers{header};
+    RequireStoredMasters(db, QStringLiteral("ywhz"), headers, document.kind);
+    QList<QVariantMap> lines = document.lines;
+    RequireStoredMasters(db, QStringLiteral("ywmx"), lines, document.kind);
+    insertRow(db, QStringLiteral("ywhz"), headers.constFirst());
+    for (QVariantMap line : std::as_const(lines)) {
         line.insert(QStringLiteral("djlx"), document.kind);
         line.insert(QStringLiteral("djlxmc"), document.kindName);
         line.insert(QStringLiteral("dh"), number);

@@ -8,9 +8,10 @@ class Database;
 // A document written from inside another document's save (the gains and losses of a
 // stock-taking sheet, the receipt of a repair settlement): it takes the first free number of its
 // kind, then its header and its lines are inserted with bound values, and the header's amount is
-// the sum of its lines (a document without lines keeps the je its header names). It runs inside the caller's transaction and writes nothing of its own
-// outside it: a failure throws DbError, and the caller's rollback takes back this document with
-// everything else of the action.
+// the sum of its lines (a document without lines keeps the je its header names). Every code it
+// stores names a stored record (RequireStoredMasters), or it is refused naming the record. It runs
+// inside the caller's transaction and writes nothing of its own outside it: a failure throws
+// DbError, and the caller's rollback takes back this document with everything else of the action.
 struct InnerDocument {
     QString kind;       // "18"
     QString kindName;   // the lines' djlxmc, "盘盈入库单"

@@ -70,7 +70,9 @@ const QHash<QString, std::vector<Reference>>& referenceMap()
     static const QHash<QString, std::vector<Reference>> map = {
         {QStringLiteral("ywhz"),
          {partner("wlid", "wldw"), warehouse("ckid", "ck"), warehouse("ckid1", "ck1"), department("bmid", "bm"),
-          employee("jbrid", "jbr"), account("yhzhid", "yhzh"), account("yhzhid1", "yhzh1")}},
+          employee("jbrid", "jbr"), account("yhzhid", "yhzh"), account("yhzhid1", "yhzh1"),
+          // The maker: an operator deleted meanwhile makes no document.
+          {"zdrid", "users", "bm", "用户", {}, {}}}},
         {QStringLiteral("ywmx"),
          {{"bh",
            "spda",
@@ -141,10 +143,86 @@ bool itemKind(const QString& kind)
     return kind == QLatin1String("20") || kind == QLatin1String("21");
 }
 
+// The rows a save writes, as the check reads them: by column index, -1 for a column they lack.
+class RowSet
+{
+public:
+    virtual ~RowSet() = default;
+    virtual Database* database() const = 0;
+    virtual int count() const = 0;
+    virtual int column(const char* name) const = 0;
+    virtual QVariant cell(int row, int column) const = 0;
+    // Whether the row is written new; otherwise whether the column holds another value than stored.
+    virtual bool added(int row) const = 0;
+    virtual bool changed(int row, int column) const = 0;
+    // A row that neither is new nor changed stands as stored.
+    virtual bool stands(int row) const = 0;
+    virtual void set(int row, int column, const QVariant& value) = 0;
+};
+
+// The rows of a dataset, by their state in its batch.
+class DatasetRows : public RowSet
+{
+public:
+    explicit DatasetRows(Query& rows) : m_rows(rows) {}
+    Database* database() const override { return m_rows.database(); }
+    int count() const override { return m_rows.recordCount(); }
+    int column(const char* name) const override { return m_rows.fieldIndex(QLatin1String(name)); }
+    QVariant cell(int row, int column) const override { return m_rows.cell(row, column); }
+    bool added(int row) const override { return m_rows.rowStatus(row) == Query::RowStatus::Inserted; }
+    bool changed(int row, int column) const override
+    {
+        return column >= 0 && !sameValue(m_rows.cell(row, column), m_rows.originalCell(row, column));
+    }
+    bool stands(int row) const override { return m_rows.rowStatus(row) == Query::RowStatus::Unchanged; }
+    void set(int row, int column, const QVariant& value) override
+    {
+        const int current = m_rows.row();
+        m_rows.setValueAt(row, column, value);
+        if (current >= 0 && m_rows.row() != current)
+            m_rows.setRow(current);
+    }
+
+private:
+    Query& m_rows;
+};
+
+// Rows about to be inserted, column by column as named in any of them.
+class NewRows : public RowSet
+{
+public:
+    NewRows(Database& db, QList<QVariantMap>& rows) : m_db(db), m_rows(rows)
+    {
+        for (const QVariantMap& row : rows)
+            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+                if (!m_columns.contains(it.key()))
+                    m_columns << it.key();
+    }
+    Database* database() const override { return &m_db; }
+    int count() const override { return int(m_rows.size()); }
+    int column(const char* name) const override { return int(m_columns.indexOf(QLatin1String(name))); }
+    QVariant cell(int row, int column) const override { return m_rows.at(row).value(m_columns.at(column)); }
+    bool added(int) const override { return true; }
+    bool changed(int, int) const override { return true; }
+    bool stands(int) const override { return false; }
+    void set(int row, int column, const QVariant& value) override
+    {
+        // A row that leaves the column out keeps it out.
+        QVariantMap& values = m_rows[row];
+        if (values.contains(m_columns.at(column)))
+            values.insert(m_columns.at(column), value);
+    }
+
+private:
+    Database& m_db;
+    QList<QVariantMap>& m_rows;
+    QStringList m_columns;
+};
+
 class MasterCheck
 {
 public:
-    MasterCheck(Query& rows, const QString& kind) : m_rows(rows), m_kind(kind) {}
+    MasterCheck(RowSet& rows, const QString& kind) : m_rows(rows), m_kind(kind) {}
 
     // The references of one master table, each row that stores a code in them checked against the
     // master's rows read in one statement.
@@ -154,13 +232,13 @@ public:
         QSet<QString> codes;
         QStringList columns{QString::fromLatin1(refs.front()->key)};
         for (const Reference* ref : refs) {
-            if (m_rows.fieldIndex(QLatin1String(ref->column)) < 0)
+            if (m_rows.column(ref->column) < 0)
                 continue;
             for (const auto* copies : {&ref->compared, &ref->taken})
                 for (const Copy& c : *copies)
                     if (!columns.contains(QLatin1String(c.source)))
                         columns << QLatin1String(c.source);
-            for (int r = 0; r < m_rows.recordCount(); ++r) {
+            for (int r = 0; r < m_rows.count(); ++r) {
                 if (!checked(*ref, r))
                     continue;
                 const QString code = codeAt(*ref, r);
@@ -181,19 +259,13 @@ public:
 private:
     QString codeAt(const Reference& ref, int row) const
     {
-        return Query::valueToString(m_rows.cell(row, m_rows.fieldIndex(QLatin1String(ref.column)))).trimmed();
+        return Query::valueToString(m_rows.cell(row, m_rows.column(ref.column))).trimmed();
     }
 
     QString text(int row, const char* column) const
     {
-        const int c = m_rows.fieldIndex(QLatin1String(column));
+        const int c = m_rows.column(column);
         return c < 0 ? QString() : Query::valueToString(m_rows.cell(row, c)).trimmed();
-    }
-
-    bool changed(int row, const char* column) const
-    {
-        const int c = m_rows.fieldIndex(QLatin1String(column));
-        return c >= 0 && !sameValue(m_rows.cell(row, c), m_rows.originalCell(row, c));
     }
 
     // Whether the row stores the reference in this save: a row added, or a row whose code or a
@@ -215,15 +287,14 @@ private:
                 return false;
             break;
         }
-        const Query::RowStatus status = m_rows.rowStatus(row);
-        if (status == Query::RowStatus::Inserted)
+        if (m_rows.added(row))
             return true;
-        if (status != Query::RowStatus::Modified)
+        if (m_rows.stands(row))
             return false;
-        if (changed(row, ref.column))
+        if (m_rows.changed(row, m_rows.column(ref.column)))
             return true;
         for (const Copy& c : ref.compared)
-            if (changed(row, c.column))
+            if (m_rows.changed(row, m_rows.column(c.column)))
                 return true;
         return false;
     }
@@ -272,33 +343,27 @@ private:
         if (it == stored.constEnd())
             throw RelatedRecordRefusal(record, true);
         for (const Copy& c : ref.compared) {
-            const int column = m_rows.fieldIndex(QLatin1String(c.column));
+            const int column = m_rows.column(c.column);
             if (column >= 0 && !sameValue(m_rows.cell(row, column), it->value(QLatin1String(c.source))))
                 throw RelatedRecordRefusal(record, false);
         }
         for (const Copy& c : ref.taken) {
-            const int column = m_rows.fieldIndex(QLatin1String(c.column));
+            const int column = m_rows.column(c.column);
             const QVariant value = it->value(QLatin1String(c.source));
             if (column < 0 || sameValue(m_rows.cell(row, column), value))
                 continue;
-            const int current = m_rows.row();
-            m_rows.setValueAt(row, column, Query::isNumeric(value) ? value : QVariant(trimmedEnd(value.toString())));
-            if (current >= 0 && m_rows.row() != current)
-                m_rows.setRow(current);
+            m_rows.set(row, column, Query::isNumeric(value) ? value : QVariant(trimmedEnd(value.toString())));
         }
     }
 
-    Query& m_rows;
+    RowSet& m_rows;
     QString m_kind;
 };
 
-} // namespace
-
-void RequireStoredMasters(Query& rows, const QString& kind)
+// Every reference of the table, grouped by master table, checked over the rows.
+void requireStored(RowSet& rows, const QString& tableName, const QString& kind)
 {
-    if (!rows.isActive() || rows.isEmpty() || !rows.database())
-        return;
-    const auto table = referenceMap().constFind(rows.tableName());
+    const auto table = referenceMap().constFind(tableName);
     if (table == referenceMap().constEnd())
         return;
     // The references grouped by master table, in the order the first of each comes in the map.
@@ -315,4 +380,22 @@ void RequireStoredMasters(Query& rows, const QString& kind)
     MasterCheck check(rows, kind);
     for (const auto& group : groups)
         check.run(group);
+}
+
+} // namespace
+
+void RequireStoredMasters(Query& rows, const QString& kind)
+{
+    if (!rows.isActive() || rows.isEmpty() || !rows.database())
+        return;
+    DatasetRows set(rows);
+    requireStored(set, rows.tableName(), kind);
+}
+
+void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>& rows, const QString& kind)
+{
+    if (rows.isEmpty())
+        return;
+    NewRows set(db, rows);
+    requireStored(set, table, kind);
 }

@@ -168,6 +168,7 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
                 {QStringLiteral("sppddh"), QString()},
                 {QStringLiteral("bz"), QStringLiteral("维修结算单(%1)").arg(dh)},
             };
+            // Its account, customer and clerk are held as stored until the commit.
             WriteInnerDocument(db, receipt);
         }
         transaction.commit();
@@ -175,6 +176,12 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
     } catch (const DbError& e) {
         if (e.isStale()) {
             Messages::information(RepairRefusalMessage(e));
+            return false;
+        }
+        // A record the receipt names (the account, the customer, the clerk) deleted meanwhile: the
+        // message names it.
+        if (e.isRelatedChange()) {
+            Messages::information(e.message());
             return false;
         }
         Messages::information(QStringLiteral("结算失败：%1").arg(e.message()));

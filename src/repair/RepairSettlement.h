@@ -53,5 +53,7 @@ QString RepairDiscountRefusal(const QString& discountText);
 // When `shown` names the order, the order must also be stored as it gives it (its vehicle and
 // customer, to whom the receipt is written): otherwise the settlement is refused naming the order
 // (RepairOrderChangedMessage), and an order deleted meanwhile is refused with RepairOrderGoneMessage.
+// A record the receipt names (its account, customer or clerk) that is no longer stored when it is
+// written refuses the settlement with the message naming the record (RelatedRecordRefusal).
 bool SettleRepairOrder(Database& db, const QString& number, const QString& accountName, const QString& discountText,
                        std::optional<double> shownReceivable = std::nullopt, const RepairOrderRead& shown = {});

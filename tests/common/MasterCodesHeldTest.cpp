@@ -9,11 +9,14 @@
 #include "Query.h"
 #include "RepairOrderLines.h"
 #include "RepairOrders.h"
+#include "RepairSettlement.h"
 #include "Settings.h"
 #include "SimpleMasterList.h"
 #include "StoredMasters.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tdm.h"
+#include "Tfrm_yhgl.h"
 #include "Tfrm_wldwzl.h"
 #include "WindowRegistry.h"
 
@@ -75,6 +78,8 @@ void meanwhile(Database& other, const QString& record, const QString& what)
         {"item", {"szfl", "bm", "0201", "flmc = '房屋租金'", "bjbm = '09'"}},
         {"vehicle", {"clda", "bh", "C9001", "dh = '138'", "bz = '1'"}},
         {"labour", {"wxxm", "bh", "X901", "mc = '更换机油'", "gsdj = 45"}},
+        {"account", {"yhzh", "bh", "01", "mc = '现金'", "bz = '1'"}},
+        {"maker", {"users", "bm", "001", "name = '系统管理员'", "name = '系统管理员'"}},
     };
     const Row row = records.value(record);
     const QString where = QStringLiteral(" where %1 = '%2'").arg(row.key, row.code);
@@ -113,6 +118,9 @@ QString enterDocument(DocumentWindow* w, const QString& partner)
         w->lineCellEdited("je", "300");
         return w->config().lines->str("bh") == "0201" ? messages.texts().join('|') : QStringLiteral("no item line");
     }
+    // Opening stock is dated before the set was opened.
+    if (w->config().kind == "01")
+        w->config().header->setValue("rq", "2025-12-31");
     w->commitField("ck", "一号库");
     if (w->config().kind == "16")
         w->commitField("ck1", "二号库");
@@ -120,7 +128,8 @@ QString enterDocument(DocumentWindow* w, const QString& partner)
     w->config().lines->setValue("bh", "A1");
     w->lineCodeTyped(QString());
     w->lineEnterPressed();
-    w->lineCellEdited("sl", "2");
+    // The stock-taking sheet is typed as counted (its difference, 2, is the line's quantity).
+    w->lineCellEdited(w->config().lineRules.quantityField, "2");
     w->lineCellEdited("dj", "10");
     if (w->config().lines->field("bbz1").asInteger() != 6 || w->config().lines->field("sl").asInteger() != 2)
         return QStringLiteral("not entered: %1").arg(messages.texts().join('|'));
@@ -157,7 +166,7 @@ private slots:
 
     void savedOnlyNamingStoredRecords_data()
     {
-        QTest::addColumn<QString>("document");  // a document window, "counter" or "reception"
+        QTest::addColumn<QString>("document");  // a document window, "counter", "reception" or "settlement"
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("refused");   // the message, or empty when saved
@@ -171,7 +180,8 @@ private slots:
             {"Tfrm_qtrkd", "other receipt"},    {"Tfrm_qtckd", "other issue"},     {"Tfrm_spdbd", "transfer"},
             {"Tfrm_cgdd", "purchase order"},    {"Tfrm_cgd", "purchase receipt"},  {"Tfrm_cgthd", "purchase return"},
             {"Tfrm_xsdd", "sales order"},       {"Tfrm_xsd", "sales delivery"},    {"Tfrm_xsthd", "sales return"},
-            {"counter", "counter sale"},
+            {"counter", "counter sale"},        {"Tfrm_kcqc", "opening stock"},    {"Tfrm_sppdd", "stock-taking sheet"},
+            {"Tfrm_pyrkd", "stock gain"},       {"Tfrm_pkckd", "stock loss"},
         };
         for (const auto& d : goodsDocuments) {
             QTest::newRow(qPrintable(QString(d.name) + ", goods deleted")) << d.window << "goods" << "deleted" << goodsGone;
@@ -181,11 +191,16 @@ private slots:
         QTest::newRow("sales delivery, goods renamed") << "Tfrm_xsd" << "goods name" << "copied" << goodsChanged;
         QTest::newRow("sales delivery, goods opened") << "Tfrm_xsd" << "goods" << "opened" << QString();
         QTest::newRow("sales delivery, goods' price changed") << "Tfrm_xsd" << "goods" << "other" << QString();
+        for (const auto& [window, name] : {std::pair{"Tfrm_kcqc", "opening stock"}, {"Tfrm_sppdd", "stock-taking sheet"},
+                                           {"Tfrm_pyrkd", "stock gain"}, {"Tfrm_pkckd", "stock loss"}})
+            QTest::newRow(qPrintable(QString(name) + ", goods' price changed")) << window << "goods" << "other" << QString();
         QTest::newRow("sales delivery, customer deleted")
             << "Tfrm_xsd" << "customer" << "deleted" << refusal("往来单位 K1", true);
         QTest::newRow("purchase receipt, supplier deleted")
             << "Tfrm_cgd" << "supplier" << "deleted" << refusal("往来单位 G1", true);
         QTest::newRow("purchase receipt, supplier's phone changed") << "Tfrm_cgd" << "supplier" << "other" << QString();
+        QTest::newRow("other receipt, its maker deleted")
+            << "Tfrm_qtrkd" << "maker" << "deleted" << refusal("用户 001", true);
         QTest::newRow("other receipt, warehouse deleted")
             << "Tfrm_qtrkd" << "warehouse" << "deleted" << refusal("仓库 C1", true);
         QTest::newRow("counter sale, warehouse deleted")
@@ -211,6 +226,12 @@ private slots:
         QTest::newRow("reception, vehicle's remark changed") << "reception" << "vehicle" << "other" << QString();
         QTest::newRow("reception, customer deleted")
             << "reception" << "customer" << "deleted" << refusal("往来单位 K1", true);
+
+        // The settlement's receipt names the order's customer and the account chosen by name.
+        QTest::newRow("settlement, account deleted") << "settlement" << "account" << "deleted" << refusal("银行帐户 01", true);
+        QTest::newRow("settlement, customer deleted")
+            << "settlement" << "customer" << "deleted" << refusal("往来单位 K1", true);
+        QTest::newRow("settlement, customer opened") << "settlement" << "customer" << "opened" << QString();
     }
     void savedOnlyNamingStoredRecords()
     {
@@ -266,6 +287,23 @@ private slots:
                 QCOMPARE(db.scalar("select tel from wxhz").toString(),
                          db.scalar("select dh from clda where bh = 'C9001'").toString());
             }
+        } else if (document == "settlement") {
+            // A finished order of K1's vehicle with one labour line. B's change is made inside a
+            // transaction of its own that commits only once the settlement's has begun, after
+            // the settlement found the account by its name.
+            db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, bh, cph, wlid, wldw, je) values ('QX2026120001', "
+                    "'99', '2026-12-13', '已完工', 0, '2026-12-14', 'C9001', '沪A9001', 'K1', '客户甲', 40)");
+            db.exec("insert into wxxmmx (dh, bh, mc, gs, dj, je, wgrq) values ('QX2026120001', 'X901', '换机油', 1, 40, "
+                    "40, '2026-12-14')");
+            OtherSeat b(set, [record, meanwhile](Database& o) { ::meanwhile(o, record, meanwhile); });
+            b.letGoWhenThisSeatBegins(300);
+            MessageRecorder messages;
+            const bool settled = SettleRepairOrder(db, "QX2026120001", "现金", "0");
+            QCOMPARE(b.finish(), QString());
+            said = messages.texts();
+            QCOMPARE(settled, refused.isEmpty());
+            stored = db.scalar("select count(*) from ywhz where djlx = '26' and pjh = 'QX2026120001'").toInt()
+                + db.scalar("select count(*) from wxhz where zt = '已结算'").toInt();
         } else {
             DocumentWindow* w = documentWindow(document);
             QVERIFY(w);
@@ -287,7 +325,8 @@ private slots:
         }
 
         QCOMPARE(said, refused.isEmpty() ? QStringList{} : QStringList{refused});
-        // Refused: nothing written. Saved: the header and its one line.
+        // Refused: nothing written. Saved: the header and its one line (the settlement: its
+        // receipt and the order settled).
         QCOMPARE(stored, refused.isEmpty() ? 2 : 0);
     }
 
@@ -299,16 +338,20 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("inUse");
-        QTest::newRow("warehouse") << "Tfrm_ckda" << "ckid" << "ckda" << "C1" << "该仓库已被使用，不能删除！";
-        QTest::newRow("partner") << "Tfrm_wldwzl" << "wlid" << "wldw" << "K1" << "该单位已被使用，不能删除！";
+        QTest::newRow("warehouse") << "Tfrm_ckda" << "ckid" << "ckda" << "bh" << "C1" << "该仓库已被使用，不能删除！";
+        QTest::newRow("partner") << "Tfrm_wldwzl" << "wlid" << "wldw" << "bh" << "K1" << "该单位已被使用，不能删除！";
+        // The document's maker, an operator that another workstation is logged in as.
+        QTest::newRow("operator") << "Tfrm_yhgl" << "zdrid" << "users" << "bm" << "002" << "该用户已被使用，不能删除！";
     }
     void deleteWaitsForASaveNamingTheRecord()
     {
         QFETCH(QString, list);
         QFETCH(QString, column);
         QFETCH(QString, table);
+        QFETCH(QString, key);
         QFETCH(QString, code);
         QFETCH(QString, inUse);
         TestAccountSet set;
@@ -317,7 +360,13 @@ private slots:
         G.PartnerKind = 2;
         Query* records = nullptr;
         std::function<void()> remove;
-        if (list == "Tfrm_wldwzl") {
+        if (list == "Tfrm_yhgl") {
+            db.exec("insert into users (bm, name) values ('002', '张会计')");
+            auto* w = WindowRegistry::instance<Tfrm_yhgl>();
+            w->show();
+            records = dm->ado_yhgl;
+            remove = [w] { w->BitBtn3Click(); };
+        } else if (list == "Tfrm_wldwzl") {
             auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
             w->selectPage(w->TabSheet2);
             w->show();
@@ -329,7 +378,7 @@ private slots:
             records = l->dataSet;
             remove = [l] { l->ToolButton2Click(); };
         }
-        QVERIFY(records->locate("bh", code));
+        QVERIFY(records->locate(key, code));
 
         OtherSeat other(set, [column, code](Database& o) {
             Query header(&o);
@@ -348,7 +397,7 @@ private slots:
         remove();
         QCOMPARE(other.finish(), QString());
         QCOMPARE(messages.last(), inUse);
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where bh = :bh").arg(table), {{"bh", code}}).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where %2 = :code").arg(table, key), {{"code", code}}).toInt(), 1);
         QCOMPARE(db.scalar("select count(*) from ywhz where dh = 'QR2026120009'").toInt(), 1);
     }
 };

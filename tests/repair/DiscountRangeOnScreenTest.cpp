@@ -28,6 +28,7 @@ const char* kOrder = "QX2026120001";
 void addFinishedOrder(Database& db)
 {
     db.exec("insert into yhzh (bh, mc) values ('01', '现金'), ('07', '工商银行')");
+    StoreRecord(db, "wldw", "bh", {{"bh", "K01"}, {"mc", "上海顺达物流有限公司"}});
     db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, wlid, wldw, jbr, cph) values ('QX2026120001', '99', "
             "'2026-12-10', '已完工', 0, '2026-12-11', 0, 'K01', '上海顺达物流有限公司', '周杰', '沪A12345')");
     db.exec("insert into wxxmmx (dh, bh, mc, xz, gs, dj, je) values ('QX2026120001', 'XM01', '更换机油', '维修', 1.5, 80, 120)");

@@ -52,6 +52,7 @@ private slots:
         Database& db = set.db();
         LoadSystemSettings();
         db.exec("insert into yhzh (bh, mc) values ('01', '现金'), ('07', '工商银行')");
+        StoreRecord(db, "wldw", "bh", {{"bh", "K01"}, {"mc", "上海顺达物流有限公司"}});
         db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, wlid, wldw, lxr, tel, cph, qcmc, sxr, jbr, wxlx, bm, gcs) "
                 "values ('QX2026120001', '99', '2026-12-10', '已完工', 0, '2026-12-11', 0, 'K01', '上海顺达物流有限公司', "
                 "'王先生', '13800000000', '沪A12345', '帕萨特', '张三', '周杰', '常规保养', '前台接待部', '张伟')");

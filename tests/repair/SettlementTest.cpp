@@ -34,6 +34,9 @@ const QString kWorkDate = "2026-12-15";
 void addOrder(Database& db, const QString& state, double labour, double materials, double fees)
 {
     db.exec("insert into yhzh (bh, mc) values ('01', '现金'), ('07', '工商银行')");
+    // The customer and the clerk that the receipt names are stored.
+    StoreRecord(db, "wldw", "bh", {{"bh", "K01"}, {"mc", "O'Neil 汽修"}});
+    StoreRecord(db, "zyda", "bh", {{"bh", "Y01"}, {"xm", "周杰"}});
     db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, wlid, wldw, jbrid, jbr) values (:dh, '99', "
             "'2026-11-20', :zt, 0, '2026-11-21', 0, 'K01', 'O''Neil 汽修', 'Y01', '周杰')",
             {{"dh", kOrder}, {"zt", state}});

@@ -40,6 +40,7 @@ void prepare(Database& db)
 {
     LoadSystemSettings();
     db.exec("insert into yhzh (bh, mc) values ('01', '现金'), ('07', '工商银行')");
+    StoreRecord(db, "wldw", "bh", {{"bh", "K01"}, {"mc", "顺达物流"}});
     const auto order = [&](const char* dh, const char* zt, int fx, const char* rq) {
         db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, wlid, wldw, cph, sxr) values "
                 "(:dh, '99', :rq, :zt, :fx, :rq, 0, 'K01', '顺达物流', '沪A12345', '王师傅')",

@@ -68,6 +68,8 @@ void addMaterial(Database& db, const QString& code, int quantity, double price)
 // as its window saves it.
 bool issueOnOtherSeat(Database& other, const QString& number)
 {
+    // The other seat's operator.
+    StoreRecord(other, "users", "bm", {{"bm", "002"}, {"name", "李四"}});
     Query header(&other), lines(&other);
     header.open("select * from ywhz where 1 = 0");
     header.append();
