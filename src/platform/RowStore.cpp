@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHashFunctions>
 
+#include <cmath>
 #include <cstring>
 
 RowStore::RowStore(int columns)
@@ -71,6 +72,96 @@ void RowStore::Column::growProbes()
     probes = std::move(grown);
 }
 
+// ---- words ----
+
+namespace {
+// Signed numbers as words: small ones, negative or not, give small words.
+quint64 zigzag(qint64 n)
+{
+    return (quint64(n) << 1) ^ quint64(n >> 63);
+}
+
+qint64 unzigzag(quint64 w)
+{
+    return qint64(w >> 1) ^ -qint64(w & 1);
+}
+
+int widthOf(quint64 word)
+{
+    return word <= 0xff ? 1 : word <= 0xffff ? 2 : word <= 0xffffffffu ? 4 : 8;
+}
+
+quint64 load(const quint8* at, int width)
+{
+    switch (width) {
+    case 1:
+        return *at;
+    case 2: {
+        quint16 v;
+        std::memcpy(&v, at, 2);
+        return v;
+    }
+    case 4: {
+        quint32 v;
+        std::memcpy(&v, at, 4);
+        return v;
+    }
+    default: {
+        quint64 v;
+        std::memcpy(&v, at, 8);
+        return v;
+    }
+    }
+}
+
+void store(quint8* at, int width, quint64 word)
+{
+    switch (width) {
+    case 1:
+        *at = quint8(word);
+        break;
+    case 2: {
+        const quint16 v = quint16(word);
+        std::memcpy(at, &v, 2);
+        break;
+    }
+    case 4: {
+        const quint32 v = quint32(word);
+        std::memcpy(at, &v, 4);
+        break;
+    }
+    default:
+        std::memcpy(at, &word, 8);
+        break;
+    }
+}
+} // namespace
+
+quint64 RowStore::Column::word(int row) const
+{
+    return load(words.constData() + qsizetype(row) * width, width);
+}
+
+void RowStore::Column::setWord(int row, quint64 word)
+{
+    const int needs = widthOf(word);
+    if (needs > width)
+        widen(needs);
+    store(words.data() + qsizetype(row) * width, width, word);
+}
+
+void RowStore::Column::widen(int to)
+{
+    const int n = rows();
+    QList<quint8> wider(qsizetype(n) * to, 0);
+    const quint8* from = words.constData();
+    quint8* into = wider.data();
+    for (int r = 0; r < n; ++r)
+        store(into + qsizetype(r) * to, to, load(from + qsizetype(r) * width, width));
+    words = std::move(wider);
+    width = to;
+}
+
 // ---- tags ----
 
 int RowStore::Column::tagFor(int type, Holds holds)
@@ -89,7 +180,7 @@ void RowStore::Column::setTag(int row, int tag)
     if (tags.isEmpty()) {
         if (tag == 0)
             return;
-        tags.resize(words.size(), 0);
+        tags.resize(rows(), 0);
     }
     tags[row] = quint8(tag);
 }
@@ -114,28 +205,30 @@ void RowStore::encode(Column& c, int row, const QVariant& value)
             }
             break;
         }
-        case QMetaType::Double: {
-            const double d = *static_cast<const double*>(data);
-            std::memcpy(&word, &d, sizeof d);
-            holds = Holds::Real;
-            break;
-        }
+        case QMetaType::Double:
         case QMetaType::Float: {
-            const double d = *static_cast<const float*>(data);
-            std::memcpy(&word, &d, sizeof d);
-            holds = Holds::Real;
+            const double d = type == QMetaType::Double ? *static_cast<const double*>(data) : *static_cast<const float*>(data);
+            // A whole figure (most quantities, every zero) is kept as a whole number: a narrow
+            // word. Minus zero keeps its bits.
+            if (std::fabs(d) < 9007199254740992.0 && d == std::trunc(d) && !(d == 0 && std::signbit(d))) {
+                word = zigzag(qint64(d));
+                holds = Holds::WholeReal;
+            } else {
+                std::memcpy(&word, &d, sizeof d);
+                holds = Holds::Real;
+            }
             break;
         }
         case QMetaType::Int:
-            word = quint64(qint64(*static_cast<const int*>(data)));
+            word = zigzag(*static_cast<const int*>(data));
             holds = Holds::Integer;
             break;
         case QMetaType::LongLong:
-            word = quint64(*static_cast<const qlonglong*>(data));
+            word = zigzag(*static_cast<const qlonglong*>(data));
             holds = Holds::Integer;
             break;
         case QMetaType::Bool:
-            word = *static_cast<const bool*>(data) ? 1 : 0;
+            word = zigzag(*static_cast<const bool*>(data) ? 1 : 0);
             holds = Holds::Integer;
             break;
         case QMetaType::UInt:
@@ -147,7 +240,7 @@ void RowStore::encode(Column& c, int row, const QVariant& value)
             holds = Holds::Unsigned;
             break;
         case QMetaType::QDate:
-            word = quint64(static_cast<const QDate*>(data)->toJulianDay());
+            word = zigzag(static_cast<const QDate*>(data)->toJulianDay());
             holds = Holds::Date;
             break;
         default:
@@ -159,28 +252,32 @@ void RowStore::encode(Column& c, int row, const QVariant& value)
             break;
         }
     }
-    c.words[row] = word;
+    c.setWord(row, word);
     c.setTag(row, c.tagFor(type, holds));
 }
 
 QVariant RowStore::decode(const Column& c, int row)
 {
     const Tag t = c.tagTable.at(c.tagOf(row));
-    const quint64 word = c.words.at(row);
+    const quint64 word = c.word(row);
     switch (t.holds) {
     case Holds::Null:
         return t.type == QMetaType::UnknownType ? QVariant() : QVariant(QMetaType(t.type));
     case Holds::Integer:
         if (t.type == QMetaType::Int)
-            return QVariant(int(qint64(word)));
+            return QVariant(int(unzigzag(word)));
         if (t.type == QMetaType::Bool)
-            return QVariant(word != 0);
-        return QVariant(qlonglong(word));
+            return QVariant(unzigzag(word) != 0);
+        return QVariant(qlonglong(unzigzag(word)));
     case Holds::Unsigned:
         return t.type == QMetaType::UInt ? QVariant(uint(word)) : QVariant(qulonglong(word));
     case Holds::Real: {
         double d;
         std::memcpy(&d, &word, sizeof d);
+        return t.type == QMetaType::Float ? QVariant(float(d)) : QVariant(d);
+    }
+    case Holds::WholeReal: {
+        const double d = double(unzigzag(word));
         return t.type == QMetaType::Float ? QVariant(float(d)) : QVariant(d);
     }
     case Holds::Text: {
@@ -191,7 +288,7 @@ QVariant RowStore::decode(const Column& c, int row)
     case Holds::NullText:
         return QVariant(QString());
     case Holds::Date:
-        return QVariant(QDate::fromJulianDay(qint64(word)));
+        return QVariant(QDate::fromJulianDay(unzigzag(word)));
     case Holds::Aside:
         return c.aside.at(qsizetype(word));
     }
@@ -230,7 +327,7 @@ void RowStore::appendRow(const QVariant* values, int count)
     static const QVariant null;
     for (int c = 0; c < int(m_columns.size()); ++c) {
         Column& col = writable(c);
-        col.words.append(0);
+        col.words.resize(col.words.size() + col.width);
         if (!col.tags.isEmpty())
             col.tags.append(0);
         encode(col, m_rows, c < count ? values[c] : null);
@@ -242,7 +339,7 @@ void RowStore::insertRow(int at, const QVector<QVariant>& values)
 {
     for (int c = 0; c < int(m_columns.size()); ++c) {
         Column& col = writable(c);
-        col.words.insert(at, 0);
+        col.words.insert(qsizetype(at) * col.width, col.width, 0);
         if (!col.tags.isEmpty())
             col.tags.insert(at, 0);
     }
@@ -254,7 +351,7 @@ void RowStore::removeRow(int row)
 {
     for (int c = 0; c < int(m_columns.size()); ++c) {
         Column& col = writable(c);
-        col.words.removeAt(row);
+        col.words.remove(qsizetype(row) * col.width, col.width);
         if (!col.tags.isEmpty())
             col.tags.removeAt(row);
     }
@@ -266,18 +363,20 @@ void RowStore::keepRows(const std::vector<bool>& keep)
     int kept = 0;
     for (int c = 0; c < int(m_columns.size()); ++c) {
         Column& col = writable(c);
-        quint64* words = col.words.data();
+        quint8* words = col.words.data();
+        const int width = col.width;
         quint8* tags = col.tags.isEmpty() ? nullptr : col.tags.data();
         int to = 0;
         for (int r = 0; r < m_rows; ++r) {
             if (!keep[size_t(r)])
                 continue;
-            words[to] = words[r];
+            if (to != r)
+                std::memcpy(words + qsizetype(to) * width, words + qsizetype(r) * width, size_t(width));
             if (tags)
                 tags[to] = tags[r];
             ++to;
         }
-        col.words.resize(to);
+        col.words.resize(qsizetype(to) * width);
         col.words.squeeze();
         if (tags) {
             col.tags.resize(to);
@@ -294,7 +393,7 @@ void RowStore::keepRows(const std::vector<bool>& keep)
 void RowStore::reserve(int rows)
 {
     for (int c = 0; c < int(m_columns.size()); ++c)
-        writable(c).words.reserve(rows);
+        writable(c).words.reserve(rows);  // a byte each: the least a word takes
 }
 
 // ---- passes ----
@@ -304,7 +403,7 @@ int RowStore::typeAt(int row, int column) const
     const Column& c = *m_columns.at(column);
     const Tag t = c.tagTable.at(c.tagOf(row));
     if (t.holds == Holds::Aside)
-        return c.aside.at(qsizetype(c.words.at(row))).typeId();
+        return c.aside.at(qsizetype(c.word(row))).typeId();
     if (t.holds == Holds::NullText)
         return QMetaType::QString;
     return t.type;
@@ -315,7 +414,7 @@ bool RowStore::isNullAt(int row, int column) const
     const Column& c = *m_columns.at(column);
     const Tag t = c.tagTable.at(c.tagOf(row));
     if (t.holds == Holds::Aside)
-        return c.aside.at(qsizetype(c.words.at(row))).isNull();
+        return c.aside.at(qsizetype(c.word(row))).isNull();
     return t.holds == Holds::Null;
 }
 
@@ -324,7 +423,7 @@ QStringView RowStore::textAt(int row, int column) const
     const Column& c = *m_columns.at(column);
     const Tag t = c.tagTable.at(c.tagOf(row));
     if (t.holds == Holds::Text)
-        return c.text(c.words.at(row));
+        return c.text(c.word(row));
     return {};
 }
 
@@ -332,10 +431,11 @@ double RowStore::numberAt(int row, int column) const
 {
     const Column& c = *m_columns.at(column);
     const Tag t = c.tagTable.at(c.tagOf(row));
-    const quint64 word = c.words.at(row);
+    const quint64 word = c.word(row);
     switch (t.holds) {
     case Holds::Integer:
-        return double(qint64(word));
+    case Holds::WholeReal:
+        return double(unzigzag(word));
     case Holds::Unsigned:
         return double(word);
     case Holds::Real: {

@@ -8,9 +8,11 @@
 
 #include <vector>
 
-// The values of a dataset's rows, kept column by column. A column keeps one 64-bit word for each
-// row: a whole number, the bits of a real number, the day of a date, or the number of a text among
-// the column's texts, each of which is kept once however many rows show it. Where the rows of a
+// The values of a dataset's rows, kept column by column. A column keeps one word for each row: a
+// whole number (a real one too, where it is whole), the bits of any other real number, the day of
+// a date, or the number of a text among the column's texts, each of which is kept once however
+// many rows show it. The words of a column are as wide as its largest needs: one byte for flags,
+// small figures and a few texts, up to eight for real numbers with fractions. Where the rows of a
 // column differ in type (whole numbers beside real ones, a null among texts), a byte for each row
 // says which. A value of any other type is kept as it stands, aside.
 //
@@ -52,13 +54,15 @@ public:
 private:
     // What a row's byte stands for in a column: a type, whether the value is null, and how the
     // word holds it.
-    enum class Holds : quint8 { Null, Integer, Unsigned, Real, Text, NullText, Date, Aside };
+    enum class Holds : quint8 { Null, Integer, Unsigned, Real, WholeReal, Text, NullText, Date, Aside };
     struct Tag {
         int type;
         Holds holds;
     };
     struct Column : QSharedData {
-        QList<quint64> words;
+        // The words, `width` bytes each.
+        QList<quint8> words;
+        int width = 1;
         QList<quint8> tags;  // empty while every row has the first tag
         QList<Tag> tagTable;
         // The texts one after the other; text n is chars[starts[n], starts[n + 1]).
@@ -71,6 +75,10 @@ private:
         QList<QVariant> aside;
 
         int tagOf(int row) const { return tags.isEmpty() ? 0 : tags.at(row); }
+        int rows() const { return int(words.size() / width); }
+        quint64 word(int row) const;
+        void setWord(int row, quint64 word);
+        void widen(int to);
         QStringView text(quint64 n) const
         {
             return QStringView(chars.constData() + starts.at(qsizetype(n)), qsizetype(starts.at(qsizetype(n) + 1) - starts.at(qsizetype(n))));
