@@ -445,6 +445,21 @@ void Grid::setDataSource(DataSource* source)
     bindDataSet();
 }
 
+void Grid::renewRowNumbers()
+{
+    const QHeaderView* old = verticalHeader();
+    const bool shown = !old->isHidden();
+    const int height = old->defaultSectionSize();
+    const int least = old->minimumWidth();
+    // The old header goes with the room it kept.
+    setVerticalHeader(new RowNumbersHeader(this));
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(height);
+    verticalHeader()->setMinimumWidth(least);
+    verticalHeader()->setVisible(shown);
+    m_rowNumbersHeld = verticalHeader()->count();
+}
+
 Query* Grid::dataSet() const
 {
     return m_source ? m_source->dataSet() : nullptr;
@@ -458,7 +473,13 @@ void Grid::bindDataSet()
     m_model->setQuery(q);
     if (q) {
         connect(q, &Query::currentRowChanged, this, &Grid::followDataSet);
-        connect(q, &Query::reset, this, [this] { applyColumns(); });
+        // The header still shows the rows that go.
+        connect(q, &Query::aboutToReset, this, [this] { m_rowNumbersHeld = std::max(m_rowNumbersHeld, verticalHeader()->count()); });
+        connect(q, &Query::reset, this, [this] {
+            if (m_rowNumbersHeld >= 65536 && verticalHeader()->count() * 4 < m_rowNumbersHeld)
+                renewRowNumbers();
+            applyColumns();
+        });
         connect(q, &Query::rowInserted, this, &Grid::footerChanged);
         // A row gone needs no column wider: the columns stay as they are, the footer is summed again.
         connect(q, &Query::rowRemoved, this, [this] {

@@ -221,6 +221,9 @@ protected:
 
 private:
     void bindDataSet();
+    // The row numbers' header keeps room for every row it ever showed: after a large result has
+    // gone, a new one takes its place, so that the room goes with the rows.
+    void renewRowNumbers();
     void followDataSet(int row);
     void footerChanged();
     void scheduleFit();
@@ -266,6 +269,7 @@ private:
     // The widths of texts measured in the grid's font (shaping a text takes some microseconds,
     // and a fit measures the same figures again); emptied when the font changes.
     mutable QHash<QString, int> m_advances;
+    int m_rowNumbersHeld = 0;  // the most rows the row numbers' header has shown
 
     friend class GridFooter;
 };

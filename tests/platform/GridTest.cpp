@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QPointer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -712,6 +714,40 @@ private slots:
         QCOMPARE(measured.at(0) >= large.figureWidth(wideText), wideShown);
         QVERIFY(measured.at(1) >= large.figureWidth("2026-03-01"));
         QVERIFY(measured.at(2) >= large.figureWidth("123,456,789.50"));
+    }
+
+    // After a large result, a small one (or none) is shown with the row numbers as before: shown,
+    // as high, numbering its own rows; the header that held the large result's rows is gone.
+    void rowNumbersAfterALargeResult()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.openSqliteFile(dir.path() + "/t.db", Database::OpenMode::Create);
+        db.exec("create table t (id integer primary key, dh text)");
+        db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)"
+                " insert into t (id, dh) select i, 'D' || i from n");
+        Query q;
+        q.setDatabase(&db);
+        DataSource source(&q);
+        Grid grid;
+        grid.addColumn("dh", "单号", 80);
+        grid.setDataSource(&source);
+        grid.verticalHeader()->setVisible(true);
+        grid.show();
+        q.open("select * from t order by id");
+        QCOMPARE(grid.verticalHeader()->count(), 100000);
+        const QPointer<QHeaderView> large = grid.verticalHeader();
+        q.open("select * from t where id <= 3 order by id");
+        QVERIFY(!large);
+        QCOMPARE(grid.verticalHeader()->count(), 3);
+        QVERIFY(grid.verticalHeader()->isVisible());
+        QCOMPARE(grid.verticalHeader()->defaultSectionSize(), 22);
+        QCOMPARE(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        QCOMPARE(grid.rowHeight(2), 22);
+        q.close();
+        QCOMPARE(grid.verticalHeader()->count(), 0);
+        q.open("select * from t where id <= 5 order by id");
+        QCOMPARE(grid.verticalHeader()->count(), 5);
     }
 
     // The vehicle file, the reception list and the work-order manager on the demo set: every text
