@@ -341,34 +341,50 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     // once, every copy of a shared text contends for its count of references, and the rows took
     // several times what one thread takes for them all.
     const QuietFill quiet(result);
+    // The goods' texts as the result keeps them: each looked up once for its goods rather than on
+    // every line that shows them.
+    for (int c = 9; c < 16; ++c) {
+        const int f = result->fieldIndex(QLatin1String(kCopied[c]));
+        if (f < 0)
+            continue;
+        for (GoodsTexts& g : goodsSets) {
+            QVariant& v = g.values[c - 9];
+            if (v.typeId() == QMetaType::QString)
+                v = result->keptText(f, v.toString());
+        }
+    }
+    // A row points at the texts it shows: the result keeps each text once, and nothing is copied
+    // on the way.
+    const QVariant none;
+    std::vector<const QVariant*> row(places.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         const HeaderTexts& h = headers[size_t(l.header)];
         const GoodsTexts& g = goodsSets[size_t(l.goods)];
         const double margin = l.je - lineCosts[i];
-        const double figures[7] = {l.sl, l.dj, l.je, l.hsje, lineCosts[i], margin, rate(margin, l.je)};
-        QVector<QVariant> row;
-        row.reserve(qsizetype(places.size()));
-        for (const Place& p : places) {
+        const QVariant figures[7] = {l.sl, l.dj, l.je, l.hsje, lineCosts[i], margin, rate(margin, l.je)};
+        const QVariant date(h.rq);
+        for (size_t f = 0; f < places.size(); ++f) {
+            const Place& p = places[f];
             switch (p.source) {
             case None:
-                row.emplace_back();
+                row[f] = &none;
                 break;
             case HeaderText:
-                row.emplace_back(h.values[p.index]);
+                row[f] = &h.values[p.index];
                 break;
             case GoodsText:
-                row.emplace_back(g.values[p.index]);
+                row[f] = &g.values[p.index];
                 break;
             case Date:
-                row.emplace_back(h.rq);
+                row[f] = &date;
                 break;
             case Figure:
-                row.emplace_back(figures[p.index]);
+                row[f] = &figures[p.index];
                 break;
             }
         }
-        result->appendRow(std::move(row));
+        result->appendRow(row.data(), int(row.size()));
     }
     // What the rows were made of is let go in memory only: off the windows' thread under the box.
     WaitBox::whileWaiting([&] {

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -530,7 +531,7 @@ void Query::append()
         post();
     const int position = m_values.rowCount();
     emit rowAboutToBeInserted(position);
-    m_values.appendRow(nullptr, 0);
+    m_values.appendRow(static_cast<const QVariant* const*>(nullptr), 0);
     appendStatus(RowStatus::Inserted);
     emit rowInserted(position);
     m_current = position;
@@ -541,6 +542,14 @@ void Query::append()
 
 void Query::appendRow(const QVector<QVariant>& values)
 {
+    QVarLengthArray<const QVariant*, 64> pointers(values.size());
+    for (qsizetype c = 0; c < values.size(); ++c)
+        pointers[c] = &values.at(c);
+    appendRow(pointers.constData(), int(values.size()));
+}
+
+void Query::appendRow(const QVariant* const* values, int count)
+{
     if (!isActive())
         throw DbError(QStringLiteral("数据集没有打开"), {}, m_sql);
     if (m_state == State::Edit || m_state == State::Insert)
@@ -548,7 +557,7 @@ void Query::appendRow(const QVector<QVariant>& values)
     WaitBox::keepAlive();
     const int position = m_values.rowCount();
     emit rowAboutToBeInserted(position);
-    m_values.appendRow(values.constData(), int(std::min<qsizetype>(values.size(), m_fields.size())));
+    m_values.appendRow(values, std::min(count, int(m_fields.size())));
     appendStatus(RowStatus::Inserted);
     emit rowInserted(position);
     m_current = position;

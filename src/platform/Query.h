@@ -115,6 +115,12 @@ public:
     // Appends a row holding `values` (by field index; missing ones null) and posts it: what
     // append(), a setValueAt() for every field and post() do, in one step, for filling a result.
     void appendRow(const QVector<QVariant>& values);
+    // The same for `count` values pointed at: a large result appends its rows without copying
+    // the values it keeps.
+    void appendRow(const QVariant* const* values, int count);
+    // A text of field `column` as the dataset keeps it (RowStore::keptText): a result that shows
+    // one text on many rows appends it without it being looked up again for each.
+    QVariant keptText(int column, const QString& text) { return m_values.keptText(column, text); }
     void edit();
     void post();
     void cancel();

@@ -2,9 +2,49 @@
 
 #include <QDate>
 #include <QHashFunctions>
+#include <QVarLengthArray>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+
+Q_DECLARE_METATYPE(RowStore::KeptText)
+
+namespace {
+// Lengthens a list by `by` elements, its room doubled whenever it runs out: resize alone makes
+// room for exactly the new length, a new block for every row.
+template <class T>
+void lengthen(QList<T>& list, qsizetype by)
+{
+    const qsizetype size = list.size() + by;
+    if (size > list.capacity())
+        list.reserve(std::max(size, 2 * list.capacity()));
+    list.resize(size);
+}
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+int keptTextType()
+{
+    static const int type = qMetaTypeId<RowStore::KeptText>();
+    return type;
+}
+} // namespace
+
+RowStore::Serial::Serial() : value(nextSerial()) {}
+
+RowStore::Serial::Serial(const Serial&) : value(nextSerial()) {}
+
+RowStore::Serial& RowStore::Serial::operator=(const Serial&)
+{
+    value = nextSerial();
+    return *this;
+}
 
 RowStore::RowStore(int columns)
 {
@@ -20,7 +60,7 @@ RowStore::Column& RowStore::writable(int column)
 
 // ---- texts ----
 
-quint32 RowStore::Column::intern(QStringView s)
+quint32 RowStore::Column::intern(const QString& s)
 {
     // The rows of one document mostly repeat its texts one after the other.
     if (lastText >= 0 && text(quint64(lastText)) == s)
@@ -46,7 +86,7 @@ quint32 RowStore::Column::intern(QStringView s)
     }
     const quint32 n = quint32(starts.size() - 1);
     const qsizetype at = chars.size();
-    chars.resize(at + s.size());
+    lengthen(chars, s.size());
     if (!s.isEmpty())
         std::memcpy(chars.data() + at, s.data(), size_t(s.size()) * sizeof(char16_t));
     starts.append(quint32(chars.size()));
@@ -166,6 +206,14 @@ void RowStore::Column::widen(int to)
 
 int RowStore::Column::tagFor(int type, Holds holds)
 {
+    if (lastTag >= 0 && tagTable.at(lastTag).type == type && tagTable.at(lastTag).holds == holds)
+        return lastTag;
+    lastTag = findTag(type, holds);
+    return lastTag;
+}
+
+int RowStore::Column::findTag(int type, Holds holds)
+{
     for (int t = 0; t < int(tagTable.size()); ++t)
         if (tagTable.at(t).type == type && tagTable.at(t).holds == holds)
             return t;
@@ -244,6 +292,13 @@ void RowStore::encode(Column& c, int row, const QVariant& value)
             holds = Holds::Date;
             break;
         default:
+            if (type == keptTextType()) {
+                const auto& kept = *static_cast<const KeptText*>(data);
+                word = kept.serial == c.serial.value ? kept.number : c.intern(kept.text);
+                holds = Holds::Text;
+                type = QMetaType::QString;
+                break;
+            }
             // Kept as it stands; every such value shares one tag, as it carries its own type.
             word = quint64(c.aside.size());
             c.aside.append(value);
@@ -295,6 +350,15 @@ QVariant RowStore::decode(const Column& c, int row)
     return {};
 }
 
+QVariant RowStore::keptText(int column, const QString& text)
+{
+    if (text.isNull())
+        return QVariant(text);
+    Column& c = writable(column);
+    const quint32 number = c.intern(text);
+    return QVariant::fromValue(KeptText{c.serial.value, number, text});
+}
+
 QVariant RowStore::value(int row, int column) const
 {
     Q_ASSERT(row >= 0 && row < m_rows);
@@ -324,13 +388,21 @@ void RowStore::setRow(int row, const QVector<QVariant>& values)
 
 void RowStore::appendRow(const QVariant* values, int count)
 {
+    QVarLengthArray<const QVariant*, 64> pointers(count);
+    for (int c = 0; c < count; ++c)
+        pointers[c] = values + c;
+    appendRow(pointers.constData(), count);
+}
+
+void RowStore::appendRow(const QVariant* const* values, int count)
+{
     static const QVariant null;
     for (int c = 0; c < int(m_columns.size()); ++c) {
         Column& col = writable(c);
-        col.words.resize(col.words.size() + col.width);
+        lengthen(col.words, col.width);
         if (!col.tags.isEmpty())
             col.tags.append(0);
-        encode(col, m_rows, c < count ? values[c] : null);
+        encode(col, m_rows, c < count ? *values[c] : null);
     }
     ++m_rows;
 }

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QSharedData>
 #include <QSharedDataPointer>
+#include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <QVector>
@@ -21,6 +22,13 @@
 // either writes to one; reading is safe from several threads at once while nothing writes.
 class RowStore {
 public:
+    // What keptText gives: the text's number in the column known by its serial, and the text.
+    struct KeptText {
+        quint64 serial;
+        quint32 number;
+        QString text;
+    };
+
     RowStore() = default;
     explicit RowStore(int columns);
 
@@ -33,14 +41,20 @@ public:
     QVector<QVariant> row(int row) const;
     void setRow(int row, const QVector<QVariant>& values);
 
-    // Appends a row of `count` values (the columns past them null).
+    // Appends a row of `count` values (the columns past them null), given or pointed at.
     void appendRow(const QVariant* values, int count);
+    void appendRow(const QVariant* const* values, int count);
     void appendRow(const QVector<QVariant>& values) { appendRow(values.constData(), int(values.size())); }
     void insertRow(int at, const QVector<QVariant>& values);
     void removeRow(int row);
     // Keeps the rows whose flag is set, in their order.
     void keepRows(const std::vector<bool>& keep);
     void reserve(int rows);
+
+    // A text of a column as the store keeps it: a row that gives this value (appendRow, setValue)
+    // in that column takes the text without looking it up among the column's texts again. In any
+    // other column, or once the column was copied, it stands for the text as given.
+    QVariant keptText(int column, const QString& text);
 
     // For passes over many rows, without making a value of each cell.
     // The type of a cell (QMetaType::UnknownType for a null without a type).
@@ -59,7 +73,16 @@ private:
         int type;
         Holds holds;
     };
+    // A number of its own for every column, a copy's too: the texts kept for one column are not
+    // known to be those of its copy once either has changed.
+    struct Serial {
+        Serial();
+        Serial(const Serial&);
+        Serial& operator=(const Serial&);
+        quint64 value;
+    };
     struct Column : QSharedData {
+        Serial serial;
         // The words, `width` bytes each.
         QList<quint8> words;
         int width = 1;
@@ -72,6 +95,7 @@ private:
         // half its number + 1; 0 is a free slot.
         QList<quint64> probes;
         int lastText = -1;  // the text last added or found, tried first
+        int lastTag = -1;  // the tag last given
         QList<QVariant> aside;
 
         int tagOf(int row) const { return tags.isEmpty() ? 0 : tags.at(row); }
@@ -83,9 +107,10 @@ private:
         {
             return QStringView(chars.constData() + starts.at(qsizetype(n)), qsizetype(starts.at(qsizetype(n) + 1) - starts.at(qsizetype(n))));
         }
-        quint32 intern(QStringView text);
+        quint32 intern(const QString& text);
         void growProbes();
         int tagFor(int type, Holds holds);
+        int findTag(int type, Holds holds);
         void setTag(int row, int tag);
     };
 

@@ -121,6 +121,30 @@ private slots:
             compareExactly(before.value(i, 0), values.at(i));
     }
 
+    // A text kept for a column reads back as that text wherever it is given: in its column, in
+    // another, in a copy of the store changed since, and as a value set over another.
+    void keptTexts()
+    {
+        RowStore store(2);
+        const QVariant oil = store.keptText(0, QStringLiteral("机油"));
+        const QVariant filter = store.keptText(1, QStringLiteral("滤芯"));
+        store.appendRow({oil, oil});
+        RowStore copy = store;
+        copy.appendRow({QStringLiteral("刹车片"), filter});
+        copy.appendRow({oil, filter});
+        store.appendRow({filter, filter});
+        store.setValue(0, 1, oil);
+        for (const RowStore* s : {&store, &copy})
+            for (int r = 0; r < s->rowCount(); ++r)
+                for (int c = 0; c < 2; ++c)
+                    QCOMPARE(s->value(r, c).typeId(), int(QMetaType::QString));
+        QCOMPARE(store.row(0), (QVector<QVariant>{"机油", "机油"}));
+        QCOMPARE(store.row(1), (QVector<QVariant>{"滤芯", "滤芯"}));
+        QCOMPARE(copy.row(1), (QVector<QVariant>{"刹车片", "滤芯"}));
+        QCOMPARE(copy.row(2), (QVector<QVariant>{"机油", "滤芯"}));
+        QVERIFY(store.keptText(0, QString()).toString().isNull());
+    }
+
     // Many rows over a few texts, and texts each shown once: every row reads its own text.
     void manyTexts()
     {
