@@ -722,9 +722,10 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
         for (int r = from; r < to; ++r) {
             for (int i : std::as_const(active)) {
                 Measure& m = columns[i];
-                if (values.isNullAt(r, m.field))
+                const RowStore::CellView cell = values.view(r, m.field);
+                if (cell.null)
                     continue;
-                const int type = values.typeAt(r, m.field);
+                const int type = cell.type;
                 if (m.role == Measure::Dates) {
                     // Every date of a column takes the width of one: the first shown decides.
                     if (m.firstDate < 0)
@@ -733,7 +734,7 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
                     // With one picture the widest figure is that of the largest or the most negative value.
                     const bool numeric = isNumberType(type);
                     if (numeric || (m.pictured && m_model->isFigure(i, values.value(r, m.field)))) {
-                        const double d = numeric ? values.numberAt(r, m.field) : numberOf(values.value(r, m.field));
+                        const double d = numeric ? cell.number : numberOf(values.value(r, m.field));
                         if (m.lowest < 0 || d < m.low) {
                             m.low = d;
                             m.lowest = r;
@@ -745,7 +746,7 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
                     }
                 }
                 if (m.texts && type == QMetaType::QString) {  // a number is a figure, fitted already
-                    const QStringView text = values.textAt(r, m.field);
+                    const QStringView text = cell.text;
                     // A text of no more than twice its length cannot weigh more than the lightest kept.
                     if (2 * text.size() <= m.heaviest.back().first)
                         continue;

@@ -470,6 +470,38 @@ void RowStore::reserve(int rows)
 
 // ---- passes ----
 
+RowStore::CellView RowStore::view(int row, int column) const
+{
+    const Column& c = *m_columns.at(column);
+    const Tag t = c.tagTable.at(c.tagOf(row));
+    const quint64 word = c.word(row);
+    switch (t.holds) {
+    case Holds::Null:
+        return {t.type, true, 0.0, {}};
+    case Holds::Integer:
+    case Holds::WholeReal:
+        return {t.type, false, double(unzigzag(word)), {}};
+    case Holds::Unsigned:
+        return {t.type, false, double(word), {}};
+    case Holds::Real: {
+        double d;
+        std::memcpy(&d, &word, sizeof d);
+        return {t.type, false, d, {}};
+    }
+    case Holds::Text:
+        return {QMetaType::QString, false, 0.0, c.text(word)};
+    case Holds::NullText:
+        return {QMetaType::QString, false, 0.0, {}};
+    case Holds::Date:
+        return {t.type, false, 0.0, {}};
+    case Holds::Aside: {
+        const QVariant& v = c.aside.at(qsizetype(word));
+        return {v.typeId(), v.isNull(), v.isNull() ? 0.0 : v.toDouble(), {}};
+    }
+    }
+    return {QMetaType::UnknownType, true, 0.0, {}};
+}
+
 int RowStore::typeAt(int row, int column) const
 {
     const Column& c = *m_columns.at(column);

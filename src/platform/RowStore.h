@@ -56,7 +56,19 @@ public:
     // other column, or once the column was copied, it stands for the text as given.
     QVariant keptText(int column, const QString& text);
 
-    // For passes over many rows, without making a value of each cell.
+    // For passes over many rows, without making a value of each cell: a cell's type
+    // (QMetaType::UnknownType for a null without a type), whether it is null, its figure (a cell
+    // of a number type; 0 for any other) and its characters (a text cell; empty for any other,
+    // valid until the store is changed), read at once.
+    struct CellView {
+        int type;
+        bool null;
+        double number;
+        QStringView text;
+    };
+    CellView view(int row, int column) const;
+
+    // The same one by one.
     // The type of a cell (QMetaType::UnknownType for a null without a type).
     int typeAt(int row, int column) const;
     bool isNullAt(int row, int column) const;

@@ -88,6 +88,11 @@ private slots:
                 QCOMPARE(down.textAt(i, 0).toString(), values.at(i).toString());
             if (values.at(i).typeId() == QMetaType::Double && !values.at(i).isNull())
                 QCOMPARE(down.numberAt(i, 0), values.at(i).toDouble());
+            const RowStore::CellView view = down.view(i, 0);
+            QCOMPARE(view.type, down.typeAt(i, 0));
+            QCOMPARE(view.null, down.isNullAt(i, 0));
+            QCOMPARE(view.text, down.textAt(i, 0));
+            QCOMPARE(view.number, down.numberAt(i, 0));
         }
         // A row short of values is null past them.
         RowStore shortRow(3);
