@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -540,15 +539,8 @@ void Query::append()
     emit currentRowChanged(position);
 }
 
-void Query::appendRow(const QVector<QVariant>& values)
-{
-    QVarLengthArray<const QVariant*, 64> pointers(values.size());
-    for (qsizetype c = 0; c < values.size(); ++c)
-        pointers[c] = &values.at(c);
-    appendRow(pointers.constData(), int(values.size()));
-}
-
-void Query::appendRow(const QVariant* const* values, int count)
+template <class Append>
+void Query::appendWith(const Append& append)
 {
     if (!isActive())
         throw DbError(QStringLiteral("数据集没有打开"), {}, m_sql);
@@ -557,13 +549,23 @@ void Query::appendRow(const QVariant* const* values, int count)
     WaitBox::keepAlive();
     const int position = m_values.rowCount();
     emit rowAboutToBeInserted(position);
-    m_values.appendRow(values, std::min(count, int(m_fields.size())));
+    append();
     appendStatus(RowStatus::Inserted);
     emit rowInserted(position);
     m_current = position;
     m_eof = m_bof = false;
     m_state = State::Browse;
     emit currentRowChanged(position);
+}
+
+void Query::appendRow(const QVector<QVariant>& values)
+{
+    appendWith([&] { m_values.appendRow(values.constData(), int(std::min<qsizetype>(values.size(), m_fields.size()))); });
+}
+
+void Query::appendRow(const QVariant* const* values, int count)
+{
+    appendWith([&] { m_values.appendRow(values, std::min(count, int(m_fields.size()))); });
 }
 
 void Query::edit()

@@ -195,6 +195,9 @@ private:
     // Keeps the row's values as read before its first change, and marks it changed.
     void keepOriginal(int row);
     void appendStatus(RowStatus status);
+    // Appends a row as `append` writes it into the values, with the status and signals of a row appended.
+    template <class Append>
+    void appendWith(const Append& append);
     void removeStatus(int row);
     void applyBatch(const QString& table, const QString& key, const QStringList& columns);
 

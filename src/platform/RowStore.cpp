@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QHashFunctions>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -386,15 +385,8 @@ void RowStore::setRow(int row, const QVector<QVariant>& values)
         encode(writable(c), row, c < values.size() ? values.at(c) : QVariant());
 }
 
-void RowStore::appendRow(const QVariant* values, int count)
-{
-    QVarLengthArray<const QVariant*, 64> pointers(count);
-    for (int c = 0; c < count; ++c)
-        pointers[c] = values + c;
-    appendRow(pointers.constData(), count);
-}
-
-void RowStore::appendRow(const QVariant* const* values, int count)
+template <class ValueOf>
+void RowStore::appendWith(int count, const ValueOf& valueOf)
 {
     static const QVariant null;
     for (int c = 0; c < int(m_columns.size()); ++c) {
@@ -402,9 +394,19 @@ void RowStore::appendRow(const QVariant* const* values, int count)
         lengthen(col.words, col.width);
         if (!col.tags.isEmpty())
             col.tags.append(0);
-        encode(col, m_rows, c < count ? *values[c] : null);
+        encode(col, m_rows, c < count ? valueOf(c) : null);
     }
     ++m_rows;
+}
+
+void RowStore::appendRow(const QVariant* values, int count)
+{
+    appendWith(count, [values](int c) -> const QVariant& { return values[c]; });
+}
+
+void RowStore::appendRow(const QVariant* const* values, int count)
+{
+    appendWith(count, [values](int c) -> const QVariant& { return *values[c]; });
 }
 
 void RowStore::insertRow(int at, const QVector<QVariant>& values)

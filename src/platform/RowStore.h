@@ -129,6 +129,8 @@ private:
     void encode(Column& c, int row, const QVariant& value);
     static QVariant decode(const Column& c, int row);
     Column& writable(int column);
+    template <class ValueOf>
+    void appendWith(int count, const ValueOf& valueOf);
 
     QList<QSharedDataPointer<Column>> m_columns;
     int m_rows = 0;
