@@ -714,8 +714,7 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
     }
     if (active.isEmpty())
         return measures;
-    // Row by row, every column at once: a row's values lie together, a column's are spread over
-    // every row of a large result.
+    // Row by row, every shown column at once, each cell read once for its type, figure and text.
     const RowStore& values = q->rows();
     const auto scan = [&](int from, int to, QVector<Measure>& found) {
         Measure* const columns = found.data();

@@ -57,9 +57,9 @@ public:
     QVariant keptText(int column, const QString& text);
 
     // For passes over many rows, without making a value of each cell: a cell's type
-    // (QMetaType::UnknownType for a null without a type), whether it is null, its figure (a cell
-    // of a number type; 0 for any other) and its characters (a text cell; empty for any other,
-    // valid until the store is changed), read at once.
+    // (QMetaType::UnknownType for a null without a type), whether it is null, its figure (0 for a
+    // null, a text or a date) and its characters (a text cell's; empty for any other, valid until
+    // the store is changed), read at once.
     struct CellView {
         int type;
         bool null;
@@ -68,13 +68,10 @@ public:
     };
     CellView view(int row, int column) const;
 
-    // The same one by one.
-    // The type of a cell (QMetaType::UnknownType for a null without a type).
+    // The same, one at a time.
     int typeAt(int row, int column) const;
     bool isNullAt(int row, int column) const;
-    // The characters of a text cell (empty for any other), valid until the store is changed.
     QStringView textAt(int row, int column) const;
-    // A cell of a number type as a real number (0 for any other).
     double numberAt(int row, int column) const;
 
 private:
