@@ -88,22 +88,6 @@ QString dateText(const QString& picture, const QVariant& value)
     return date.isValid() ? date.toString(picture) : Query::valueToString(value);
 }
 
-// The number types Query::isNumeric takes.
-bool isNumberType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double numberOf(const QVariant& v)
 {
     if (v.isNull())
@@ -731,7 +715,7 @@ QVector<Grid::Measure> Grid::measureRows(bool figures, bool texts) const
                         m.firstDate = r;
                 } else if (m.role == Measure::Figures) {
                     // With one picture the widest figure is that of the largest or the most negative value.
-                    const bool numeric = isNumberType(type);
+                    const bool numeric = Query::isNumericType(type);
                     if (numeric || (m.pictured && m_model->isFigure(i, values.value(r, m.field)))) {
                         const double d = numeric ? cell.number : numberOf(values.value(r, m.field));
                         if (m.lowest < 0 || d < m.low) {

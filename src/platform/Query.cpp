@@ -472,9 +472,9 @@ Query::RowStatus Query::rowStatus(int row) const
     return statusOf(row);
 }
 
-bool Query::isNumeric(const QVariant& value)
+bool Query::isNumericType(int typeId)
 {
-    switch (value.typeId()) {
+    switch (typeId) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:

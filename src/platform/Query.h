@@ -157,7 +157,8 @@ public:
 
     static QString valueToString(const QVariant& value);
     // True for the number types the drivers return.
-    static bool isNumeric(const QVariant& value);
+    static bool isNumeric(const QVariant& value) { return isNumericType(value.typeId()); }
+    static bool isNumericType(int typeId);
     // A flag as stored: any non-zero number, or the texts "true" and non-zero numbers, is true.
     static bool isTrue(const QVariant& value);
 

@@ -506,54 +506,20 @@ RowStore::CellView RowStore::view(int row, int column) const
 
 int RowStore::typeAt(int row, int column) const
 {
-    const Column& c = *m_columns.at(column);
-    const Tag t = c.tagTable.at(c.tagOf(row));
-    if (t.holds == Holds::Aside)
-        return c.aside.at(qsizetype(c.word(row))).typeId();
-    if (t.holds == Holds::NullText)
-        return QMetaType::QString;
-    return t.type;
+    return view(row, column).type;
 }
 
 bool RowStore::isNullAt(int row, int column) const
 {
-    const Column& c = *m_columns.at(column);
-    const Tag t = c.tagTable.at(c.tagOf(row));
-    if (t.holds == Holds::Aside)
-        return c.aside.at(qsizetype(c.word(row))).isNull();
-    return t.holds == Holds::Null;
+    return view(row, column).null;
 }
 
 QStringView RowStore::textAt(int row, int column) const
 {
-    const Column& c = *m_columns.at(column);
-    const Tag t = c.tagTable.at(c.tagOf(row));
-    if (t.holds == Holds::Text)
-        return c.text(c.word(row));
-    return {};
+    return view(row, column).text;
 }
 
 double RowStore::numberAt(int row, int column) const
 {
-    const Column& c = *m_columns.at(column);
-    const Tag t = c.tagTable.at(c.tagOf(row));
-    const quint64 word = c.word(row);
-    switch (t.holds) {
-    case Holds::Integer:
-    case Holds::WholeReal:
-        return double(unzigzag(word));
-    case Holds::Unsigned:
-        return double(word);
-    case Holds::Real: {
-        double d;
-        std::memcpy(&d, &word, sizeof d);
-        return d;
-    }
-    case Holds::Aside: {
-        const QVariant& v = c.aside.at(qsizetype(word));
-        return v.isNull() ? 0.0 : v.toDouble();
-    }
-    default:
-        return 0.0;
-    }
+    return view(row, column).number;
 }
