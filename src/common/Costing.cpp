@@ -349,26 +349,53 @@ struct HeaderPart {
 
 const char* const kHeaderColumns = "select dh, id, rq, djlx, ckid, ckid1 from ywhz";
 
+// Keeps headers, one at a time, by their kinds and numbers and numbers their warehouses.
+class HeaderReader {
+public:
+    explicit HeaderReader(HeaderPart& part) : m_part(part) {}
+
+    // The warehouses' codes are null views for none.
+    void add(QByteArrayView number, qint64 id, QByteArrayView date, QByteArrayView kindCode, QByteArrayView warehouse,
+             QByteArrayView warehouse1)
+    {
+        const qint8 kind = kindOfBytes(kindCode);
+        const QByteArrayView key = headerKey(m_key, kind, number);
+        const quint64 hash = ByteKeys::hashOf(key);
+        if (m_part.headers.numbers.find(key, hash) >= 0)
+            return;  // numbers are unique within a kind; a repeated one keeps its first document
+        m_part.headers.numbers.insert(key, hash);
+        m_part.headers.rows.push_back({id, dateKey(date), kind, warehouseOf(warehouse), warehouseOf(warehouse1)});
+    }
+
+private:
+    int warehouseOf(QByteArrayView code)
+    {
+        if (code.isNull())
+            return int(WarehouseKeys::kNull);
+        code = trimmedBytes(code);
+        const quint64 hash = ByteKeys::hashOf(code);
+        const int known = m_part.warehouses.find(code, hash);
+        return known >= 0 ? known : m_part.warehouses.insert(code, hash);
+    }
+
+    HeaderPart& m_part;
+    std::string m_key;
+};
+
+// A column's text, or a null view when the column is null (an empty text is not).
+QByteArrayView textOrNull(const RowScan& q, int column)
+{
+    if (q.isNull(column))
+        return {};
+    const QByteArrayView text = q.utf8(column);
+    return text.isNull() ? QByteArrayView("", 0) : text;
+}
+
 void readHeaders(RowScan& q, HeaderPart& part)
 {
-    const auto warehouseOf = [&](int column) {
-        if (q.isNull(column))
-            return int(WarehouseKeys::kNull);
-        const QByteArrayView code = trimmedBytes(q.utf8(column));
-        const quint64 hash = ByteKeys::hashOf(code);
-        const int known = part.warehouses.find(code, hash);
-        return known >= 0 ? known : part.warehouses.insert(code, hash);
-    };
-    std::string buffer;
-    while (q.next()) {
-        const qint8 kind = kindOfBytes(q.utf8(3));
-        const QByteArrayView key = headerKey(buffer, kind, q.utf8(0));
-        const quint64 hash = ByteKeys::hashOf(key);
-        if (part.headers.numbers.find(key, hash) >= 0)
-            continue;  // numbers are unique within a kind; a repeated one keeps its first document
-        part.headers.numbers.insert(key, hash);
-        part.headers.rows.push_back({q.integer(1), dateKey(q.utf8(2)), kind, warehouseOf(4), warehouseOf(5)});
-    }
+    HeaderReader reader(part);
+    while (q.next())
+        reader.add(q.utf8(0), q.integer(1), q.utf8(2), q.utf8(3), textOrNull(q, 4), textOrNull(q, 5));
 }
 
 // The lines of one range of line ids, matched to their headers, with their goods numbered in the
@@ -381,10 +408,88 @@ struct LinePart {
 
 const char* const kLineColumns = "select dh, bh, id, djlx, sl, dj, je from ywmx";
 
+// The book's storage made resident while the lines are read. Every line matched will be copied
+// into the book, so as lines are matched a thread of its own touches the pages of as many places
+// and a few more: the memory is found beside the statement, not all at once after it, which on a
+// machine short of free huge pages stalls for seconds, nor on the threads that match.
+class StorageAhead {
+public:
+    StorageAhead(void* storage, size_t rows) : m_bytes(static_cast<char*>(storage)), m_size(rows * sizeof(Movement))
+    {
+        if (m_size >= kWorthIt)
+            m_toucher = std::thread([this] { touch(); });
+    }
+    ~StorageAhead()
+    {
+        if (!m_toucher.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_toucher.join();
+    }
+    StorageAhead(const StorageAhead&) = delete;
+    StorageAhead& operator=(const StorageAhead&) = delete;
+
+    // `rows` more lines were matched.
+    void claim(size_t rows)
+    {
+        if (!m_toucher.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_claimed += rows * sizeof(Movement);
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    static constexpr size_t kPage = 4096;
+    static constexpr size_t kAhead = size_t(8) << 20;  // bytes touched beyond those claimed
+    static constexpr size_t kWorthIt = size_t(16) << 20;
+
+    size_t wanted() const { return std::min(m_size, m_claimed + kAhead); }
+    void touch()
+    {
+        size_t touched = 0;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || wanted() > touched; });
+            if (m_stop)
+                return;
+            const size_t to = wanted();
+            lock.unlock();
+            for (; touched < to; touched += kPage)
+                static_cast<volatile char*>(m_bytes)[touched] = 0;
+            lock.lock();
+        }
+    }
+
+    char* m_bytes;
+    size_t m_size;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    size_t m_claimed = 0;  // bytes
+    bool m_stop = false;
+    std::thread m_toucher;
+};
+
 // Matches lines, one at a time in the order of their ids, to their headers and numbers their goods.
 class LineReader {
 public:
-    LineReader(const Headers& headers, LinePart& part) : m_headers(headers), m_part(part) {}
+    LineReader(const Headers& headers, LinePart& part, StorageAhead* ahead)
+        : m_headers(headers), m_part(part), m_ahead(ahead)
+    {
+    }
+    ~LineReader()
+    {
+        if (m_ahead && m_unclaimed > 0)
+            m_ahead->claim(m_unclaimed);
+    }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
 
     void add(qint8 lineKind, QByteArrayView number, QByteArrayView goods, qint64 id, int qty, double price,
              double amount)
@@ -420,11 +525,18 @@ public:
         }
         m_part.rows.push_back(m);
         m_part.goods.push_back(m_lastGoods);
+        if (m_ahead && ++m_unclaimed == kClaimed) {
+            m_ahead->claim(m_unclaimed);
+            m_unclaimed = 0;
+        }
     }
 
 private:
+    static constexpr size_t kClaimed = 4096;
     const Headers& m_headers;
     LinePart& m_part;
+    StorageAhead* m_ahead;
+    size_t m_unclaimed = 0;
     std::string m_lastNumber;
     qint8 m_lastKind = -1;
     std::string m_key;
@@ -433,49 +545,43 @@ private:
 };
 
 // The columns of kLineColumns a line is read from: number, goods, id, kind, quantity, price, amount.
-void readLines(RowScan& q, const Headers& headers, LinePart& part)
+void readLines(RowScan& q, LineReader& reader)
 {
-    LineReader reader(headers, part);
     while (q.next()) {
         if (q.isNull(1))
             continue;
-        reader.add(q.isNull(3) ? 0 : kindOfBytes(q.utf8(3)), q.utf8(0), q.utf8(1), q.integer(2), int(q.integer(4)),
+        reader.add(kindOfBytes(q.utf8(3)), q.utf8(0), q.utf8(1), q.integer(2), int(q.integer(4)),
                    q.real(5), q.real(6));
     }
 }
 
-// The same, the statement stepped here and the lines matched on a thread of its own: on one
-// connection the statement's reading and the matching each take about half the time.
-void readLinesAside(RowScan& q, const Headers& headers, LinePart& part)
+// Steps `q` on the calling thread and hands its rows to a thread of their own, in batches: on one
+// connection the statement's stepping and the work on its rows each take a good part of the time.
+// copy(q, row, bytes) copies the current row into `row`, its texts appended to `bytes` (a row keeps
+// their places), and says whether the row is wanted; take(row, bytes) does the work on it there.
+template <class Row, class Copy, class Take>
+void scanAside(RowScan& q, Copy copy, Take take)
 {
-    struct Line {
-        qint64 id;
-        double price, amount;
-        int qty;
-        qint8 kind;
-        quint32 number, numberSize, goods, goodsSize;  // places in the batch's bytes
-    };
     struct Batch {
-        std::vector<Line> lines;
+        std::vector<Row> rows;
         std::string bytes;
     };
-    constexpr size_t kBatchLines = 4096;
-    constexpr size_t kBatches = 4;  // batches under way at most; they are used again
+    constexpr size_t kBatchRows = 4096;
+    constexpr size_t kBatches = 16;  // batches under way at most; they are used again
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::unique_ptr<Batch>> full;
     std::vector<std::unique_ptr<Batch>> free;
     bool ended = false;    // no more batches come
-    bool stopped = false;  // the matching failed: no more are wanted
+    bool stopped = false;  // the work failed: no more are wanted
     std::exception_ptr failure;
     for (size_t i = 0; i < kBatches; ++i) {
         free.push_back(std::make_unique<Batch>());
-        free.back()->lines.reserve(kBatchLines);
+        free.back()->rows.reserve(kBatchRows);
     }
 
-    std::thread matcher([&] {
+    std::thread worker([&] {
         try {
-            LineReader reader(headers, part);
             for (;;) {
                 std::unique_ptr<Batch> batch;
                 {
@@ -486,11 +592,9 @@ void readLinesAside(RowScan& q, const Headers& headers, LinePart& part)
                     batch = std::move(full.front());
                     full.pop_front();
                 }
-                const char* bytes = batch->bytes.data();
-                for (const Line& l : batch->lines)
-                    reader.add(l.kind, QByteArrayView(bytes + l.number, qsizetype(l.numberSize)),
-                               QByteArrayView(bytes + l.goods, qsizetype(l.goodsSize)), l.id, l.qty, l.price, l.amount);
-                batch->lines.clear();
+                for (const Row& row : batch->rows)
+                    take(row, batch->bytes.data());
+                batch->rows.clear();
                 batch->bytes.clear();
                 {
                     const std::lock_guard lock(mutex);
@@ -505,10 +609,10 @@ void readLinesAside(RowScan& q, const Headers& headers, LinePart& part)
             changed.notify_all();
         }
     });
-    // Hands a batch over and takes a free one; false when the matching has stopped.
+    // Hands a batch over and takes a free one; false when the work has stopped.
     const auto handOver = [&](std::unique_ptr<Batch>& batch) {
         std::unique_lock lock(mutex);
-        if (batch && !batch->lines.empty())
+        if (batch && !batch->rows.empty())
             full.push_back(std::move(batch));
         changed.notify_all();
         changed.wait(lock, [&] { return !free.empty() || stopped; });
@@ -524,32 +628,20 @@ void readLinesAside(RowScan& q, const Headers& headers, LinePart& part)
             ended = true;
         }
         changed.notify_all();
-        matcher.join();
+        worker.join();
     };
     try {
         std::unique_ptr<Batch> batch;
         bool going = handOver(batch);
-        const auto append = [&](QByteArrayView text, quint32& at, quint32& size) {
-            at = quint32(batch->bytes.size());
-            size = quint32(text.size());
-            batch->bytes.append(text.data(), size_t(text.size()));
-        };
         while (going && q.next()) {
-            if (q.isNull(1))
+            Row row;
+            if (!copy(q, row, batch->bytes))
                 continue;
-            Line l;
-            l.id = q.integer(2);
-            l.price = q.real(5);
-            l.amount = q.real(6);
-            l.qty = int(q.integer(4));
-            l.kind = q.isNull(3) ? 0 : kindOfBytes(q.utf8(3));
-            append(q.utf8(0), l.number, l.numberSize);
-            append(q.utf8(1), l.goods, l.goodsSize);
-            batch->lines.push_back(l);
-            if (batch->lines.size() == kBatchLines)
+            batch->rows.push_back(row);
+            if (batch->rows.size() == kBatchRows)
                 going = handOver(batch);
         }
-        if (going && batch && !batch->lines.empty()) {
+        if (going && batch && !batch->rows.empty()) {
             const std::lock_guard lock(mutex);
             full.push_back(std::move(batch));
         }
@@ -566,49 +658,145 @@ void readLinesAside(RowScan& q, const Headers& headers, LinePart& part)
         std::rethrow_exception(failure);
 }
 
-// Runs work(0) … work(n - 1) at once, work(0) on the calling thread; rethrows the first failure
-// after every one has ended.
+// A text of a row handed aside: its place in the batch's bytes, or none for a null.
+struct TextAt {
+    quint32 at = 0;
+    qint32 size = -1;  // -1 for a null
+
+    static TextAt append(std::string& bytes, QByteArrayView text)
+    {
+        TextAt t{quint32(bytes.size()), text.isNull() ? -1 : qint32(text.size())};
+        bytes.append(text.data(), size_t(text.size()));
+        return t;
+    }
+    QByteArrayView in(const char* bytes) const
+    {
+        return size < 0 ? QByteArrayView() : QByteArrayView(bytes + at, size);
+    }
+};
+
+// readHeaders, the statement stepped here and the headers kept on a thread of their own.
+void readHeadersAside(RowScan& q, HeaderPart& part)
+{
+    struct Row {
+        qint64 id;
+        TextAt number, date, kind, warehouse, warehouse1;
+    };
+    HeaderReader reader(part);
+    scanAside<Row>(
+        q,
+        [](RowScan& q, Row& row, std::string& bytes) {
+            row.id = q.integer(1);
+            row.number = TextAt::append(bytes, q.utf8(0));
+            row.date = TextAt::append(bytes, q.utf8(2));
+            row.kind = TextAt::append(bytes, q.utf8(3));
+            row.warehouse = TextAt::append(bytes, textOrNull(q, 4));
+            row.warehouse1 = TextAt::append(bytes, textOrNull(q, 5));
+            return true;
+        },
+        [&](const Row& row, const char* bytes) {
+            reader.add(row.number.in(bytes), row.id, row.date.in(bytes), row.kind.in(bytes), row.warehouse.in(bytes),
+                       row.warehouse1.in(bytes));
+        });
+}
+
+// readLines, the statement stepped here and the lines matched on a thread of their own.
+void readLinesAside(RowScan& q, LineReader& reader)
+{
+    struct Row {
+        qint64 id;
+        double price, amount;
+        int qty;
+        qint8 kind;
+        TextAt number, goods;
+    };
+    scanAside<Row>(
+        q,
+        [](RowScan& q, Row& row, std::string& bytes) {
+            if (q.isNull(1))
+                return false;
+            row.id = q.integer(2);
+            row.price = q.real(5);
+            row.amount = q.real(6);
+            row.qty = int(q.integer(4));
+            row.kind = kindOfBytes(q.utf8(3));  // none for a null
+            row.number = TextAt::append(bytes, q.utf8(0));
+            row.goods = TextAt::append(bytes, q.utf8(1));
+            return true;
+        },
+        [&](const Row& row, const char* bytes) {
+            reader.add(row.kind, row.number.in(bytes), row.goods.in(bytes), row.id, row.qty, row.price, row.amount);
+        });
+}
+
 bool beforeInBook(const Movement& x, const Movement& y)
 {
     return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
 }
 // Copies each part's rows into their place: by slot, and within a slot in part order (line
-// order); then sorts each slot's rows into date and line order, the slots shared out by rows.
+// order); then sorts each slot's rows into date and line order. The rows are shared out in runs
+// of neighbouring rows, whatever the number of parts. `all` holds room for every row already.
 void gather(std::vector<LinePart>& parts, const std::vector<std::vector<int>>& slotOf, size_t goodsCount,
             Movements& all, std::vector<size_t>& start)
 {
-    const size_t n = parts.size();
-    // at[p][s]: where part p's first row of slot s goes.
+    size_t total = 0;
+    for (const LinePart& part : parts)
+        total += part.rows.size();
+    const int threads = ThreadsFor(qint64(total), 1000000);
+    struct Run {
+        size_t part, from, to;  // rows [from, to) of the part
+    };
+    std::vector<Run> runs;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const size_t rows = parts[p].rows.size();
+        const size_t pieces = std::max<size_t>(1, rows * size_t(threads) / std::max<size_t>(total, 1));
+        for (size_t i = 0; i < pieces; ++i)
+            runs.push_back({p, rows * i / pieces, rows * (i + 1) / pieces});
+    }
+    const size_t n = runs.size();
+    // Runs work(r) for every run, the threads taking neighbouring runs.
+    const auto eachRun = [&](const std::function<void(size_t)>& work) {
+        InParallel(threads, [&](int t) {
+            for (size_t r = n * size_t(t) / size_t(threads); r < n * size_t(t + 1) / size_t(threads); ++r)
+                work(r);
+        });
+    };
+    // at[r][s]: where run r's first row of slot s goes.
     std::vector<std::vector<size_t>> at(n, std::vector<size_t>(goodsCount, 0));
-    InParallel(int(n), [&](int p) {
-        for (int g : parts[size_t(p)].goods)
-            ++at[size_t(p)][size_t(slotOf[size_t(p)][size_t(g)])];
+    eachRun([&](size_t r) {
+        const Run& run = runs[r];
+        const auto& goods = parts[run.part].goods;
+        const std::vector<int>& slotOfGoods = slotOf[run.part];
+        std::vector<size_t>& count = at[r];
+        for (size_t i = run.from; i < run.to; ++i)
+            ++count[size_t(slotOfGoods[size_t(goods[i])])];
     });
     start.assign(goodsCount + 1, 0);
     size_t next = 0;
     for (size_t s = 0; s < goodsCount; ++s) {
         start[s] = next;
-        for (size_t p = 0; p < n; ++p) {
-            const size_t count = at[p][s];
-            at[p][s] = next;
+        for (size_t r = 0; r < n; ++r) {
+            const size_t count = at[r][s];
+            at[r][s] = next;
             next += count;
         }
     }
     start[goodsCount] = next;
     all.resize(next);
-    InParallel(int(n), [&](int p) {
-        LinePart& part = parts[size_t(p)];
-        std::vector<size_t>& place = at[size_t(p)];
-        const std::vector<int>& slotOfGoods = slotOf[size_t(p)];
-        for (size_t r = 0; r < part.rows.size(); ++r)
-            all[place[size_t(slotOfGoods[size_t(part.goods[r])])]++] = part.rows[r];
-        part.rows = Movements();
-        part.goods = {};
+    eachRun([&](size_t r) {
+        const Run& run = runs[r];
+        const LinePart& part = parts[run.part];
+        std::vector<size_t>& place = at[r];
+        const std::vector<int>& slotOfGoods = slotOf[run.part];
+        for (size_t i = run.from; i < run.to; ++i)
+            all[place[size_t(slotOfGoods[size_t(part.goods[i])])]++] = part.rows[i];
     });
+    at = {};
+    parts = {};
     // Each goods' movements in date and line order; the goods shared out by their rows.
-    InParallel(int(n), [&](int p) {
-        const size_t rowsFrom = next * size_t(p) / n;
-        const size_t rowsTo = next * size_t(p + 1) / n;
+    InParallel(threads, [&](int t) {
+        const size_t rowsFrom = next * size_t(t) / size_t(threads);
+        const size_t rowsTo = next * size_t(t + 1) / size_t(threads);
         for (size_t s = 0; s < goodsCount; ++s) {
             if (start[s] < rowsFrom || start[s] >= rowsTo || start[s] == start[s + 1])
                 continue;
@@ -684,7 +872,11 @@ void CostBook::load()
                        HeaderPart& part = parts[size_t(i)];
                        part.headers.rows.reserve(room(rows));
                        part.headers.numbers.reserve(room(rows));
-                       readHeaders(q, part);
+                       // On one connection a large set's headers are kept beside the statement.
+                       if (readers == 1 && rows > 100000)
+                           readHeadersAside(q, part);
+                       else
+                           readHeaders(q, part);
                    });
         // The parts' warehouses as the book's keys; the parts joined in id order.
         for (size_t p = 0; p < parts.size(); ++p) {
@@ -716,17 +908,23 @@ void CostBook::load()
     const auto [low, high] = idRange("ywmx");
     const int readers = file.isEmpty() ? 1 : readersFor(high - low + 1);
     std::vector<LinePart> parts(static_cast<size_t>(readers));
-    scanRanges(readers, low, high, kLineColumns, QString(),
-               [&](int i, RowScan& q, qint64 rows) {
-                   LinePart& part = parts[size_t(i)];
-                   part.rows.reserve(room(rows));
-                   part.goods.reserve(room(rows));
-                   // On one connection a large set's lines are matched beside the statement.
-                   if (readers == 1 && rows > 100000)
-                       readLinesAside(q, headers, part);
-                   else
-                       readLines(q, headers, part);
-               });
+    // Room in the book for every line, its pages touched as lines are matched; the touching ends
+    // before the rows are gathered into it.
+    m_all.reserve(room(high - low + 1));
+    {
+        StorageAhead ahead(m_all.data(), m_all.capacity());
+        scanRanges(readers, low, high, kLineColumns, QString(), [&](int i, RowScan& q, qint64 rows) {
+            LinePart& part = parts[size_t(i)];
+            part.rows.reserve(room(rows));
+            part.goods.reserve(room(rows));
+            LineReader reader(headers, part, &ahead);
+            // On one connection a large set's lines are matched beside the statement.
+            if (readers == 1 && rows > 100000)
+                readLinesAside(q, reader);
+            else
+                readLines(q, reader);
+        });
+    }
     // The rest is work in memory: under the wait box off the windows' thread, which keeps the box
     // painted meanwhile.
     WaitBox::whileWaiting([&] {

@@ -140,12 +140,10 @@ bool RowScan::isNull(int column) const
 
 qint64 RowScan::integer(int column) const
 {
-    if (m_statement) {
-        // A number stored as text ("12") reads as its value, as QVariant's conversion does.
-        return sqlite3_column_type(m_statement, column) == SQLITE_FLOAT
-                   ? qint64(sqlite3_column_double(m_statement, column))
-                   : sqlite3_column_int64(m_statement, column);
-    }
+    // A number stored as text ("12") reads as its value, as QVariant's conversion does; a real
+    // number as its whole part.
+    if (m_statement)
+        return sqlite3_column_int64(m_statement, column);
     return m_query->value(column).toLongLong();
 }
 

@@ -415,7 +415,9 @@ private slots:
             addDocument(kind, QDate(2026, 1, 1).addDays(pick(90)).toString(Qt::ISODate), pick(2) ? "A" : "B",
                         kind == QLatin1String("16") ? "A" : "", lines);
         }
+        // Spans of ids past what one statement reads on its own, headers and lines.
         dm->ADOConnection1->exec("update ywmx set id = id + 300000 where id % 2 = 0");
+        dm->ADOConnection1->exec("update ywhz set id = id + 300000 where id % 2 = 0");
         const auto same = [](const CostBook& a, const CostBook& b) {
             QCOMPARE(a.itemCodes(), b.itemCodes());
             QCOMPARE(a.movementCount(), b.movementCount());
@@ -427,7 +429,9 @@ private slots:
                     QCOMPARE(x[i].lineId, y[i].lineId);
                     QCOMPARE(x[i].headerId, y[i].headerId);
                     QCOMPARE(x[i].date, y[i].date);
+                    QCOMPARE(x[i].headerKind, y[i].headerKind);
                     QCOMPARE(x[i].qty, y[i].qty);
+                    QCOMPARE(x[i].price, y[i].price);
                     QCOMPARE(x[i].amount, y[i].amount);
                     QCOMPARE(a.warehouses().find(QStringLiteral("A")) == x[i].warehouse,
                              b.warehouses().find(QStringLiteral("A")) == y[i].warehouse);
