@@ -1111,6 +1111,11 @@ const CostBook::MovingPeriod& CostBook::movingPeriod(int item, int from, Warehou
     auto it = m_moving.constFind(key);
     if (it != m_moving.constEnd())
         return **it;
+    return **m_moving.insert(key, makePeriod(item, from, w, decimals));
+}
+
+std::shared_ptr<CostBook::MovingPeriod> CostBook::makePeriod(int item, int from, Warehouse w, int decimals) const
+{
     auto period = std::make_shared<MovingPeriod>();
     const MovementSpan rows = rowsOf(item);
     period->opening = movingOpening(rows, from, w, decimals);
@@ -1133,7 +1138,7 @@ const CostBook::MovingPeriod& CostBook::movingPeriod(int item, int from, Warehou
         period->maxHeaderId.push_back(maxId);
         period->after.push_back(p);
     }
-    return **m_moving.insert(key, std::move(period));
+    return period;
 }
 
 namespace {
@@ -1189,9 +1194,31 @@ const CostBook::MovingPeriod& CostBook::periodOf(const MovingLines& lines, int i
 
 void CostBook::prepare(const MovingLines& lines, const std::vector<int>& items) const
 {
+    if (lines.periods.size() < m_codes.size())
+        lines.periods.resize(m_codes.size(), nullptr);
+    // The periods not found yet, each once, worked out on a few threads at once and then kept.
+    std::vector<int> wanted;
+    std::vector<bool> seen(m_codes.size(), false);
     for (int item : items)
-        if (item >= 0 && size_t(item) < m_codes.size())
-            periodOf(lines, item);
+        if (item >= 0 && size_t(item) < m_codes.size() && !lines.periods[size_t(item)] && !seen[size_t(item)]) {
+            seen[size_t(item)] = true;
+            wanted.push_back(item);
+        }
+    std::vector<std::shared_ptr<MovingPeriod>> made(wanted.size());
+    InParallelRuns(wanted.size(), 20000, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const Key key{wanted[i], lines.from, 0, lines.warehouse.key, lines.warehouse.given, lines.decimals};
+            if (!m_moving.contains(key))
+                made[i] = makePeriod(wanted[i], lines.from, lines.warehouse, lines.decimals);
+        }
+    });
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const int item = wanted[i];
+        const Key key{item, lines.from, 0, lines.warehouse.key, lines.warehouse.given, lines.decimals};
+        if (made[i])
+            m_moving.insert(key, std::move(made[i]));
+        lines.periods[size_t(item)] = m_moving.value(key).get();
+    }
 }
 
 double CostBook::movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const
@@ -1226,6 +1253,22 @@ double CostBook::monthlyAverageCost(const QString& dateFrom, const QString& date
     const double cost = monthlyCost(rowsOf(item), key.from, key.to, w, decimals);
     m_monthly.insert(key, cost);
     return cost;
+}
+
+std::vector<double> CostBook::monthlyAverageCosts(const QString& dateFrom, const QString& dateTo,
+                                                  const std::vector<int>& items, const QString& warehouseId) const
+{
+    const Warehouse w = warehouseFor(m_warehouses, warehouseId);
+    const int decimals = currentPriceDecimals();
+    const int from = dateKey(dateFrom);
+    const int to = dateKey(dateTo);
+    std::vector<double> costs(items.size(), 0.0);
+    InParallelRuns(items.size(), 20000, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            if (items[i] >= 0)
+                costs[i] = monthlyCost(rowsOf(items[i]), from, to, w, decimals);
+    });
+    return costs;
 }
 
 CostPosition CostBook::valueItemByMonth(const QString& dateTo, const QString& itemCode,

@@ -112,6 +112,10 @@ public:
                               const QString& warehouseId) const;
     double movingAverageCost(const QString& dateFrom, const QString& rowDate, qint64 headerId,
                              const QString& warehouseId, const QString& itemCode) const;
+    // monthlyAverageCost of many goods (places in the book, itemIndex; 0 for -1) for one period and
+    // warehouse, worked out on a few threads at once. Nothing is kept for later calls.
+    std::vector<double> monthlyAverageCosts(const QString& dateFrom, const QString& dateTo,
+                                            const std::vector<int>& items, const QString& warehouseId) const;
 
     // The same for the many lines of one report: the period and warehouse resolved once, each
     // goods item by its place in the book (itemIndex, -1 when it never moved) and each date by
@@ -151,6 +155,8 @@ private:
     friend size_t qHash(const Key& key, size_t seed);
 
     const MovingPeriod& movingPeriod(int item, int from, costing::Warehouse w, int decimals) const;
+    // The period worked out, not kept: safe on several threads at once.
+    std::shared_ptr<MovingPeriod> makePeriod(int item, int from, costing::Warehouse w, int decimals) const;
     // The period of a goods item (a place in the book) for the lines, found once and kept there.
     const MovingPeriod& periodOf(const MovingLines& lines, int item) const;
     costing::MovementSpan rowsOf(int item) const;

@@ -7,17 +7,18 @@
 #include "LargeAllocator.h"
 #include "Query.h"
 #include "QuietFill.h"
+#include "RowFreeing.h"
 #include "RowScan.h"
 #include "Tdm.h"
 #include "WaitBox.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QSet>
 #include <algorithm>
 #include <iterator>
-#include <optional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -158,7 +159,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     // their ids at once, each over a read-only connection of its own; else in one statement. A long
     // period without a goods or category filter sells most goods: the book of every goods is then
     // read while the lines are.
-    std::optional<CostBook> kept(std::in_place);
+    auto kept = std::make_shared<CostBook>();
     CostBook& book = *kept;
     bool bookRead = false;
     const bool costed = G.CostMethod == CostMethodMonthly || G.CostMethod == CostMethodMoving;
@@ -209,6 +210,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
             for (const Part& part : parts)
                 lineCount += part.lines.size();
             lines.reserve(lineCount);
+            // The goods sold, for a book of those goods only.
             QSet<QString> seen;
             for (Part& part : parts) {
                 const int headerBase = int(headers.size());
@@ -221,7 +223,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                 std::move(part.headers.begin(), part.headers.end(), std::back_inserter(headers));
                 std::move(part.goodsSets.begin(), part.goodsSets.end(), std::back_inserter(goodsSets));
                 for (const QString& code : std::as_const(part.codes))
-                    if (!seen.contains(code)) {
+                    if (!bookRead && !seen.contains(code)) {
                         seen.insert(code);
                         codes << code;
                     }
@@ -285,29 +287,24 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     }
     const int firstField = result->fieldIndex(QLatin1String(kCopied[0]));
 
-    // The unit cost of every line. The monthly average is one figure per goods for the whole
-    // report. The moving average is looked up per line: each goods set's place in the book and
-    // each header's date key are found once, and every goods item's period; the lines are then
-    // costed on a few threads at once.
+    // The unit cost of every line, each goods set's place in the book found once. The monthly
+    // average is one figure per goods for the whole report, worked out for every goods set on a
+    // few threads at once. The moving average is looked up per line: each header's date key is
+    // found once, and every goods item's period; the lines are then costed on a few threads at once.
     std::vector<double> lineCosts(lines.size());
-    if (monthly) {
-        QHash<QString, double> monthlyCosts;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            WaitBox::keepAlive();
-            const QString& code = goodsSets[size_t(lines[i].goods)].code;
-            if (code.isEmpty())
-                continue;
-            auto known = monthlyCosts.constFind(code);
-            if (known == monthlyCosts.constEnd())
-                known = monthlyCosts.insert(code, book.monthlyAverageCost(from, to, code, filters.warehouse));
-            lineCosts[i] = *known;
-        }
-    } else if (moving) {
-        const CostBook::MovingLines movingLines = book.movingLines(from, filters.warehouse);
-        std::vector<int> goodsItems, headerDates;
+    std::vector<int> goodsItems;
+    if (monthly || moving) {
         goodsItems.reserve(goodsSets.size());
         for (const GoodsTexts& g : goodsSets)
             goodsItems.push_back(g.code.isEmpty() ? -1 : book.itemIndex(g.code));
+    }
+    if (monthly) {
+        const std::vector<double> costs = book.monthlyAverageCosts(from, to, goodsItems, filters.warehouse);
+        for (size_t i = 0; i < lines.size(); ++i)
+            lineCosts[i] = costs[size_t(lines[i].goods)];
+    } else if (moving) {
+        const CostBook::MovingLines movingLines = book.movingLines(from, filters.warehouse);
+        std::vector<int> headerDates;
         headerDates.reserve(headers.size());
         for (const HeaderTexts& h : headers)
             headerDates.push_back(costing::dateKey(h.rq));
@@ -386,13 +383,10 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         }
         result->appendRow(row.data(), int(row.size()));
     }
-    // What the rows were made of is let go in memory only: off the windows' thread under the box.
-    WaitBox::whileWaiting([&] {
-        lines = {};
-        headers = {};
-        goodsSets = {};
-        kept.reset();
-    });
+    // What the rows were made of is let go on the freeing thread, while the window shows them.
+    auto madeOf = std::make_shared<std::tuple<decltype(lines), decltype(headers), decltype(goodsSets), decltype(kept)>>(
+        std::move(lines), std::move(headers), std::move(goodsSets), std::move(kept));
+    FreeAway([madeOf = std::move(madeOf)]() mutable { madeOf.reset(); });
     QVector<QVariant> total(result->fieldCount());
     if (firstField >= 0)
         total[firstField] = QStringLiteral("合计");
