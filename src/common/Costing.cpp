@@ -666,7 +666,8 @@ struct TextAt {
     static TextAt append(std::string& bytes, QByteArrayView text)
     {
         TextAt t{quint32(bytes.size()), text.isNull() ? -1 : qint32(text.size())};
-        bytes.append(text.data(), size_t(text.size()));
+        if (!text.isEmpty())
+            bytes.append(text.data(), size_t(text.size()));
         return t;
     }
     QByteArrayView in(const char* bytes) const
@@ -735,7 +736,8 @@ bool beforeInBook(const Movement& x, const Movement& y)
 }
 // Copies each part's rows into their place: by slot, and within a slot in part order (line
 // order); then sorts each slot's rows into date and line order. The rows are shared out in runs
-// of neighbouring rows, whatever the number of parts. `all` holds room for every row already.
+// of neighbouring rows, whatever the number of parts. The rows are put in the room `all` holds
+// already, if it holds enough.
 void gather(std::vector<LinePart>& parts, const std::vector<std::vector<int>>& slotOf, size_t goodsCount,
             Movements& all, std::vector<size_t>& start)
 {
@@ -1111,34 +1113,38 @@ const CostBook::MovingPeriod& CostBook::movingPeriod(int item, int from, Warehou
     auto it = m_moving.constFind(key);
     if (it != m_moving.constEnd())
         return **it;
-    return **m_moving.insert(key, makePeriod(item, from, w, decimals));
+    auto period = std::make_shared<MovingPeriod>();
+    fillPeriod(*period, item, from, w, decimals);
+    return **m_moving.insert(key, std::move(period));
 }
 
-std::shared_ptr<CostBook::MovingPeriod> CostBook::makePeriod(int item, int from, Warehouse w, int decimals) const
+void CostBook::fillPeriod(MovingPeriod& period, int item, int from, Warehouse w, int decimals) const
 {
-    auto period = std::make_shared<MovingPeriod>();
     const MovementSpan rows = rowsOf(item);
-    period->opening = movingOpening(rows, from, w, decimals);
-    Position p = period->opening;
+    period.opening = movingOpening(rows, from, w, decimals);
+    Position p = period.opening;
     qint64 maxId = std::numeric_limits<qint64>::min();
     // Room for the period's movements at once, counted first.
     const size_t count = size_t(std::count_if(rows.begin(), rows.end(),
                                               [&](const Movement& m) { return inMovingPeriod(m, from, w); }));
-    period->rows.reserve(count);
-    period->dates.reserve(count);
-    period->maxHeaderId.reserve(count);
-    period->after.reserve(count);
+    period.rows.clear();
+    period.dates.clear();
+    period.maxHeaderId.clear();
+    period.after.clear();
+    period.rows.reserve(count);
+    period.dates.reserve(count);
+    period.maxHeaderId.reserve(count);
+    period.after.reserve(count);
     for (const Movement& m : rows) {
         if (!inMovingPeriod(m, from, w))
             continue;
         applyMoving(p, m, w, decimals);
         maxId = std::max(maxId, m.headerId);
-        period->rows.push_back(&m);
-        period->dates.push_back(m.date);
-        period->maxHeaderId.push_back(maxId);
-        period->after.push_back(p);
+        period.rows.push_back(&m);
+        period.dates.push_back(m.date);
+        period.maxHeaderId.push_back(maxId);
+        period.after.push_back(p);
     }
-    return period;
 }
 
 namespace {
@@ -1182,50 +1188,40 @@ CostBook::MovingLines CostBook::movingLines(const QString& dateFrom, const QStri
     return lines;
 }
 
-const CostBook::MovingPeriod& CostBook::periodOf(const MovingLines& lines, int item) const
+std::vector<double> CostBook::movingAverageCosts(const MovingLines& period, const std::vector<LineToCost>& lines) const
 {
-    if (lines.periods.size() < m_codes.size())
-        lines.periods.resize(m_codes.size(), nullptr);
-    const MovingPeriod*& found = lines.periods[size_t(item)];
-    if (!found)
-        found = &movingPeriod(item, lines.from, lines.warehouse, lines.decimals);
-    return *found;
-}
-
-void CostBook::prepare(const MovingLines& lines, const std::vector<int>& items) const
-{
-    if (lines.periods.size() < m_codes.size())
-        lines.periods.resize(m_codes.size(), nullptr);
-    // The periods not found yet, each once, worked out on a few threads at once and then kept.
-    std::vector<int> wanted;
-    std::vector<bool> seen(m_codes.size(), false);
-    for (int item : items)
-        if (item >= 0 && size_t(item) < m_codes.size() && !lines.periods[size_t(item)] && !seen[size_t(item)]) {
-            seen[size_t(item)] = true;
-            wanted.push_back(item);
-        }
-    std::vector<std::shared_ptr<MovingPeriod>> made(wanted.size());
-    InParallelRuns(wanted.size(), 20000, [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) {
-            const Key key{wanted[i], lines.from, 0, lines.warehouse.key, lines.warehouse.given, lines.decimals};
-            if (!m_moving.contains(key))
-                made[i] = makePeriod(wanted[i], lines.from, lines.warehouse, lines.decimals);
+    std::vector<double> costs(lines.size(), 0.0);
+    // The lines of each goods item together, in line order: first[g] … first[g + 1] of `order`.
+    const size_t goods = m_codes.size();
+    const auto known = [goods](int item) { return item >= 0 && size_t(item) < goods; };
+    std::vector<size_t> first(goods + 1, 0);
+    for (const LineToCost& l : lines)
+        if (known(l.item))
+            ++first[size_t(l.item) + 1];
+    for (size_t g = 0; g < goods; ++g)
+        first[g + 1] += first[g];
+    std::vector<size_t> order(first[goods]);
+    {
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (known(lines[i].item))
+                order[next[size_t(lines[i].item)]++] = i;
+    }
+    // Each goods item's period worked out for its lines and let go, the goods shared out over a
+    // few threads: each thread holds one period at a time.
+    InParallelRuns(goods, 20000, [&](size_t from, size_t to) {
+        MovingPeriod p;
+        for (size_t g = from; g < to; ++g) {
+            if (first[g] == first[g + 1])
+                continue;
+            fillPeriod(p, int(g), period.from, period.warehouse, period.decimals);
+            for (size_t k = first[g]; k < first[g + 1]; ++k) {
+                const LineToCost& l = lines[order[k]];
+                costs[order[k]] = averageBefore(p, period.warehouse, period.decimals, l.date, l.headerId);
+            }
         }
     });
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        const int item = wanted[i];
-        const Key key{item, lines.from, 0, lines.warehouse.key, lines.warehouse.given, lines.decimals};
-        if (made[i])
-            m_moving.insert(key, std::move(made[i]));
-        lines.periods[size_t(item)] = m_moving.value(key).get();
-    }
-}
-
-double CostBook::movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const
-{
-    if (item < 0 || size_t(item) >= m_codes.size())
-        return 0;
-    return averageBefore(periodOf(lines, item), lines.warehouse, lines.decimals, rowDate, headerId);
+    return costs;
 }
 
 CostPosition CostBook::movingAverageOpening(const QString& dateFrom, const QString& itemCode,

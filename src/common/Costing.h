@@ -118,23 +118,26 @@ public:
                                             const std::vector<int>& items, const QString& warehouseId) const;
 
     // The same for the many lines of one report: the period and warehouse resolved once, each
-    // goods item by its place in the book (itemIndex, -1 when it never moved) and each date by
-    // its key (costing::dateKey). A MovingLines serves until the book is loaded again.
+    // goods item by its place in the book (itemIndex, -1 when it never moved: 0) and each date by
+    // its key (costing::dateKey).
     //     const CostBook::MovingLines period = book.movingLines(from, warehouse);
-    //     cost = book.movingAverageCost(period, book.itemIndex(code), costing::dateKey(rq), headerId);
+    //     costs = book.movingAverageCosts(period, {{book.itemIndex(code), costing::dateKey(rq), headerId}, …});
+    // Each goods item's period is worked out once for its lines and let go, the goods shared out
+    // over a few threads; nothing is kept for later calls.
     struct MovingPeriod;
     class MovingLines {
         friend class CostBook;
         int from = 0;
         costing::Warehouse warehouse;
         int decimals = 0;
-        mutable std::vector<const MovingPeriod*> periods;  // by goods, found on first use
+    };
+    struct LineToCost {
+        int item;
+        int date;
+        qint64 headerId;
     };
     MovingLines movingLines(const QString& dateFrom, const QString& warehouseId) const;
-    // Finds the periods of the given goods (places in the book; -1 passed over) at once: the lines
-    // of those goods may then be costed on several threads together.
-    void prepare(const MovingLines& lines, const std::vector<int>& items) const;
-    double movingAverageCost(const MovingLines& lines, int item, int rowDate, qint64 headerId) const;
+    std::vector<double> movingAverageCosts(const MovingLines& period, const std::vector<LineToCost>& lines) const;
     int itemIndex(const QString& itemCode) const;
     CostPosition movingAverageOpening(const QString& dateFrom, const QString& itemCode,
                                       const QString& warehouseId) const;
@@ -155,10 +158,8 @@ private:
     friend size_t qHash(const Key& key, size_t seed);
 
     const MovingPeriod& movingPeriod(int item, int from, costing::Warehouse w, int decimals) const;
-    // The period worked out, not kept: safe on several threads at once.
-    std::shared_ptr<MovingPeriod> makePeriod(int item, int from, costing::Warehouse w, int decimals) const;
-    // The period of a goods item (a place in the book) for the lines, found once and kept there.
-    const MovingPeriod& periodOf(const MovingLines& lines, int item) const;
+    // Works the period out into `period`, not kept: safe on several threads at once.
+    void fillPeriod(MovingPeriod& period, int item, int from, costing::Warehouse w, int decimals) const;
     costing::MovementSpan rowsOf(int item) const;
     int readersFor(qint64 lines) const;
     int itemSlot(const QString& itemCode);  // adds the goods when new

@@ -7,7 +7,6 @@
 #include "LargeAllocator.h"
 #include "Query.h"
 #include "QuietFill.h"
-#include "RowFreeing.h"
 #include "RowScan.h"
 #include "Tdm.h"
 #include "WaitBox.h"
@@ -18,7 +17,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -289,8 +287,8 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
 
     // The unit cost of every line, each goods set's place in the book found once. The monthly
     // average is one figure per goods for the whole report, worked out for every goods set on a
-    // few threads at once. The moving average is looked up per line: each header's date key is
-    // found once, and every goods item's period; the lines are then costed on a few threads at once.
+    // few threads at once. The moving average is looked up per line, each header's date key found
+    // once; the book works out each goods item's period once for its lines.
     std::vector<double> lineCosts(lines.size());
     std::vector<int> goodsItems;
     if (monthly || moving) {
@@ -303,21 +301,20 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         for (size_t i = 0; i < lines.size(); ++i)
             lineCosts[i] = costs[size_t(lines[i].goods)];
     } else if (moving) {
-        const CostBook::MovingLines movingLines = book.movingLines(from, filters.warehouse);
         std::vector<int> headerDates;
         headerDates.reserve(headers.size());
         for (const HeaderTexts& h : headers)
             headerDates.push_back(costing::dateKey(h.rq));
-        // Every goods item's period walked once, in memory: off the windows' thread under the box.
-        WaitBox::whileWaiting([&] { book.prepare(movingLines, goodsItems); });
-        InParallelRuns(lines.size(), 50000, [&](size_t first, size_t last) {
-            for (size_t i = first; i < last; ++i) {
-                const Line& l = lines[i];
-                lineCosts[i] = book.movingAverageCost(movingLines, goodsItems[size_t(l.goods)],
-                                                      headerDates[size_t(l.header)], l.id);
-            }
-        });
+        std::vector<CostBook::LineToCost> toCost;
+        toCost.reserve(lines.size());
+        for (const Line& l : lines)
+            toCost.push_back({goodsItems[size_t(l.goods)], headerDates[size_t(l.header)], l.id});
+        lineCosts = book.movingAverageCosts(book.movingLines(from, filters.warehouse), toCost);
     }
+    // The book is let go before the rows are made: the largest part of what the report holds at
+    // once. In memory only: off the windows' thread under the box.
+    WaitBox::whileWaiting([&] { kept.reset(); });
+
     // The line's cost of sales and the totals, in line order.
     double je = 0, hsje = 0, xscb = 0, xsml = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -383,10 +380,12 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
         }
         result->appendRow(row.data(), int(row.size()));
     }
-    // What the rows were made of is let go on the freeing thread, while the window shows them.
-    auto madeOf = std::make_shared<std::tuple<decltype(lines), decltype(headers), decltype(goodsSets), decltype(kept)>>(
-        std::move(lines), std::move(headers), std::move(goodsSets), std::move(kept));
-    FreeAway([madeOf = std::move(madeOf)]() mutable { madeOf.reset(); });
+    // What the rows were made of is let go in memory only: off the windows' thread under the box.
+    WaitBox::whileWaiting([&] {
+        lines = {};
+        headers = {};
+        goodsSets = {};
+    });
     QVector<QVariant> total(result->fieldCount());
     if (firstField >= 0)
         total[firstField] = QStringLiteral("合计");

@@ -64,11 +64,6 @@ void WaitForFreedRows()
     rowFreer().wait();
 }
 
-void FreeAway(std::function<void()> release)
-{
-    rowFreer().run(std::move(release));
-}
-
 void CloseFreeingAway(Query* dataSet, std::function<void()> afterwards)
 {
     t_afterFreeing = &afterwards;
