@@ -8,10 +8,6 @@ class Query;
 // allocator is asked to give its free memory back.
 void WaitForFreedRows();
 
-// Runs `release` on that thread, after the rows being freed there: for what a large report was
-// made of, which nothing needs once its rows are in the result.
-void FreeAway(std::function<void()> release);
-
 // Closes `dataSet` with its rows freed on that thread whatever their number, and runs `afterwards`
 // there once they are freed: the window that closes it goes on at once.
 void CloseFreeingAway(Query* dataSet, std::function<void()> afterwards);
