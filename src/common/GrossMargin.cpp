@@ -157,7 +157,7 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
     // their ids at once, each over a read-only connection of its own; else in one statement. A long
     // period without a goods or category filter sells most goods: the book of every goods is then
     // read while the lines are.
-    auto kept = std::make_shared<CostBook>();
+    auto kept = std::make_unique<CostBook>();
     CostBook& book = *kept;
     bool bookRead = false;
     const bool costed = G.CostMethod == CostMethodMonthly || G.CostMethod == CostMethodMoving;
