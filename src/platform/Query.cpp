@@ -235,7 +235,7 @@ void Query::close()
     m_fields.clear();
     m_fieldIndex.clear();
     // Emptied with their storage: a closed dataset holds none of the rows it had.
-    freeRows(std::exchange(m_values, {}), oldCells);
+    RowStore rows = std::exchange(m_values, {});
     m_edits = {};
     m_deleted = {};
     m_beforeEdit.clear();
@@ -244,6 +244,9 @@ void Query::close()
     m_state = State::Inactive;
     if (wasActive)
         emit reset();
+    // The rows go last: what is given back after they are freed (ReleaseRows) then includes what
+    // the dataset and its views let go of here.
+    freeRows(std::move(rows), oldCells);
 }
 
 void Query::clear()
