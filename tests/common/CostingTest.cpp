@@ -415,7 +415,8 @@ private slots:
             addDocument(kind, QDate(2026, 1, 1).addDays(pick(90)).toString(Qt::ISODate), pick(2) ? "A" : "B",
                         kind == QLatin1String("16") ? "A" : "", lines);
         }
-        // Spans of ids past what one statement reads on its own, headers and lines.
+        // Header and line ids spread wide: spans this long are read, on one connection, by a thread
+        // that steps the statement and another that keeps the rows.
         dm->ADOConnection1->exec("update ywmx set id = id + 300000 where id % 2 = 0");
         dm->ADOConnection1->exec("update ywhz set id = id + 300000 where id % 2 = 0");
         const auto same = [](const CostBook& a, const CostBook& b) {
