@@ -45,13 +45,16 @@ QString movementSql(const QString& condition, const QString& kinds = kMovementKi
         .arg(kinds, condition);
 }
 
+// The order of a goods item's movements in the book: by date, then as entered.
+bool beforeInBook(const Movement& x, const Movement& y)
+{
+    return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
+}
+
 void sortByDateAndLine(Movements& rows)
 {
-    const auto before = [](const Movement& x, const Movement& y) {
-        return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
-    };
-    if (!std::is_sorted(rows.cbegin(), rows.cend(), before))
-        std::sort(rows.begin(), rows.end(), before);
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), beforeInBook))
+        std::sort(rows.begin(), rows.end(), beforeInBook);
 }
 
 int warehouseKey(WarehouseKeys& keys, const QVariant& value)
@@ -730,10 +733,6 @@ void readLinesAside(RowScan& q, LineReader& reader)
         });
 }
 
-bool beforeInBook(const Movement& x, const Movement& y)
-{
-    return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
-}
 // Copies each part's rows into their place: by slot, and within a slot in part order (line
 // order); then sorts each slot's rows into date and line order. The rows are shared out in runs
 // of neighbouring rows, whatever the number of parts. The rows are put in the room `all` holds
@@ -1027,11 +1026,8 @@ void CostBook::store(Movements& raw, const std::vector<int>& goodsOf)
     for (size_t item = 0; item + 1 < m_start.size(); ++item) {
         const auto begin = m_all.begin() + qsizetype(m_start[item]);
         const auto end = m_all.begin() + qsizetype(m_start[item + 1]);
-        const auto before = [](const Movement& x, const Movement& y) {
-            return x.date != y.date ? x.date < y.date : x.lineId < y.lineId;
-        };
-        if (!std::is_sorted(begin, end, before))
-            std::sort(begin, end, before);
+        if (!std::is_sorted(begin, end, beforeInBook))
+            std::sort(begin, end, beforeInBook);
     }
 }
 

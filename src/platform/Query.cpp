@@ -875,7 +875,7 @@ void Query::refreshVersions(int only)
     const QString table = tableName();
     QHash<QString, int> rowOfKey;
     for (int r = 0; r < m_values.rowCount(); ++r)
-        if ((only < 0 || r == only) && !m_values.isNullAt(r, keyColumn))
+        if ((only < 0 || r == only) && !m_values.view(r, keyColumn).null)
             rowOfKey.insert(valueToString(m_values.value(r, keyColumn)), r);
     const QStringList keys = rowOfKey.keys();
     constexpr int chunk = 500;

@@ -503,23 +503,3 @@ RowStore::CellView RowStore::view(int row, int column) const
     }
     return {QMetaType::UnknownType, true, 0.0, {}};
 }
-
-int RowStore::typeAt(int row, int column) const
-{
-    return view(row, column).type;
-}
-
-bool RowStore::isNullAt(int row, int column) const
-{
-    return view(row, column).null;
-}
-
-QStringView RowStore::textAt(int row, int column) const
-{
-    return view(row, column).text;
-}
-
-double RowStore::numberAt(int row, int column) const
-{
-    return view(row, column).number;
-}

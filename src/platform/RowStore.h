@@ -68,12 +68,6 @@ public:
     };
     CellView view(int row, int column) const;
 
-    // The same, one at a time.
-    int typeAt(int row, int column) const;
-    bool isNullAt(int row, int column) const;
-    QStringView textAt(int row, int column) const;
-    double numberAt(int row, int column) const;
-
 private:
     // What a row's byte stands for in a column: a type, whether the value is null, and how the
     // word holds it.

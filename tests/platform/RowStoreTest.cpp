@@ -82,17 +82,13 @@ private slots:
             compareExactly(down.value(i, 0), values.at(i));
             compareExactly(rewritten.value(i, 0), values.at(i));
             // What a pass reads without making the value agrees with it.
-            QCOMPARE(down.typeAt(i, 0), values.at(i).typeId());
-            QCOMPARE(down.isNullAt(i, 0), values.at(i).isNull());
-            if (values.at(i).typeId() == QMetaType::QString)
-                QCOMPARE(down.textAt(i, 0).toString(), values.at(i).toString());
-            if (values.at(i).typeId() == QMetaType::Double && !values.at(i).isNull())
-                QCOMPARE(down.numberAt(i, 0), values.at(i).toDouble());
             const RowStore::CellView view = down.view(i, 0);
-            QCOMPARE(view.type, down.typeAt(i, 0));
-            QCOMPARE(view.null, down.isNullAt(i, 0));
-            QCOMPARE(view.text, down.textAt(i, 0));
-            QCOMPARE(view.number, down.numberAt(i, 0));
+            QCOMPARE(view.type, values.at(i).typeId());
+            QCOMPARE(view.null, values.at(i).isNull());
+            if (values.at(i).typeId() == QMetaType::QString)
+                QCOMPARE(view.text.toString(), values.at(i).toString());
+            if (values.at(i).typeId() == QMetaType::Double && !values.at(i).isNull())
+                QCOMPARE(view.number, values.at(i).toDouble());
         }
         // A row short of values is null past them.
         RowStore shortRow(3);
@@ -159,7 +155,7 @@ private slots:
             store.appendRow({units.at(i % 3), QStringLiteral("QO2026%1").arg(i, 6, 10, QChar('0'))});
         for (int i : {0, 1, 2, 4711, 199999}) {
             QCOMPARE(store.value(i, 0).toString(), units.at(i % 3));
-            QCOMPARE(store.textAt(i, 1), QStringLiteral("QO2026%1").arg(i, 6, 10, QChar('0')));
+            QCOMPARE(store.view(i, 1).text, QStringLiteral("QO2026%1").arg(i, 6, 10, QChar('0')));
         }
     }
 };
