@@ -385,20 +385,11 @@ private:
     std::string m_key;
 };
 
-// A column's text, or a null view when the column is null (an empty text is not).
-QByteArrayView textOrNull(const RowScan& q, int column)
-{
-    if (q.isNull(column))
-        return {};
-    const QByteArrayView text = q.utf8(column);
-    return text.isNull() ? QByteArrayView("", 0) : text;
-}
-
 void readHeaders(RowScan& q, HeaderPart& part)
 {
     HeaderReader reader(part);
     while (q.next())
-        reader.add(q.utf8(0), q.integer(1), q.utf8(2), q.utf8(3), textOrNull(q, 4), textOrNull(q, 5));
+        reader.add(q.code(0), q.integer(1), q.code(2), q.code(3), q.code(4), q.code(5));
 }
 
 // The lines of one range of line ids, matched to their headers, with their goods numbered in the
@@ -551,10 +542,10 @@ private:
 void readLines(RowScan& q, LineReader& reader)
 {
     while (q.next()) {
-        if (q.isNull(1))
+        const QByteArrayView goods = q.code(1);
+        if (goods.isNull())
             continue;
-        reader.add(kindOfBytes(q.utf8(3)), q.utf8(0), q.utf8(1), q.integer(2), int(q.integer(4)),
-                   q.real(5), q.real(6));
+        reader.add(kindOfBytes(q.code(3)), q.code(0), goods, q.integer(2), int(q.integer(4)), q.real(5), q.real(6));
     }
 }
 
@@ -691,11 +682,11 @@ void readHeadersAside(RowScan& q, HeaderPart& part)
         q,
         [](RowScan& q, Row& row, std::string& bytes) {
             row.id = q.integer(1);
-            row.number = TextAt::append(bytes, q.utf8(0));
-            row.date = TextAt::append(bytes, q.utf8(2));
-            row.kind = TextAt::append(bytes, q.utf8(3));
-            row.warehouse = TextAt::append(bytes, textOrNull(q, 4));
-            row.warehouse1 = TextAt::append(bytes, textOrNull(q, 5));
+            row.number = TextAt::append(bytes, q.code(0));
+            row.date = TextAt::append(bytes, q.code(2));
+            row.kind = TextAt::append(bytes, q.code(3));
+            row.warehouse = TextAt::append(bytes, q.code(4));
+            row.warehouse1 = TextAt::append(bytes, q.code(5));
             return true;
         },
         [&](const Row& row, const char* bytes) {
@@ -717,15 +708,16 @@ void readLinesAside(RowScan& q, LineReader& reader)
     scanAside<Row>(
         q,
         [](RowScan& q, Row& row, std::string& bytes) {
-            if (q.isNull(1))
+            const QByteArrayView goods = q.code(1);
+            if (goods.isNull())
                 return false;
             row.id = q.integer(2);
             row.price = q.real(5);
             row.amount = q.real(6);
             row.qty = int(q.integer(4));
-            row.kind = kindOfBytes(q.utf8(3));  // none for a null
-            row.number = TextAt::append(bytes, q.utf8(0));
-            row.goods = TextAt::append(bytes, q.utf8(1));
+            row.kind = kindOfBytes(q.code(3));  // none for a null
+            row.number = TextAt::append(bytes, q.code(0));
+            row.goods = TextAt::append(bytes, goods);
             return true;
         },
         [&](const Row& row, const char* bytes) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -162,6 +163,21 @@ QByteArrayView RowScan::utf8(int column) const
         m_texts.resize(size_t(column) + 1);
     m_texts[size_t(column)] = m_query->value(column).toString().toUtf8();
     return m_texts[size_t(column)];
+}
+
+QByteArrayView RowScan::code(int column) const
+{
+    if (m_statement) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return text ? QByteArrayView(text, qsizetype(std::strlen(text))) : QByteArrayView();
+    }
+    if (m_query->isNull(column))
+        return {};
+    const QByteArrayView text = utf8(column);
+    if (text.isNull())
+        return QByteArrayView("", 0);
+    const qsizetype end = text.indexOf('\0');
+    return end < 0 ? text : text.first(end);
 }
 
 QByteArray SqliteReader::sharedFile(Database* db)

@@ -34,6 +34,10 @@ public:
     double real(int column) const;
     // The column's text as UTF-8, valid until the next row.
     QByteArrayView utf8(int column) const;
+    // A code or number column's text as UTF-8 up to its first zero byte, which such a text does
+    // not hold; a null view for a null (an empty text is not). Valid until the next row. On SQLite
+    // one call into it, where utf8 and isNull take two each: it counts on a scan of millions of rows.
+    QByteArrayView code(int column) const;
 
 private:
     void prepare(sqlite3* connection, const QString& sql);
