@@ -404,8 +404,8 @@ const char* const kLineColumns = "select dh, bh, id, djlx, sl, dj, je from ywmx"
 
 // The book's storage made resident while the lines are read. Every line matched will be copied
 // into the book, so as lines are matched a thread of its own touches the pages of as many places
-// and a few more: the memory is found beside the statement, not all at once after it, which on a
-// machine short of free huge pages stalls for seconds, nor on the threads that match.
+// and a few more: the memory is found, and cleared by the system, beside the statement rather
+// than all at once after it, and not on the threads that match.
 class StorageAhead {
 public:
     StorageAhead(void* storage, size_t rows) : m_bytes(static_cast<char*>(storage)), m_size(rows * sizeof(Movement))

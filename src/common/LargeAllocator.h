@@ -9,9 +9,12 @@
 #endif
 
 // An allocator for vectors that hold a whole account set's rows (tens of megabytes, filled once).
-// Blocks of a few megabytes and more are mapped on their own with transparent huge pages asked for:
-// filling them then costs one page fault per 2 MB instead of one per 4 KB, which on a virtual
-// machine is most of the time a load of every movement takes. Smaller blocks come from the heap.
+// Blocks of a few megabytes and more are mapped on their own, so that they go back to the system
+// when freed; each starts on a 2 MB boundary, where a system that backs all memory with huge pages
+// can use them. Huge pages are not asked for: on a virtual machine whose host takes back the free
+// memory of its guests, a fresh huge page took up to 30 ms to fill, some twenty times what its
+// small pages take, and a load of every movement fills hundreds of them. Smaller blocks come from
+// the heap.
 template <class T>
 class LargeAllocator {
 public:
@@ -39,7 +42,6 @@ public:
                 munmap(raw, aligned - start);
             if (const std::size_t tail = start + size + kHugePage - (aligned + size))
                 munmap(reinterpret_cast<void*>(aligned + size), tail);
-            madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
             return reinterpret_cast<T*>(aligned);
         }
 #endif
