@@ -2,6 +2,7 @@
 #include "DocumentWindow.h"
 #include "GlobalState.h"
 #include "Query.h"
+#include "RowScan.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -457,6 +458,20 @@ private slots:
         inside.load();
         QCOMPARE(inside.movementCount(), one.movementCount() + 2);
         QCOMPARE(inside.movements("Q").size(), size_t(1));
+    }
+
+    // The cost book reads codes and numbers as stored; an empty text is not a null.
+    void scanReadsCodes()
+    {
+        RowScan q(dm->ADOConnection1, QStringLiteral("select cast('K06-01' as varchar(20)), cast('' as varchar(20)),"
+                                                     " cast(null as varchar(20)), cast('配件 A' as varchar(20))"));
+        QVERIFY(q.next());
+        QCOMPARE(q.code(0), QByteArrayView("K06-01"));
+        QVERIFY(!q.code(1).isNull());
+        QVERIFY(q.code(1).isEmpty());
+        QVERIFY(q.code(2).isNull());
+        QCOMPARE(q.code(3), QByteArrayView(QStringLiteral("配件 A").toUtf8()));
+        QVERIFY(!q.next());
     }
 
 private:
