@@ -220,11 +220,12 @@ void build(const Kinds& kinds, Query* result, const QString& from, const QString
                 }
                 std::move(part.headers.begin(), part.headers.end(), std::back_inserter(headers));
                 std::move(part.goodsSets.begin(), part.goodsSets.end(), std::back_inserter(goodsSets));
-                for (const QString& code : std::as_const(part.codes))
-                    if (!bookRead && !seen.contains(code)) {
-                        seen.insert(code);
-                        codes << code;
-                    }
+                if (!bookRead)
+                    for (const QString& code : std::as_const(part.codes))
+                        if (!seen.contains(code)) {
+                            seen.insert(code);
+                            codes << code;
+                        }
                 part = Part();
             }
         }
