@@ -8,6 +8,7 @@
 #include "StoredMasters.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <cmath>
@@ -45,14 +46,17 @@ void RequireStoredAsRead(Query& header)
     const QString key = header.keyField();
     const QString version = Query::versionField();
     const bool versioned = header.hasField(version) && db->columnsOf(table).contains(version);
-    QSqlQuery stored = db->run(QStringLiteral("select %1 from %2 where %3 = :key%4")
-                                   .arg(versioned ? version : key, table, key, db->lockRows()),
+    QSqlQuery stored = db->run(QStringLiteral("select * from %1 where %2 = :key%3").arg(table, key, db->lockRows()),
                                {{QStringLiteral("key"), header.originalValue(key)}});
     if (!stored.next())
         throw DbError(DbError::Cause::Gone, QString(), {}, table);
-    const qint64 now = stored.value(0).toLongLong();
+    const QSqlRecord now = stored.record();
     stored.finish();
-    if (versioned && now != header.originalValue(version).toLongLong())
+    // A version moved only by the copies that another record's save keeps in step (the vehicle's
+    // phone on an open work order, a partner's name) is no change of what the window holds: the
+    // copies are taken as stored, and the save goes on over the stored version.
+    if (versioned && now.value(version).toLongLong() != header.originalValue(version).toLongLong()
+        && !header.takeStoredCopies(row, now))
         throw DbError(DbError::Cause::Changed, QString(), {}, table);
 }
 

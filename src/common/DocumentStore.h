@@ -30,7 +30,9 @@ DbError RelatedRecordRefusal(const QString& record, bool deleted);
 
 // Inside a write transaction: reads the stored header of the header dataset's current row again,
 // locked until the transaction ends, and refuses (DbError, cause Gone or Changed) when it is no
-// longer stored or was written since the dataset read it. A header not yet stored passes.
+// longer stored or was written since the dataset read it. A header not yet stored passes; so does
+// one whose version moved only by copies of another record (Query::copyColumns), which it then
+// takes as stored.
 void RequireStoredAsRead(Query& header);
 // After a refused write: the header's current row as it is stored now (dropped from the dataset
 // when it is gone), its pending input given up; the lines of `kind` under it read again.

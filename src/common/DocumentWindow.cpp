@@ -41,6 +41,16 @@
 #include <climits>
 
 namespace {
+// The columns of a line grid the clerk types into.
+QStringList typedColumns(const QList<DocumentColumn>& columns)
+{
+    QStringList typed;
+    for (const DocumentColumn& c : columns)
+        if (!c.readOnly)
+            typed << c.field;
+    return typed;
+}
+
 // Handles Enter and the minus key of the header and footer editors for the window; the other keys
 // of an amount are the edit's NumberValidator's (GuardNumberEdit).
 class HeaderKeyFilter : public QObject {
@@ -197,6 +207,8 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
             DBGridEh1->columnAt(0).footerText = QStringLiteral("合计：");
         }
         DBGridEh1->applyColumns();
+        if (config.lines)
+            config.lines->setTypedColumns(typedColumns(config.lineColumns));
         connectLineGrid();
     } else {
         DBGridEh1->hide();
@@ -865,8 +877,14 @@ void DocumentWindow::buildLineSets(QBoxLayout* layout)
             }
         }
         grid->applyColumns();
+        if (set.lines)
+            set.lines->setTypedColumns(typedColumns(set.columns));
         connect(grid, &Grid::cellEdited, this, [this, i](int row, const QString& field) {
             lineSetCellEdited(i, row, field);
+        });
+        connect(grid, &Grid::cellRetyped, this, [this, i](int row, const QString& field) {
+            if (field == QLatin1String("bh"))
+                lineSetCellEdited(i, row, field);
         });
         connect(grid, &Grid::ellipsisClicked, this, [this, i](int row, const QString& field) {
             lineSetEllipsis(i, row, field);
@@ -2104,6 +2122,12 @@ void DocumentWindow::connectLineGrid()
 {
     Grid* grid = DBGridEh1;
     connect(grid, &Grid::cellEdited, this, &DocumentWindow::gridCellEdited);
+    // A code typed again as it stood is looked up again by Enter, as a new one is: the record
+    // is read as stored now (after a save refused over it, say).
+    connect(grid, &Grid::cellRetyped, this, [this](int row, const QString& field) {
+        if (field == lineKeyField())
+            gridCellEdited(row, field);
+    });
     connect(grid, &Grid::ellipsisClicked, this, [this](int row, const QString& field) {
         setLineRow(row);
         lineEllipsis(field);

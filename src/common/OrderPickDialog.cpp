@@ -9,6 +9,7 @@
 #include "Numbering.h"
 #include "OrderFulfilmentWindow.h"
 #include "Query.h"
+#include "StoredMasters.h"
 #include "Tdm.h"
 
 #include <QComboBox>
@@ -199,6 +200,11 @@ void OrderPickDialog::BitBtn4Click()
             l->remove();
     }
     Query* o = rows;
+    QStringList codes;
+    for (int r = 0; r < o->recordCount(); ++r)
+        if (Query::isTrue(o->valueAt(r, o->fieldIndex(QStringLiteral("xz")))))
+            codes << Query::valueToString(o->valueAt(r, o->fieldIndex(QStringLiteral("bh"))));
+    const QHash<QString, QVariantMap> goods = GoodsCopiesNow(*o->database(), codes);
     OrderProgress::DrawnLines drawn;
     for (int r = 0; r < o->recordCount(); ++r) {
         o->setRow(r);
@@ -214,6 +220,11 @@ void OrderPickDialog::BitBtn4Click()
         for (const char* f : {"bh", "mc", "txm", "gg", "lxbm", "lxmc", "dw", "bdw", "sdw", "bbz1", "sbz1", "bbz", "sbz",
                               "sjs", "dj", "hsdj", "spsl", "zk", "bz"})
             l->setValue(QLatin1String(f), o->value(QLatin1String(f)));
+        // The goods as they are now: the order keeps what they were when it was written.
+        const auto now = goods.constFind(o->str(QStringLiteral("bh")).trimmed());
+        if (now != goods.constEnd())
+            for (auto it = now->cbegin(); it != now->cend(); ++it)
+                l->setValue(it.key(), it.value());
         l->setValue(QStringLiteral("gb"), 0);
         l->setValue(QStringLiteral("sl"),
                     o->field(QStringLiteral("sl")).asInteger() - o->field(QStringLiteral("dhsl")).asInteger());

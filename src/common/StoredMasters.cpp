@@ -35,7 +35,8 @@ struct Reference {
     const char* master;
     const char* key;
     const char* caption;           // the record's kind as a message names it
-    std::vector<Copy> compared;    // copies the clerk worked with: a difference refuses the save
+    std::vector<Copy> compared;    // copies that say what a figure means (a line's unit and pack
+                                   // units): a difference refuses the save
     std::vector<Copy> taken;       // copies that follow the record: written as stored
     Rows rows = Rows::All;
 };
@@ -78,10 +79,10 @@ const QHash<QString, std::vector<Reference>>& referenceMap()
            "spda",
            "bh",
            "商品",
-           {{"mc", "spmc"}, {"dw", "dw"}, {"bdw", "bdw"}, {"bbz1", "bbz"}, {"sdw", "sdw"}, {"sbz1", "sbz"}},
-           {{"txm", "txm"}, {"gg", "gg"}, {"lxbm", "lxbm"}, {"lxmc", "lxmc"}},
+           {{"dw", "dw"}, {"bdw", "bdw"}, {"bbz1", "bbz"}, {"sdw", "sdw"}, {"sbz1", "sbz"}},
+           {{"mc", "spmc"}, {"txm", "txm"}, {"gg", "gg"}, {"lxbm", "lxbm"}, {"lxmc", "lxmc"}},
            Rows::GoodsLines},
-          {"bh", "szfl", "bm", "收支项目", {{"mc", "flmc"}}, {}, Rows::ItemLines},
+          {"bh", "szfl", "bm", "收支项目", {}, {{"mc", "flmc"}}, Rows::ItemLines},
           warehouse("ckid", "ck")}},
         // An open order takes its vehicle as the vehicle file now holds it, as the vehicle file's
         // own save writes it onto every open order (the order keeps its contact's code).
@@ -99,14 +100,17 @@ const QHash<QString, std::vector<Reference>>& referenceMap()
           {"qclxid", "qclx", "bh", "汽车类型", {}, {{"qclx", "mc"}}},
           employee("jbrid", "jbr"), employee("gcsid", "gcs"), department("bmid", "bm"),
           {"wxlxid", "wxlx", "bh", "维修类型", {}, {{"wxlx", "mc"}}}}},
-        {QStringLiteral("wxgzmx"), {{"bh", "wxgz", "bh", "维修故障", {{"mc", "mc"}}, {}}}},
+        {QStringLiteral("wxgzmx"), {{"bh", "wxgz", "bh", "维修故障", {}, {{"mc", "mc"}}}}},
         {QStringLiteral("wxxmmx"),
-         {{"bh", "wxxm", "bh", "维修项目", {{"mc", "mc"}}, {}},
+         {{"bh", "wxxm", "bh", "维修项目", {}, {{"mc", "mc"}}},
           {"wxgyid", "wxgy", "bh", "维修工艺", {}, {{"wxgymc", "mc"}}},
           employee("wxrid", "wxr"), employee("jyyid", "jyy"), department("bmid", "bm")}},
-        {QStringLiteral("wxfymx"), {{"bh", "qtfy", "bh", "其他费用", {{"mc", "mc"}}, {}}}},
+        {QStringLiteral("wxfymx"), {{"bh", "qtfy", "bh", "其他费用", {}, {{"mc", "mc"}}}}},
         {QStringLiteral("spda"), {{"lxbm", "spfl", "bm", "商品分类", {}, {{"lxmc", "flmc"}}}}},
-        {QStringLiteral("wldw"), {{"lxbm", "wlfl", "bm", "往来单位分类", {}, {{"lxmc", "flmc"}}}}},
+        {QStringLiteral("wldw"),
+         {{"lxbm", "wlfl", "bm", "往来单位分类", {}, {{"lxmc", "flmc"}}}, employee("jbrbh", "jbr"),
+          {"dxbm", "dxfl", "bm", "地区", {}, {{"dxfl", "flmc"}}}}},
+        {QStringLiteral("zyda"), {department("bmbh", "bmmc")}},
     };
     return map;
 }
@@ -158,23 +162,30 @@ public:
     // A row that neither is new nor changed stands as stored.
     virtual bool stands(int row) const = 0;
     virtual void set(int row, int column, const QVariant& value) = 0;
+    // Whether the clerk types the column: a copy there is the clerk's value.
+    virtual bool typed(const char*) const { return false; }
 };
 
 // The rows of a dataset, by their state in its batch.
 class DatasetRows : public RowSet
 {
 public:
-    explicit DatasetRows(Query& rows) : m_rows(rows) {}
+    DatasetRows(Query& rows, std::function<bool(int)> drawn) : m_rows(rows), m_drawn(std::move(drawn)) {}
     Database* database() const override { return m_rows.database(); }
     int count() const override { return m_rows.recordCount(); }
     int column(const char* name) const override { return m_rows.fieldIndex(QLatin1String(name)); }
     QVariant cell(int row, int column) const override { return m_rows.cell(row, column); }
-    bool added(int row) const override { return m_rows.rowStatus(row) == Query::RowStatus::Inserted; }
+    bool added(int row) const override
+    {
+        return m_rows.rowStatus(row) == Query::RowStatus::Inserted
+            || (m_drawn && m_rows.rowStatus(row) == Query::RowStatus::Modified && m_drawn(row));
+    }
     bool changed(int row, int column) const override
     {
         return column >= 0 && !sameValue(m_rows.cell(row, column), m_rows.originalCell(row, column));
     }
     bool stands(int row) const override { return m_rows.rowStatus(row) == Query::RowStatus::Unchanged; }
+    bool typed(const char* column) const override { return m_rows.typedColumns().contains(QLatin1String(column)); }
     void set(int row, int column, const QVariant& value) override
     {
         const int current = m_rows.row();
@@ -185,6 +196,7 @@ public:
 
 private:
     Query& m_rows;
+    std::function<bool(int)> m_drawn;
 };
 
 // Rows about to be inserted, column by column as named in any of them.
@@ -236,7 +248,7 @@ public:
                 continue;
             for (const auto* copies : {&ref->compared, &ref->taken})
                 for (const Copy& c : *copies)
-                    if (!columns.contains(QLatin1String(c.source)))
+                    if (!m_rows.typed(c.column) && !columns.contains(QLatin1String(c.source)))
                         columns << QLatin1String(c.source);
             for (int r = 0; r < m_rows.count(); ++r) {
                 if (!checked(*ref, r))
@@ -294,7 +306,7 @@ private:
         if (m_rows.changed(row, m_rows.column(ref.column)))
             return true;
         for (const Copy& c : ref.compared)
-            if (m_rows.changed(row, m_rows.column(c.column)))
+            if (!m_rows.typed(c.column) && m_rows.changed(row, m_rows.column(c.column)))
                 return true;
         return false;
     }
@@ -342,13 +354,14 @@ private:
         const QString record = QStringLiteral("%1 %2").arg(QString::fromUtf8(ref.caption), code);
         if (it == stored.constEnd())
             throw RelatedRecordRefusal(record, true);
+        // What the clerk types is the clerk's: neither compared nor written over.
         for (const Copy& c : ref.compared) {
-            const int column = m_rows.column(c.column);
+            const int column = m_rows.typed(c.column) ? -1 : m_rows.column(c.column);
             if (column >= 0 && !sameValue(m_rows.cell(row, column), it->value(QLatin1String(c.source))))
                 throw RelatedRecordRefusal(record, false);
         }
         for (const Copy& c : ref.taken) {
-            const int column = m_rows.column(c.column);
+            const int column = m_rows.typed(c.column) ? -1 : m_rows.column(c.column);
             const QVariant value = it->value(QLatin1String(c.source));
             if (column < 0 || sameValue(m_rows.cell(row, column), value))
                 continue;
@@ -384,11 +397,11 @@ void requireStored(RowSet& rows, const QString& tableName, const QString& kind)
 
 } // namespace
 
-void RequireStoredMasters(Query& rows, const QString& kind)
+void RequireStoredMasters(Query& rows, const QString& kind, const std::function<bool(int row)>& drawn)
 {
     if (!rows.isActive() || rows.isEmpty() || !rows.database())
         return;
-    DatasetRows set(rows);
+    DatasetRows set(rows, drawn);
     requireStored(set, rows.tableName(), kind);
 }
 
@@ -398,4 +411,67 @@ void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>
         return;
     NewRows set(db, rows);
     requireStored(set, table, kind);
+}
+
+void RegisterCopyColumns()
+{
+    QHash<QString, QStringList> tables;
+    const auto add = [&tables](const QString& table, const char* column) {
+        QStringList& columns = tables[table];
+        if (!columns.contains(QLatin1String(column)))
+            columns << QLatin1String(column);
+    };
+    for (auto table = referenceMap().cbegin(); table != referenceMap().cend(); ++table)
+        for (const Reference& ref : table.value())
+            for (const Copy& c : ref.taken)
+                add(table.key(), c.column);
+    // What the rename cascades write besides: a goods item's unit on its lines, the names of a
+    // vehicle's owner, insurer, employee and type, a repair item's process.
+    add(QStringLiteral("ywmx"), "dw");
+    for (const char* column : {"wldw", "sbdw", "zy", "qclx"})
+        add(QStringLiteral("clda"), column);
+    add(QStringLiteral("wxxm"), "wxgymc");
+    add(QStringLiteral("wxxmmx"), "wxgyid");
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        Query::setCopyColumns(it.key(), it.value());
+}
+
+QHash<QString, QVariantMap> GoodsCopiesNow(Database& db, const QStringList& codes)
+{
+    const std::vector<Reference>& lines = referenceMap().find(QStringLiteral("ywmx")).value();
+    const Reference& goods = lines.front();
+    std::vector<Copy> copies = goods.compared;
+    copies.insert(copies.end(), goods.taken.begin(), goods.taken.end());
+    QStringList columns{QString::fromLatin1(goods.key)};
+    for (const Copy& c : copies)
+        columns << QLatin1String(c.source);
+    QStringList unique;
+    for (const QString& code : codes)
+        if (!code.trimmed().isEmpty() && !unique.contains(code.trimmed()))
+            unique << code.trimmed();
+    QHash<QString, QVariantMap> found;
+    constexpr int perStatement = 500;
+    for (int from = 0; from < unique.size(); from += perStatement) {
+        QStringList names;
+        QVariantMap params;
+        for (int i = from; i < std::min(int(unique.size()), from + perStatement); ++i) {
+            names << QStringLiteral(":g%1").arg(i - from);
+            params.insert(QStringLiteral("g%1").arg(i - from), unique.at(i));
+        }
+        QSqlQuery q = db.run(QStringLiteral("select %1 from %2 where %3 in (%4)")
+                                 .arg(columns.join(QStringLiteral(", ")), QLatin1String(goods.master),
+                                      QLatin1String(goods.key), names.join(QStringLiteral(", "))),
+                             params);
+        while (q.next()) {
+            QVariantMap values;
+            for (int i = 0; i < int(copies.size()); ++i) {
+                const QVariant v = q.value(i + 1);
+                values.insert(QLatin1String(copies.at(i).column),
+                              Query::isNumeric(v) || v.isNull() ? v : QVariant(trimmedEnd(v.toString())));
+            }
+            found.insert(q.value(0).toString().trimmed(), values);
+        }
+        q.finish();
+    }
+    return found;
 }

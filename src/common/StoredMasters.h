@@ -1,7 +1,10 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+
+#include <functional>
 
 class Database;
 class Query;
@@ -9,21 +12,36 @@ class Query;
 // Inside a save's write transaction, before `rows` is written: every code that the rows being
 // added, or the rows being changed, store in a column naming a master record (goods, partner,
 // vehicle, repair catalogue entry, income or expense item, warehouse, department, employee, bank
-// account, category, repair or vehicle type, the document's maker) names a record stored now, held until the
-// transaction ends as a foreign key would hold it (on PostgreSQL the rows are locked shared; on
-// SQLite the save's write lock already orders it against a delete). What the row copies from the
-// record is compared with what is stored: a copy the clerk saw and worked with (a line's name and
-// pack units, the name of a catalogue line) refuses the save when it differs; a copy that only
-// follows the record (a header's partner or warehouse name, an open work order's copies of its
-// vehicle, a category's name) is taken as stored. A blank code passes.
+// account, category, region, repair or vehicle type, the document's maker) names a record stored
+// now, held until the transaction ends as a foreign key would hold it (on PostgreSQL the rows are
+// locked; on SQLite the save's write lock already orders it against a delete). What the row copies
+// from the record: a copy the clerk types (a column of Query::typedColumns, such as a line's
+// 商品名称 and 规格 where the window leaves them open) is the clerk's, neither compared nor
+// written over; a copy that says what a figure means (a line's unit and pack units) is compared,
+// and a difference refuses the save; any other copy (a name beside its code, an open work order's
+// copies of its vehicle) is taken as stored. A blank code passes.
 // Refuses with RelatedRecordRefusal naming the record ("商品 A1"). The columns checked are those
-// of the table of `rows` (ywhz, ywmx, wxhz, wxgzmx, wxxmmx, wxfymx, spda, wldw); any other table
+// of the table of `rows` (ywhz, ywmx, wxhz, wxgzmx, wxxmmx, wxfymx, spda, wldw, zyda); any other table
 // passes. `kind` is the document's kind where the lines do not carry it (a line of kinds 20 and 21
 // names an income or expense item, any other a goods item); empty, each row's own djlx is used.
-// One statement per master table the rows name.
-void RequireStoredMasters(Query& rows, const QString& kind = {});
+// One statement per master table the rows name. A stored row for which `drawn` is true is taken into
+// this document by the save (a work order's material line issued by a requisition) and is checked
+// as a row added.
+void RequireStoredMasters(Query& rows, const QString& kind = {}, const std::function<bool(int row)>& drawn = {});
 
 // The same for rows a save inserts by its own statements into `table` (column name to value, as
 // the insert binds them), each checked as a row added. A copy taken as stored is set in the row
 // when the row names the column.
 void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>& rows, const QString& kind = {});
+
+// Tells the datasets (Query::setCopyColumns) which columns of each table copy another record that
+// the record's own save keeps in step on stored rows (the rename cascades, the vehicle's copies on
+// open work orders): a row moved only by them is written over the stored version, its copies taken
+// as stored.
+void RegisterCopyColumns();
+
+// The copies that goods give a document line now (line column to value: name, barcode, 规格, unit,
+// category, pack units), by goods code, for the codes stored: a line drawn from a stored document
+// (an order, a work order's materials) takes the goods as they are now, not as the document
+// copied them when it was written.
+QHash<QString, QVariantMap> GoodsCopiesNow(Database& db, const QStringList& codes);

@@ -1,5 +1,7 @@
 #include "Tdm.h"
 
+#include "StoredMasters.h"
+
 #include <QApplication>
 #include <QThread>
 
@@ -8,6 +10,8 @@ Tdm* dm = nullptr;
 Tdm::Tdm(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dm"));
+    // The copies of other records that their saves keep in step on stored rows.
+    RegisterCopyColumns();
     ADOConnection1 = new Database(this);
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
     ADOConnection2 = new Database(this);

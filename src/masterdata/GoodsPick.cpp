@@ -47,6 +47,8 @@ void copyGoods(Query* line, Query* goods)
     line->setValue(QStringLiteral("mc"), goods->str(QStringLiteral("spmc")));
     for (const char* f : {"gg", "dw", "lxbm", "lxmc", "bdw", "sdw"})
         line->setValue(QLatin1String(f), goods->str(QLatin1String(f)));
+    if (line->hasField(QStringLiteral("txm")) && goods->hasField(QStringLiteral("txm")))
+        line->setValue(QStringLiteral("txm"), goods->str(QStringLiteral("txm")));
     for (const char* f : {"bbz", "sbz", "sjs"})
         line->setValue(QLatin1String(f), 0);
     line->setValue(QStringLiteral("bbz1"), goods->field(QStringLiteral("bbz")).asInteger());

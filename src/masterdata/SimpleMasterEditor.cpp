@@ -8,6 +8,7 @@
 #include "RecordBinder.h"
 #include "SharedChecks.h"
 #include "SimpleMasterList.h"
+#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
@@ -119,6 +120,8 @@ void SimpleMasterEditor::BitBtn1Click()
     try {
         Transaction transaction(*dm->ADOConnection1);
         RequireStoredAsRead(*l->dataSet);
+        // The records it names (an employee's department) are stored now, held until the commit.
+        RequireStoredMasters(*l->dataSet);
         l->dataSet->updateBatch();
         writeCopies(code, name);
         transaction.commit();

@@ -155,6 +155,8 @@ bool Tfrm_spcx::chooseForRetail()
         lines->setValue(QStringLiteral("mc"), goods->str(QStringLiteral("spmc")));
         for (const char* f : {"gg", "dw", "lxbm", "lxmc", "bdw", "sdw"})
             lines->setValue(QLatin1String(f), goods->str(QLatin1String(f)));
+        if (lines->hasField(QStringLiteral("txm")) && goods->hasField(QStringLiteral("txm")))
+            lines->setValue(QStringLiteral("txm"), goods->str(QStringLiteral("txm")));
         for (const char* f : {"bbz", "sbz", "sjs"})
             lines->setValue(QLatin1String(f), 0);
         lines->setValue(QStringLiteral("bbz1"), goods->field(QStringLiteral("bbz")).asInteger());

@@ -320,8 +320,12 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
                 text = c.pickList.at(item);
                 stored = text;
             }
-            if (text == Query::valueToString(old) && (old.isNull() == text.isEmpty() || !old.isNull()))
-                return true;  // left as it was: the row stays unchanged
+            if (text == Query::valueToString(old) && (old.isNull() == text.isEmpty() || !old.isNull())) {
+                // Left as it was: the row stays unchanged, though what was typed is said.
+                if (m_typed)
+                    emit cellRetyped(index.row(), index.column());
+                return true;
+            }
             if (m_textCheck && !m_textCheck(index.row(), index.column(), text))
                 return false;
             if (listOnly && item < 0)
@@ -388,6 +392,8 @@ Grid::Grid(QWidget* parent)
     setGridReadOnly(false);
 
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
+    connect(m_model, &QueryModel::cellRetyped, this,
+            [this](int row, int column) { emit cellRetyped(row, m_columns.at(column).fieldName); });
     connect(m_model, &QueryModel::cellEdited, this, [this](int row, int column) {
         footerChanged();
         emit cellEdited(row, m_columns.at(column).fieldName);

@@ -67,6 +67,8 @@ public:
     // Reads a typed text before it is stored; false refuses it, and the cell keeps its value.
     using TextCheck = std::function<bool(int row, int column, const QString& text)>;
     void setTextCheck(TextCheck check) { m_textCheck = std::move(check); }
+    // Set by the cell editor while it writes a text the user typed (not one it only showed).
+    void setTyped(bool typed) { m_typed = typed; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -98,6 +100,8 @@ public:
 signals:
     // A cell was changed through the grid (typed, picked or ticked).
     void cellEdited(int row, int column);
+    // The user typed into a cell the very text it held (a code typed again): nothing changed.
+    void cellRetyped(int row, int column);
 
 private:
     bool editable(int column) const;
@@ -108,6 +112,7 @@ private:
     QMetaObject::Connection m_connections[8];
     mutable QHash<int, QHash<QString, QString>> m_lookupCache;  // per column: key -> name
     bool m_readOnly = false;
+    bool m_typed = false;
     TextCheck m_textCheck;
 };
 
@@ -206,6 +211,9 @@ public:
 signals:
     void rowDoubleClicked(int row);
     void cellEdited(int row, const QString& fieldName);
+    // The user typed into a cell the text it held: the row is unchanged (a window that looks a
+    // typed code up does so again).
+    void cellRetyped(int row, const QString& fieldName);
     void ellipsisClicked(int row, const QString& fieldName);
     void newLineRequested(int row);
 

@@ -186,8 +186,17 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    // A text the user typed, told apart from one the editor only showed.
+    const auto writeTyped = [model, &index](QLineEdit* edit) {
+        auto* rows = qobject_cast<QueryModel*>(model);
+        if (rows)
+            rows->setTyped(edit->isModified());
+        model->setData(index, edit->text(), Qt::EditRole);
+        if (rows)
+            rows->setTyped(false);
+    };
     if (auto* e = dynamic_cast<EllipsisEditor*>(editor)) {
-        model->setData(index, e->edit->text(), Qt::EditRole);
+        writeTyped(e->edit);
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -201,7 +210,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        model->setData(index, edit->text(), Qt::EditRole);
+        writeTyped(edit);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

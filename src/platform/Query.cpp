@@ -698,47 +698,72 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
             sql += QStringLiteral(" AND %1 = :version").arg(quoted(version));
             params.insert(QStringLiteral("version"), d.original.at(versionColumn).toLongLong());
         }
+        if (m_db->exec(sql, params) > 0)
+            continue;
+        // Moved only by the copies that another record's write keeps in step: deleted as it stands.
+        const auto stored = versionColumn >= 0
+            ? storedWithOtherCopies(table, key, d.original.at(keyColumn), d.original)
+            : std::nullopt;
+        if (!stored)
+            refuse(d.original.at(keyColumn));
+        params.insert(QStringLiteral("version"), stored->value(version).toLongLong());
         if (m_db->exec(sql, params) == 0)
             refuse(d.original.at(keyColumn));
     }
+
+    // Writes the changed values of row `r` over the version it was read with; false when no row
+    // was changed (written or deleted by another connection meanwhile). A row holding its values
+    // as read writes nothing.
+    const auto updateRow = [&](int r) {
+        const QVector<QVariant> values = m_values.row(r);
+        const QVector<QVariant> original = originalRow(r);
+        QStringList sets;
+        QVariantMap params;
+        for (int c = 0; c < int(m_fields.size()); ++c) {
+            if (!columns.contains(m_fields.at(c)) || sameValue(values.at(c), original.at(c))
+                || m_fieldIndex.value(m_fields.at(c)) != c || c == versionColumn)
+                continue;
+            const QString p = QStringLiteral("v%1").arg(c);
+            sets << quoted(m_fields.at(c)) + QStringLiteral(" = :") + p;
+            params.insert(p, values.at(c));
+        }
+        if (sets.isEmpty())
+            return true;
+        params.insert(QStringLiteral("key"), original.at(keyColumn));
+        QString where = quoted(key) + QStringLiteral(" = :key");
+        qint64 next = 0;
+        if (versionColumn >= 0) {
+            const qint64 read = original.at(versionColumn).toLongLong();
+            next = read + 1;
+            sets << quoted(version) + QStringLiteral(" = :next_version");
+            where += QStringLiteral(" AND %1 = :version").arg(quoted(version));
+            params.insert(QStringLiteral("next_version"), next);
+            params.insert(QStringLiteral("version"), read);
+        }
+        if (m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), params)
+            == 0)
+            return false;
+        if (versionColumn >= 0)
+            m_values.setValue(r, versionColumn, next);
+        return true;
+    };
 
     for (int r = 0; r < m_values.rowCount(); ++r) {
         const RowStatus status = statusOf(r);
         if (status == RowStatus::Unchanged)
             continue;
-        const QVector<QVariant> values = m_values.row(r);
-        const QVector<QVariant> original = originalRow(r);
         if (status == RowStatus::Modified) {
             requireKey();
-            QStringList sets;
-            QVariantMap params;
-            for (int c = 0; c < int(m_fields.size()); ++c) {
-                if (!columns.contains(m_fields.at(c)) || sameValue(values.at(c), original.at(c))
-                    || m_fieldIndex.value(m_fields.at(c)) != c || c == versionColumn)
-                    continue;
-                const QString p = QStringLiteral("v%1").arg(c);
-                sets << quoted(m_fields.at(c)) + QStringLiteral(" = :") + p;
-                params.insert(p, values.at(c));
-            }
-            if (sets.isEmpty())
+            if (updateRow(r))
                 continue;
-            params.insert(QStringLiteral("key"), original.at(keyColumn));
-            QString where = quoted(key) + QStringLiteral(" = :key");
-            qint64 next = 0;
-            if (versionColumn >= 0) {
-                const qint64 read = original.at(versionColumn).toLongLong();
-                next = read + 1;
-                sets << quoted(version) + QStringLiteral(" = :next_version");
-                where += QStringLiteral(" AND %1 = :version").arg(quoted(version));
-                params.insert(QStringLiteral("next_version"), next);
-                params.insert(QStringLiteral("version"), read);
-            }
-            if (m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), params)
-                == 0)
-                refuse(original.at(keyColumn));
-            if (versionColumn >= 0)
-                m_values.setValue(r, versionColumn, next);
+            // Moved only by the copies that another record's write keeps in step: those taken into
+            // the row, it is written over the version stored.
+            const QVariant keyValue = originalRow(r).at(keyColumn);
+            const auto stored = versionColumn >= 0 ? storedWithOtherCopies(table, key, keyValue, originalRow(r)) : std::nullopt;
+            if (!stored || !takeStoredCopies(r, *stored) || !updateRow(r))
+                refuse(keyValue);
         } else if (status == RowStatus::Inserted) {
+            const QVector<QVariant> values = m_values.row(r);
             QStringList names, holders;
             QVariantMap params;
             for (int c = 0; c < int(m_fields.size()); ++c) {
@@ -770,6 +795,92 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
             q.finish();
         }
     }
+}
+
+namespace {
+QHash<QString, QStringList>& copyColumnsOfTables()
+{
+    static QHash<QString, QStringList> tables;
+    return tables;
+}
+} // namespace
+
+void Query::setCopyColumns(const QString& table, const QStringList& columns)
+{
+    copyColumnsOfTables().insert(table.toLower(), columns);
+}
+
+QStringList Query::copyColumns(const QString& table)
+{
+    return copyColumnsOfTables().value(table.toLower());
+}
+
+std::optional<QSqlRecord> Query::storedWithOtherCopies(const QString& table, const QString& key, const QVariant& keyValue,
+                                                       const QVector<QVariant>& original) const
+{
+    const QStringList copies = copyColumns(table);
+    if (copies.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = m_db->run(QStringLiteral("SELECT * FROM %1 WHERE %2 = :key%3").arg(table, quoted(key), m_db->lockRows()),
+                            {{QStringLiteral("key"), keyValue}});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord stored = q.record();
+    q.finish();
+    const QString version = versionField();
+    bool copyMoved = false;
+    for (int i = 0; i < stored.count(); ++i) {
+        const QString name = stored.fieldName(i).toLower();
+        const int c = fieldIndex(name);
+        if (c < 0 || name == version || m_fieldIndex.value(m_fields.at(c)) != c || sameValue(original.at(c), stored.value(i)))
+            continue;
+        if (!copies.contains(name))
+            return std::nullopt;
+        copyMoved = true;
+    }
+    if (!copyMoved)
+        return std::nullopt;
+    return stored;
+}
+
+bool Query::takeStoredCopies(int row, const QSqlRecord& stored)
+{
+    if (row < 0 || row >= m_values.rowCount() || statusOf(row) == RowStatus::Inserted)
+        return false;
+    const QStringList copies = copyColumns(tableName());
+    const QString version = versionField();
+    QVector<QVariant> original = originalRow(row);
+    QList<QPair<int, QVariant>> moved;
+    for (int i = 0; i < stored.count(); ++i) {
+        const QString name = stored.fieldName(i).toLower();
+        const int c = fieldIndex(name);
+        if (c < 0 || m_fieldIndex.value(m_fields.at(c)) != c || sameValue(original.at(c), stored.value(i)))
+            continue;
+        if (name != version && !copies.contains(name))
+            return false;
+        moved.append({c, stored.value(i)});
+    }
+    // A version moved with no copy changed is a write of the row itself (a header's version also
+    // moves when only its lines were written): not taken.
+    if (std::none_of(moved.cbegin(), moved.cend(), [&](const auto& m) { return m_fields.at(m.first) != version; }))
+        return false;
+    for (const auto& [c, value] : std::as_const(moved)) {
+        // A copy the user changed stays the user's; the others stand as stored.
+        if (sameValue(m_values.value(row, c), original.at(c)))
+            m_values.setValue(row, c, value);
+        original[c] = value;
+    }
+    if (statusOf(row) != RowStatus::Unchanged) {
+        if (m_edits.original.at(row) < 0) {
+            m_edits.original[row] = int(m_edits.originals.size());
+            m_edits.originals.append(original);
+        } else {
+            m_edits.originals[m_edits.original.at(row)] = original;
+        }
+    }
+    if (!moved.isEmpty())
+        emit rowChanged(row);
+    return true;
 }
 
 bool Query::refreshRow(int row, bool lock)

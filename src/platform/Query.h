@@ -5,11 +5,14 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <optional>
+
 
 class Query;
 
@@ -155,6 +158,24 @@ public:
     // as it stands: after other statements of the same transaction wrote the rows.
     void refreshVersions(int row = -1);
 
+    // The columns of `table` that copy another record beside its code (a name, a vehicle's phone):
+    // the writes of that record keep them in step on stored rows, and those writes move the
+    // rows' versions. A row whose version moved only by such copies is not another workstation's
+    // change of what this dataset holds: updateBatch takes the stored copies into it (see
+    // takeStoredCopies) and writes it. Set once at start-up by the program's data layer.
+    static void setCopyColumns(const QString& table, const QStringList& columns);
+    static QStringList copyColumns(const QString& table);
+    // When row `row`, as stored now (`stored`, read by its key), differs from the row as read in
+    // copy columns and its version and nothing else: takes the stored copies as read, and as the
+    // row's values where the row holds them unchanged (a copy the user changed stays the user's),
+    // and the stored version, and returns true. Otherwise (also when only the version moved: a
+    // write of the row itself) changes nothing and returns false.
+    bool takeStoredCopies(int row, const QSqlRecord& stored);
+    // The columns the user types into (a line grid's open columns): a copy of another record there
+    // is the user's value, not the record's. Kept for the data layer's checks of a save.
+    void setTypedColumns(const QStringList& columns) { m_typedColumns = columns; }
+    const QStringList& typedColumns() const { return m_typedColumns; }
+
     static QString valueToString(const QVariant& value);
     // True for the number types the drivers return.
     static bool isNumeric(const QVariant& value) { return isNumericType(value.typeId()); }
@@ -201,6 +222,10 @@ private:
     void appendWith(const Append& append);
     void removeStatus(int row);
     void applyBatch(const QString& table, const QString& key, const QStringList& columns);
+    // The stored row of `keyValue`, locked, when it differs from `original` only in copy columns
+    // and its version (the version it holds is returned); nullopt otherwise (also when gone).
+    std::optional<QSqlRecord> storedWithOtherCopies(const QString& table, const QString& key, const QVariant& keyValue,
+                                                    const QVector<QVariant>& original) const;
 
     QPointer<Database> m_db;
     QString m_sql;
@@ -217,4 +242,5 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     State m_state = State::Inactive;
+    QStringList m_typedColumns;
 };

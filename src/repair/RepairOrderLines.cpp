@@ -130,6 +130,8 @@ void FillRepairLine(RepairLineList list, Query& lines, Query& entry, const QStri
         lines.setValue(QStringLiteral("xz1"), kRepair);
         for (const char* f : {"gg", "dw", "lxbm", "lxmc", "bdw", "sdw"})
             lines.setValue(QLatin1String(f), entry.str(QLatin1String(f)));
+        if (lines.hasField(QStringLiteral("txm")) && entry.hasField(QStringLiteral("txm")))
+            lines.setValue(QStringLiteral("txm"), entry.str(QStringLiteral("txm")));
         for (const char* f : {"bbz", "sbz", "sjs", "sl", "spsl", "gb"})
             lines.setValue(QLatin1String(f), 0);
         lines.setValue(QStringLiteral("bbz1"), entry.field(QStringLiteral("bbz")).asInteger());

@@ -203,6 +203,11 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
             }
         }
         RequireStoredMasters(header, Requisition::kind());
+        // The lines it issues name goods stored now, also those the order held before.
+        const int number = lines.fieldIndex(QStringLiteral("dh"));
+        RequireStoredMasters(lines, Requisition::kind(), [&lines, number](int row) {
+            return number >= 0 && Query::valueToString(lines.originalCell(row, number)).trimmed().isEmpty();
+        });
         // A save that changes no value of the header or a line writes nothing and keeps the
         // requisition's version.
         bool written = header.hasChangesToWrite() || lines.hasChangesToWrite();

@@ -1,5 +1,6 @@
 #include "Tfrm_lld.h"
 
+#include "Arithmetic.h"
 #include "Database.h"
 #include "DocumentStore.h"
 #include "GlobalState.h"
@@ -8,6 +9,7 @@
 #include "Query.h"
 #include "RepairRequisitions.h"
 #include "StockPrint.h"
+#include "StoredMasters.h"
 #include "Tdm.h"
 
 #include <QScopedValueRollback>
@@ -63,6 +65,7 @@ bool Tfrm_lld::openForOrder(const QString& dh)
             return false;
         l->open(QStringLiteral("select * from ywmx where %1 order by id").arg(unissued), {{"order", order}});
         rememberReadLines();
+        takeDrawnGoodsNow();
         readOrders({order});
         WriteOperationLog(QStringLiteral("进入领料单"));
         ApplyEditState();
@@ -83,6 +86,7 @@ bool Tfrm_lld::openForOrder(const QString& dh)
     l->open(QStringLiteral("select * from ywmx where (dh = :dh and djlx = '24') or (%1) order by id").arg(unissued),
             {{"dh", open}, {"order", order}});
     rememberReadLines();
+    takeDrawnGoodsNow();
     m_storedOrder = order;
     readOrders(RequisitionOrders(db, open) << order);
     RefreshAuditCaption();
@@ -223,6 +227,46 @@ bool Tfrm_lld::writeDocument()
     m_storedOrder = order;
     rememberReadLines();
     return true;
+}
+
+void Tfrm_lld::takeDrawnGoodsNow()
+{
+    // The order's lines that no requisition issued yet are drawn with the goods as they are now;
+    // the order copied them when its lines were written.
+    Query* l = config().lines;
+    const int number = l->fieldIndex(QStringLiteral("dh"));
+    const int code = l->fieldIndex(QStringLiteral("bh"));
+    if (!l->isActive() || number < 0 || code < 0)
+        return;
+    QList<int> drawn;
+    QStringList codes;
+    for (int r = 0; r < l->recordCount(); ++r) {
+        if (!Query::valueToString(l->valueAt(r, number)).trimmed().isEmpty())
+            continue;
+        drawn << r;
+        codes << Query::valueToString(l->valueAt(r, code)).trimmed();
+    }
+    const QHash<QString, QVariantMap> goods = GoodsCopiesNow(*l->database(), codes);
+    const int current = l->row();
+    for (int r : std::as_const(drawn)) {
+        const auto now = goods.constFind(Query::valueToString(l->valueAt(r, code)).trimmed());
+        if (now == goods.constEnd())
+            continue;
+        bool moved = false;
+        for (auto it = now->cbegin(); it != now->cend(); ++it) {
+            const int column = l->fieldIndex(it.key());
+            if (column < 0 || Query::valueToString(l->valueAt(r, column)) == Query::valueToString(it.value()))
+                continue;
+            l->setValueAt(r, column, it.value());
+            moved = true;
+        }
+        if (moved) {
+            l->setRow(r);
+            PackBreakdownText(l);
+        }
+    }
+    if (current >= 0 && current < l->recordCount() && l->row() != current)
+        l->setRow(current);
 }
 
 void Tfrm_lld::rememberReadLines()

@@ -40,6 +40,7 @@ protected:
 private:
     // The stored lines the window holds, as they were read: by their keys.
     void rememberReadLines();
+    void takeDrawnGoodsNow();
     // After a refused new requisition: the lines it took over as they are stored now, those that
     // another requisition has issued since (or that are gone) dropped; the lines typed in stay.
     void showLinesAsStored();

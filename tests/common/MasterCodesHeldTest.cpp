@@ -188,7 +188,10 @@ private slots:
             QTest::newRow(qPrintable(QString(d.name) + ", pack units changed"))
                 << d.window << "goods" << "copied" << goodsChanged;
         }
-        QTest::newRow("sales delivery, goods renamed") << "Tfrm_xsd" << "goods name" << "copied" << goodsChanged;
+        // A name is no figure: where the clerk may type it, it is the clerk's; elsewhere it is taken
+        // as the goods file holds it (checked by typedCopiesStoredAsTyped).
+        QTest::newRow("sales delivery, goods renamed") << "Tfrm_xsd" << "goods name" << "copied" << QString();
+        QTest::newRow("sales order, goods renamed") << "Tfrm_xsdd" << "goods name" << "copied" << QString();
         QTest::newRow("sales delivery, goods opened") << "Tfrm_xsd" << "goods" << "opened" << QString();
         QTest::newRow("sales delivery, goods' price changed") << "Tfrm_xsd" << "goods" << "other" << QString();
         for (const auto& [window, name] : {std::pair{"Tfrm_kcqc", "opening stock"}, {"Tfrm_sppdd", "stock-taking sheet"},
@@ -210,15 +213,16 @@ private slots:
         for (const char* w : {"Tfrm_qtzcd", "Tfrm_qtsrd"}) {
             const QString name = QString(w) == "Tfrm_qtzcd" ? "other expense" : "other income";
             QTest::newRow(qPrintable(name + ", item deleted")) << w << "item" << "deleted" << refusal("收支项目 0201", true);
-            QTest::newRow(qPrintable(name + ", item renamed")) << w << "item" << "copied" << refusal("收支项目 0201", false);
+            // The item's name is typed on the line: the clerk's.
+            QTest::newRow(qPrintable(name + ", item renamed")) << w << "item" << "copied" << QString();
             QTest::newRow(qPrintable(name + ", item opened")) << w << "item" << "opened" << QString();
         }
 
         QTest::newRow("reception, vehicle deleted") << "reception" << "vehicle" << "deleted" << refusal("车辆 C9001", true);
         QTest::newRow("reception, labour item deleted")
             << "reception" << "labour" << "deleted" << refusal("维修项目 X901", true);
-        QTest::newRow("reception, labour item renamed")
-            << "reception" << "labour" << "copied" << refusal("维修项目 X901", false);
+        // The labour line's name is taken as the item holds it at the commit.
+        QTest::newRow("reception, labour item renamed") << "reception" << "labour" << "copied" << QString();
         QTest::newRow("reception, labour item's price changed") << "reception" << "labour" << "other" << QString();
         QTest::newRow("reception, vehicle opened") << "reception" << "vehicle" << "opened" << QString();
         // The vehicle's phone changed: an open order takes the vehicle as it now is.
@@ -232,6 +236,13 @@ private slots:
         QTest::newRow("settlement, customer deleted")
             << "settlement" << "customer" << "deleted" << refusal("往来单位 K1", true);
         QTest::newRow("settlement, customer opened") << "settlement" << "customer" << "opened" << QString();
+
+        // A requisition issues the material lines of a work order: the goods they name are held
+        // as any document's lines are, also those the order put on its lines before.
+        QTest::newRow("requisition, goods deleted") << "requisition" << "goods" << "deleted" << goodsGone;
+        QTest::newRow("requisition, pack units changed") << "requisition" << "goods" << "copied" << goodsChanged;
+        QTest::newRow("requisition, goods renamed") << "requisition" << "goods name" << "copied" << QString();
+        QTest::newRow("requisition, goods opened") << "requisition" << "goods" << "opened" << QString();
     }
     void savedOnlyNamingStoredRecords()
     {
@@ -287,6 +298,33 @@ private slots:
                 QCOMPARE(db.scalar("select tel from wxhz").toString(),
                          db.scalar("select dh from clda where bh = 'C9001'").toString());
             }
+        } else if (document == "requisition") {
+            // A work order in the workshop with a material line of 2 A1 put on it when the goods
+            // were written otherwise (another name, no pack units); the requisition draws it.
+            db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, bh, cph, wlid, wldw, je) values ('QX2026120001', "
+                    "'99', '2026-12-13', '在修', 0, '2026-12-14', 'C9001', '沪A9001', 'K1', '客户甲', 100)");
+            db.exec("insert into ywmx (dh, djlx, wxdjlx, wxdh, bh, mc, dw, sl, dj, zk, spsl, je) values "
+                    "('', '', '99', 'QX2026120001', 'A1', '机油(旧)', '桶', 2, 50, 100, 0, 100)");
+            auto* w = documentWindow("Tfrm_lld");
+            QVERIFY(w);
+            bool opened = false;
+            QMetaObject::invokeMethod(w, "openForOrder", Qt::DirectConnection, Q_RETURN_ARG(bool, opened),
+                                      Q_ARG(QString, QStringLiteral("QX2026120001")));
+            QVERIFY(opened);
+            w->commitField("ck", "一号库");
+            // Drawn as the goods are now.
+            QCOMPARE(w->config().lines->str("mc") + w->config().lines->str("bbz1"), QString("机油6"));
+            ::meanwhile(*other, record, meanwhile);
+            MessageRecorder messages;
+            w->ToolButton4Click();
+            for (const QString& text : messages.texts())
+                if (text.contains("其他工作站"))
+                    said << text;
+            stored = db.scalar("select count(*) from ywhz where djlx = '24'").toInt()
+                + db.scalar("select count(*) from ywmx where djlx = '24'").toInt();
+            if (refused.isEmpty())
+                QCOMPARE(db.scalar("select mc from ywmx where djlx = '24'").toString(),
+                         db.scalar("select spmc from spda where bh = 'A1'").toString());
         } else if (document == "settlement") {
             // A finished order of K1's vehicle with one labour line. B's change is made inside a
             // transaction of its own that commits only once the settlement's has begun, after
@@ -328,6 +366,70 @@ private slots:
         // Refused: nothing written. Saved: the header and its one line (the settlement: its
         // receipt and the order settled).
         QCOMPARE(stored, refused.isEmpty() ? 2 : 0);
+    }
+
+    // Every document window whose goods lines leave 商品名称 or 规格 open to typing: what the
+    // clerk typed there is stored as typed, also when the other seat renamed the goods and changed
+    // their 规格 meanwhile, and nothing is refused; a copy the clerk cannot type is taken as the
+    // goods file holds it at the commit.
+    void typedCopiesStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("renamed");
+        TestAccountSet set;
+        QStringList typing;
+        for (const QString& name : WindowRegistry::registeredNames()) {
+            auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window(name));
+            if (!w || !w->config().lines || !w->config().lineRules.goods)
+                continue;
+            for (const DocumentColumn& c : w->config().lineColumns)
+                if ((c.field == "mc" || c.field == "gg") && !c.readOnly && !typing.contains(name))
+                    typing << name;
+        }
+        WindowRegistry::destroyAll();
+        // The purchase receipt and the sales delivery at least.
+        QVERIFY(typing.contains("Tfrm_cgd") && typing.contains("Tfrm_xsd"));
+        for (const QString& name : typing) {
+            QTest::newRow(qPrintable(name + ", as typed")) << name << false;
+            QTest::newRow(qPrintable(name + ", goods renamed meanwhile")) << name << true;
+        }
+    }
+    void typedCopiesStoredAsTyped()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, renamed);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        LoadSystemSettings();
+        G.AllowNegativeStock = true;
+        db.exec("update spda set txm = '690001' where bh = 'A1'");
+        auto other = set.openSecondConnection();
+        DocumentWindow* w = documentWindow(window);
+        QVERIFY(w);
+        const QString kind = w->config().kind;
+        const QString partner = kind == "05" || kind == "06" || kind == "07" ? "供货公司"
+            : kind == "09" || kind == "10" || kind == "11"                   ? "客户甲"
+                                                                             : QString();
+        QCOMPARE(enterDocument(w, partner), QString());
+        QStringList typed;
+        for (const DocumentColumn& c : w->config().lineColumns)
+            if ((c.field == "mc" || c.field == "gg") && !c.readOnly)
+                typed << c.field;
+        Query* l = w->config().lines;
+        if (typed.contains("mc"))
+            l->setValue("mc", "机油(散装)");
+        if (typed.contains("gg"))
+            l->setValue("gg", "4L装");
+        if (renamed)
+            other->exec("update spda set spmc = '机油(新)', gg = '6L', txm = '690002' where bh = 'A1'");
+        MessageRecorder messages;
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        const QString line = db.scalar("select mc || '/' || gg || '/' || txm from ywmx where dh = :dh", {{"dh", kNumber}}).toString();
+        const QString name = typed.contains("mc") ? "机油(散装)" : renamed ? "机油(新)" : "机油";
+        const QString spec = typed.contains("gg") ? "4L装" : renamed ? "6L" : "5L";
+        QCOMPARE(line, QStringLiteral("%1/%2/%3").arg(name, spec, renamed ? "690002" : "690001"));
     }
 
     // The other way round: B saves a document naming the record and holds its transaction open

@@ -13,6 +13,8 @@
 #include "Tfrm_szxm.h"
 #include "Tfrm_wldwzl.h"
 #include "Tfrm_wlzl.h"
+#include "Tfrm_zyzl.h"
+#include "SimpleMasterList.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -558,6 +560,96 @@ private slots:
         QCOMPARE(said, QStringList{"商品分类 0102 滤清器 已被其他工作站删除，请重新选择所属分类！"});
         QCOMPARE(db.scalar("select count(*) from spda where bh = '09'").toInt(), 0);
         QCOMPARE(db.scalar("select count(*) from spfl where bm = '0102'").toInt(), 0);
+    }
+
+    // A partner saved naming a handler (经办人) or a region (地区), an employee naming a department,
+    // that the other seat deleted or renamed after the editor listed it: a deleted one refuses the
+    // save naming it, nothing written; a renamed one is saved with the name as stored.
+    void namedRecordsHeldAtSave_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        const auto gone = [](const char* record) {
+            return QStringLiteral("%1 已被其他工作站删除，单据没有保存。请去掉与它有关的内容后再保存！").arg(QString::fromUtf8(record));
+        };
+        QTest::newRow("partner, handler deleted") << "partner" << "delete from zyda where bh = 'E1'" << gone("职员 E1") << "";
+        QTest::newRow("partner, region deleted") << "partner" << "delete from dxfl where bm = 'R1'" << gone("地区 R1") << "";
+        QTest::newRow("partner, handler renamed")
+            << "partner" << "update zyda set xm = '赵敏' where bh = 'E1'" << "" << "E1赵敏/R1浦东";
+        QTest::newRow("partner, region renamed")
+            << "partner" << "update dxfl set flmc = '浦东新区' where bm = 'R1'" << "" << "E1张三/R1浦东新区";
+        QTest::newRow("employee, department deleted")
+            << "employee" << "delete from bmda where bh = 'D1'" << gone("部门 D1") << "";
+        QTest::newRow("employee, department renamed")
+            << "employee" << "update bmda set mc = '维修车间' where bh = 'D1'" << "" << "D1维修车间";
+    }
+    void namedRecordsHeldAtSave()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        TestAccountSet set;
+        Database& db = set.db();
+        category(db, "wlfl", "01", "0", "供应商");
+        db.exec("insert into zyda (bh, xm) values ('E1', '张三')");
+        db.exec("insert into dxfl (bm, bjbm, sjbm, flmc) values ('R1', 'R1', '0', '浦东')");
+        db.exec("insert into bmda (bh, mc) values ('D1', '车间')");
+        auto other = set.openSecondConnection();
+        MessageRecorder messages;
+        QString written;
+        if (editor == "partner") {
+            G.PartnerKind = 2;
+            auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
+            w->selectPage(w->TabSheet2);
+            w->show();
+            ModalDriver driver([&](QDialog* d) {
+                auto* e = qobject_cast<Tfrm_wlzl*>(d);
+                e->DBEditEh1->setText("GY001");
+                e->mcEdit->setText("华东配件");
+                RecordBinder::setLookupCode(e->lxbmBox, "01");
+                e->sxBox->setCurrentText("供应商");
+                RecordBinder::setLookupCode(e->jbrBox, "E1");
+                RecordBinder::setLookupCode(e->dxbmBox, "R1");
+                other->exec(meanwhile);
+                e->BitBtn1Click();
+                if (e->isVisible()) {
+                    messages.queue(Messages::Answer::Yes);
+                    e->close();
+                }
+                return 0;
+            });
+            w->ToolButton1Click();
+            written = db.scalar("select jbrbh || jbr || '/' || dxbm || dxfl from wldw where bh = 'GY001'").toString();
+        } else {
+            auto* l = qobject_cast<SimpleMasterList*>(WindowRegistry::window("Tfrm_zyda"));
+            l->show();
+            ModalDriver driver([&](QDialog* d) {
+                auto* e = qobject_cast<Tfrm_zyzl*>(d);
+                e->codeEdit->setText("E2");
+                e->nameEdit->setText("李四");
+                RecordBinder::setLookupCode(e->bmbhBox, "D1");
+                other->exec(meanwhile);
+                e->BitBtn1Click();
+                if (e->isVisible()) {
+                    messages.queue(Messages::Answer::Yes);
+                    e->close();
+                }
+                return 0;
+            });
+            l->ToolButton1Click();
+            written = db.scalar("select bmbh || bmmc from zyda where bh = 'E2'").toString();
+        }
+        if (refusal.isEmpty()) {
+            // The partner's editor says it saved; the employee's closes without a word.
+            QCOMPARE(messages.texts(), editor == "partner" ? QStringList{kSaved} : QStringList{});
+            QCOMPARE(written, stored);
+        } else {
+            QCOMPARE(messages.texts().value(0), refusal);
+            QCOMPARE(written, QString());
+        }
     }
 };
 

@@ -211,8 +211,9 @@ private slots:
         w->daxz();
 
         QCOMPARE(changedColumns(l, "OLD"),
-                 columns("bh mc gg dw lxbm lxmc bdw sdw bbz sbz sjs bbz1 sbz1 dj sl zk je " + extra));
+                 columns("bh mc txm gg dw lxbm lxmc bdw sdw bbz sbz sjs bbz1 sbz1 dj sl zk je " + extra));
         QCOMPARE(value(l, "bh") + value(l, "mc") + value(l, "bbz1") + value(l, "sbz1"), QString("A1机油42"));
+        QCOMPARE(value(l, "txm"), QString("690001"));
         QCOMPARE(l->valueAt(0, l->fieldIndex("dj")).toDouble(), price);
         QCOMPARE(value(l, "sl") + "/" + value(l, "zk") + "/" + value(l, "je"), QString("0/100/0"));
         QCOMPARE(value(l, "spsl").toInt(), taxRate < 0 ? 6 : taxRate);
@@ -259,7 +260,8 @@ private slots:
 
         QCOMPARE(searched, QString("a1"));
         QCOMPARE(changedColumns(l, "a1"),
-                 columns("bh mc gg dw lxbm lxmc bdw sdw bbz sbz sjs bbz1 sbz1 dj sl zk spsl gb " + extra));
+                 columns("bh mc txm gg dw lxbm lxmc bdw sdw bbz sbz sjs bbz1 sbz1 dj sl zk spsl gb " + extra));
+        QCOMPARE(value(l, "txm"), QString("690001"));
         QCOMPARE(l->valueAt(0, l->fieldIndex("dj")).toDouble(), price);
         QCOMPARE(value(l, "spsl").toInt(), taxRate);
         QCOMPARE(value(l, "sl") + "/" + value(l, "zk") + "/" + value(l, "je") + "/" + value(l, "js"), QString("0/100/0/"));

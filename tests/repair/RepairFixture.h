@@ -54,6 +54,16 @@ inline QString state(DocumentWindow* w)
 
 // Work order QX2026120001 of vehicle CL01 and customer K1 in the given state, with one labour line;
 // a second customer K2 to move it to.
+// Gives the document lines stored in `db` that name a stored goods item the unit and pack units
+// of that item, as the windows put them on a line (for lines a fixture inserts by hand).
+inline void copyGoodsUnitsOntoLines(Database& db)
+{
+    const QString of = QStringLiteral("(select %1 from spda where spda.bh = ywmx.bh)");
+    db.exec(QStringLiteral("update ywmx set dw = %1, bdw = %2, bbz1 = %3, sdw = %4, sbz1 = %5 "
+                           "where exists (select 1 from spda where spda.bh = ywmx.bh)")
+                .arg(of.arg("dw"), of.arg("bdw"), of.arg("bbz"), of.arg("sdw"), of.arg("sbz")));
+}
+
 inline const QString& heldOrderNumber()
 {
     static const QString number = QStringLiteral("QX2026120001");

@@ -37,6 +37,7 @@ void addMaterial(Database& db, const QString& code, int quantity, double price, 
     db.exec("insert into ywmx (dh, djlx, wxdjlx, wxdh, bh, mc, sl, dj, zk, spsl, je) "
             "values ('', '', '99', :order, :bh, :bh, :sl, :dj, 100, 0, :je)",
             {{"order", order}, {"bh", code}, {"sl", quantity}, {"dj", price}, {"je", quantity * price}});
+    RepairFixture::copyGoodsUnitsOntoLines(db);
     db.exec("update wxhz set je = je + :je where dh = :order", {{"je", quantity * price}, {"order", order}});
 }
 

@@ -158,6 +158,7 @@ private slots:
 
         G.AllowNegativeStock = true;
         StoreRecord(db, "ckda", "bh", {{"bh", "C1"}, {"mc", "一号库"}});
+        StoreRecord(db, "spda", "bh", {{"bh", "SP02"}, {"spmc", "刹车片"}});
         Query header(other.get()), lines(other.get());
         header.open("select * from ywhz where 1 = 0");
         header.append();

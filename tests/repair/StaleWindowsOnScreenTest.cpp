@@ -61,6 +61,7 @@ void addMaterial(Database& db, const QString& code, int quantity, double price)
     db.exec("insert into ywmx (dh, djlx, wxdjlx, wxdh, bh, mc, sl, dj, zk, spsl, je) "
             "values ('', '', '99', :order, :bh, :bh, :sl, :dj, 100, 0, :je)",
             {{"order", kOrder}, {"bh", code}, {"sl", quantity}, {"dj", price}, {"je", quantity * price}});
+    RepairFixture::copyGoodsUnitsOntoLines(db);
     RecomputeRepairOrderAmount(db, kOrder);
 }
 

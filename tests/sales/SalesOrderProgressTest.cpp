@@ -233,6 +233,30 @@ private slots:
         QCOMPARE(count(db, "select sl from ywmx where djlx = '09' and dh = :dh", {{"dh", order}}), 10);
         QCOMPARE(progress(db, order, "A1"), QString("4/0"));
     }
+
+    // An order written when its goods had another name, unit and pack size: a delivery drawn
+    // from it takes the goods as they are now, and saves.
+    void orderWrittenWithOtherCopiesDelivers()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        addStock(db, "C1", "A1", 30);
+        MessageRecorder messages;
+        const QString order = enterOrder("客户甲", {{"A1", 10}});
+        db.exec("update ywmx set mc = '机油(旧)', dw = '罐', bdw = '件', bbz1 = 2 where djlx = '09' and dh = :dh",
+                {{"dh", order}});
+        auto* w = WindowRegistry::instance<Tfrm_xsd>();
+        messages.clear();
+        const QString delivery = deliver(w, order, 4);
+        QCOMPARE(messages.texts().join('|'), QString("存盘完成！"));
+        QCOMPARE(db.scalar("select mc || '/' || dw || '/' || bdw || '/' || bbz1 || '/' || sl from ywmx "
+                           "where djlx = '10' and dh = :dh",
+                           {{"dh", delivery}})
+                     .toString(),
+                 QString("机油/桶/箱/4/4"));
+        QCOMPARE(progress(db, order, "A1"), QString("4/0"));
+    }
 };
 
 LC_TEST(SalesOrderProgressTest)

@@ -1,0 +1,199 @@
+#include "Database.h"
+#include "DocumentStore.h"
+#include "DocumentWindow.h"
+#include "GlobalState.h"
+#include "Grid.h"
+#include "GridCells.h"
+#include "KeyScript.h"
+#include "Messages.h"
+#include "Query.h"
+#include "RepairOrders.h"
+#include "Settings.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "WindowRegistry.h"
+
+LC_BOTH_BACKENDS
+
+// What a document copies from the records it names (a goods item's name, a vehicle's phone), while
+// the other workstation writes those records: the copies follow the record and never make the
+// clerk's save fail; a refusal over a record is mended as its message says, by taking the record
+// again.
+namespace {
+
+// Supplier G1, customer K1, warehouse C1, goods A1 (the barrel, 6 to the case), vehicle C9001 of
+// K1 with phone 139.
+void addMasters(Database& db)
+{
+    db.exec("insert into wldw (bh, mc, sx) values ('G1', '供货公司', '供应商'), ('K1', '客户甲', '客户')");
+    db.exec("insert into ckda (bh, mc) values ('C1', '一号库')");
+    db.exec("insert into spda (bh, spmc, gg, dw, bdw, bbz) values ('A1', '机油', '5L', '桶', '箱', 6)");
+    db.exec("insert into clda (bh, cph, wlid, wldw, dh, lc) values ('C9001', '沪A9001', 'K1', '客户甲', '139', 1000)");
+}
+
+DocumentWindow* documentWindow(const QString& name)
+{
+    return qobject_cast<DocumentWindow*>(WindowRegistry::window(name));
+}
+
+// A new document of the window with one line of 2 A1 at 10, entered as the quick lookup fills it.
+void enterLine(DocumentWindow* w, const QString& partner)
+{
+    w->ToolButton1Click();
+    if (!partner.isEmpty())
+        w->commitField("wldw", partner);
+    w->commitField("ck", "一号库");
+    w->N1Click();
+    w->config().lines->setValue("bh", "A1");
+    w->lineCodeTyped(QString());
+    w->lineEnterPressed();
+    w->lineCellEdited("sl", "2");
+    w->lineCellEdited("dj", "10");
+}
+
+QString refusedAsChanged(const QString& record)
+{
+    return RelatedRecordRefusal(record, false).message();
+}
+} // namespace
+
+class StoredCopiesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        LC_REQUIRE_BACKEND();
+        G.AllowNegativeStock = true;
+    }
+    void cleanup() { WindowRegistry::destroyAll(); }
+
+    // The other seat changes the goods' pack units after the clerk put them on a line: the save is
+    // refused naming them. The clerk types the same code into the line again and presses Enter,
+    // with real keys: the line takes the goods as stored now, and the save passes.
+    void codeTypedAgainTakesTheGoodsAsStored_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("partner");
+        QTest::newRow("purchase receipt") << "Tfrm_cgd" << "供货公司";
+        QTest::newRow("sales order") << "Tfrm_xsdd" << "客户甲";
+        QTest::newRow("other receipt") << "Tfrm_qtrkd" << "";
+    }
+    void codeTypedAgainTakesTheGoodsAsStored()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, partner);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        LoadSystemSettings();
+        G.AllowNegativeStock = true;
+        auto other = set.openSecondConnection();
+        DocumentWindow* w = documentWindow(window);
+        w->show();
+        QVERIFY(KeyScript::activate(w));
+        enterLine(w, partner);
+        const QString number = w->config().header->str("dh");
+        other->exec("update spda set bbz = 12 where bh = 'A1'");
+
+        MessageRecorder messages;
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{refusedAsChanged("商品 A1")});
+
+        messages.clear();
+        Grid* grid = w->DBGridEh1;
+        GridCells::click(grid, 0, "bh");
+        KeyScript::type("A1");
+        KeyScript::press(Qt::Key_Return);
+        QCOMPARE(w->config().lines->field("bbz1").asInteger(), 12);
+        w->lineCellEdited("sl", "2");
+        w->lineCellEdited("dj", "10");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        QCOMPARE(db.scalar("select bbz1 || '/' || sl from ywmx where dh = :dh", {{"dh", number}}).toString(),
+                 QString("12/2"));
+    }
+
+    // A stored document in 修改 while the other seat renames the goods of one of its lines (the
+    // goods file's save writes the new name onto every line of them): the clerk's change is saved,
+    // and the lines hold the name as stored, or as the clerk typed it where the window leaves it
+    // open.
+    void documentInChangeWhileGoodsRenamed_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QString>("typedName");  // typed over the line's name, or nothing
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("sales delivery") << "Tfrm_xsd" << "客户甲" << "" << "机油(新)/5";
+        QTest::newRow("sales delivery, name typed") << "Tfrm_xsd" << "客户甲" << "机油(散)" << "机油(散)/5";
+        QTest::newRow("purchase order") << "Tfrm_cgdd" << "供货公司" << "" << "机油(新)/5";
+    }
+    void documentInChangeWhileGoodsRenamed()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, partner);
+        QFETCH(QString, typedName);
+        QFETCH(QString, stored);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        LoadSystemSettings();
+        G.AllowNegativeStock = true;
+        auto other = set.openSecondConnection();
+        DocumentWindow* w = documentWindow(window);
+        MessageRecorder messages;
+        enterLine(w, partner);
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        const QString number = w->config().header->str("dh");
+
+        messages.clear();
+        w->ToolButton3Click();
+        QCOMPARE(w->editState(), DocumentWindow::EditState::Edit);
+        w->config().lines->first();
+        w->lineCellEdited("sl", "5");
+        if (!typedName.isEmpty())
+            w->config().lines->setValue("mc", typedName);
+        other->exec("update spda set spmc = '机油(新)' where bh = 'A1'");
+        other->exec("update ywmx set mc = '机油(新)' where bh = 'A1'");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        QCOMPARE(db.scalar("select mc || '/' || sl from ywmx where dh = :dh", {{"dh", number}}).toString(), stored);
+    }
+
+    // A waiting work order in 修改 here, its remark typed, while the other seat changes the
+    // vehicle's phone (the vehicle file's save writes it onto every open order): saved with the
+    // remark typed here and the phone as stored.
+    void receptionInChangeWhileVehicleChanges()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        auto other = set.openSecondConnection();
+        db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, bh, cph, wlid, wldw, tel, lc, je) values ('QX2026120001', "
+                "'99', '2026-12-13', '待修', 0, '2026-12-14', 'C9001', '沪A9001', 'K1', '客户甲', '139', 1000, 0)");
+        RepairOrderSets sets(&db);
+        sets.header.open("select * from wxhz where dh = 'QX2026120001'");
+        LoadRepairOrderLines(sets, "QX2026120001");
+        sets.header.edit();
+        sets.header.setValue("bz", "客户自带机油");
+
+        other->exec("update clda set dh = '138' where bh = 'C9001'");
+        other->exec("update wxhz set tel = '138' where bh = 'C9001' and coalesce(zt, '') not in ('已结算', '已出厂')");
+        MessageRecorder messages;
+        QVERIFY(SaveRepairOrder(sets, "QX2026120001", "待修"));
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(db.scalar("select bz || '/' || tel from wxhz where dh = 'QX2026120001'").toString(),
+                 QString("客户自带机油/138"));
+        QCOMPARE(sets.header.str("tel"), QString("138"));
+
+        // A write of the order itself meanwhile (its state moved on) is still refused.
+        sets.header.edit();
+        sets.header.setValue("bz", "再改");
+        other->exec("update wxhz set zt = '在修' where dh = 'QX2026120001'");
+        QVERIFY(!SaveRepairOrder(sets, "QX2026120001", "待修"));
+        QCOMPARE(db.scalar("select bz from wxhz where dh = 'QX2026120001'").toString(), QString("客户自带机油"));
+    }
+};
+
+LC_TEST(StoredCopiesTest)
+#include "StoredCopiesTest.moc"
