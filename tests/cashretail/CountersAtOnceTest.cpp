@@ -145,9 +145,9 @@ Run sellAtOnce(int counters)
     for (int i = 0; i < counters; ++i) {
         const QString answer = seats.at(size_t(i))->answer();
         const QStringList counts = answer.section('\t', 0, 0).split(' ');
-        bool ok = counts.size() == 2;
+        bool ok = false;
         const int paid = counts.value(0).toInt(&ok);
-        if (!ok) {
+        if (!ok || counts.size() != 2) {
             run.told << QStringLiteral("counter %1: %2").arg(i).arg(answer);
             continue;
         }
