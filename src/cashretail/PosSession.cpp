@@ -424,7 +424,8 @@ void PosSession::write(bool suspended)
     // does not mend (the same number drawn again) is not about the number and is reported.
     for (;;) {
         try {
-            writeOnce(suspended);
+            // A run that lost a deadlock or serialization failure to another counter is run again.
+            db().writeRetrying([this, suspended] { writeOnce(suspended); });
             return;
         } catch (const DbError& e) {
             // A resumed sale whose lines another counter deleted or changed since.
@@ -448,6 +449,19 @@ void PosSession::writeOnce(bool suspended)
     Database& d = db();
     const double amount = due();
     Transaction t(d);
+    const bool stockChecked = m_mode == Mode::Sale && !G.AllowNegativeStock;
+    if (stockChecked) {
+        // The goods of every line are locked exclusively before anything else of the sale, in the
+        // order of their codes, as every write that takes goods out of stock locks them first: the
+        // check of the codes below then finds them held, and the stock check after it too. (Held
+        // shared by that check first and asked for exclusively by the stock check, two counters
+        // selling the same goods each waited for the other.)
+        QStringList codes;
+        const int bh = m_lines->fieldIndex(QStringLiteral("bh"));
+        for (int r = 0; bh >= 0 && r < m_lines->recordCount(); ++r)
+            codes << Query::valueToString(m_lines->valueAt(r, bh));
+        HoldGoodsStock(d, codes);
+    }
     // Every code the sale stores names a record stored now, held until the commit.
     RequireStoredMasters(*m_header, kind());
     RequireStoredMasters(*m_lines, kind());
@@ -501,7 +515,7 @@ void PosSession::writeOnce(bool suspended)
         }
         setLineNumbers(m_header->str(QStringLiteral("dh")));
     }
-    if (m_mode == Mode::Sale && !G.AllowNegativeStock)
+    if (stockChecked)
         requireInStock(d, *m_lines, m_header->str(QStringLiteral("ckid")),
                        m_stored ? m_header->str(QStringLiteral("dh")) : QString());
     for (int r = 0; r < m_lines->recordCount(); ++r) {

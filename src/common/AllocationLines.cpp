@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Allocations {
 
@@ -469,11 +470,14 @@ void AllocationLines::beforeWrite()
 
 void AllocationLines::afterWrite()
 {
-    QList<Allocations::Key> documents = m_storedKeys;
+    Query* h = m_window->config().header;
+    // A save run again after it lost a deadlock counts the same documents again, and only the
+    // refusal of its last run is kept.
+    m_refused.reset();
+    QList<Allocations::Key> documents = std::exchange(m_storedKeys, {});
+    h->database()->onRollback([this, stored = documents] { m_storedKeys = stored; });
     const QList<Allocations::Key> named = Allocations::onLines(m_config, m_window->config().lines).keys();
     documents += named;
-    m_storedKeys.clear();
-    Query* h = m_window->config().header;
     Allocations::Key refused;
     try {
         Allocations::recompute(m_config, documents, {}, true, named, m_read, h->str(QStringLiteral("wlid")).trimmed(),

@@ -223,7 +223,8 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
         Messages::information(QStringLiteral("单据体不能为空，请输入！"));
         return SaveOutcome::Refused;
     }
-    try {
+    // A run that lost a deadlock or serialization failure to another workstation is run again.
+    for (WriteRuns runs(*db);;) try {
         Transaction transaction(*db);
         if (numbered && IsDocumentNumberTaken(previousNo, number, kind)) {
             Messages::information(kNumberTaken);
@@ -258,6 +259,8 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
         transaction.commit();
         return SaveOutcome::Saved;
     } catch (const DbError& e) {
+        if (runs.again(e))
+            continue;
         if (e.isRelatedChange()) {
             // Another record than this document changed: the message names it, and what was typed
             // stays to be saved again once the clerk has taken out what named it.
@@ -347,7 +350,8 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
     if (header.state() == Query::State::Edit || header.state() == Query::State::Insert)
         header.post();
     const QString number = header.str(QStringLiteral("dh")).trimmed();
-    try {
+    // A run that lost a deadlock or serialization failure to another workstation is run again.
+    for (WriteRuns runs(*db);;) try {
         Transaction transaction(*db);
         // The document as it was read, held locked: another workstation's write or delete since
         // is refused before anything is asked of it.
@@ -411,6 +415,8 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (runs.again(e))
+            continue;
         ReportDocumentSaveFailure(e, refusedAsStale);
         return false;
     }

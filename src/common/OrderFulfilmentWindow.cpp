@@ -9,6 +9,8 @@
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
+#include <utility>
+
 OrderFulfilmentWindow::OrderFulfilmentWindow(QWidget* parent) : DocumentWindow(parent) {}
 
 void OrderFulfilmentWindow::computeTotals()
@@ -20,7 +22,9 @@ void OrderFulfilmentWindow::computeTotals()
 
 void OrderFulfilmentWindow::afterWrite()
 {
-    QStringList links = m_storedLinks;
+    // A save run again after it lost a deadlock brings the same order lines in step again.
+    QStringList links = std::exchange(m_storedLinks, {});
+    config().header->database()->onRollback([this, stored = links] { m_storedLinks = stored; });
     // The order lines this save names anew must still be there: picked from an order that another
     // workstation has changed or deleted since, the document is not saved.
     QStringList named;
@@ -37,7 +41,6 @@ void OrderFulfilmentWindow::afterWrite()
         if (drawn != m_drawn.cend())
             relied.insert(ref, *drawn);
     }
-    m_storedLinks.clear();
     OrderProgress::recompute(m_pick.flow, links, {}, named, relied);
 }
 

@@ -10,12 +10,28 @@
 
 namespace PartnerRules {
 
+namespace {
+// The first key of the advisory locks that stand for partners' advances (the second is the
+// partner's code hashed).
+constexpr int AdvanceLockSpace = 1;
+} // namespace
+
 double lockedAdvance(const QString& partnerId, const QString& orderKind, const QString& depositField,
                      const QString& settlementKind, const QString& offsetField)
 {
     Database* db = dm->ADOConnection1;
-    if (db->inTransaction())
-        db->run(QStringLiteral("select bh from wldw where bh = :wlid%1").arg(db->lockRows()), {{"wlid", partnerId}}).finish();
+    // The partner's advance is counted one save at a time: a second workstation offsetting or
+    // deleting an advance of the same partner waits until this transaction ends, then counts what
+    // it wrote. Not by locking the partner's row: every document of the partner holds that row
+    // shared from the check of the codes it stores (as a foreign key would), and a save that held
+    // it shared and then asked for it exclusively would wait for another such save waiting for it,
+    // a deadlock of two settlements of one partner. A lock of its own, keyed by the partner's code
+    // and held until the transaction ends, conflicts with nothing but itself. On SQLite the write
+    // transaction already holds the whole set.
+    if (db->inTransaction() && db->dialect() == Dialect::PostgreSQL)
+        db->run(QStringLiteral("select pg_advisory_xact_lock(%1, hashtext(cast(:wlid as text)))").arg(AdvanceLockSpace),
+                {{"wlid", partnerId.trimmed()}})
+            .finish();
     const double deposits =
         db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :kind and wlid = :wlid").arg(depositField),
                    {{"kind", orderKind}, {"wlid", partnerId}})

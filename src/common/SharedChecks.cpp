@@ -150,8 +150,11 @@ void CascadeRename(const QString& kind, const QString& extra1, const QString& ex
                              {"x1", extra1.trimmed()},
                              {"x2", extra2.trimmed()}};
     Database* db = dm->ADOConnection1;
-    Transaction transaction(*db);
-    for (const QString& sql : *it)
-        dm->ado_yw->execSql(onlyWhereDifferent(sql), values);
-    transaction.commit();
+    // Run again when it lost a deadlock to a save that holds one of the rows it writes.
+    db->writeRetrying([&] {
+        Transaction transaction(*db);
+        for (const QString& sql : *it)
+            dm->ado_yw->execSql(onlyWhereDifferent(sql), values);
+        transaction.commit();
+    });
 }

@@ -38,9 +38,14 @@ bool IsWarehouseEmpty(Query* header);
 // summed: holds these goods until the transaction ends, so that the saves of two workstations
 // that issue the same goods are checked one after the other, each counting what the other stored.
 // The goods are taken in the order of their codes, so that two saves never wait on each other. On
-// PostgreSQL the goods rows are locked (spda ... for update), in every warehouse at once; on
-// SQLite the write transaction (BEGIN IMMEDIATE) already holds the whole account set. Outside a
-// transaction it does nothing. Codes are trimmed; empty ones are left out.
+// PostgreSQL the goods rows are locked exclusively (spda ... for update), in every warehouse at
+// once; on SQLite the write transaction (BEGIN IMMEDIATE) already holds the whole account set.
+// Outside a transaction it does nothing. Codes are trimmed; empty ones are left out.
+// A save calls it, with the goods of all its lines, before anything else of the save touches
+// those goods rows: a row held shared first (the check of the codes a save stores holds its
+// goods shared) and asked for exclusively here would wait for another save that holds it shared
+// too and waits in turn, a deadlock. Held exclusively first, the later shared hold finds the rows
+// held already.
 void HoldGoodsStock(Database& db, const QStringList& codes);
 
 // The stock walk of a document that takes goods out of a warehouse, as its save checks it: for

@@ -8,10 +8,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <QThread>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -267,6 +270,7 @@ void Database::close()
     }
     LiveDatabaseFiles::closed(this);
     setBusy(false);
+    m_keepWriteHold = false;
     m_depth = 0;
     m_rollbackOnly = false;
     m_reconnectable = false;
@@ -519,6 +523,8 @@ void Database::startWrite()
 
 void Database::endWrite()
 {
+    if (m_keepWriteHold)
+        return;  // a write run again: the runner ends the hold after its last run
     // Taken off first: a message shown as the hold ends may start another write on this connection.
     std::unique_ptr<WriteHold> hold = std::move(m_writeHold);
     hold.reset();
@@ -591,6 +597,60 @@ void Database::onRollback(std::function<void()> undo)
 {
     if (m_depth > 0)
         m_undo.push_back(std::move(undo));
+}
+
+void Database::writeRetrying(const std::function<void()>& write)
+{
+    for (WriteRuns runs(*this);;) try {
+        write();
+        return;
+    } catch (const DbError& error) {
+        if (!runs.again(error))
+            throw;
+    }
+}
+
+WriteRuns::WriteRuns(Database& db) : m_db(db)
+{
+    if (m_db.m_depth == 0 && !m_db.m_writeHold) {
+        // One wait box and one hold of the messages over every run (on the windows' thread).
+        m_db.startWrite();
+        m_holding = m_db.m_writeHold != nullptr;
+        m_db.m_keepWriteHold = m_holding;
+    }
+    m_held = Messages::heldCount();
+}
+
+WriteRuns::~WriteRuns()
+{
+    end();
+}
+
+void WriteRuns::end()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_db.m_keepWriteHold = false;
+    if (m_db.m_depth == 0)
+        m_db.endWrite();
+}
+
+bool WriteRuns::again(const DbError& error)
+{
+    if (!error.isConflict() || m_run >= Database::ConflictRuns || m_db.inTransaction()) {
+        end();
+        return false;
+    }
+    // What the lost run asked to show is not what happened.
+    Messages::dropHeldAfter(m_held);
+    // A pause of random length, longer after each run: two workstations that locked the same rows
+    // in crossing orders run again apart from each other.
+    const int pause = 5 + int(QRandomGenerator::global()->bounded(20 * m_run));
+    WaitBox::whileWaiting([pause] { std::this_thread::sleep_for(std::chrono::milliseconds(pause)); });
+    ++m_run;
+    m_held = Messages::heldCount();
+    return true;
 }
 
 QString Database::likeOperator() const

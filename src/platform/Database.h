@@ -76,6 +76,12 @@ public:
     // Called once if the outermost transaction is rolled back (datasets restore their rows).
     void onRollback(std::function<void()> undo);
 
+    // Runs a write, `write` opening and committing its own transaction, and runs it again when it
+    // lost a deadlock or a serialization failure to another workstation, as WriteRuns tells.
+    void writeRetrying(const std::function<void()>& write);
+    // How many runs a write is given in all.
+    static constexpr int ConflictRuns = 5;
+
     // An outermost transaction on the windows' thread is a write under way: it runs under the wait
     // box as reads do (its statements wait for their answer off the windows' thread, so that a wait
     // for another workstation's lock, up to the busy timeout on SQLite or the lock timeout on
@@ -118,6 +124,7 @@ public:
     static constexpr int LockWaitMilliseconds = 10000;
 
 private:
+    friend class WriteRuns;
     void configureSqlite(bool readOnly);
     void configurePostgres();
     QSqlQuery runStatement(const QString& sql, const QVariantMap& params, bool mayReconnect,
@@ -137,6 +144,7 @@ private:
     Dialect m_dialect = Dialect::SQLite;
     bool m_reconnectable = false;  // a PostgreSQL connection that was open and not closed by us
     bool m_busy = false;
+    bool m_keepWriteHold = false;  // writeRetrying holds the wait box and messages over its runs
     struct WriteHold;                       // the wait box and held messages of a write under way
     std::unique_ptr<WriteHold> m_writeHold;
     QStringList m_newSideFiles;    // SQLite side files that did not exist before this open
@@ -145,6 +153,44 @@ private:
     std::vector<std::function<void()>> m_undo;
     QHash<QString, QStringList> m_columns;
     QHash<QString, QString> m_keys;
+};
+
+// The runs of one write that is run again when it lost a deadlock or a serialization failure to
+// another workstation (DbError::isConflict): the server undid that run, and its rollback put the
+// datasets back as they were before it. Up to Database::ConflictRuns runs in all, each after a
+// short pause of random length, so that the workstations that met do not meet again; the error of
+// the last goes to the caller, who tells the clerk. The wait box stays up over the runs, and of the
+// boxes a run asked to show only those of the last are shown, once it has ended. Inside a
+// transaction nothing is run again: the transaction that lost is the outer one, run again by its
+// own runner. Written around the run, its body left as it stands:
+//     for (WriteRuns runs(db);;) try {
+//         Transaction transaction(db);
+//         ...
+//         transaction.commit();
+//         return true;
+//     } catch (const DbError& e) {
+//         if (runs.again(e))
+//             continue;
+//         ... tell the clerk ...
+//     }
+class WriteRuns {
+public:
+    explicit WriteRuns(Database& db);
+    ~WriteRuns();
+    WriteRuns(const WriteRuns&) = delete;
+    WriteRuns& operator=(const WriteRuns&) = delete;
+    // After a run failed with `error`: true when the write is to run again (the pause is over, and
+    // what the failed run asked to show is dropped); false when the error is the caller's to tell,
+    // with the wait box and the hold of the messages ended.
+    bool again(const DbError& error);
+
+private:
+    void end();
+
+    Database& m_db;
+    bool m_holding = false;  // this runner keeps the wait box and the messages held
+    int m_run = 1;
+    int m_held = 0;          // boxes held before the run under way
 };
 
 // Exception-safe transaction: rolls back unless commit() was called.

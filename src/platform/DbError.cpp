@@ -18,6 +18,7 @@ const TextRule textRules[] = {
     {DbError::Cause::Locked, "lock timeout"},
     {DbError::Cause::Locked, "could not obtain lock"},
     {DbError::Cause::Locked, "deadlock detected"},
+    {DbError::Cause::Locked, "could not serialize access"},
     {DbError::Cause::ReadOnly, "attempt to write a readonly database"},
     {DbError::Cause::ReadOnly, "in a read-only transaction"},
     {DbError::Cause::Duplicate, "unique constraint failed"},
@@ -65,6 +66,31 @@ const StateRule stateRules[] = {
     {DbError::Cause::Duplicate, "23505"},
 };
 
+// A deadlock or a serialization failure: by its SQLSTATE, or by the server's text where a client
+// error carries none.
+bool lostConflict(const QString& nativeCode, const QString& text)
+{
+    const QString code = nativeCode.trimmed();
+    if (code.compare(QLatin1String("40P01"), Qt::CaseInsensitive) == 0 || code == QLatin1String("40001"))
+        return true;
+    if (!code.isEmpty())
+        return false;
+    return text.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("could not serialize access"), Qt::CaseInsensitive);
+}
+
+// What a held lock, a deadlock or a serialization failure tells the clerk: Chinese alone. The
+// server's words ("deadlock detected", "canceling statement due to lock timeout", "database is
+// locked") tell a clerk nothing that the sentence does not.
+QString lockWaitAdvice()
+{
+    return QStringLiteral("如果一直这样，请查看其他工作站是否有操作停在那里没有完成。");
+}
+QString conflictSentence()
+{
+    return QStringLiteral("其他工作站正在同时修改相同的数据，这次操作没有完成，数据没有改变。请稍候再试一次。");
+}
+
 // SQLite primary result codes (the low byte of an extended code).
 DbError::Cause sqliteCause(int code)
 {
@@ -95,13 +121,20 @@ DbError::DbError(const QString& text, const QString& nativeCode, const QString& 
 }
 
 DbError::DbError(Cause cause, const QString& text, const QString& nativeCode, const QString& sql)
-    : std::runtime_error(userMessage(cause, text).toStdString()), m_cause(cause), m_text(text),
-      m_nativeCode(nativeCode), m_sql(sql), m_message(userMessage(cause, text))
+    : std::runtime_error(userMessage(cause, text, nativeCode).toStdString()), m_cause(cause), m_text(text),
+      m_nativeCode(nativeCode), m_sql(sql), m_message(userMessage(cause, text, nativeCode))
 {
 }
 
-QString DbError::userMessage(Cause cause, const QString& text)
+bool DbError::isConflict() const
 {
+    return m_cause == Cause::Locked && lostConflict(m_nativeCode, m_text);
+}
+
+QString DbError::userMessage(Cause cause, const QString& text, const QString& nativeCode)
+{
+    if (cause == Cause::Locked)
+        return lostConflict(nativeCode, text) ? conflictSentence() : describe(cause) + QLatin1Char('\n') + lockWaitAdvice();
     const QString sentence = describe(cause);
     if (sentence.isEmpty())
         return text;

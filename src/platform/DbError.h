@@ -7,8 +7,10 @@
 //
 // The common faults of the machine (a lost server, a full disk, a lock held by another workstation,
 // an account set that cannot be written...) are told in Chinese with what to do, whatever the back
-// end: message() gives that text with the database's own text on a second line. Any other error
-// keeps its text as it stands. This is the one place that turns a database's text into the user's.
+// end: message() gives that text with the database's own text on a second line. A held lock, a
+// deadlock and a serialization failure are said in Chinese alone, what happened and what to do,
+// without the server's words. Any other error keeps its text as it stands. This is the one place
+// that turns a database's text into the user's.
 class DbError : public std::runtime_error {
 public:
     enum class Cause {
@@ -17,7 +19,9 @@ public:
         CannotConnect,      // the server does not answer a new connection
         LoginRefused,       // the server refused the user name or password
         DiskFull,
-        Locked,             // another workstation held the data longer than the wait allows
+        Locked,             // another workstation held the data longer than the wait allows, or
+                            // the write lost a deadlock or serialization failure to another
+                            // workstation's (isConflict)
         ReadOnly,           // the account set cannot be written
         FolderNotWritable,  // the data folder cannot be written (or made)
         CannotOpen,         // the account set cannot be opened
@@ -51,6 +55,10 @@ public:
     // True when the write was refused over another record than the one written (RelatedChanged):
     // nothing was written, the window keeps its input and shows message(), which names the record.
     bool isRelatedChange() const { return m_cause == Cause::RelatedChanged; }
+    // True when the write lost a deadlock (PostgreSQL 40P01) or a serialization failure (40001) to
+    // another workstation's: the server undid the transaction, and the same write run again from
+    // its start may well go through (Database::writeRetrying does so).
+    bool isConflict() const;
     // A fault of the machine (disk, files, folder, lock) rather than of the connection's settings
     // or of the statement: worth telling after a window's own failure text.
     bool isMachineFault() const;
@@ -64,7 +72,7 @@ public:
     static QString describe(Cause cause);
 
 private:
-    static QString userMessage(Cause cause, const QString& text);
+    static QString userMessage(Cause cause, const QString& text, const QString& nativeCode);
 
     Cause m_cause;
     QString m_text;

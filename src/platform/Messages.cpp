@@ -5,6 +5,8 @@
 #include <QList>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace Messages {
 namespace {
 Responder& currentResponder()
@@ -78,6 +80,17 @@ void releaseAfterWriting()
 bool holdingForWrite()
 {
     return g_writes > 0;
+}
+
+int heldCount()
+{
+    return int(heldBoxes().size());
+}
+
+void dropHeldAfter(int count)
+{
+    while (heldBoxes().size() > std::max(count, 0))
+        heldBoxes().removeLast();
 }
 
 namespace {

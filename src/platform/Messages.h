@@ -40,6 +40,10 @@ void holdWhileWriting();
 void releaseAfterWriting();
 // Whether boxes are being held for a write under way.
 bool holdingForWrite();
+// The boxes held so far, and dropping those held after the first `count`: a write that is run
+// again after it lost to another workstation shows only what its last run asked for.
+int heldCount();
+void dropHeldAfter(int count);
 
 // The boxes of the program's conventions.
 void information(const QString& text);                 // "信息", information icon: failures and refusals

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -989,6 +990,30 @@ void Query::refreshVersions(int only)
         if ((only < 0 || r == only) && !m_values.view(r, keyColumn).null)
             rowOfKey.insert(valueToString(m_values.value(r, keyColumn)), r);
     const QStringList keys = rowOfKey.keys();
+    // Inside a transaction the versions taken are put back if it is rolled back, as a batch's rows
+    // are: a save run again compares the versions its window read, not those of the run undone.
+    struct Taken {
+        int row;
+        QVariant value;
+        int original;         // the row's original before, -1 when this made it
+        QVariant originalValue;
+    };
+    auto taken = m_db->inTransaction() ? std::make_shared<QList<Taken>>() : nullptr;
+    if (taken)
+        m_db->onRollback([self = QPointer<Query>(this), taken, versionColumn] {
+            if (!self)
+                return;
+            for (auto it = taken->crbegin(); it != taken->crend(); ++it) {
+                if (it->row >= self->m_values.rowCount() || it->row >= self->m_edits.original.size())
+                    continue;
+                self->m_values.setValue(it->row, versionColumn, it->value);
+                const int original = self->m_edits.original.at(it->row);
+                if (it->original < 0)
+                    self->m_edits.original[it->row] = -1;
+                else if (original >= 0 && original < self->m_edits.originals.size())
+                    self->m_edits.originals[original][versionColumn] = it->originalValue;
+            }
+        });
     constexpr int chunk = 500;
     for (int at = 0; at < keys.size(); at += chunk) {
         QStringList holders;
@@ -1005,6 +1030,11 @@ void Query::refreshVersions(int only)
             if (found == rowOfKey.cend())
                 continue;
             const int r = found.value();
+            if (taken) {
+                const int original = m_edits.original.at(r);
+                taken->append({r, m_values.value(r, versionColumn), original,
+                               original >= 0 ? m_edits.originals.at(original).at(versionColumn) : QVariant()});
+            }
             // The version as read moves with the stored one: a row appended or changed keeps its
             // other values as read apart from the values it holds.
             if (statusOf(r) != RowStatus::Unchanged && m_edits.original.at(r) < 0) {

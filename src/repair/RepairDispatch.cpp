@@ -114,7 +114,8 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::functio
         return false;
     }
     Database& db = *lines.database();
-    try {
+    // A run that lost a deadlock or serialization failure to another workstation is run again.
+    for (WriteRuns runs(db);;) try {
         Transaction transaction(db);
         // Holds the order in the workshop for the rest of the transaction (a lock that writes
         // nothing: the order's version moves only with the amount re-totalled below).
@@ -141,6 +142,8 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::functio
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (runs.again(e))
+            continue;
         if (e.isStale()) {
             if (refusedAsStale)
                 refusedAsStale(e);

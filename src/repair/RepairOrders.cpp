@@ -259,7 +259,8 @@ namespace {
 bool deleteOrder(Database& db, const QString& number, const QString& shownState, Query* header)
 {
     const QVariantMap dh{{QStringLiteral("dh"), number}};
-    try {
+    // A run that lost a deadlock or serialization failure to another workstation is run again.
+    for (WriteRuns runs(db);;) try {
         Transaction transaction(db);
         if (header)
             RequireStoredAsRead(*header);
@@ -285,6 +286,8 @@ bool deleteOrder(Database& db, const QString& number, const QString& shownState,
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (runs.again(e))
+            continue;
         if (e.isStale()) {
             Messages::information(StaleDocumentMessage(e));
             if (header)
@@ -434,7 +437,8 @@ bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const
     } else if (move == RepairMove::Rework) {
         also = QStringLiteral(", fx = 1, jsrq = NULL");
     }
-    try {
+    // A run that lost a deadlock or serialization failure to another workstation is run again.
+    for (WriteRuns runs(db);;) try {
         Transaction transaction(db);
         // The order is held first: what the move looks at stays as it is until the commit.
         db.run(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh%1").arg(db.lockRows()), dh).finish();
@@ -468,6 +472,8 @@ bool MoveRepairOrder(Database& db, const QString& number, RepairMove move, const
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (runs.again(e))
+            continue;
         Messages::information(QStringLiteral("保存失败：%1").arg(e.message()));
         return false;
     }

@@ -167,7 +167,8 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
     Database* db = header.database();
     const QString number = header.str(QStringLiteral("dh")).trimmed();
     const QString numberTaken = QStringLiteral("单号已存在，请重新输入！");
-    try {
+    // A run that lost a deadlock or serialization failure to another workstation is run again.
+    for (WriteRuns runs(*db);;) try {
         Transaction transaction(*db);
         // The requisition as it was read (every save that writes raises its version), held locked.
         RequireStoredAsRead(header);
@@ -230,6 +231,8 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
         transaction.commit();
         return true;
     } catch (const DbError& e) {
+        if (runs.again(e))
+            continue;
         if (e.isStale() && !refusedAsStale) {
             Messages::information(RepairRefusalMessage(e));
             return false;

@@ -1,6 +1,7 @@
 #include "DbError.h"
 #include "TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(DbError::Cause)
@@ -33,6 +34,7 @@ private slots:
         QTest::newRow("pg disk full") << "53100" << "could not extend file \"base/1/2\": No space left on device" << C::DiskFull;
         QTest::newRow("pg lock timeout") << "55P03" << "canceling statement due to lock timeout" << C::Locked;
         QTest::newRow("pg deadlock") << "40P01" << "deadlock detected" << C::Locked;
+        QTest::newRow("pg serialization failure") << "40001" << "could not serialize access due to concurrent update" << C::Locked;
         QTest::newRow("pg read-only") << "25006" << "cannot execute UPDATE in a read-only transaction" << C::ReadOnly;
         QTest::newRow("pg no right") << "42501" << "permission denied for table ywhz" << C::ReadOnly;
         QTest::newRow("pg terminated") << "57P01" << "terminating connection due to administrator command" << C::ConnectionLost;
@@ -61,11 +63,43 @@ private slots:
         QCOMPARE(error.isUniqueViolation(), cause == DbError::Cause::Duplicate);
         if (cause == DbError::Cause::Other) {
             QCOMPARE(error.message(), text);
+        } else if (cause == DbError::Cause::Locked) {
+            // A held lock, a deadlock, a serialization failure: what happened and what to do, in
+            // Chinese alone; the server's words tell the clerk nothing more.
+            QVERIFY2(!error.message().contains(QRegularExpression("[A-Za-z]")), qPrintable(error.message()));
+            QVERIFY(error.message().contains("稍候再试"));
         } else {
             // The cause in Chinese with what to do, then the database's own words.
             QCOMPARE(error.message(), DbError::describe(cause) + "\n" + text.trimmed());
             QVERIFY(!error.message().section('\n', 0, 0).contains(QRegularExpression("[A-Za-z]")));
         }
+    }
+
+    // A deadlock or a serialization failure lost to another workstation is worth running the
+    // write again; a lock waited out is not (the clerk waited for it already), and says so.
+    void conflictsAreToldApart_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("conflict");
+        QTest::newRow("pg deadlock") << "40P01" << "deadlock detected" << true;
+        QTest::newRow("pg serialization failure") << "40001" << "could not serialize access due to concurrent update" << true;
+        QTest::newRow("deadlock without a code") << "" << "ERROR:  deadlock detected" << true;
+        QTest::newRow("pg lock timeout") << "55P03" << "canceling statement due to lock timeout" << false;
+        QTest::newRow("sqlite busy") << "5" << "database is locked" << false;
+        QTest::newRow("pg unique") << "23505" << "duplicate key value violates unique constraint" << false;
+    }
+    void conflictsAreToldApart()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QFETCH(bool, conflict);
+        const DbError error(text, code);
+        QCOMPARE(error.isConflict(), conflict);
+        if (conflict)
+            QVERIFY(!error.message().contains(DbError::describe(DbError::Cause::Locked)));
+        else if (error.cause() == DbError::Cause::Locked)
+            QVERIFY(error.message().startsWith(DbError::describe(DbError::Cause::Locked) + "\n"));
     }
 
     // The user is told what to do for each cause.
