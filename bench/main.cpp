@@ -49,9 +49,11 @@
 #include "Tfrm_yshzb.h"
 #include "Tfrm_zmkchzb.h"
 #include "WindowRegistry.h"
+#include "WorkOrderFilter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -245,6 +247,7 @@ bool memoryLines()
 
 void closeLines(Database& db);
 void moveLines(const QString& path);
+void receptionLines(Database& db);
 
 // Prints the lines; false when a window kept its rows after it was closed.
 bool run(const QString& path)
@@ -1119,8 +1122,124 @@ void moveLines(const QString& path)
     std::printf("%-44s %10d waiting of %d orders; painted over what it holds: the window %.1f ms, the list %.1f ms\n",
                 "  (转入车间)", waitingCount, db.scalar(QStringLiteral("select count(*) from wxhz")).toInt(),
                 fromWindow.paintFloor, fromList.paintFloor);
+    receptionLines(db);
     Messages::setResponder(previous);
     db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+// 接车 of 汽修工单管理, with the manager listing every waiting order of the set (its query dialog's
+// 状态 待修 over the whole period), on a clerk's click: until the reception window holds its new
+// order ready for typing (shown, the number given, the focus on 单号); until it is painted; and
+// until the clerk has closed it again (answering that the new order is given up) and is back on the
+// list. Beside the plain statements of what a new order reads and writes: the numbers of the month
+// that NewDocumentNumber looks at, the order the window stands on before the new one (the first
+// waiting order, read by its key), the four line sets opened empty and the log row of "进入接车单",
+// committed; the painted lines add the window painted over what it holds. The log rows are deleted
+// afterwards, untimed. Runs on the set opened to be written, with every question answered Yes.
+void receptionLines(Database& db)
+{
+    std::printf("%-44s %10s %10s %8s\n", "(接车 from 汽修工单管理)", "", "", "");
+    const QString workDate = G.WorkDate;
+    G.WorkDate = QString::fromLatin1(LargeSet::kLastDate);
+    G.LoginUserName = QStringLiteral("系统管理员");
+    const QVariant lastLog = db.scalar(QStringLiteral("select coalesce(max(id), 0) from sjlog"));
+    const auto undo = [&db, &lastLog] {
+        db.exec(QStringLiteral("delete from sjlog where id > :id"), {{"id", lastLog}});
+    };
+    const auto best = [](double& bestMs, int run, double ms) { bestMs = run == 0 ? ms : std::min(bestMs, ms); };
+
+    auto* manager = WindowRegistry::instance<Tfrm_gdgl>();
+    manager->show();
+    QCoreApplication::processEvents();
+    manager->WorkOrderFilterSql = WorkOrderFilter{};
+    manager->WorkOrderFilterSql.from = QDate::fromString(QString::fromLatin1(LargeSet::kOpeningDate), Qt::ISODate);
+    manager->WorkOrderFilterSql.to = QDate::fromString(QString::fromLatin1(LargeSet::kLastDate), Qt::ISODate);
+    manager->WorkOrderFilterSql.state = RepairState::waiting();
+    manager->reload();
+    QCoreApplication::processEvents();
+    const int listed = manager->ado_gdgl->recordCount();
+
+    QElapsedTimer clock;
+    double heldMs = 0, paintedMs = 0;
+    QString number;
+    const Modal::Hook previous = Modal::setHook([&](QDialog* d) {
+        d->show();
+        heldMs = clock.nsecsElapsed() / 1e6;
+        d->repaint();
+        QCoreApplication::processEvents();
+        paintedMs = clock.nsecsElapsed() / 1e6;
+        if (auto* reception = qobject_cast<Tfrm_jcd*>(d))
+            number = reception->sets().header.str(QStringLiteral("dh"));
+        d->close();
+        return 0;
+    });
+    double held = 0, painted = 0, back = 0;
+    for (int i = 0; i < kClickRuns; ++i) {
+        clerksPause();
+        clock.start();
+        manager->ToolButton1Click();
+        QCoreApplication::processEvents();
+        best(back, i, clock.nsecsElapsed() / 1e6);
+        best(held, i, heldMs);
+        best(painted, i, paintedMs);
+        undo();
+    }
+    auto* reception = WindowRegistry::instance<Tfrm_jcd>();
+    // What the window costs of its own: shown and painted over the new order it holds, nothing read.
+    double paintFloor = 0;
+    reception->startNewOrder();
+    undo();
+    reception->show();
+    for (int i = 0; i < kClickRuns; ++i) {
+        clerksPause();
+        reception->update();
+        clock.start();
+        reception->repaint();
+        QCoreApplication::processEvents();
+        best(paintFloor, i, clock.nsecsElapsed() / 1e6);
+    }
+    reception->close();
+    QCoreApplication::processEvents();
+    Modal::setHook(previous);
+
+    const QString stem = QStringLiteral("QX") + QDate::fromString(G.WorkDate, Qt::ISODate).toString(QStringLiteral("yyyyMM"));
+    double floorMs = 0;
+    for (int i = 0; i < kClickRuns; ++i) {
+        clerksPause();
+        clock.start();
+        {
+            QSqlQuery q = db.run(QStringLiteral("select dh from wxhz where djlx = :kind and dh >= :low and dh <= :high"),
+                                 {{"kind", QStringLiteral("99")}, {"low", stem + QStringLiteral("0001")},
+                                  {"high", stem + QStringLiteral("9999")}});
+            while (q.next()) {
+            }
+        }
+        {
+            QSqlQuery q = db.run(QStringLiteral("select * from wxhz where zt = :zt order by rq, id limit 1"),
+                                 {{"zt", RepairState::waiting()}});
+            while (q.next()) {
+            }
+        }
+        for (const char* table : {"wxgzmx", "wxxmmx", "ywmx", "wxfymx"}) {
+            QSqlQuery q = db.run(QStringLiteral("select * from %1 where 1 <> 1").arg(QLatin1String(table)));
+            while (q.next()) {
+            }
+        }
+        db.exec(QStringLiteral("insert into sjlog (id, czy, title, rq) select coalesce(max(id), 0) + 1, :czy, :title,"
+                               " :rq from sjlog"),
+                {{"czy", G.LoginUserName}, {"title", QStringLiteral("进入接车单")},
+                 {"rq", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))}});
+        best(floorMs, i, clock.nsecsElapsed() / 1e6);
+        undo();
+    }
+    report("接车, 汽修工单管理", held, floorMs);
+    report("接车, 汽修工单管理, painted", painted, floorMs + paintFloor);
+    report("接车, 汽修工单管理, closed to the list", back, floorMs + paintFloor);
+    std::printf("%-44s %10d waiting orders listed, new number %s; the window painted over what it holds %.1f ms\n",
+                "  (接车)", listed, qPrintable(number), paintFloor);
+    manager->close();
+    QCoreApplication::processEvents();
+    G.WorkDate = workDate;
 }
 
 } // namespace

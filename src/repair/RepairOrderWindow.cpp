@@ -199,13 +199,21 @@ DocumentConfig RepairOrderWindow::orderConfig()
 void RepairOrderWindow::setupOrder(const DocumentConfig& c)
 {
     setupDocument(c);
-    // 修改 reads the order's state again before the change starts.
-    for (const DocumentButton& b : c.buttons)
-        if (b.action == DocumentAction::Change)
-            if (auto* change = findChild<QToolButton*>(b.name)) {
-                change->disconnect(this);
-                connect(change, &QToolButton::clicked, this, &RepairOrderWindow::changeOrder);
-            }
+    // 修改 reads the order's state again before the change starts; 前单 and 后单 step through the
+    // orders of the window's state one read at a time when it walks them.
+    for (const DocumentButton& b : c.buttons) {
+        auto* button = findChild<QToolButton*>(b.name);
+        if (!button)
+            continue;
+        if (b.action == DocumentAction::Change) {
+            button->disconnect(this);
+            connect(button, &QToolButton::clicked, this, &RepairOrderWindow::changeOrder);
+        } else if (b.action == DocumentAction::Previous || b.action == DocumentAction::Next) {
+            const int step = b.action == DocumentAction::Previous ? -1 : 1;
+            button->disconnect(this);
+            connect(button, &QToolButton::clicked, this, [this, step] { moveOrder(step); });
+        }
+    }
 
     // The natures of labour and materials are picked from their list and take no other text.
     for (int s = 1; s <= 2; ++s)
@@ -272,6 +280,47 @@ void RepairOrderWindow::openHeaders()
 RepairOrderFollowed RepairOrderWindow::followOrder(const QString& number)
 {
     return FollowRepairOrder(m_sets.header, number, headerStates());
+}
+
+void RepairOrderWindow::noteWritten(const QString& number)
+{
+    const QString dh = number.trimmed();
+    if (!dh.isEmpty() && !m_written.contains(dh))
+        m_written << dh;
+}
+
+void RepairOrderWindow::moveOrder(int step)
+{
+    Query& h = m_sets.header;
+    if (!WalksRepairOrders(h, headerStates())) {
+        if (step < 0)
+            ToolButton6Click();
+        else
+            ToolButton7Click();
+        return;
+    }
+    // As every document window moves: a new or changed order is given up first, when the clerk
+    // says so; a new one gives way to the order the window stood on before it, without a move.
+    const EditState state = editState();
+    if (state != EditState::Browse) {
+        if (!Messages::confirm(step < 0 ? QStringLiteral("是否中止当前操作并上移一张！")
+                                        : QStringLiteral("是否中止当前操作并下移一张！")))
+            return;
+        if (state == EditState::Edit)
+            onAbandonEdit();
+        setEditState(EditState::Browse);
+        cancelPending();
+    }
+    if (state != EditState::New) {
+        try {
+            StepRepairOrders(h, headerStates(), step);
+        } catch (const DbError& e) {
+            Messages::information(QStringLiteral("读取单据失败：%1").arg(e.message()));
+        }
+    }
+    readShownAsStored();
+    ReloadDocument();
+    RefreshAuditCaption();
 }
 
 void RepairOrderWindow::loadLineSets()
@@ -412,6 +461,8 @@ bool RepairOrderWindow::writeDocument()
         stale = [this](const DbError& e) { refusedAsStale(e); };
     if (!SaveRepairOrder(m_sets, previous, m_setup.state, stale))
         return false;
+    noteWritten(previous);
+    noteWritten(m_sets.header.str(QStringLiteral("dh")));
     if (lineSetPages())
         lineSetPages()->setCurrentIndex(0);
     return true;
@@ -424,6 +475,7 @@ bool RepairOrderWindow::deleteDocument()
     const QString number = h.str(QStringLiteral("dh"));
     if (!DeleteRepairOrder(h, h.str(QStringLiteral("zt"))))
         return false;
+    noteWritten(number);
     // The deleted order's row leaves the window's orders, the next one taking its place; the
     // others are not read again.
     if (followOrder(number) != RepairOrderFollowed::NotHeld)

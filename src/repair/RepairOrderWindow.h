@@ -53,6 +53,16 @@ public:
     // stored now, read alone (FollowRepairOrder); NotHeld when they are narrowed otherwise.
     RepairOrderFollowed followOrder(const QString& number);
 
+    // The numbers of the orders this window has saved, deleted or moved on since
+    // forgetWrittenOrders() (a changed number under both): what its opener's list follows.
+    QStringList writtenOrders() const { return m_written; }
+    void forgetWrittenOrders() { m_written.clear(); }
+
+    // 前单 and 后单 of the toolbar. The window walking the orders of its state (opened on one of
+    // them, OpenFirstRepairOrder) reads the order before or after the one it shows, alone; otherwise
+    // the move is every document window's, among the orders it holds.
+    void moveOrder(int step);
+
     RepairOrderSets& sets() { return m_sets; }
     const RepairOrderSetup& orderSetup() const { return m_setup; }
     // Footer sums of the line sets, as printed.
@@ -80,6 +90,9 @@ protected:
     // refusal found it) is not offered for 修改 or 删除.
     void onEditStateApplied() override;
 
+    // An order this window wrote: its opener's list follows it (writtenOrders).
+    void noteWritten(const QString& number);
+
 private:
     Query* lineSet(int set) const;
     void lookUpLine(int set);
@@ -87,6 +100,7 @@ private:
 
     RepairOrderSetup m_setup;
     RepairOrderSets m_sets;
+    QStringList m_written;
     bool m_codeEdited = false;
     QString m_codeBefore;
 };

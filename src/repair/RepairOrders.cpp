@@ -344,6 +344,30 @@ OrdersStatement ordersIn(const QStringList& states)
             params};
 }
 
+// The condition on the state of the orders in `states`, with its values.
+OrdersStatement stateCondition(const QStringList& states)
+{
+    if (states.size() == 1)
+        return {QStringLiteral("zt = :zt"), {{QStringLiteral("zt"), states.first()}}};
+    QStringList names;
+    QVariantMap params;
+    for (int i = 0; i < states.size(); ++i) {
+        names << QStringLiteral(":zt%1").arg(i);
+        params.insert(QStringLiteral("zt%1").arg(i), states.at(i));
+    }
+    return {QStringLiteral("zt in (%1)").arg(names.join(QStringLiteral(", "))), params};
+}
+
+// The select of a header walking the orders in `states`: the one order it stands on, by its id,
+// while that order is in one of the states.
+OrdersStatement walkOf(const QStringList& states, const QVariant& id)
+{
+    OrdersStatement statement = stateCondition(states);
+    statement.sql = QStringLiteral("select * from wxhz where %1 and id = :id").arg(statement.sql);
+    statement.params.insert(QStringLiteral("id"), id);
+    return statement;
+}
+
 // Whether `header` holds what OpenRepairOrders(states) read, and nothing typed into it.
 bool holdsOrdersIn(const Query& header, const QStringList& states)
 {
@@ -352,6 +376,58 @@ bool holdsOrdersIn(const Query& header, const QStringList& states)
         return false;
     const OrdersStatement statement = ordersIn(states);
     return header.sql() == statement.sql && header.params() == statement.params;
+}
+
+bool walkOpen(const Query& header, const QStringList& states)
+{
+    return header.isActive() && header.hasField(QStringLiteral("id")) && header.hasField(QStringLiteral("rq"))
+        && header.sql() == walkOf(states, {}).sql;
+}
+
+// Where an order stands in the walk: its date, then its entry, as stored (as typed for one not yet
+// stored).
+struct OrderPlace {
+    QVariant rq;
+    QVariant id;
+};
+
+OrderPlace placeOf(const Query& header, int row)
+{
+    if (row < 0 || row >= header.recordCount())
+        return {};
+    const int rq = header.fieldIndex(QStringLiteral("rq"));
+    const int id = header.fieldIndex(QStringLiteral("id"));
+    if (header.rowStatus(row) == Query::RowStatus::Inserted)
+        return {header.cell(row, rq), header.cell(row, id)};
+    return {header.originalCell(row, rq), header.originalCell(row, id)};
+}
+
+// Opens `header` on the order in `states` alone whose id the statement (which binds the states)
+// finds, as a walk of those orders; with no such order, the walk holds none.
+void openWalkOn(Query& header, const QStringList& states, const QVariant& id)
+{
+    const OrdersStatement walk = walkOf(states, id.isNull() ? QVariant(qint64(-1)) : id);
+    header.open(walk.sql, walk.params);
+}
+
+// Opens on `header` the order in `states` that follows (step > 0) or precedes `place` in the order
+// of date, then entry; false, `header` left as it stood, when there is none.
+bool stepFrom(Query& header, const QStringList& states, const OrderPlace& place, int step)
+{
+    if (place.rq.isNull() || place.id.isNull())
+        return false;
+    OrdersStatement statement = stateCondition(states);
+    const QString sql = step > 0
+        ? QStringLiteral("select id from wxhz where %1 and rq >= :rq and (rq > :rq or id > :id) order by rq, id limit 1")
+        : QStringLiteral("select id from wxhz where %1 and rq <= :rq and (rq < :rq or id < :id)"
+                         " order by rq desc, id desc limit 1");
+    statement.params.insert(QStringLiteral("rq"), place.rq);
+    statement.params.insert(QStringLiteral("id"), place.id);
+    const QVariant id = header.database()->scalar(sql.arg(statement.sql), statement.params);
+    if (id.isNull())
+        return false;
+    openWalkOn(header, states, id);
+    return true;
 }
 
 bool inStates(const QVariant& state, const QStringList& states)
@@ -366,9 +442,30 @@ void OpenRepairOrders(Query& header, const QStringList& states)
     header.open(statement.sql, statement.params);
 }
 
+void OpenFirstRepairOrder(Query& header, const QStringList& states)
+{
+    const OrdersStatement condition = stateCondition(states);
+    const QVariant id = header.database()->scalar(
+        QStringLiteral("select id from wxhz where %1 order by rq, id limit 1").arg(condition.sql), condition.params);
+    openWalkOn(header, states, id);
+}
+
+bool WalksRepairOrders(const Query& header, const QStringList& states)
+{
+    return walkOpen(header, states);
+}
+
+bool StepRepairOrders(Query& header, const QStringList& states, int step)
+{
+    if (!walkOpen(header, states) || header.isEmpty() || header.row() < 0)
+        return false;
+    return stepFrom(header, states, placeOf(header, header.row()), step);
+}
+
 RepairOrderFollowed FollowRepairOrder(Query& header, const QString& number, const QStringList& states)
 {
-    if (!holdsOrdersIn(header, states))
+    const bool walk = walkOpen(header, states) && !header.hasPendingChanges() && header.state() == Query::State::Browse;
+    if (!walk && !holdsOrdersIn(header, states))
         return RepairOrderFollowed::NotHeld;
     const QString dh = number.trimmed();
     const int dhColumn = header.fieldIndex(QStringLiteral("dh"));
@@ -386,12 +483,22 @@ RepairOrderFollowed FollowRepairOrder(Query& header, const QString& number, cons
     // Its state first: an order that left is dropped without being read in whole.
     const QVariant stored = header.database()->scalar(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh"),
                                                       {{QStringLiteral("dh"), dh}});
+    // A walk holds the orders it stands on only: the one that left gives way to the order after
+    // it, or before it when it was the last, as in the whole list.
+    const OrderPlace place = placeOf(header, row);
+    const auto giveWay = [&] {
+        if (walk && !stepFrom(header, states, place, 1))
+            stepFrom(header, states, place, -1);
+    };
     if (!stored.isValid() || !inStates(stored, states)) {
         header.dropRow(row);
+        giveWay();
         return RepairOrderFollowed::Left;
     }
-    if (!header.refreshRow(row))
+    if (!header.refreshRow(row)) {
+        giveWay();
         return RepairOrderFollowed::Left;
+    }
     header.setRow(row);
     return RepairOrderFollowed::Stays;
 }

@@ -140,6 +140,18 @@ void ShowStoredRepairOrder(Query& header);
 // creation): the orders a work-order window or state list browses.
 void OpenRepairOrders(Query& header, const QStringList& states);
 
+// Opens `header` on the first order stored in one of `states` (by date, then creation), that order
+// alone, as a walk of the orders in `states`: StepRepairOrders then reads the order before or after
+// the one it stands on, one at a time, and FollowRepairOrder keeps it. Empty when no order is in
+// the states. One order is read however many are stored, where OpenRepairOrders reads them all.
+void OpenFirstRepairOrder(Query& header, const QStringList& states);
+// Whether `header` was opened as such a walk of the orders in `states`.
+bool WalksRepairOrders(const Query& header, const QStringList& states);
+// A walk of the orders in `states` opened on the order after (step > 0) or before the one its
+// current row shows, in the order of date, then creation, read alone; false, and `header` left as
+// it stands, when there is none or `header` is no such walk.
+bool StepRepairOrders(Query& header, const QStringList& states, int step);
+
 // What FollowRepairOrder did.
 enum class RepairOrderFollowed {
     NotHeld, // `header` is not what OpenRepairOrders(states) opened, or holds input: nothing done
@@ -155,7 +167,9 @@ enum class RepairOrderFollowed {
 // were read. An order the dataset does not hold is not read. The time taken is that of the one
 // order however many are stored, where reading every order of the states again would grow with
 // them. NotHeld (nothing done) for a dataset narrowed otherwise (a query dialog's criteria) or with
-// pending input: the caller reads it again as before.
+// pending input: the caller reads it again as before. A walk (OpenFirstRepairOrder) is followed the
+// same way; an order that leaves it gives way to the order after it, or before it when it was the
+// last, read alone.
 RepairOrderFollowed FollowRepairOrder(Query& header, const QString& number, const QStringList& states);
 
 // `header`, opened by OpenRepairOrders on states that include `states`, narrowed to the orders in

@@ -1,6 +1,8 @@
 #include "Tfrm_gdgl.h"
 
 #include "DataSource.h"
+#include "DbError.h"
+#include "FilterSql.h"
 #include "DisplayFormats.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
@@ -166,9 +168,89 @@ void Tfrm_gdgl::ToolButton1Click()
     if (!allowed(WorkOrderButton::Receive))
         return;
     auto* reception = WindowRegistry::instance<Tfrm_jcd>();
-    if (reception->startNewOrder())
+    bool begun = false;
+    {
+        // A new number is read while another workstation may hold the table.
+        const WaitBox::Scope wait(this);
+        begun = reception->startNewOrder();
+    }
+    if (begun)
         reception->showModal();
-    reload();
+    // The list shows what the reception wrote (the new order once saved), reading those orders
+    // alone.
+    followOrders(reception->writtenOrders());
+}
+
+void Tfrm_gdgl::followOrders(const QStringList& numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    if (!ado_gdgl->isActive() || ado_gdgl->hasPendingChanges() || ado_gdgl->state() != Query::State::Browse) {
+        reload();
+        return;
+    }
+    const WaitBox::Scope wait(this);
+    const QString current = currentNumber();
+    const int dhColumn = ado_gdgl->fieldIndex(QStringLiteral("dh"));
+    const int rqColumn = ado_gdgl->fieldIndex(QStringLiteral("rq"));
+    const int idColumn = ado_gdgl->fieldIndex(QStringLiteral("id"));
+    if (dhColumn < 0 || rqColumn < 0 || idColumn < 0) {
+        reload();
+        return;
+    }
+    // Read in full, the list stands on the order it stood on before.
+    const auto readAgain = [&] {
+        if (!current.isEmpty())
+            ado_gdgl->locate(QStringLiteral("dh"), current);
+        reload();
+    };
+    const auto rowOf = [&](const QString& number) {
+        for (int r = 0; r < ado_gdgl->recordCount(); ++r)
+            if (Query::valueToString(ado_gdgl->cell(r, dhColumn)).trimmed() == number)
+                return r;
+        return -1;
+    };
+    try {
+        for (const QString& number : numbers) {
+            // The order as stored now, when the list's filter takes it.
+            FilterSql one = WorkOrderSelect(WorkOrderFilterSql);
+            one.add(QStringLiteral(" and dh = :followed"), {{QStringLiteral("followed"), number}});
+            Query stored(ado_gdgl->database());
+            stored.open(one.sql(), one.params());
+            const int row = rowOf(number);
+            if (stored.isEmpty()) {
+                ado_gdgl->dropRow(row);
+                continue;
+            }
+            if (row >= 0) {
+                ado_gdgl->refreshRow(row);
+                continue;
+            }
+            // A new order joins the list at its end, where the list's order (date, then creation)
+            // mostly puts it; one that belongs elsewhere has the list read again.
+            const QString rq = stored.str(QStringLiteral("rq"));
+            const qint64 id = stored.value(QStringLiteral("id")).toLongLong();
+            const int last = ado_gdgl->recordCount() - 1;
+            if (last >= 0) {
+                const QString lastRq = Query::valueToString(ado_gdgl->cell(last, rqColumn));
+                const qint64 lastId = ado_gdgl->cell(last, idColumn).toLongLong();
+                if (rq < lastRq || (rq == lastRq && id < lastId)) {
+                    readAgain();
+                    return;
+                }
+            }
+            ado_gdgl->append();
+            ado_gdgl->setValue(QStringLiteral("id"), id);
+            ado_gdgl->post();
+            ado_gdgl->refreshRow(ado_gdgl->row());
+        }
+    } catch (const DbError&) {
+        readAgain();
+        return;
+    }
+    if (!current.isEmpty())
+        ado_gdgl->locate(QStringLiteral("dh"), current);
+    cdsx();
 }
 
 void Tfrm_gdgl::ToolButton2Click()

@@ -25,6 +25,11 @@ public:
     WorkOrderFilter WorkOrderFilterSql;
     // Reopens the list on the filter, keeping the current order when it is still listed.
     void reload();
+    // After a window opened from here wrote the orders `numbers`: the list shows each as stored
+    // now, read alone (an order gone or no longer in the filter leaves it, a new one in the filter
+    // joins it at its end), and stays on the order it stood on; other orders are not read again.
+    // Read again in full when a new order belongs elsewhere than at the end.
+    void followOrders(const QStringList& numbers);
     // Enables the order buttons for the current order's state and the operator's rights.
     void cdsx();
 

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "OperationLog.h"
 #include "Query.h"
+#include "RepairOrders.h"
 #include "Tfrm_qczk.h"
 
 Tfrm_jcd::Tfrm_jcd(QWidget* parent)
@@ -37,7 +38,11 @@ Tfrm_jcd::Tfrm_jcd(QWidget* parent)
 
 bool Tfrm_jcd::startNewOrder()
 {
-    openHeaders();
+    // The new order is read in its own time: the waiting orders are walked from the first of them
+    // (the order the window stands on when the new one is given up), read alone, and 前单 and 后单
+    // read the others one at a time.
+    forgetWrittenOrders();
+    OpenFirstRepairOrder(sets().header, headerStates());
     setEditState(EditState::New);
     if (!startNewDocument()) {
         setEditState(EditState::Browse);
@@ -77,9 +82,12 @@ void Tfrm_jcd::ToolButton10Click()
         showStoredOrder();
         return;
     }
+    noteWritten(number);
     // The moved order leaves the waiting orders and the window shows the first of them, without
     // reading them all again.
-    if (followOrder(number) == RepairOrderFollowed::NotHeld)
+    if (WalksRepairOrders(h, headerStates()))
+        OpenFirstRepairOrder(h, headerStates());
+    else if (followOrder(number) == RepairOrderFollowed::NotHeld)
         openHeaders();
     else if (!h.isEmpty())
         h.setRow(0);

@@ -8,8 +8,10 @@ class Tfrm_jcd : public RepairOrderWindow {
 public:
     explicit Tfrm_jcd(QWidget* parent = nullptr);
 
-    // Opens the window's list on the orders waiting for the workshop and starts a new order
-    // ("进入接车单" logged); false when no number could be given.
+    // Starts a new order ("进入接车单" logged) with the window on the orders waiting for the
+    // workshop, read one at a time from the first of them (OpenFirstRepairOrder), so that the new
+    // order takes its own time however many wait; false when no number could be given. What the
+    // window writes from then on is in writtenOrders().
     bool startNewOrder();
 
     void ToolButton9Click();   // 车况登记
