@@ -16,22 +16,24 @@ namespace {
 constexpr int AdvanceLockSpace = 1;
 } // namespace
 
+void holdAdvance(Database& db, const QString& partnerId)
+{
+    // Not by locking the partner's row: every document of the partner holds that row shared from
+    // the check of the codes it stores (as a foreign key would), and a save that held it shared and
+    // then asked for it exclusively would wait for another such save waiting for it, a deadlock of
+    // two settlements of one partner. A lock of its own, keyed by the partner's code and held until
+    // the transaction ends, conflicts with nothing but itself.
+    if (db.inTransaction() && db.dialect() == Dialect::PostgreSQL)
+        db.run(QStringLiteral("select pg_advisory_xact_lock(%1, hashtext(cast(:wlid as text)))").arg(AdvanceLockSpace),
+               {{"wlid", partnerId.trimmed()}})
+            .finish();
+}
+
 double lockedAdvance(const QString& partnerId, const QString& orderKind, const QString& depositField,
                      const QString& settlementKind, const QString& offsetField)
 {
     Database* db = dm->ADOConnection1;
-    // The partner's advance is counted one save at a time: a second workstation offsetting or
-    // deleting an advance of the same partner waits until this transaction ends, then counts what
-    // it wrote. Not by locking the partner's row: every document of the partner holds that row
-    // shared from the check of the codes it stores (as a foreign key would), and a save that held
-    // it shared and then asked for it exclusively would wait for another such save waiting for it,
-    // a deadlock of two settlements of one partner. A lock of its own, keyed by the partner's code
-    // and held until the transaction ends, conflicts with nothing but itself. On SQLite the write
-    // transaction already holds the whole set.
-    if (db->inTransaction() && db->dialect() == Dialect::PostgreSQL)
-        db->run(QStringLiteral("select pg_advisory_xact_lock(%1, hashtext(cast(:wlid as text)))").arg(AdvanceLockSpace),
-                {{"wlid", partnerId.trimmed()}})
-            .finish();
+    holdAdvance(*db, partnerId);
     const double deposits =
         db->scalar(QStringLiteral("select sum(%1) from ywhz where djlx = :kind and wlid = :wlid").arg(depositField),
                    {{"kind", orderKind}, {"wlid", partnerId}})

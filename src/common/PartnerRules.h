@@ -5,6 +5,8 @@
 
 // The change and delete rules that the purchase and the sales side share, each side naming its own
 // kinds, columns and texts.
+class Database;
+
 namespace PartnerRules {
 
 struct Side {
@@ -18,10 +20,14 @@ struct Side {
     AllocationConfig (*allocations)() = nullptr;
 };
 
+// Inside a write transaction on `db`: holds the advance of the partner until the transaction ends,
+// so that two workstations that offset or delete a deposit of one partner count one after the
+// other (on PostgreSQL a lock of its own keyed by the partner's code; on SQLite the write
+// transaction already holds the whole set).
+void holdAdvance(Database& db, const QString& partnerId);
+
 // The partner's advance: the deposits of its orders (orderKind, depositField) less what its
-// settling documents (settlementKind, offsetField) have offset. Inside a write transaction the
-// partner's row is locked first, and stays locked until the transaction ends, so that two
-// workstations that offset or delete a deposit of one partner count one after the other.
+// settling documents (settlementKind, offsetField) have offset, counted under holdAdvance.
 double lockedAdvance(const QString& partnerId, const QString& orderKind, const QString& depositField,
                      const QString& settlementKind, const QString& offsetField);
 

@@ -3,6 +3,7 @@
 #include "GlobalState.h"
 #include "Grid.h"
 #include "OtherSeat.h"
+#include "PartnerRules.h"
 #include "Query.h"
 #include "ReceivableLedger.h"
 #include "SalesFixture.h"
@@ -727,7 +728,7 @@ private slots:
                    " ('SK2026129999', '12', '销售收款单', 'XS2026120002', '销售出库单', 500, 400)");
             o.scalar("select skje2 from ywhz where djlx = '10' and dh = 'XS2026120002'" + o.lockRows());
             o.exec("update ywhz set skje2 = 400 where djlx = '10' and dh = 'XS2026120002'");
-            o.scalar("select bh from wldw where bh = 'K1'" + o.lockRows());
+            PartnerRules::holdAdvance(o, "K1");
         });
         if (held)
             other.letGoWhenThisSeatBegins(300);
@@ -766,7 +767,7 @@ private slots:
                    " ('SK2026129999', '12', '销售收款单', 'XS2026120001', '销售出库单', 1000, 400)");
             o.scalar("select skje2 from ywhz where djlx = '10' and dh = 'XS2026120001'" + o.lockRows());
             o.exec("update ywhz set skje2 = 400 where djlx = '10' and dh = 'XS2026120001'");
-            o.scalar("select bh from wldw where bh = 'K1'" + o.lockRows());
+            PartnerRules::holdAdvance(o, "K1");
         });
         other.letGoWhenThisSeatBegins(300);
         messages.queue(Messages::Answer::Yes);
