@@ -423,6 +423,7 @@ void PosSession::write(bool suspended)
     // another counter stored that number, so the numbers drawn move on; a clash that a new number
     // does not mend (the same number drawn again) is not about the number and is reported.
     for (;;) {
+        const QString before = m_header->str(QStringLiteral("dh")).trimmed();
         try {
             // A run that lost a deadlock or serialization failure to another counter is run again.
             db().writeRetrying([this, suspended] { writeOnce(suspended); });
@@ -431,15 +432,34 @@ void PosSession::write(bool suspended)
             // A resumed sale whose lines another counter deleted or changed since.
             if (m_stored && e.isStale())
                 m_takenOver = true;
-            if (!e.isUniqueViolation() || m_stored)
-                throw;
             const QString clashed = m_header->str(QStringLiteral("dh")).trimmed();
-            const QString number = drawNumber();
-            if (number.isEmpty() || number == clashed)
+            const bool retry = e.isUniqueViolation() && !m_stored;
+            const QString number = retry || (!m_stored && clashed != before) ? drawAfterRefusal() : QString();
+            if (!retry || number.isEmpty() || number == clashed) {
+                if (!m_stored && clashed != before)
+                    showNumber(number.isEmpty() ? before : number);
                 throw;
+            }
             m_header->setValue(QStringLiteral("dh"), number);
         }
     }
+}
+
+QString PosSession::drawAfterRefusal() const
+{
+    try {
+        return drawNumber();
+    } catch (const DbError&) {
+        return {};  // the refusal is what is told
+    }
+}
+
+void PosSession::showNumber(const QString& number)
+{
+    // A number drawn inside a write that was rolled back is no number of the books: the sale
+    // shows one drawn as they stand now (or the one it had), and so do its lines.
+    m_header->setValue(QStringLiteral("dh"), number);
+    setLineNumbers(number);
 }
 
 void PosSession::writeOnce(bool suspended)
@@ -464,25 +484,7 @@ void PosSession::writeOnce(bool suspended)
     }
     // Every code the sale stores names a record stored now, held until the commit.
     RequireStoredMasters(*m_header, kind());
-    RequireStoredMasters(*m_lines, kind());
-    if (!m_stored) {
-        // The number drawn when the sale started may have been stored by another counter since.
-        QString number = m_header->str(QStringLiteral("dh")).trimmed();
-        const QVariant taken = d.scalar(QStringLiteral("select count(*) from ywhz where djlx = :k and dh = :dh"),
-                                        {{"k", kind()}, {"dh", number}});
-        if (taken.toInt() > 0) {
-            number = drawNumber();
-            if (number.isEmpty())
-                throw DbError(QStringLiteral("单据号超出范围！"));
-        }
-        m_header->setValue(QStringLiteral("dh"), number);
-        for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
-            m_header->setValue(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
-        m_header->setValue(QStringLiteral("gb"), suspended ? 1 : 0);
-        m_header->setValue(QStringLiteral("je"), amount);
-        m_header->updateBatch();
-        setLineNumbers(number);
-    } else {
+    if (m_stored) {
         // Claimed with the state it was resumed in: still suspended, as stored when it was resumed
         // (its version), with the same stored lines.
         QVariantMap values{{"id", m_storedId}, {"gb", suspended ? 1 : 0}, {"je", amount}, {"k", kind()}};
@@ -515,9 +517,31 @@ void PosSession::writeOnce(bool suspended)
         }
         setLineNumbers(m_header->str(QStringLiteral("dh")));
     }
+    RequireStoredMasters(*m_lines, kind());
     if (stockChecked)
         requireInStock(d, *m_lines, m_header->str(QStringLiteral("ckid")),
                        m_stored ? m_header->str(QStringLiteral("dh")) : QString());
+    if (!m_stored) {
+        // The number last, so that the numbers are held for the shortest time: the number drawn
+        // when the sale started may have been stored by another counter since, and another counter
+        // that started with the same number draws after this one's commit.
+        HoldDocumentNumbers(d, QStringLiteral("ywhz"), kind());
+        QString number = m_header->str(QStringLiteral("dh")).trimmed();
+        const QVariant taken = d.scalar(QStringLiteral("select count(*) from ywhz where djlx = :k and dh = :dh"),
+                                        {{"k", kind()}, {"dh", number}});
+        if (taken.toInt() > 0) {
+            number = drawNumber();
+            if (number.isEmpty())
+                throw DbError(QStringLiteral("单据号超出范围！"));
+        }
+        m_header->setValue(QStringLiteral("dh"), number);
+        for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
+            m_header->setValue(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
+        m_header->setValue(QStringLiteral("gb"), suspended ? 1 : 0);
+        m_header->setValue(QStringLiteral("je"), amount);
+        m_header->updateBatch();
+        setLineNumbers(number);
+    }
     for (int r = 0; r < m_lines->recordCount(); ++r) {
         m_lines->setRow(r);
         if (m_lines->rowStatus(r) != Query::RowStatus::Unchanged)

@@ -135,6 +135,10 @@ private:
     void openEmpty();
     void newHeader();
     QString drawNumber() const;
+    // A number drawn after a write was refused; empty when none could be drawn.
+    QString drawAfterRefusal() const;
+    // Gives the new sale and its lines the number shown after a refused write.
+    void showNumber(const QString& number);
     void write(bool suspended);
     void writeOnce(bool suspended);
     void setLineNumbers(const QString& number);

@@ -12,6 +12,7 @@ Tfrm_lsmlb::Tfrm_lsmlb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_lsmlb"));
     c.columns = columns();
     c.hasDetail = false;
+    c.ownRows = ReportOwnRowRules::totalRow("rq", "dh");
     setupReport(c);
 }
 

@@ -17,6 +17,7 @@ Tfrm_szhzb::Tfrm_szhzb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_szhzb"));
     c.columns = columns();
     c.size = QSize(760, 520);
+    c.ownRows = ReportOwnRowRules::totalRow("yhzhid", "yhzh");
     setupReport(c);
 }
 

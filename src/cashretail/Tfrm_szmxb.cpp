@@ -15,6 +15,7 @@ Tfrm_szmxb::Tfrm_szmxb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_szmxb"));
     c.columns = columns();
     c.size = QSize(820, 520);
+    c.ownRows = ReportOwnRowRules::statement("zy");
     setupReport(c);
     GridRoom::give(DBGridEh1, QStringLiteral("wldw"));
 }

@@ -79,8 +79,9 @@ void AllocationPickDialog::setupPick(const AllocationPickConfig& config)
     tick.kind = GridColumnKind::CheckBox;
     tick.footer = GridFooterKind::Text;
     tick.footerText = QStringLiteral("合计：");
-    // Money as the document lists show it.
-    const QString money = QStringLiteral("#,##0.00");
+    // Money as the lines it fills show it (prepare takes their pictures): thousands apart, the
+    // decimals an amount holds (33.333 settled is no 33.33).
+    const QString money = QStringLiteral("#,##0.00####");
     const QList<std::pair<QString, QString>> columns{{QStringLiteral("dh"), QStringLiteral("单号")},
                                                      {QStringLiteral("rq"), QStringLiteral("日期")},
                                                      {QStringLiteral("wldw"), config.partnerTitle},
@@ -95,9 +96,8 @@ void AllocationPickDialog::setupPick(const AllocationPickConfig& config)
         if (amount) {
             c.displayFormat = money;
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            // The sums are figures without the sign, as the footers of the documents show them.
+            // A sum reads as the figures it sums: the column's own picture.
             c.footer = GridFooterKind::Sum;
-            c.footerFormat = QStringLiteral("0.00");
         }
     }
     DBGridEh1->applyColumns();
@@ -132,6 +132,31 @@ void AllocationPickDialog::prepare()
     FillFilterChoices(ComboBox2, QStringLiteral("select xm from zyda order by bh"), QStringLiteral("xm"));
     DBEditEh2->clear();
     ado_pick->close();
+    showAmountsAsTheLines();
+}
+
+void AllocationPickDialog::showAmountsAsTheLines()
+{
+    Grid* lines = m_lines && m_lines->window() ? m_lines->window()->DBGridEh1 : nullptr;
+    if (!lines)
+        return;
+    const AllocationConfig& a = m_lines->config();
+    // Each amount of a row becomes the line's column of the same meaning.
+    const QList<std::pair<QString, QString>> amounts{{QStringLiteral("je"), a.totalField},
+                                                     {QStringLiteral("fkje"), a.settledBeforeField},
+                                                     {QStringLiteral("wfkje"), a.openField}};
+    bool changed = false;
+    for (const auto& [field, lineField] : amounts) {
+        const int lineColumn = lines->columnIndex(lineField);
+        GridColumn* c = DBGridEh1->column(field);
+        const QString picture = lineColumn >= 0 ? lines->queryModel()->pictureOf(lineColumn) : QString();
+        if (c && !picture.isEmpty() && c->displayFormat != picture) {
+            c->displayFormat = picture;
+            changed = true;
+        }
+    }
+    if (changed)
+        DBGridEh1->applyColumns();
 }
 
 void AllocationPickDialog::FormShow()

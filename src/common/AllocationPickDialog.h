@@ -59,6 +59,8 @@ protected:
 
 private:
     void tickAll(bool ticked);
+    // The amounts and their sums take the pictures of the line columns they fill.
+    void showAmountsAsTheLines();
 
     AllocationPickConfig m_config;
     QPointer<AllocationLines> m_lines;

@@ -368,9 +368,15 @@ PrintVariableList DocumentWindow::partnerPrintVariables(
 
 void DocumentWindow::loadAccountList()
 {
+    // Read again as each document is begun or shown: an account renamed meanwhile (here or on
+    // another workstation) shows its name as it is now.
+    const QList<DocumentField> fields = allFields();
+    if (std::none_of(fields.cbegin(), fields.cend(),
+                     [](const DocumentField& f) { return f.type == DocumentField::Type::Account; }))
+        return;
     Query* accounts = dm->query(QStringLiteral("ado_yhzh2"));
     accounts->open(QStringLiteral("select * from yhzh order by bh"));
-    for (const DocumentField& f : allFields()) {
+    for (const DocumentField& f : fields) {
         if (f.type != DocumentField::Type::Account)
             continue;
         auto* combo = findChild<DBLookupCombo*>(f.objectName);
@@ -945,6 +951,7 @@ void DocumentWindow::removeLineSetLine(int set)
 void DocumentWindow::ReloadDocument()
 {
     m_saveUnanswered = false;
+    loadAccountList();
     loadLines();
     Query* h = m_config.header;
     G.CurrentDocNo = h && h->isActive() && !h->isEmpty() ? h->str(QStringLiteral("dh")) : QString();
@@ -1024,6 +1031,7 @@ bool DocumentWindow::beginNewDocument()
     m_writingLineCode = false;
     G.CodeEdited = false;
     G.CodeBeforeEdit.clear();
+    loadAccountList();
     h->append();
     for (const char* flag : {"sh", "xz"})
         if (h->hasField(QLatin1String(flag)))
@@ -1392,19 +1400,27 @@ void DocumentWindow::ToolButton9Click()
     RefreshAuditCaption();
 }
 
+bool DocumentWindow::giveUpForMove(int step)
+{
+    const EditState state = editState();
+    if (state == EditState::Browse)
+        return true;
+    if (!Messages::confirm(step < 0 ? QStringLiteral("是否中止当前操作并上移一张！")
+                                    : QStringLiteral("是否中止当前操作并下移一张！")))
+        return false;
+    if (state == EditState::Edit)
+        onAbandonEdit();
+    setEditState(EditState::Browse);
+    cancelPending();
+    return true;
+}
+
 void DocumentWindow::moveDocument(int step)
 {
     Query* h = m_config.header;
     const EditState state = editState();
-    if (state != EditState::Browse) {
-        if (!Messages::confirm(step < 0 ? QStringLiteral("是否中止当前操作并上移一张！")
-                                        : QStringLiteral("是否中止当前操作并下移一张！")))
-            return;
-        if (state == EditState::Edit)
-            onAbandonEdit();
-        setEditState(EditState::Browse);
-        cancelPending();
-    }
+    if (!giveUpForMove(step))
+        return;
     if (state != EditState::New && h->isActive()) {
         if (holdsOneDocument(h, m_config.headerTable))
             stepStored(h, m_config.headerTable, m_config.kind, placeOf(h), step);

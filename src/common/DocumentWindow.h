@@ -463,6 +463,9 @@ protected:
     PrintVariableList partnerPrintVariables(std::initializer_list<std::pair<const char*, const char*>> fields) const;
     // Drops the pending changes of both datasets.
     void cancelPending();
+    // Before 前单 or 后单 (step < 0 or > 0): a new or changed document is given up when the clerk
+    // says so. False when the clerk keeps it.
+    bool giveUpForMove(int step);
 
 private:
     QWidget* makeEditor(const DocumentField& f, QWidget* parent);

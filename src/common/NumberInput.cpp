@@ -159,7 +159,9 @@ QValidator::State NumberValidator::validate(QString& input, int&) const
         return Invalid;
     }
     const TypedNumber n = ReadTypedNumber(input, m_kind, m_what);
-    if (n.outOfRange) {
+    // Past the keys' rule a figure is refused for its form only where it has more decimals than
+    // the kind holds: a field that showed it would be saved as another figure, or as none.
+    if (n.outOfRange || n.formRefused) {
         m_refusal = n.refusal;
         return Invalid;
     }

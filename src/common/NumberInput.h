@@ -73,9 +73,11 @@ enum class RefusedKey {
 
 // The validator of a number edit. Whatever way a text reaches the edit, typed, pasted (keys or
 // menu), dropped, it passes the rule of the keys (TypedByNumberKeys) and, where it reads as a
-// number, the range of the kind; anything else is refused whole and the text that stood is kept:
-// no text is ever filtered down to the characters the field takes. A text of the right characters
-// that is no number yet ("", ".", "1.2.3") passes, for the field's own check.
+// number, the range of the kind and the decimals it holds (a seventh decimal of an amount is
+// refused as it is typed, never left standing for a save to read as some other figure); anything
+// else is refused whole and the text that stood is kept: no text is ever filtered down to the
+// characters the field takes. A text of the right characters that is no number yet ("", ".",
+// "1.2.3") passes, for the field's own check.
 class NumberValidator : public QValidator {
     Q_OBJECT
 public:
@@ -98,7 +100,8 @@ private:
 };
 
 // Puts a NumberValidator on a number edit; a text it refuses while the user edits is undone and
-// said with a message ("请输入数字！", "金额超出范围！") once the edit has settled. A text that the
+// said with a message ("请输入数字！", "金额超出范围！", "'1.1234567'的小数位数不能超过6位！") once
+// the edit has settled. A text that the
 // program sets stands and is left to the field's own check. A typed key that is no part of a
 // number is said at once and handled as `refusedKey` says. Every number field of the program is
 // guarded here.

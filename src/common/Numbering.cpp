@@ -51,6 +51,17 @@ QString NewDocumentNumber(Database& db, const QString& prefix, const QString& ta
     return firstFreeNumber(&q, prefix, table, kind);
 }
 
+void HoldDocumentNumbers(Database& db, const QString& table, const QString& kind)
+{
+    // The first key of the advisory locks that stand for the numbers of a kind (the second is the
+    // table and kind hashed); the partners' advances use the first key 1.
+    constexpr int NumbersLockSpace = 2;
+    if (db.inTransaction() && db.dialect() == Dialect::PostgreSQL)
+        db.run(QStringLiteral("select pg_advisory_xact_lock(%1, hashtext(cast(:key as text)))").arg(NumbersLockSpace),
+               {{"key", table + QLatin1Char('/') + kind}})
+            .finish();
+}
+
 bool IsDocumentNumberTaken(const QString& previousNo, const QString& number, const QString& kind)
 {
     if (number == previousNo)

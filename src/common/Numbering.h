@@ -12,6 +12,12 @@ QString NewDocumentNumber(const QString& prefix, const QString& table, const QSt
 // The same, read on db: a save that takes its number inside its own transaction draws it there.
 QString NewDocumentNumber(Database& db, const QString& prefix, const QString& table, const QString& kind);
 
+// Inside a write transaction: holds the numbers of the kind in table until the transaction ends,
+// so that a number drawn there and stored is drawn by no other workstation meanwhile (which would
+// wait for this one's commit, only to find its number taken and run its whole write again). On
+// PostgreSQL a lock of its own per table and kind; SQLite's write already holds the whole file.
+void HoldDocumentNumbers(Database& db, const QString& table, const QString& kind);
+
 // True when another document of the kind already holds the number. A document that keeps the
 // number it was loaded or created with (previousNo) is never refused.
 bool IsDocumentNumberTaken(const QString& previousNo, const QString& number, const QString& kind);

@@ -253,7 +253,7 @@ void ReportWindow::ToolButton1Click()
     SetPrintVariables(m_config.printPartnerField.isEmpty()
                           ? PrintVariableList{}
                           : PartnerPrintVariables(m_config.result->str(m_config.printPartnerField).trimmed()));
-    OpenPrintForm(m_config.result);
+    OpenPrintForm(m_config.result, m_config.ownRows);
 }
 
 void ReportWindow::ToolButton2Click()

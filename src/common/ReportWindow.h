@@ -2,6 +2,7 @@
 #include "DisplayFormats.h"
 #include "Form.h"
 #include "Grid.h"
+#include "ReportData.h"
 
 #include <QDate>
 #include <QList>
@@ -83,6 +84,27 @@ inline ReportColumn rate(const char* field, const char* title, int width = 80)
 }
 } // namespace ReportColumns
 
+// The rows a report's builder adds of its own beside the rows of its documents (ReportConfig::ownRows).
+namespace ReportOwnRowRules {
+// A "合计" row under `labelField` without a key: a summary's, its name beside no code; a margin
+// list's, in the number column of a row without a date.
+inline ReportOwnRows totalRow(const char* keyField, const char* labelField)
+{
+    return {QLatin1String(keyField), QLatin1String(labelField), {QStringLiteral("合计")}, {}};
+}
+// A ledger's rows without a document number: its totals and the balances it carries forward, by
+// their labels under `labelField`.
+inline ReportOwnRows ledger(const char* labelField, const QStringList& totals, const QStringList& carried)
+{
+    return {QStringLiteral("dh"), QLatin1String(labelField), totals, carried};
+}
+// A statement's "上期结余" and "合计" rows.
+inline ReportOwnRows statement(const char* labelField)
+{
+    return ledger(labelField, {QStringLiteral("合计")}, {QStringLiteral("上期结余")});
+}
+} // namespace ReportOwnRowRules
+
 // What makes one report window.
 struct ReportConfig {
     QString caption;      // "采购汇总表"
@@ -105,6 +127,9 @@ struct ReportConfig {
     // The result's partner-code column ("wlid") where the print carries the partner block of the
     // current row's partner; such a report prints nothing while it has no rows.
     QString printPartnerField;
+    // The result's own rows where its builder adds them (its 合计, 上期结余 rows): its print neither
+    // sums nor counts them and, as the grid, shows no second total under the report's own.
+    ReportOwnRows ownRows;
 };
 
 // A report window: a read-only grid over its result dataset with footers and display formats, and

@@ -91,8 +91,10 @@ void Tfrm_printform::FormShow()
     // never moves the caller's cursor, so its grid has nothing to follow meanwhile.
     m_caller = RMDBDataSet(1);
     m_bookmark = m_caller ? m_caller->row() : -1;
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 4; ++n) {
         RMReport1->setDataSet(n, RMDBDataSet(n));
+        RMReport1->setOwnRows(n, PrintOwnRows(n));
+    }
 
     ADOQuery1->close();
     ADOQuery1->setParam(QStringLiteral("form"), G.PrintReportKey);

@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,10 +28,7 @@ QFont deviceFont(const ReportFont& f, double scale, const QPaintDevice* device, 
 // its text is never cut at the edge of its box.
 void fitToDevice(QFont& font, const QString& text, double width, const QPaintDevice* device)
 {
-    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
-    double widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const double widest = ReportText::deviceWidth(font, text, device);
     if (widest > width && widest > 0)
         font.setPointSizeF(std::max(0.1, font.pointSizeF() * width / widest * 0.98));
 }

@@ -75,6 +75,12 @@ void Report::setDataSet(int n, Query* dataSet)
         m_data.dataSets[n - 1] = dataSet;
 }
 
+void Report::setOwnRows(int n, const ReportOwnRows& rows)
+{
+    if (n >= 1 && n <= 4)
+        m_data.ownRows[n - 1] = rows;
+}
+
 PreparedReport Report::prepare() const
 {
     return ReportRenderer::prepare(m_template, m_data);

@@ -37,6 +37,8 @@ public:
     void clearVariables() { m_data.variables.clear(); }
     void setFieldAlias(int dataSet, const QString& field, const QString& alias) { m_data.setFieldAlias(dataSet, field, alias); }
     void setDataSet(int n, Query* dataSet);
+    // The rows of dataset n that are the report's own (its totals, the balance it carries forward).
+    void setOwnRows(int n, const ReportOwnRows& rows);
     Query* dataSet(int n) const { return m_data.dataSet(n); }
 
     PreparedReport prepare() const;

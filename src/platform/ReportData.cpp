@@ -58,3 +58,17 @@ QString ReportData::aliasOf(int dataSet, const QString& field) const
             return a.alias;
     return {};
 }
+
+bool ReportOwnRows::isOwnRow(const Query* dataSet, int row) const
+{
+    if (isEmpty() || !dataSet || row < 0 || row >= dataSet->recordCount())
+        return false;
+    const int key = dataSet->fieldIndex(keyField);
+    const int label = dataSet->fieldIndex(labelField);
+    if (key < 0 || label < 0)
+        return false;
+    if (!Query::valueToString(dataSet->valueAt(row, key)).trimmed().isEmpty())
+        return false;
+    const QString text = Query::valueToString(dataSet->valueAt(row, label)).trimmed();
+    return totals.contains(text) || carried.contains(text);
+}

@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <array>
+#include <vector>
+
 namespace ReportRenderer {
 namespace {
 
@@ -21,6 +24,7 @@ struct Context {
     int to = -1;
     int page = 0;       // 1-based
     int line = 0;       // number of the row within its section
+    bool summary = false;  // a summary band: the totals of its section or of the report
 };
 
 // A value as printed, with its number when it is one.
@@ -104,15 +108,23 @@ public:
             from = ctx.from;
             to = ctx.to;
         }
+        // The report's own rows (its totals, the balance it carries forward) are neither counted
+        // nor summed; a summary over rows that carry their own total prints no second one.
         if (function.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0) {
-            const double count = std::max(0, to - from + 1);
-            return format(QVariant(count), {});
+            int count = 0;
+            for (int r = from; r <= to; ++r)
+                count += isOwnRow(n, r) ? 0 : 1;
+            return format(QVariant(double(count)), {});
         }
         const int column = q ? q->fieldIndex(field) : -1;
         if (column < 0)
             unknown(written);
+        if (ctx.summary && m_data.ownRowsOf(n).carriesTotal())
+            return {};
         double sum = 0;
         for (int r = from; column >= 0 && r <= to; ++r) {
+            if (isOwnRow(n, r))
+                continue;
             const QVariant v = q->valueAt(r, column);
             sum += v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble() : v.toDouble();
         }
@@ -246,6 +258,25 @@ public:
         return {};
     }
 
+    // Whether a row of dataset n is one of the report's own; read once per dataset.
+    bool isOwnRow(int n, int row) const
+    {
+        if (n < 1 || n > 4)
+            return false;
+        std::vector<bool>& own = m_ownRows[size_t(n)];
+        if (!m_ownRowsRead[size_t(n)]) {
+            m_ownRowsRead[size_t(n)] = true;
+            const ReportOwnRows rule = m_data.ownRowsOf(n);
+            Query* q = set(n);
+            if (q && !rule.isEmpty()) {
+                own.assign(size_t(q->recordCount()), false);
+                for (int r = 0; r < q->recordCount(); ++r)
+                    own[size_t(r)] = rule.isOwnRow(q, r);
+            }
+        }
+        return row >= 0 && size_t(row) < own.size() && own[size_t(row)];
+    }
+
     void unknown(const QString& written) const
     {
         if (!written.isEmpty() && !m_unknown.contains(written))
@@ -258,6 +289,8 @@ private:
     QStringList m_declared;
     bool m_checkBareNames = true;
     mutable QStringList m_unknown;
+    mutable std::array<std::vector<bool>, 5> m_ownRows;
+    mutable std::array<bool, 5> m_ownRowsRead{};
 };
 
 // A band as it prints at one place: its items with their values, boxes relative to the band's top.
@@ -489,6 +522,7 @@ private:
     {
         const ReportBand& band = m_t.bands.at(bandIndex);
         ctx.page = int(m_out.pages.size());
+        ctx.summary = band.type == ReportBandType::Summary;
         if (ctx.dataSet <= 0)
             ctx.dataSet = std::max(1, band.dataSet);
         PrintedBand out;

@@ -18,7 +18,10 @@
 //
 // Expressions: a Field item names a field (or an alias, or "dsN.field"); a Variable item names a
 // variable; a Sum item sums (or counts) a field over the band's rows: a group footer its group, a
-// section summary the section, a page footer the rows of the page. Text items replace "[...]":
+// section summary the section, a page footer the rows of the page. The rows that the data marks as
+// the report's own (ReportData::ownRows: its totals, the balance it carries forward) are neither
+// summed nor counted, and a summary over a dataset that carries its own total prints no sum of it:
+// the report's total row is its total. Text items replace "[...]":
 // PAGE, PAGES, DATE, TIME, LINE (number of the row in its section), SUM(f), COUNT(f), a variable,
 // an alias, "dsN.field", a field of the band's dataset, or a variable the template declares;
 // anything else prints nothing and is listed in the prepared report's unknownNames.

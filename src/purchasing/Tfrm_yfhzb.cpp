@@ -17,6 +17,7 @@ Tfrm_yfhzb::Tfrm_yfhzb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_yfhzb"));
     c.columns = columns();
     c.size = QSize(760, 520);
+    c.ownRows = ReportOwnRowRules::totalRow("wlid", "wldw");
     setupReport(c);
 }
 

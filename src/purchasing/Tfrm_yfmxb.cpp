@@ -14,6 +14,7 @@ Tfrm_yfmxb::Tfrm_yfmxb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_yfmxb"));
     c.columns = columns();
     c.size = QSize(760, 520);
+    c.ownRows = ReportOwnRowRules::statement("jslb");
     setupReport(c);
 }
 

@@ -302,15 +302,8 @@ void RepairOrderWindow::moveOrder(int step)
     // As every document window moves: a new or changed order is given up first, when the clerk
     // says so; a new one gives way to the order the window stood on before it, without a move.
     const EditState state = editState();
-    if (state != EditState::Browse) {
-        if (!Messages::confirm(step < 0 ? QStringLiteral("是否中止当前操作并上移一张！")
-                                        : QStringLiteral("是否中止当前操作并下移一张！")))
-            return;
-        if (state == EditState::Edit)
-            onAbandonEdit();
-        setEditState(EditState::Browse);
-        cancelPending();
-    }
+    if (!giveUpForMove(step))
+        return;
     if (state != EditState::New) {
         try {
             StepRepairOrders(h, headerStates(), step);

@@ -87,8 +87,12 @@ QString RepairDiscountRefusal(const QString& discountText)
     const TypedNumber discount = ReadTypedNumber(discountText, NumberKind::Money, QStringLiteral("优惠金额"));
     if (discount.outOfRange)
         return discount.refusal;
-    if (discount.ok && discount.value < 0)
+    if ((discount.ok && discount.value < 0) || (discount.formRefused && discount.read < 0))
         return QStringLiteral("请输入数字！");
+    // A figure finer than an amount holds is a discount all the same: refused, never settled as
+    // no discount.
+    if (discount.formRefused)
+        return discount.refusal;
     return {};
 }
 

@@ -14,7 +14,8 @@ class Database;
 // on the day of that settlement and booked to the account then chosen; no receipt is rewritten.
 // Each receipt also keeps in xszr the discount granted with it, so that the discounts of an order
 // add up to all it was granted. A discount is stored as typed (up to the six decimals an amount
-// holds; one with more is refused where it is typed), and so is what it leaves to receive.
+// holds; one with more is refused where it is typed, and by the settlement), and so is what it
+// leaves to receive.
 
 // What the settlement dialog shows for the stored order.
 struct RepairSettlementProposal {
@@ -34,9 +35,10 @@ RepairSettlementProposal ProposeRepairSettlement(Database& db, const QString& nu
 // refuses (RepairDiscountRefusal).
 double RepairSettlementReceived(double receivable, const QString& discountText);
 
-// Why a discount cannot be granted: a negative one ("请输入数字！", as the minus key is refused), or
-// one beyond what an amount may be ("优惠金额超出范围！"); empty when it can (also for a text that
-// is no number, which counts as no discount).
+// Why a discount cannot be granted: a negative one ("请输入数字！", as the minus key is refused), one
+// beyond what an amount may be ("优惠金额超出范围！"), or one with more decimals than an amount
+// holds ("'1.1234567'的小数位数不能超过6位！"); empty when it can (also for a text that is no
+// number, which counts as no discount).
 QString RepairDiscountRefusal(const QString& discountText);
 
 

@@ -13,6 +13,7 @@ Tfrm_spxsmlb::Tfrm_spxsmlb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_spxsmlb"));
     c.columns = columns();
     c.hasDetail = false;
+    c.ownRows = ReportOwnRowRules::totalRow("rq", "dh");
     setupReport(c);
 }
 

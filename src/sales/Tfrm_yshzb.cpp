@@ -17,6 +17,7 @@ Tfrm_yshzb::Tfrm_yshzb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_yshzb"));
     c.columns = columns();
     c.size = QSize(760, 520);
+    c.ownRows = ReportOwnRowRules::totalRow("wlid", "wldw");
     setupReport(c);
 }
 

@@ -14,6 +14,7 @@ Tfrm_ysmxb::Tfrm_ysmxb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_ysmxb"));
     c.columns = columns();
     c.size = QSize(760, 520);
+    c.ownRows = ReportOwnRowRules::statement("jslb");
     setupReport(c);
 }
 

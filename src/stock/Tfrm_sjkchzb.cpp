@@ -17,6 +17,7 @@ Tfrm_sjkchzb::Tfrm_sjkchzb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_sjkchzb"));
     c.columns = columns();
     c.size = QSize(960, 560);
+    c.ownRows = ReportOwnRowRules::totalRow("bh", "lxmc");
     setupReport(c);
 }
 

@@ -16,6 +16,9 @@ Tfrm_sjkcmxb::Tfrm_sjkcmxb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_sjkcmxb"));
     c.columns = columns();
     c.size = QSize(720, 520);
+    // The month's "当前合计" and "当前累计" rows and the opening "上期结余" row.
+    c.ownRows = ReportOwnRowRules::ledger("djlx", {QStringLiteral("当前合计"), QStringLiteral("当前累计")},
+                                          {QStringLiteral("上期结余")});
     setupReport(c);
 }
 

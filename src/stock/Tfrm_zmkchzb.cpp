@@ -17,6 +17,7 @@ Tfrm_zmkchzb::Tfrm_zmkchzb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_zmkchzb"));
     c.columns = columns();
     c.size = QSize(1180, 560);
+    c.ownRows = ReportOwnRowRules::totalRow("bh", "lxmc");
     setupReport(c);
 }
 

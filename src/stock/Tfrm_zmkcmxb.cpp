@@ -15,6 +15,9 @@ Tfrm_zmkcmxb::Tfrm_zmkcmxb(QWidget* parent) : ReportWindow(parent)
     c.result = dm->query(QStringLiteral("ado_zmkcmxb"));
     c.columns = columns();
     c.size = QSize(1060, 540);
+    // The month's "当前合计" and "当前累计" rows and the opening "上期结余" row.
+    c.ownRows = ReportOwnRowRules::ledger("djlx", {QStringLiteral("当前合计"), QStringLiteral("当前累计")},
+                                          {QStringLiteral("上期结余")});
     setupReport(c);
 }
 

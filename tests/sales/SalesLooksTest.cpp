@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<bool>("listed");
         QTest::addColumn<QStringList>("footers");  // 总金额, 已结算金额, 未结算金额
         QTest::newRow("before 查询") << false << QStringList{"0.00", "0.00", "0.00"};
-        QTest::newRow("listed") << true << QStringList{"1950.50", "30.00", "1920.50"};
+        QTest::newRow("listed") << true << QStringList{"1,950.50", "30.00", "1,920.50"};
     }
     void deliveryPickSums()
     {

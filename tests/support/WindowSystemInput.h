@@ -19,6 +19,8 @@ public:
     template <typename Delivery>
     static bool handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
                                const QString& text, bool autorep, ushort count);
+    template <typename Delivery>
+    static void handleWindowActivated(QWindow* window, Qt::FocusReason reason);
 };
 
 // A click on a button as the window system hands it over: it waits in the queue until an event
@@ -45,4 +47,12 @@ inline void queueKey(QWidget* window, Qt::Key key, const QString& text)
                                                false, 1);
     W::handleKeyEvent<W::AsynchronousDelivery>(window->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier, text,
                                                false, 1);
+}
+
+// The window manager gives `window` (a top-level widget) the keyboard, as it does for the window
+// beneath one that closed; queued the same way.
+inline void queueActivation(QWidget* window)
+{
+    using W = QWindowSystemInterface;
+    W::handleWindowActivated<W::AsynchronousDelivery>(window->windowHandle(), Qt::ActiveWindowFocusReason);
 }
