@@ -55,12 +55,55 @@ QString lines(const QString& text)
 // font that has it, the system's sans-serif first. What is found is kept per face and character.
 class Substitutes {
 public:
+    // The runs of the text to draw in another family than the font's (positions in UTF-16 units,
+    // as the layout counts them); none for most texts.
+    QList<QTextLayout::FormatRange> runs(const QFont& font, const QString& text)
+    {
+        QList<QTextLayout::FormatRange> ranges;
+        Face* face = nullptr;  // looked up at the first character past ASCII
+        const QMutexLocker lock(&m_mutex);
+        for (qsizetype i = 0; i < text.size();) {
+            const QChar ch = text.at(i);
+            if (ch.unicode() < 0x80) {  // letters, digits and signs of ASCII: every font draws them
+                ++i;
+                continue;
+            }
+            char32_t c = ch.unicode();
+            int length = 1;
+            if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(ch, text.at(i + 1));
+                length = 2;
+            }
+            if (!face)
+                face = &faceOf(font);
+            const QString family = familyFor(*face, font, c);
+            if (!family.isEmpty()) {
+                if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == i
+                    && ranges.last().format.fontFamilies().toStringList() == QStringList{family}) {
+                    ranges.last().length += length;
+                } else {
+                    QTextLayout::FormatRange range;
+                    range.start = int(i);
+                    range.length = length;
+                    range.format.setFontFamilies(QStringList{family});
+                    ranges << range;
+                }
+            }
+            i += length;
+        }
+        return ranges;
+    }
+
+private:
+    struct Face {
+        QRawFont raw;
+        QHash<char32_t, QString> substitutes;
+    };
+
     // The family to draw `c` in instead of the font's own; empty when the font draws it (or lacks
     // it, so that Qt finds another), or when no installed font has it.
-    QString familyFor(const QFont& font, char32_t c)
+    QString familyFor(Face& face, const QFont& font, char32_t c)
     {
-        const QMutexLocker lock(&m_mutex);
-        Face& face = faceOf(font);
         const auto known = face.substitutes.constFind(c);
         if (known != face.substitutes.cend())
             return *known;
@@ -82,12 +125,6 @@ public:
         face.substitutes.insert(c, family);
         return family;
     }
-
-private:
-    struct Face {
-        QRawFont raw;
-        QHash<char32_t, QString> substitutes;
-    };
 
     Face& faceOf(const QFont& font)
     {
@@ -162,39 +199,10 @@ Substitutes& substitutes()
     return instance;
 }
 
-// The runs of the text to draw in another family than the font's (positions in UTF-16 units, as
-// the layout counts them); none for most texts.
+// The runs of the text to draw in another family than the font's; none for most texts.
 QList<QTextLayout::FormatRange> substitutions(const QFont& font, const QString& text)
 {
-    QList<QTextLayout::FormatRange> ranges;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar ch = text.at(i);
-        if (ch.unicode() < 0x80) {  // letters, digits and signs of ASCII: every font draws them
-            ++i;
-            continue;
-        }
-        char32_t c = ch.unicode();
-        int length = 1;
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(ch, text.at(i + 1));
-            length = 2;
-        }
-        const QString family = substitutes().familyFor(font, c);
-        if (!family.isEmpty()) {
-            if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == i
-                && ranges.last().format.fontFamilies().toStringList() == QStringList{family}) {
-                ranges.last().length += length;
-            } else {
-                QTextLayout::FormatRange range;
-                range.start = int(i);
-                range.length = length;
-                range.format.setFontFamilies(QStringList{family});
-                ranges << range;
-            }
-        }
-        i += length;
-    }
-    return ranges;
+    return substitutes().runs(font, text);
 }
 
 // Lays the text out in lines of the width (in the layout's units); returns the height of the lines.

@@ -330,20 +330,6 @@ struct OrdersStatement {
     QVariantMap params;
 };
 
-OrdersStatement ordersIn(const QStringList& states)
-{
-    if (states.size() == 1)
-        return {QStringLiteral("select * from wxhz where zt = :zt order by rq, id"), {{QStringLiteral("zt"), states.first()}}};
-    QStringList names;
-    QVariantMap params;
-    for (int i = 0; i < states.size(); ++i) {
-        names << QStringLiteral(":zt%1").arg(i);
-        params.insert(QStringLiteral("zt%1").arg(i), states.at(i));
-    }
-    return {QStringLiteral("select * from wxhz where zt in (%1) order by rq, id").arg(names.join(QStringLiteral(", "))),
-            params};
-}
-
 // The condition on the state of the orders in `states`, with its values.
 OrdersStatement stateCondition(const QStringList& states)
 {
@@ -356,6 +342,13 @@ OrdersStatement stateCondition(const QStringList& states)
         params.insert(QStringLiteral("zt%1").arg(i), states.at(i));
     }
     return {QStringLiteral("zt in (%1)").arg(names.join(QStringLiteral(", "))), params};
+}
+
+// Every order in `states`, oldest first.
+OrdersStatement ordersIn(const QStringList& states)
+{
+    const OrdersStatement condition = stateCondition(states);
+    return {QStringLiteral("select * from wxhz where %1 order by rq, id").arg(condition.sql), condition.params};
 }
 
 // The select of a header walking the orders in `states`: the one order it stands on, by its id,

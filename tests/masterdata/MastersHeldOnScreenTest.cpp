@@ -600,6 +600,15 @@ private slots:
         auto other = set.openSecondConnection();
         MessageRecorder messages;
         QString written;
+        // The other workstation acts, then 保存; an editor left open by a refusal is closed.
+        const auto saveAfterOther = [&](QWidget* e, const std::function<void()>& save) {
+            other->exec(meanwhile);
+            save();
+            if (e->isVisible()) {
+                messages.queue(Messages::Answer::Yes);
+                e->close();
+            }
+        };
         if (editor == "partner") {
             G.PartnerKind = 2;
             auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
@@ -613,12 +622,7 @@ private slots:
                 e->sxBox->setCurrentText("供应商");
                 RecordBinder::setLookupCode(e->jbrBox, "E1");
                 RecordBinder::setLookupCode(e->dxbmBox, "R1");
-                other->exec(meanwhile);
-                e->BitBtn1Click();
-                if (e->isVisible()) {
-                    messages.queue(Messages::Answer::Yes);
-                    e->close();
-                }
+                saveAfterOther(e, [e] { e->BitBtn1Click(); });
                 return 0;
             });
             w->ToolButton1Click();
@@ -631,12 +635,7 @@ private slots:
                 e->codeEdit->setText("E2");
                 e->nameEdit->setText("李四");
                 RecordBinder::setLookupCode(e->bmbhBox, "D1");
-                other->exec(meanwhile);
-                e->BitBtn1Click();
-                if (e->isVisible()) {
-                    messages.queue(Messages::Answer::Yes);
-                    e->close();
-                }
+                saveAfterOther(e, [e] { e->BitBtn1Click(); });
                 return 0;
             });
             l->ToolButton1Click();

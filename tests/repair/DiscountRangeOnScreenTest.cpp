@@ -1,6 +1,7 @@
 #include "ForeignText.h"
 #include "KeyScript.h"
 #include "Query.h"
+#include "RepairFixture.h"
 #include "RepairOrders.h"
 #include "RepairSettlement.h"
 #include "Settings.h"
@@ -24,18 +25,6 @@ using namespace KeyScript;
 namespace {
 const char* kOrder = "QX2026120001";
 
-// A finished order of 300 (labour 120, materials 130, fees 50) and two accounts.
-void addFinishedOrder(Database& db)
-{
-    db.exec("insert into yhzh (bh, mc) values ('01', '现金'), ('07', '工商银行')");
-    StoreRecord(db, "wldw", "bh", {{"bh", "K01"}, {"mc", "上海顺达物流有限公司"}});
-    db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, wlid, wldw, jbr, cph) values ('QX2026120001', '99', "
-            "'2026-12-10', '已完工', 0, '2026-12-11', 0, 'K01', '上海顺达物流有限公司', '周杰', '沪A12345')");
-    db.exec("insert into wxxmmx (dh, bh, mc, xz, gs, dj, je) values ('QX2026120001', 'XM01', '更换机油', '维修', 1.5, 80, 120)");
-    db.exec("insert into ywmx (dh, djlx, djlxmc, wxdjlx, wxdh, bh, mc, xz1, sl, dj, je) values "
-            "('LL2026120001', '24', '领料单', '99', 'QX2026120001', 'JY001', '机油', '维修', 2, 65, 130)");
-    db.exec("insert into wxfymx (dh, bh, mc, je) values ('QX2026120001', 'FY01', '拖车费', 50)");
-}
 
 Tfrm_wxjs* shownSettlement()
 {
@@ -94,7 +83,7 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         LoadSystemSettings();
-        addFinishedOrder(db);
+        RepairFixture::addFinishedOrder(db);
         RecomputeRepairOrderAmount(db, kOrder);
         MessageRecorder recorder;
         Tfrm_wxjs* js = shownSettlement();
@@ -135,7 +124,7 @@ private slots:
         QFETCH(QString, message);
         TestAccountSet set;
         Database& db = set.db();
-        addFinishedOrder(db);
+        RepairFixture::addFinishedOrder(db);
         MessageRecorder recorder;
         QVERIFY(!SettleRepairOrder(db, kOrder, "", discount));
         QVERIFY(!SettleRepairOrder(db, kOrder, "现金", discount));

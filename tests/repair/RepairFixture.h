@@ -5,6 +5,7 @@
 #include "MasterDemoData.h"
 #include "RepairDemoData.h"
 #include "Settings.h"
+#include "TestSupport.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -78,6 +79,20 @@ inline void addHeldOrder(Database& db, const QString& zt)
             {{"dh", heldOrderNumber()}, {"zt", zt}});
     db.exec("insert into wxxmmx (dh, bh, mc, je, wgrq) values (:dh, 'XM01', '保养', 100, '2026-12-11')",
             {{"dh", heldOrderNumber()}});
+}
+
+// A finished order QX2026120001 of 300 (labour 120, materials 130, fees 50) of partner K01, and two
+// accounts (01 现金, 07 工商银行).
+inline void addFinishedOrder(Database& db)
+{
+    db.exec("insert into yhzh (bh, mc) values ('01', '现金'), ('07', '工商银行')");
+    StoreRecord(db, "wldw", "bh", {{"bh", "K01"}, {"mc", "上海顺达物流有限公司"}});
+    db.exec("insert into wxhz (dh, djlx, rq, zt, fx, wgrq, je, wlid, wldw, jbr, cph) values ('QX2026120001', '99', "
+            "'2026-12-10', '已完工', 0, '2026-12-11', 0, 'K01', '上海顺达物流有限公司', '周杰', '沪A12345')");
+    db.exec("insert into wxxmmx (dh, bh, mc, xz, gs, dj, je) values ('QX2026120001', 'XM01', '更换机油', '维修', 1.5, 80, 120)");
+    db.exec("insert into ywmx (dh, djlx, djlxmc, wxdjlx, wxdh, bh, mc, xz1, sl, dj, je) values "
+            "('LL2026120001', '24', '领料单', '99', 'QX2026120001', 'JY001', '机油', '维修', 2, 65, 130)");
+    db.exec("insert into wxfymx (dh, bh, mc, je) values ('QX2026120001', 'FY01', '拖车费', 50)");
 }
 
 } // namespace RepairFixture
