@@ -101,9 +101,8 @@ private:
 
 // Puts a NumberValidator on a number edit; a text it refuses while the user edits is undone and
 // said with a message ("请输入数字！", "金额超出范围！", "'1.1234567'的小数位数不能超过6位！") once
-// the edit has settled. A text that the
-// program sets stands and is left to the field's own check. A typed key that is no part of a
-// number is said at once and handled as `refusedKey` says. Every number field of the program is
-// guarded here.
+// the edit has settled. A text that the program sets stands and is left to the field's own check.
+// A typed key that is no part of a number is said at once and handled as `refusedKey` says. Every
+// number field of the program is guarded here.
 NumberValidator* GuardNumberEdit(QLineEdit* edit, NumberKind kind, const QString& what, bool negative = false,
                                  RefusedKey refusedKey = RefusedKey::Keep);

@@ -14,8 +14,9 @@ class Report;
 // designs, imports, exports and deletes templates. The caller hands over its datasets
 // (OpenPrintForm) with the rows a report's dataset carries of its own, the key and the variable
 // pairs (G.PrintReportKey, PrintVarCount, PrintVarNames, PrintVarValues). Template changes stay in
-// the list until the window closes; closing numbers the list 1..n and writes it in one transaction. When that fails, the error is shown and the window
-// stays open; when it fails again, the user is asked whether to leave without the changes.
+// the list until the window closes; closing numbers the list 1..n and writes it in one
+// transaction. When that fails, the error is shown and the window stays open; when it fails
+// again, the user is asked whether to leave without the changes.
 class Tfrm_printform : public Form {
     Q_OBJECT
 public:
