@@ -24,7 +24,7 @@ using namespace KeyScript;
 
 // Several retail counters, each a program of its own on its own connection, selling at the same
 // moment goods of which there is plenty: every sale is stored, none is refused, the server finds no
-// deadlock, and four counters together store more sales a second than one counter alone. (The
+// deadlock, and on the server four counters together store more sales a second than one alone. (The
 // counters once held the goods of a sale shared, for the check of the codes it stores, and then
 // asked for them exclusively, for the stock check: two counters selling the same goods each waited
 // for the other, and most sales were refused.)
@@ -209,8 +209,12 @@ private slots:
             QCOMPARE(deadlocks(db), deadlocksBefore);
         }
         qInfo("sales in %d ms: one counter %d, four counters %d", kSellMilliseconds, alone.paid, four.paid);
-        QVERIFY2(four.paid > alone.paid,
-                 qPrintable(QStringLiteral("four counters stored %1 sales, one alone %2").arg(four.paid).arg(alone.paid)));
+        // The embedded database writes one transaction at a time for the whole file: what four
+        // counters store there beside one depends on the machine's spare cores alone. The server
+        // writes them side by side.
+        if (pg)
+            QVERIFY2(four.paid > alone.paid,
+                     qPrintable(QStringLiteral("four counters stored %1 sales, one alone %2").arg(four.paid).arg(alone.paid)));
     }
 };
 
