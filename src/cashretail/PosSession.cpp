@@ -85,15 +85,20 @@ void PosSettings::save(Database& db, PosSettings s)
                              {"djxg", int(s.allowPriceChange)},
                              {"thxg", int(s.allowReturn)}};
     Transaction t(db);
+    // The customer, warehouse and account named are stored now, held until the commit; their
+    // names as stored.
+    QList<QVariantMap> rows{values};
+    RequireStoredMasters(db, QStringLiteral("pospz"), rows);
+    const QVariantMap& checked = rows.front();
     const int changed = db.exec(QStringLiteral("update pospz set wlid = :wlid, wldw = :wldw, ckid = :ckid, ck = :ck, "
                                                "yhzhid = :yhzhid, yhzh = :yhzh, dwxg = :dwxg, ckxg = :ckxg, yhxg = :yhxg, "
                                                "slxg = :slxg, zkxg = :zkxg, djxg = :djxg, thxg = :thxg"),
-                                values);
+                                checked);
     if (changed == 0)
         db.exec(QStringLiteral("insert into pospz (wlid, wldw, ckid, ck, yhzhid, yhzh, dwxg, ckxg, yhxg, slxg, zkxg, djxg, "
                                "thxg) values (:wlid, :wldw, :ckid, :ck, :yhzhid, :yhzh, :dwxg, :ckxg, :yhxg, :slxg, :zkxg, "
                                ":djxg, :thxg)"),
-                values);
+                checked);
     t.commit();
 }
 

@@ -393,10 +393,16 @@ bool Tfrm_lsd::DBEditEh5KeyDown(int key, Qt::KeyboardModifiers modifiers)
 void Tfrm_lsd::pay()
 {
     auto* d = WindowRegistry::instance<Tfrm_lssk>();
-    d->setSession(&m_session);
-    Modal::exec(d);
+    d->setSession(&m_session, this);
+    // Emptied as the payment opens: what is typed behind its paying Enter may reach the box
+    // before the payment is back here.
     DBEditEh5->clear();
+    Modal::exec(d);
     showSale();
+    // The counter takes the keyboard back at once, for the next code typed: the window system
+    // would give it back only when it sees fit, if at all.
+    if (isVisible() && !isActiveWindow())
+        activateWindow();
 }
 
 void Tfrm_lsd::suspend()

@@ -5,6 +5,7 @@
 #include "NumberInput.h"
 #include "NumberFormat.h"
 #include "PosSession.h"
+#include "WaitBox.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -77,9 +78,13 @@ void Tfrm_lssk::Edit1Enter()
     if (!m_session || Edit1->text().trimmed().isEmpty())
         return;
     try {
-        // A tender short of the amount due does nothing.
-        if (m_session->pay(Edit1->text()))
+        // A tender short of the amount due does nothing. The clerk types the next code at once,
+        // into this window until it has gone: what was typed by now is taken in before it goes,
+        // for the counter's code box, and the counter takes the keyboard as it goes.
+        if (m_session->pay(Edit1->text())) {
+            WaitBox::takeTypedAhead(m_counter);
             accept();
+        }
     } catch (const DbError& e) {
         // Nothing was stored: the sale stays on the counter and the dialog open; unless another
         // counter has paid, deleted or changed the resumed sale since, which this counter then

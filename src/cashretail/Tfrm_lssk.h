@@ -1,6 +1,8 @@
 #pragma once
 #include "Form.h"
 
+#include <QPointer>
+
 class PosSession;
 class QLabel;
 class QLineEdit;
@@ -16,7 +18,12 @@ class Tfrm_lssk : public Form {
     Q_OBJECT
 public:
     explicit Tfrm_lssk(QWidget* parent = nullptr);
-    void setSession(PosSession* session) { m_session = session; }
+    // The sale to pay, and the counter's window, which takes the keyboard when the sale is paid.
+    void setSession(PosSession* session, QWidget* counter = nullptr)
+    {
+        m_session = session;
+        m_counter = counter;
+    }
 
     QLabel* Label11;   // 应收金额
     QLineEdit* Edit1;  // 收款金额
@@ -31,4 +38,5 @@ protected:
 
 private:
     PosSession* m_session = nullptr;
+    QPointer<QWidget> m_counter;
 };

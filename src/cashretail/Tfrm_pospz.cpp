@@ -199,9 +199,10 @@ void Tfrm_pospz::BitBtn1Click()
         Messages::information(QStringLiteral("存盘成功！"));
         r->cancelBatch();
         r->open(QStringLiteral("select * from pospz order by rid"));
-    } catch (const DbError&) {
-        // What was typed stays in the dialog.
-        Messages::information(QStringLiteral("存盘失败，请重试！"));
+    } catch (const DbError& e) {
+        // What was typed stays in the dialog; a customer, warehouse or account deleted meanwhile
+        // is named.
+        Messages::information(e.isRelatedChange() ? e.message() : QStringLiteral("存盘失败，请重试！"));
     }
     LoadPosSettings();
 }

@@ -36,7 +36,6 @@ Tfrm_szxm::Tfrm_szxm(QWidget* parent) : Form(parent)
     items.rightDelete = QStringLiteral("070802");
     items.rightChange = QStringLiteral("070803");
     items.duplicateTest = false;
-    items.renameKind = QStringLiteral("szxm");
 
     PageControl1 = new QTabWidget;
     TabSheet1 = new CategoryTree(items, ToolButton1, ToolButton3);

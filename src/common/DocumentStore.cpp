@@ -28,12 +28,11 @@ QString StaleDocumentMessage(const DbError& error)
     return error.cause() == DbError::Cause::Gone ? DocumentDeletedMessage() : DocumentStateChangedMessage();
 }
 
-DbError RelatedRecordRefusal(const QString& record, bool deleted)
+DbError RelatedRecordRefusal(const QString& record, bool deleted, const QString& what)
 {
-    const QString text = deleted
-        ? QStringLiteral("%1 已被其他工作站删除，单据没有保存。请去掉与它有关的内容后再保存！")
-        : QStringLiteral("%1 已被其他工作站修改，单据没有保存。请重新选取后再保存！");
-    return DbError(DbError::Cause::RelatedChanged, text.arg(record.trimmed()));
+    const QString text = deleted ? QStringLiteral("%1 已被其他工作站删除，%2没有保存。请去掉与它有关的内容后再保存！")
+                                 : QStringLiteral("%1 已被其他工作站修改，%2没有保存。请重新选取后再保存！");
+    return DbError(DbError::Cause::RelatedChanged, text.arg(record.trimmed(), what));
 }
 
 void RequireStoredAsRead(Query& header)

@@ -25,8 +25,9 @@ QString StaleDocumentMessage(const DbError& error);
 // "… 已被其他工作站修改，单据没有保存。请重新选取后再保存！". Thrown inside the save's transaction;
 // every save of the document bases shows its message as it stands and keeps what was typed (the
 // saved document itself was not stale). A refusal worded otherwise is thrown as
-// DbError(DbError::Cause::RelatedChanged, text) and shown as it stands too.
-DbError RelatedRecordRefusal(const QString& record, bool deleted);
+// DbError(DbError::Cause::RelatedChanged, text) and shown as it stands too. `what` is what was not
+// saved: 单据, or 记录 for a master record.
+DbError RelatedRecordRefusal(const QString& record, bool deleted, const QString& what = QStringLiteral("单据"));
 
 // Inside a write transaction: reads the stored header of the header dataset's current row again,
 // locked until the transaction ends, and refuses (DbError, cause Gone or Changed) when it is no

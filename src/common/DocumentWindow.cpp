@@ -1127,6 +1127,8 @@ void DocumentWindow::ToolButton3Click()
             showStoredAfterRefusal();
             return;
         }
+        // The accounts too, as they are called now: the stored header may name one renamed since.
+        loadAccountList();
     } catch (const DbError& e) {
         Messages::information(QStringLiteral("读取单据失败：%1").arg(e.message()));
         return;
@@ -1321,6 +1323,12 @@ void DocumentWindow::ToolButton4Click()
         return;
     Messages::information(m_config.savedMessage);
     setEditState(EditState::Browse);
+    // The save took the account's name as stored now: the box names the accounts so too.
+    try {
+        loadAccountList();
+    } catch (const DbError&) {
+        // Read again as the next document is begun or shown.
+    }
     ApplyEditState();
     G.CurrentDocNo = h->str(QStringLiteral("dh"));
 }
@@ -1913,16 +1921,26 @@ bool DocumentWindow::stockLimitAccepts()
         return Messages::show({QStringLiteral("警告"), text, Messages::Icon::Warning, Messages::Buttons::YesNo,
                                Messages::Answer::Yes}) == Messages::Answer::Yes;
     };
-    if (G.WarnSafeStock) {
-        const int stock = CurrentStock(QStringLiteral("bh"), code, warehouse);
-        if (check == S::Inbound && maxStock > 0 && stock + qty > maxStock
-            && !ask(QStringLiteral("%1大于最大库存：%2是否继续？").arg(stock + qty).arg(maxStock)))
-            return false;
-        if (check == S::Outbound && minStock > 0 && stock - qty < minStock
-            && !ask(QStringLiteral("%1小于最小库存：%2是否继续？").arg(stock - qty).arg(minStock)))
-            return false;
+    if (check == S::Inbound) {
+        if (G.WarnSafeStock && maxStock > 0) {
+            const int stock = CurrentStock(QStringLiteral("bh"), code, warehouse);
+            if (stock + qty > maxStock && !ask(QStringLiteral("%1大于最大库存：%2是否继续？").arg(stock + qty).arg(maxStock)))
+                return false;
+        }
+        return true;
     }
-    if (check == S::Outbound && !G.AllowNegativeStock && qty > CurrentStock(QStringLiteral("bh"), code, warehouse)) {
+    if (!G.WarnSafeStock && G.AllowNegativeStock)
+        return true;
+    // What the line may take: the warehouse's stock, with what the document being changed issues
+    // of the goods as stored given back as far as its other lines do not take it again, as 保存
+    // counts it.
+    const QString stored = editState() == EditState::Edit ? G.CurrentDocNo : QString();
+    const int available =
+        OutboundLineAvailable(*m_config.header->database(), *l, l->row(), code, warehouse, m_config.kind, stored);
+    if (G.WarnSafeStock && minStock > 0 && available - qty < minStock
+        && !ask(QStringLiteral("%1小于最小库存：%2是否继续？").arg(available - qty).arg(minStock)))
+        return false;
+    if (!G.AllowNegativeStock && qty > available) {
         Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include "Tdm.h"
 
-#include <QRegularExpression>
 
 bool StrDiffers(const QString& a, const QString& b)
 {
@@ -84,77 +83,4 @@ bool IsRecordInUseHeld(const QString& kind, const QString& code)
                    .arg(QLatin1String(row->first), QLatin1String(row->second), db->lockRows()),
                {{"code", code.trimmed()}});
     return IsRecordInUse(kind, code);
-}
-
-namespace {
-// "update t set a = :p, b = :q where ..." touching only the rows where a or b holds another value:
-// a row whose copy is already right is not written (and keeps its version, so that a window holding
-// its document is not told that another workstation changed it).
-QString onlyWhereDifferent(const QString& sql)
-{
-    static const QRegularExpression shape(QStringLiteral("^update (\\w+) set (.+) where (.+)$"));
-    const QRegularExpressionMatch m = shape.match(sql);
-    if (!m.hasMatch())
-        return sql;
-    QStringList differs;
-    for (const QString& assignment : m.captured(2).split(QLatin1Char(','))) {
-        const QStringList sides = assignment.split(QLatin1Char('='));
-        differs << QStringLiteral("coalesce(%1, '') <> %2").arg(sides.at(0).trimmed(), sides.at(1).trimmed());
-    }
-    return QStringLiteral("%1 and (%2)").arg(sql, differs.join(QStringLiteral(" or ")));
-}
-} // namespace
-
-void CascadeRename(const QString& kind, const QString& extra1, const QString& extra2, const QString& newValue,
-                   const QString& code)
-{
-    // Each statement sets :new (and :x1, :x2) where the record's code is :code.
-    static const QHash<QString, QStringList> statements = {
-        {"spfl", {"update spda set lxmc = :new where lxbm = :code", "update ywmx set lxmc = :new where lxbm = :code"}},
-        {"spdamc", {"update ywmx set mc = :new where bh = :code"}},
-        {"spdatxm", {"update ywmx set txm = :new where bh = :code"}},
-        {"spdagg", {"update ywmx set gg = :new where bh = :code"}},
-        {"spdadw", {"update ywmx set dw = :new where bh = :code"}},
-        {"spdalx", {"update ywmx set lxbm = :x1, lxmc = :new where bh = :code"}},
-        {"wlfl", {"update wldw set lxmc = :new where lxbm = :code"}},
-        {"wldw",
-         {"update ywhz set wldw = :new where wlid = :code", "update wxhz set wldw = :new where wlid = :code",
-          "update clda set wldw = :new where wlid = :code", "update clda set sbdw = :new where sbdwid = :code"}},
-        {"ckda",
-         {"update ywhz set ck = :new where ckid = :code", "update ywhz set ck1 = :new where ckid1 = :code",
-          "update ywmx set ck = :new where ckid = :code"}},
-        {"bmda",
-         {"update ywhz set bm = :new where bmid = :code", "update zyda set bmmc = :new where bmbh = :code",
-          "update wxhz set bm = :new where bmid = :code", "update wxxmmx set bm = :new where bmid = :code"}},
-        {"zyda",
-         {"update ywhz set jbr = :new where jbrid = :code", "update wldw set jbr = :new where jbrbh = :code",
-          "update clda set zy = :new where zyid = :code", "update wxhz set jbr = :new where jbrid = :code",
-          "update wxhz set gcs = :new where gcsid = :code", "update wxxmmx set wxr = :new where wxrid = :code",
-          "update wxxmmx set jyy = :new where jyyid = :code"}},
-        {"dxsz", {"update wldw set dxfl = :new where dxbm = :code"}},
-        {"yhzh", {"update ywhz set yhzh = :new where yhzhid = :code"}},
-        {"szxm", {"update ywmx set mc = :new where bh = :code and djlx in ('20', '21')"}},
-        {"qclx", {"update clda set qclx = :new where qclxid = :code", "update wxhz set qclx = :new where qclxid = :code"}},
-        {"wxgy",
-         {"update wxxm set wxgymc = :new where wxgyid = :code", "update wxxmmx set wxgymc = :new where wxgyid = :code"}},
-        {"wxlx", {"update wxhz set wxlx = :new where wxlxid = :code"}},
-        {"wxxm", {"update wxxmmx set mc = :new, wxgyid = :x1, wxgymc = :x2 where bh = :code"}},
-        {"wxgz", {"update wxgzmx set mc = :new where bh = :code"}},
-        {"qtfy", {"update wxfymx set mc = :new where bh = :code"}},
-    };
-    const auto it = statements.constFind(kind);
-    if (it == statements.constEnd())
-        throw DbError(QStringLiteral("未知的更名类型：%1").arg(kind));
-    const QVariantMap values{{"new", newValue.trimmed()},
-                             {"code", code.trimmed()},
-                             {"x1", extra1.trimmed()},
-                             {"x2", extra2.trimmed()}};
-    Database* db = dm->ADOConnection1;
-    // Run again when it lost a deadlock to a save that holds one of the rows it writes.
-    db->writeRetrying([&] {
-        Transaction transaction(*db);
-        for (const QString& sql : *it)
-            dm->ado_yw->execSql(onlyWhereDifferent(sql), values);
-        transaction.commit();
-    });
 }

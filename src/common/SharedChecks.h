@@ -20,9 +20,3 @@ bool IsRecordInUse(const QString& kind, const QString& code);
 // the whole set), so that the answer holds until the write commits against every writer that
 // locks the record too. Same kinds as IsRecordInUse.
 bool IsRecordInUseHeld(const QString& kind, const QString& code);
-
-// Writes a master record's new name (or barcode, specification, unit, category) into every stored
-// copy, in one transaction. extra1/extra2 carry the second and third values of the kinds that
-// copy more than one value (spdalx: the category code; wxxm: the process code and name).
-void CascadeRename(const QString& kind, const QString& extra1, const QString& extra2, const QString& newValue,
-                   const QString& code);

@@ -107,11 +107,13 @@ void addTable(ReportTemplate& t, const QList<ReportField>& columns, int dataSet)
         value.font.size = font;
         value.alignment = int((numeric ? Qt::AlignRight : flag ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         value.frame = FrameAll;
-        value.picture = c.picture;
+        const bool date = !c.dateFormat.isEmpty();
+        value.picture = date ? c.dateFormat : c.picture;
         if (flag)
             value.displayValues = flagTexts;
-        // Names and other texts wrap, and their row grows; numbers are shrunk to fit instead.
-        value.wordWrap = !numeric && !flag;
+        // Names and other texts wrap, and their row grows; numbers and dates are shrunk to fit
+        // instead.
+        value.wordWrap = !numeric && !flag && !date;
         detail.items << value;
 
         if (c.sum) {

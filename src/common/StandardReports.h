@@ -17,12 +17,14 @@ struct ReportField {
     int width = 80;   // relative width of a column
     bool sum = false; // summed in the footer
     QString picture;  // number picture ("#,##0.00"), empty for text
+    QString dateFormat;  // "yyyy-MM-dd": a date (and time) printed as the date, on one line
 };
 
 // A list or report: company name, title, the period (the caller's variable "期间", when it passes
 // one), the table of dataset 1 with its column titles repeated on every page, the footer sums and
 // the count of rows, page numbers. In the tables of both forms a text column wraps (its row grows to
-// hold it), a number is never cut, and a flag (sh, gb, fx) prints as "是" or "否".
+// hold it), a number is never cut, a column with a date format prints the date alone on one line,
+// and a flag (sh, gb, fx) prints as "是" or "否".
 void RegisterListReport(const QString& key, const QString& title, const QList<ReportField>& columns);
 
 // A document: company name, title, header fields (label and the caller's variable or a field of

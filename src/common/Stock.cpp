@@ -5,6 +5,7 @@
 #include "Database.h"
 
 #include <QHash>
+#include <algorithm>
 #include "Tdm.h"
 
 namespace {
@@ -88,6 +89,36 @@ QString currentStockSql(const QString& column)
         " from ywmx b join ywhz a on a.dh = b.dh and a.djlx = b.djlx"
         " where %3 = :code and (a.ckid = :ck or a.ckid1 = :ck)");
     return sqlTemplate.arg(inList(StockKinds::fullIn()), inList(StockKinds::fullOut()), column);
+}
+
+// What a stored document (kind `kind`, number storedNo) took of goods `code` out of the warehouse
+// with its stored lines, there to take again when it is changed; nothing for a document not stored.
+int storedIssue(Database& db, const QString& code, const QString& warehouseId, const QString& kind,
+                const QString& storedNo)
+{
+    if (storedNo.trimmed().isEmpty())
+        return 0;
+    return db.scalar(QStringLiteral("select coalesce(sum(m.sl), 0) from ywmx m join ywhz h on h.dh = m.dh "
+                                    "and h.djlx = m.djlx where m.dh = :dh and m.djlx = :kind and m.bh = :bh "
+                                    "and h.ckid = :ck"),
+                     {{"dh", storedNo.trimmed()}, {"kind", kind}, {"bh", code}, {"ck", warehouseId.trimmed()}})
+        .toInt();
+}
+
+// The stock of goods `code` in the warehouse, as the stored documents leave it.
+int storedStock(Database& db, const QString& code, const QString& warehouseId)
+{
+    return db.scalar(currentStockSql(QStringLiteral("b.bh")), {{"ck", warehouseId.trimmed()}, {"code", code}}).toInt();
+}
+
+// A line's quantity as Field::asInteger reads it (the walk reads it so).
+int wholeQuantity(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return int(qint64(v.toDouble()));
+    if (v.typeId() == QMetaType::QString)
+        return int(qint64(v.toString().trimmed().toDouble()));
+    return int(v.toLongLong());
 }
 } // namespace
 
@@ -173,15 +204,7 @@ QList<OutboundStockLine> OutboundStockWalk(Database& db, Query& lines, const QSt
             OutboundStockLine g;
             g.code = code;
             // What this document's stored lines took out of this warehouse is there to take again.
-            const int own = db.scalar(QStringLiteral("select coalesce(sum(m.sl), 0) from ywmx m join ywhz h on h.dh = m.dh "
-                                                     "and h.djlx = m.djlx where m.dh = :dh and m.djlx = :kind and m.bh = :bh "
-                                                     "and h.ckid = :ck"),
-                                      {{"dh", storedNo.trimmed()}, {"kind", kind}, {"bh", code}, {"ck", warehouseId.trimmed()}})
-                                .toInt();
-            g.stock = db.scalar(currentStockSql(QStringLiteral("b.bh")),
-                                {{"ck", warehouseId.trimmed()}, {"code", code}})
-                          .toInt()
-                + own;
+            g.stock = storedStock(db, code, warehouseId) + storedIssue(db, code, warehouseId, kind, storedNo);
             g.minStock = db.scalar(QStringLiteral("select coalesce(max(minkc), 0) from spda where bh = :bh"), {{"bh", code}})
                              .toInt();
             it = goods.insert(code, g);
@@ -194,6 +217,34 @@ QList<OutboundStockLine> OutboundStockWalk(Database& db, Query& lines, const QSt
     if (current >= 0 && current < lines.recordCount())
         lines.setRow(current);
     return walk;
+}
+
+int OutboundLineAvailable(Database& db, const Query& lines, int row, const QString& code, const QString& warehouseId,
+                          const QString& kind, const QString& storedNo)
+{
+    const QString goods = code.trimmed();
+    if (goods.isEmpty())
+        return 0;
+    const int stock = storedStock(db, goods, warehouseId);
+    if (storedNo.trimmed().isEmpty())
+        return stock;
+    int givenBack = storedIssue(db, goods, warehouseId, kind, storedNo);
+    const int bh = lines.fieldIndex(QStringLiteral("bh"));
+    const int sl = lines.fieldIndex(QStringLiteral("sl"));
+    // The other lines are read where they stand: the line being typed keeps its place.
+    for (int r = 0; bh >= 0 && sl >= 0 && r < lines.recordCount(); ++r)
+        if (r != row && Query::valueToString(lines.valueAt(r, bh)).trimmed() == goods)
+            givenBack -= wholeQuantity(lines.valueAt(r, sl));
+    return stock + std::max(givenBack, 0);
+}
+
+QString StoredDocumentNumber(const Query& header)
+{
+    const int row = header.row();
+    const int dh = header.fieldIndex(QStringLiteral("dh"));
+    if (!header.isActive() || row < 0 || dh < 0 || header.rowStatus(row) == Query::RowStatus::Inserted)
+        return {};
+    return Query::valueToString(header.originalCell(row, dh)).trimmed();
 }
 
 int OutboundShortLine(const QList<OutboundStockLine>& walk)

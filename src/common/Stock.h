@@ -66,6 +66,20 @@ QList<OutboundStockLine> OutboundStockWalk(Database& db, Query& lines, const QSt
 // The first line of the walk that takes more than the stock (-1 when every line is covered).
 int OutboundShortLine(const QList<OutboundStockLine>& walk);
 
+// What one line of a document that takes goods out of a warehouse may take of goods `code`: the
+// stock of the warehouse, plus what the document's stored lines of kind `kind` under storedNo took
+// of the goods out of that warehouse (none when storedNo is empty) as far as its other lines do
+// not take it again now (every line but `row`; row -1 counts every line, for a line not yet on the
+// document). While the other lines take no more than the document took as stored, this is the
+// figure the walk of its save allows the line; each line of a new document is counted against the
+// stock alone, and its save then counts them together. Read on `db`.
+int OutboundLineAvailable(Database& db, const Query& lines, int row, const QString& code, const QString& warehouseId,
+                          const QString& kind, const QString& storedNo);
+
+// The number a document header on its current row is stored under, as it was read: empty for a
+// header not stored yet (appended, or no row).
+QString StoredDocumentNumber(const Query& header);
+
 // Default unit price of a new line: the `dj` of the goods on the single newest header (highest id)
 // that matches, else 0. Older documents are never searched.
 //   with a partner:    the partner's newest header of `kind` in the warehouse, or of

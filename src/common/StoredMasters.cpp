@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "DocumentStore.h"
 #include "Query.h"
+#include "Schema.h"
+#include "SchemaReferences.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,104 +17,40 @@
 
 namespace {
 
-// A column of the row and the column of the master record it is a copy of.
-struct Copy {
-    const char* column;
-    const char* source;
-};
+using schema::CopyColumn;
+using schema::Reference;
+using schema::ReferenceRows;
 
-// Which rows of a table name the master by the column.
-enum class Rows {
-    All,
-    GoodsLines,  // document lines of every kind but 20 and 21
-    ItemLines,   // document lines of kinds 20 and 21 (income and expense items)
-    OpenOrders,  // work orders not yet settled or out of the workshop
-};
-
-// A column of a header or line that names a master record.
-struct Reference {
-    const char* column;
-    const char* master;
-    const char* key;
-    const char* caption;           // the record's kind as a message names it
-    std::vector<Copy> compared;    // copies that say what a figure means (a line's unit and pack
-                                   // units): a difference refuses the save
-    std::vector<Copy> taken;       // copies that follow the record: written as stored
-    Rows rows = Rows::All;
-};
-
-// Names copied beside a code, taken as stored (the rename cascades keep them so on stored rows).
-Reference partner(const char* column, const char* name)
+// The references grouped by one of their columns (their table, their record's table), each group
+// in the declaration's order.
+QHash<QString, QList<const Reference*>> referencesBy(QString Reference::*column)
 {
-    return {column, "wldw", "bh", "往来单位", {}, {{name, "mc"}}};
-}
-Reference warehouse(const char* column, const char* name)
-{
-    return {column, "ckda", "bh", "仓库", {}, {{name, "mc"}}};
-}
-Reference department(const char* column, const char* name)
-{
-    return {column, "bmda", "bh", "部门", {}, {{name, "mc"}}};
-}
-Reference employee(const char* column, const char* name)
-{
-    return {column, "zyda", "bh", "职员", {}, {{name, "xm"}}};
-}
-Reference account(const char* column, const char* name)
-{
-    return {column, "yhzh", "bh", "银行帐户", {}, {{name, "mc"}}};
+    QHash<QString, QList<const Reference*>> groups;
+    for (const Reference& ref : schema::references())
+        groups[ref.*column] << &ref;
+    return groups;
 }
 
-// The columns that name master records, by the table of the rows. Within a table the references
-// are handled in this order: what one takes as stored (the vehicle's owner) is checked by the ones
-// after it.
-const QHash<QString, std::vector<Reference>>& referenceMap()
+const QHash<QString, QList<const Reference*>>& referencesByTable()
 {
-    static const QHash<QString, std::vector<Reference>> map = {
-        {QStringLiteral("ywhz"),
-         {partner("wlid", "wldw"), warehouse("ckid", "ck"), warehouse("ckid1", "ck1"), department("bmid", "bm"),
-          employee("jbrid", "jbr"), account("yhzhid", "yhzh"), account("yhzhid1", "yhzh1"),
-          // The maker: an operator deleted meanwhile makes no document.
-          {"zdrid", "users", "bm", "用户", {}, {}}}},
-        {QStringLiteral("ywmx"),
-         {{"bh",
-           "spda",
-           "bh",
-           "商品",
-           {{"dw", "dw"}, {"bdw", "bdw"}, {"bbz1", "bbz"}, {"sdw", "sdw"}, {"sbz1", "sbz"}},
-           {{"mc", "spmc"}, {"txm", "txm"}, {"gg", "gg"}, {"lxbm", "lxbm"}, {"lxmc", "lxmc"}},
-           Rows::GoodsLines},
-          {"bh", "szfl", "bm", "收支项目", {}, {{"mc", "flmc"}}, Rows::ItemLines},
-          warehouse("ckid", "ck")}},
-        // An open order takes its vehicle as the vehicle file now holds it, as the vehicle file's
-        // own save writes it onto every open order (the order keeps its contact's code).
-        {QStringLiteral("wxhz"),
-         {{"bh",
-           "clda",
-           "bh",
-           "车辆",
-           {},
-           {{"cph", "cph"}, {"wlid", "wlid"}, {"wldw", "wldw"}, {"lxr", "lxr"}, {"tel", "dh"}, {"dz", "dz"},
-            {"qcmc", "qcmc"}, {"qclxid", "qclxid"}, {"qclx", "qclx"}, {"fdjh", "fdjh"}, {"cjh", "cjh"},
-            {"dph", "dph"}, {"vin", "vin"}, {"ys", "ys"}, {"lc", "lc"}},
-           Rows::OpenOrders},
-          partner("wlid", "wldw"),
-          {"qclxid", "qclx", "bh", "汽车类型", {}, {{"qclx", "mc"}}},
-          employee("jbrid", "jbr"), employee("gcsid", "gcs"), department("bmid", "bm"),
-          {"wxlxid", "wxlx", "bh", "维修类型", {}, {{"wxlx", "mc"}}}}},
-        {QStringLiteral("wxgzmx"), {{"bh", "wxgz", "bh", "维修故障", {}, {{"mc", "mc"}}}}},
-        {QStringLiteral("wxxmmx"),
-         {{"bh", "wxxm", "bh", "维修项目", {}, {{"mc", "mc"}}},
-          {"wxgyid", "wxgy", "bh", "维修工艺", {}, {{"wxgymc", "mc"}}},
-          employee("wxrid", "wxr"), employee("jyyid", "jyy"), department("bmid", "bm")}},
-        {QStringLiteral("wxfymx"), {{"bh", "qtfy", "bh", "其他费用", {}, {{"mc", "mc"}}}}},
-        {QStringLiteral("spda"), {{"lxbm", "spfl", "bm", "商品分类", {}, {{"lxmc", "flmc"}}}}},
-        {QStringLiteral("wldw"),
-         {{"lxbm", "wlfl", "bm", "往来单位分类", {}, {{"lxmc", "flmc"}}}, employee("jbrbh", "jbr"),
-          {"dxbm", "dxfl", "bm", "地区", {}, {{"dxfl", "flmc"}}}}},
-        {QStringLiteral("zyda"), {department("bmbh", "bmmc")}},
-    };
-    return map;
+    static const QHash<QString, QList<const Reference*>> tables = referencesBy(&Reference::table);
+    return tables;
+}
+
+const QHash<QString, QList<const Reference*>>& referencesByMaster()
+{
+    static const QHash<QString, QList<const Reference*>> masters = referencesBy(&Reference::master);
+    return masters;
+}
+
+// The tables whose rows are documents: a refusal of their save says the document was not saved;
+// of any other, the record.
+bool documentTable(const QString& table)
+{
+    static const QStringList documents{QStringLiteral("ywhz"),   QStringLiteral("ywmx"),   QStringLiteral("wxhz"),
+                                       QStringLiteral("wxgzmx"), QStringLiteral("wxxmmx"), QStringLiteral("wxfymx"),
+                                       QStringLiteral("qczk")};
+    return documents.contains(table);
 }
 
 QString trimmedEnd(QString text)
@@ -153,27 +91,36 @@ class RowSet
 public:
     virtual ~RowSet() = default;
     virtual Database* database() const = 0;
+    virtual QString table() const = 0;
     virtual int count() const = 0;
-    virtual int column(const char* name) const = 0;
+    virtual int column(const QString& name) const = 0;
     virtual QVariant cell(int row, int column) const = 0;
     // Whether the row is written new; otherwise whether the column holds another value than stored.
     virtual bool added(int row) const = 0;
     virtual bool changed(int row, int column) const = 0;
     // A row that neither is new nor changed stands as stored.
     virtual bool stands(int row) const = 0;
+    // Whether the write stores the row: new, or holding another value than stored in any column.
+    virtual bool written(int row) const = 0;
     virtual void set(int row, int column, const QVariant& value) = 0;
-    // Whether the clerk types the column: a copy there is the clerk's value.
-    virtual bool typed(const char*) const { return false; }
+    // Whether the clerk typed the row's cell: a copy there is the clerk's value.
+    virtual bool typed(int, int) const { return false; }
 };
 
 // The rows of a dataset, by their state in its batch.
 class DatasetRows : public RowSet
 {
 public:
-    DatasetRows(Query& rows, std::function<bool(int)> drawn) : m_rows(rows), m_drawn(std::move(drawn)) {}
+    DatasetRows(Query& rows, std::function<bool(int)> drawn) : m_rows(rows), m_drawn(std::move(drawn))
+    {
+        for (const QString& column : m_rows.typedColumns())
+            if (m_rows.fieldIndex(column) >= 0)
+                m_typedColumns.insert(m_rows.fieldIndex(column));
+    }
     Database* database() const override { return m_rows.database(); }
+    QString table() const override { return m_rows.tableName(); }
     int count() const override { return m_rows.recordCount(); }
-    int column(const char* name) const override { return m_rows.fieldIndex(QLatin1String(name)); }
+    int column(const QString& name) const override { return m_rows.fieldIndex(name); }
     QVariant cell(int row, int column) const override { return m_rows.cell(row, column); }
     bool added(int row) const override
     {
@@ -185,7 +132,21 @@ public:
         return column >= 0 && !sameValue(m_rows.cell(row, column), m_rows.originalCell(row, column));
     }
     bool stands(int row) const override { return m_rows.rowStatus(row) == Query::RowStatus::Unchanged; }
-    bool typed(const char* column) const override { return m_rows.typedColumns().contains(QLatin1String(column)); }
+    bool written(int row) const override
+    {
+        if (added(row))
+            return true;
+        if (stands(row))
+            return false;
+        for (int c = 0; c < m_rows.fieldCount(); ++c)
+            if (changed(row, c))
+                return true;
+        return false;
+    }
+    bool typed(int row, int column) const override
+    {
+        return column >= 0 && (m_typedColumns.contains(column) || m_rows.typedCell(row, column));
+    }
     void set(int row, int column, const QVariant& value) override
     {
         const int current = m_rows.row();
@@ -197,13 +158,14 @@ public:
 private:
     Query& m_rows;
     std::function<bool(int)> m_drawn;
+    QSet<int> m_typedColumns;  // columns the window leaves open on every row (a line's 商品名称)
 };
 
 // Rows about to be inserted, column by column as named in any of them.
 class NewRows : public RowSet
 {
 public:
-    NewRows(Database& db, QList<QVariantMap>& rows) : m_db(db), m_rows(rows)
+    NewRows(Database& db, const QString& table, QList<QVariantMap>& rows) : m_db(db), m_table(table), m_rows(rows)
     {
         for (const QVariantMap& row : rows)
             for (auto it = row.constBegin(); it != row.constEnd(); ++it)
@@ -211,12 +173,14 @@ public:
                     m_columns << it.key();
     }
     Database* database() const override { return &m_db; }
+    QString table() const override { return m_table; }
     int count() const override { return int(m_rows.size()); }
-    int column(const char* name) const override { return int(m_columns.indexOf(QLatin1String(name))); }
+    int column(const QString& name) const override { return int(m_columns.indexOf(name)); }
     QVariant cell(int row, int column) const override { return m_rows.at(row).value(m_columns.at(column)); }
     bool added(int) const override { return true; }
     bool changed(int, int) const override { return true; }
     bool stands(int) const override { return false; }
+    bool written(int) const override { return true; }
     void set(int row, int column, const QVariant& value) override
     {
         // A row that leaves the column out keeps it out.
@@ -227,8 +191,15 @@ public:
 
 private:
     Database& m_db;
+    QString m_table;
     QList<QVariantMap>& m_rows;
     QStringList m_columns;
+};
+
+// A record as the check read it: the values its rows copy, and how many records hold its code.
+struct StoredRecord {
+    QVariantMap values;
+    int holders = 0;
 };
 
 class MasterCheck
@@ -238,18 +209,17 @@ public:
 
     // The references of one master table, each row that stores a code in them checked against the
     // master's rows read in one statement.
-    void run(const std::vector<const Reference*>& refs)
+    void run(const QList<const Reference*>& refs)
     {
         QHash<const Reference*, QList<int>> rowsOf;
         QSet<QString> codes;
-        QStringList columns{QString::fromLatin1(refs.front()->key)};
+        QStringList columns{refs.front()->key};
         for (const Reference* ref : refs) {
             if (m_rows.column(ref->column) < 0)
                 continue;
-            for (const auto* copies : {&ref->compared, &ref->taken})
-                for (const Copy& c : *copies)
-                    if (!m_rows.typed(c.column) && !columns.contains(QLatin1String(c.source)))
-                        columns << QLatin1String(c.source);
+            for (const CopyColumn& c : ref->copies)
+                if ((c.compared || c.taken) && m_rows.column(c.column) >= 0 && !columns.contains(c.source))
+                    columns << c.source;
             for (int r = 0; r < m_rows.count(); ++r) {
                 if (!checked(*ref, r))
                     continue;
@@ -262,7 +232,7 @@ public:
         }
         if (codes.isEmpty())
             return;
-        const QHash<QString, QVariantMap> stored = read(*refs.front(), columns, QStringList(codes.begin(), codes.end()));
+        const QHash<QString, StoredRecord> stored = read(*refs.front(), columns, QStringList(codes.begin(), codes.end()));
         for (const Reference* ref : refs)
             for (int r : rowsOf.value(ref))
                 apply(*ref, r, stored);
@@ -276,51 +246,52 @@ private:
 
     QString text(int row, const char* column) const
     {
-        const int c = m_rows.column(column);
+        const int c = m_rows.column(QLatin1String(column));
         return c < 0 ? QString() : Query::valueToString(m_rows.cell(row, c)).trimmed();
     }
 
-    // Whether the row stores the reference in this save: a row added, or a row whose code or a
-    // compared copy was changed. Rows that stand as stored were checked when they were written.
+    static bool comparesAny(const Reference& ref)
+    {
+        return std::any_of(ref.copies.cbegin(), ref.copies.cend(), [](const CopyColumn& c) { return c.compared; });
+    }
+
+    // Whether the row stores the reference in this save: a row added, a row whose code changed,
+    // and every row written of a reference whose copies say what a figure means (a line of a
+    // stored document in 修改 is compared with its goods as a new line is). Rows that stand as
+    // stored, or that the write leaves as stored, were checked when they were written.
     bool checked(const Reference& ref, int row) const
     {
+        if (m_rows.stands(row))
+            return false;
         switch (ref.rows) {
-        case Rows::All:
+        case ReferenceRows::All:
             break;
-        case Rows::GoodsLines:
-        case Rows::ItemLines: {
+        case ReferenceRows::GoodsLines:
+        case ReferenceRows::ItemLines: {
             const QString kind = m_kind.isEmpty() ? text(row, "djlx") : m_kind;
-            if (itemKind(kind) != (ref.rows == Rows::ItemLines))
+            if (itemKind(kind) != (ref.rows == ReferenceRows::ItemLines))
                 return false;
             break;
         }
-        case Rows::OpenOrders:
+        case ReferenceRows::OpenOrders:
             if (closedOrderStates().contains(text(row, "zt")))
                 return false;
             break;
         }
-        if (m_rows.added(row))
-            return true;
-        if (m_rows.stands(row))
-            return false;
-        if (m_rows.changed(row, m_rows.column(ref.column)))
-            return true;
-        for (const Copy& c : ref.compared)
-            if (!m_rows.typed(c.column) && m_rows.changed(row, m_rows.column(c.column)))
-                return true;
-        return false;
+        return m_rows.added(row) || m_rows.changed(row, m_rows.column(ref.column))
+            || (comparesAny(ref) && m_rows.written(row));
     }
 
     // The master's rows of the codes, held until the transaction ends: on PostgreSQL locked shared,
     // so that neither a delete nor a change of what is copied from them passes before the commit.
     // Read in code order, a few hundred codes to a statement.
-    QHash<QString, QVariantMap> read(const Reference& ref, const QStringList& columns, QStringList codes) const
+    QHash<QString, StoredRecord> read(const Reference& ref, const QStringList& columns, QStringList codes) const
     {
         Database* db = m_rows.database();
         codes.sort();
         const QString lock = db->dialect() == Dialect::PostgreSQL ? QStringLiteral(" for share") : QString();
         constexpr int perStatement = 500;
-        QHash<QString, QVariantMap> stored;
+        QHash<QString, StoredRecord> stored;
         for (int from = 0; from < codes.size(); from += perStatement) {
             QStringList names;
             QVariantMap params;
@@ -328,44 +299,47 @@ private:
                 names << QStringLiteral(":m%1").arg(i - from);
                 params.insert(QStringLiteral("m%1").arg(i - from), codes.at(i));
             }
-            // Table and column names come from the map above, never from a user's text.
+            // Table and column names come from the declaration, never from a user's text.
             QSqlQuery q = db->run(QStringLiteral("select %1 from %2 where %3 in (%4) order by %3%5")
-                                      .arg(columns.join(QStringLiteral(", ")), QLatin1String(ref.master),
-                                           QLatin1String(ref.key), names.join(QStringLiteral(", ")), lock),
+                                      .arg(columns.join(QStringLiteral(", ")), ref.master, ref.key,
+                                           names.join(QStringLiteral(", ")), lock),
                                   params);
             while (q.next()) {
-                const QString code = q.value(0).toString().trimmed();
-                if (stored.contains(code))
+                StoredRecord& record = stored[q.value(0).toString().trimmed()];
+                if (++record.holders > 1)
                     continue;
-                QVariantMap values;
                 for (int c = 1; c < columns.size(); ++c)
-                    values.insert(columns.at(c), q.value(c));
-                stored.insert(code, values);
+                    record.values.insert(columns.at(c), q.value(c));
             }
             q.finish();
         }
         return stored;
     }
 
-    void apply(const Reference& ref, int row, const QHash<QString, QVariantMap>& stored)
+    void apply(const Reference& ref, int row, const QHash<QString, StoredRecord>& stored)
     {
         const QString code = codeAt(ref, row);
         const auto it = stored.constFind(code);
-        const QString record = QStringLiteral("%1 %2").arg(QString::fromUtf8(ref.caption), code);
+        const QString record = QStringLiteral("%1 %2").arg(ref.caption, code);
+        const QString what = documentTable(m_rows.table()) ? QStringLiteral("单据") : QStringLiteral("记录");
         if (it == stored.constEnd())
-            throw RelatedRecordRefusal(record, true);
-        // What the clerk types is the clerk's: neither compared nor written over.
-        for (const Copy& c : ref.compared) {
-            const int column = m_rows.typed(c.column) ? -1 : m_rows.column(c.column);
-            if (column >= 0 && !sameValue(m_rows.cell(row, column), it->value(QLatin1String(c.source))))
-                throw RelatedRecordRefusal(record, false);
-        }
-        for (const Copy& c : ref.taken) {
-            const int column = m_rows.typed(c.column) ? -1 : m_rows.column(c.column);
-            const QVariant value = it->value(QLatin1String(c.source));
-            if (column < 0 || sameValue(m_rows.cell(row, column), value))
+            throw RelatedRecordRefusal(record, true, what);
+        // A code that several records share (two regions of one code) names none of them alone:
+        // the copies beside it are the ones the clerk chose.
+        if (it->holders > 1)
+            return;
+        // What the clerk typed is the clerk's: neither compared nor written over.
+        for (const CopyColumn& c : ref.copies) {
+            const int column = m_rows.column(c.column);
+            if (column < 0 || m_rows.typed(row, column))
                 continue;
-            m_rows.set(row, column, Query::isNumeric(value) ? value : QVariant(trimmedEnd(value.toString())));
+            const QVariant value = it->values.value(c.source);
+            if (c.compared) {
+                if (!sameValue(m_rows.cell(row, column), value))
+                    throw RelatedRecordRefusal(record, false, what);
+            } else if (c.taken && !sameValue(m_rows.cell(row, column), value)) {
+                m_rows.set(row, column, Query::isNumeric(value) ? value : QVariant(trimmedEnd(value.toString())));
+            }
         }
     }
 
@@ -373,26 +347,91 @@ private:
     QString m_kind;
 };
 
-// Every reference of the table, grouped by master table, checked over the rows.
+// Every held reference of the table, grouped by master table, checked over the rows.
 void requireStored(RowSet& rows, const QString& tableName, const QString& kind)
 {
-    const auto table = referenceMap().constFind(tableName);
-    if (table == referenceMap().constEnd())
+    const auto table = referencesByTable().constFind(tableName);
+    if (table == referencesByTable().constEnd())
         return;
-    // The references grouped by master table, in the order the first of each comes in the map.
-    std::vector<std::vector<const Reference*>> groups;
-    for (const Reference& ref : *table) {
-        auto group = std::find_if(groups.begin(), groups.end(), [&ref](const std::vector<const Reference*>& g) {
-            return qstrcmp(g.front()->master, ref.master) == 0;
+    // The references grouped by master table, in the order the first of each comes.
+    QList<QList<const Reference*>> groups;
+    for (const Reference* ref : *table) {
+        if (!ref->held)
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [ref](const QList<const Reference*>& g) {
+            return g.front()->master == ref->master;
         });
         if (group == groups.end())
-            groups.push_back({&ref});
+            groups.push_back({ref});
         else
-            group->push_back(&ref);
+            group->push_back(ref);
     }
     MasterCheck check(rows, kind);
-    for (const auto& group : groups)
+    for (const auto& group : std::as_const(groups))
         check.run(group);
+}
+
+// A change of a record that its copies follow: the record's code, and the values of a copied
+// column before and after.
+struct CopiedChange {
+    QString code;
+    QString source;
+    QVariant before;
+    QVariant after;
+};
+
+// The changes of copied columns that a write of `rows` (a master table) makes to stored records.
+QList<CopiedChange> copiedChanges(Query& rows)
+{
+    const auto refs = referencesByMaster().constFind(rows.tableName());
+    if (refs == referencesByMaster().constEnd())
+        return {};
+    // Each copied column of the record once, with the column of the record's code.
+    QList<std::pair<QString, QString>> sources;  // key column, source column
+    for (const Reference* ref : *refs)
+        for (const CopyColumn& c : ref->copies)
+            if (c.carried && !sources.contains(std::make_pair(ref->key, c.source)))
+                sources << std::make_pair(ref->key, c.source);
+    QList<CopiedChange> changes;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        if (rows.rowStatus(r) != Query::RowStatus::Modified)
+            continue;
+        for (const auto& [key, source] : std::as_const(sources)) {
+            const int keyColumn = rows.fieldIndex(key);
+            const int column = rows.fieldIndex(source);
+            if (keyColumn < 0 || column < 0 || sameValue(rows.cell(r, column), rows.originalCell(r, column)))
+                continue;
+            const QString code = Query::valueToString(rows.originalCell(r, keyColumn)).trimmed();
+            if (!code.isEmpty())
+                changes.push_back({code, source, rows.originalCell(r, column), rows.cell(r, column)});
+        }
+    }
+    return changes;
+}
+
+bool numberColumn(const QString& table, const QString& column)
+{
+    if (const schema::Table* t = schema::findTable(table))
+        for (const schema::Column& c : t->columns)
+            if (c.name == column)
+                return c.type == schema::ColType::Float || c.type == schema::ColType::Int
+                    || c.type == schema::ColType::SmallInt;
+    return false;
+}
+
+QString rowsCondition(ReferenceRows rows)
+{
+    switch (rows) {
+    case ReferenceRows::All:
+        return {};
+    case ReferenceRows::GoodsLines:
+        return QStringLiteral(" and coalesce(djlx, '') not in ('20', '21')");
+    case ReferenceRows::ItemLines:
+        return QStringLiteral(" and djlx in ('20', '21')");
+    case ReferenceRows::OpenOrders:
+        return QStringLiteral(" and coalesce(zt, '') not in (:closed1, :closed2)");
+    }
+    return {};
 }
 
 } // namespace
@@ -403,48 +442,87 @@ void RequireStoredMasters(Query& rows, const QString& kind, const std::function<
         return;
     DatasetRows set(rows, drawn);
     requireStored(set, rows.tableName(), kind);
+    rows.markChecked();
 }
 
 void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>& rows, const QString& kind)
 {
     if (rows.isEmpty())
         return;
-    NewRows set(db, rows);
+    NewRows set(db, table, rows);
     requireStored(set, table, kind);
+}
+
+void CascadeRename(Database& db, const QString& master, const QString& code, const QString& source,
+                   const QVariant& before, const QVariant& after)
+{
+    const auto refs = referencesByMaster().constFind(master);
+    if (refs == referencesByMaster().constEnd() || code.trimmed().isEmpty())
+        return;
+    for (const Reference* ref : *refs) {
+        for (const CopyColumn& c : ref->copies) {
+            if (!c.carried || c.source != source)
+                continue;
+            // Only the copies that still read the value it replaces: a copy the clerk typed stays.
+            const bool number = numberColumn(ref->table, c.column);
+            QVariantMap values{{QStringLiteral("code"), code.trimmed()}};
+            if (number) {
+                values.insert(QStringLiteral("old"), before.toDouble());
+                values.insert(QStringLiteral("new"), after.toDouble());
+            } else {
+                values.insert(QStringLiteral("old"), trimmedEnd(Query::valueToString(before)).trimmed());
+                values.insert(QStringLiteral("new"), trimmedEnd(Query::valueToString(after)).trimmed());
+            }
+            if (ref->rows == ReferenceRows::OpenOrders) {
+                values.insert(QStringLiteral("closed1"), closedOrderStates().at(0));
+                values.insert(QStringLiteral("closed2"), closedOrderStates().at(1));
+            }
+            // Table and column names come from the declaration, never from a user's text.
+            db.exec(QStringLiteral("update %1 set %2 = :new where %3 = :code and coalesce(%2, %4) = :old%5")
+                        .arg(ref->table, c.column, ref->column,
+                             number ? QStringLiteral("0") : QStringLiteral("''"), rowsCondition(ref->rows)),
+                    values);
+        }
+    }
 }
 
 void RegisterCopyColumns()
 {
     QHash<QString, QStringList> tables;
-    const auto add = [&tables](const QString& table, const char* column) {
-        QStringList& columns = tables[table];
-        if (!columns.contains(QLatin1String(column)))
-            columns << QLatin1String(column);
-    };
-    for (auto table = referenceMap().cbegin(); table != referenceMap().cend(); ++table)
-        for (const Reference& ref : table.value())
-            for (const Copy& c : ref.taken)
-                add(table.key(), c.column);
-    // What the rename cascades write besides: a goods item's unit on its lines, the names of a
-    // vehicle's owner, insurer, employee and type, a repair item's process.
-    add(QStringLiteral("ywmx"), "dw");
-    for (const char* column : {"wldw", "sbdw", "zy", "qclx"})
-        add(QStringLiteral("clda"), column);
-    add(QStringLiteral("wxxm"), "wxgymc");
-    add(QStringLiteral("wxxmmx"), "wxgyid");
+    for (const Reference& ref : schema::references())
+        for (const CopyColumn& c : ref.copies)
+            if (c.carried && !tables[ref.table].contains(c.column))
+                tables[ref.table] << c.column;
     for (auto it = tables.cbegin(); it != tables.cend(); ++it)
         Query::setCopyColumns(it.key(), it.value());
+
+    // Every batch write: the codes its rows store name stored records (unless the save checked them
+    // itself, with the document's kind), and a record's changed values reach the copies of it.
+    Query::setWriteRule([](Query& rows, bool checked) -> std::function<void()> {
+        if (!checked)
+            RequireStoredMasters(rows);
+        QList<CopiedChange> changes = copiedChanges(rows);
+        if (changes.isEmpty())
+            return {};
+        Database* db = rows.database();
+        const QString master = rows.tableName();
+        return [db, master, changes = std::move(changes)] {
+            for (const CopiedChange& change : changes)
+                CascadeRename(*db, master, change.code, change.source, change.before, change.after);
+        };
+    });
 }
 
 QHash<QString, QVariantMap> GoodsCopiesNow(Database& db, const QStringList& codes)
 {
-    const std::vector<Reference>& lines = referenceMap().find(QStringLiteral("ywmx")).value();
-    const Reference& goods = lines.front();
-    std::vector<Copy> copies = goods.compared;
-    copies.insert(copies.end(), goods.taken.begin(), goods.taken.end());
-    QStringList columns{QString::fromLatin1(goods.key)};
-    for (const Copy& c : copies)
-        columns << QLatin1String(c.source);
+    const Reference* goods = nullptr;
+    for (const Reference* ref : referencesByTable().value(QStringLiteral("ywmx")))
+        if (ref->master == QLatin1String("spda"))
+            goods = ref;
+    Q_ASSERT(goods);
+    QStringList columns{goods->key};
+    for (const CopyColumn& c : goods->copies)
+        columns << c.source;
     QStringList unique;
     for (const QString& code : codes)
         if (!code.trimmed().isEmpty() && !unique.contains(code.trimmed()))
@@ -459,14 +537,14 @@ QHash<QString, QVariantMap> GoodsCopiesNow(Database& db, const QStringList& code
             params.insert(QStringLiteral("g%1").arg(i - from), unique.at(i));
         }
         QSqlQuery q = db.run(QStringLiteral("select %1 from %2 where %3 in (%4)")
-                                 .arg(columns.join(QStringLiteral(", ")), QLatin1String(goods.master),
-                                      QLatin1String(goods.key), names.join(QStringLiteral(", "))),
+                                 .arg(columns.join(QStringLiteral(", ")), goods->master, goods->key,
+                                      names.join(QStringLiteral(", "))),
                              params);
         while (q.next()) {
             QVariantMap values;
-            for (int i = 0; i < int(copies.size()); ++i) {
+            for (int i = 0; i < int(goods->copies.size()); ++i) {
                 const QVariant v = q.value(i + 1);
-                values.insert(QLatin1String(copies.at(i).column),
+                values.insert(goods->copies.at(i).column,
                               Query::isNumeric(v) || v.isNull() ? v : QVariant(trimmedEnd(v.toString())));
             }
             found.insert(q.value(0).toString().trimmed(), values);

@@ -10,23 +10,26 @@ class Database;
 class Query;
 
 // Inside a save's write transaction, before `rows` is written: every code that the rows being
-// added, or the rows being changed, store in a column naming a master record (goods, partner,
-// vehicle, repair catalogue entry, income or expense item, warehouse, department, employee, bank
-// account, category, region, repair or vehicle type, the document's maker) names a record stored
-// now, held until the transaction ends as a foreign key would hold it (on PostgreSQL the rows are
-// locked; on SQLite the save's write lock already orders it against a delete). What the row copies
-// from the record: a copy the clerk types (a column of Query::typedColumns, such as a line's
-// 商品名称 and 规格 where the window leaves them open) is the clerk's, neither compared nor
-// written over; a copy that says what a figure means (a line's unit and pack units) is compared,
+// added, or the rows being changed, store in a column naming another record (as the schema's
+// declaration of references has it: goods, partners, vehicles, repair catalogue entries, income and
+// expense items, warehouses, departments, employees, bank accounts, categories, regions, repair or
+// vehicle types, operators) names a record stored now, held until the transaction ends as a
+// foreign key would hold it (on PostgreSQL the rows are locked; on SQLite the save's write lock
+// already orders it against a delete). What the row copies from the record: a copy the clerk typed
+// (a column of Query::typedColumns, such as a line's 商品名称 where the window leaves it open, or a
+// cell the clerk typed, Query::typedCell) is the clerk's, neither compared nor written over; a copy
+// that says what a figure means (a line's unit and pack units) is compared on every row written,
 // and a difference refuses the save; any other copy (a name beside its code, an open work order's
-// copies of its vehicle) is taken as stored. A blank code passes.
-// Refuses with RelatedRecordRefusal naming the record ("商品 A1"). The columns checked are those
-// of the table of `rows` (ywhz, ywmx, wxhz, wxgzmx, wxxmmx, wxfymx, spda, wldw, zyda); any other table
-// passes. `kind` is the document's kind where the lines do not carry it (a line of kinds 20 and 21
-// names an income or expense item, any other a goods item); empty, each row's own djlx is used.
-// One statement per master table the rows name. A stored row for which `drawn` is true is taken into
-// this document by the save (a work order's material line issued by a requisition) and is checked
-// as a row added.
+// copies of its vehicle) is taken as stored, where the code names one record only (two regions
+// may share a code: the copy the clerk chose then stays). A blank code passes.
+// Refuses with RelatedRecordRefusal naming the record ("商品 A1"); the refusal says 单据 for a
+// document's rows and 记录 for any other. `kind` is the document's kind where the lines do not
+// carry it (a line of kinds 20 and 21 names an income or expense item, any other a goods item);
+// empty, each row's own djlx is used. One statement per record table the rows name. A stored row
+// for which `drawn` is true is taken into this document by the save (a work order's material line
+// issued by a requisition) and is checked as a row added.
+// Every batch write of a dataset runs this check by itself (RegisterCopyColumns); a save calls it
+// first where it knows the kind or the rows drawn, and the write then does not check again.
 void RequireStoredMasters(Query& rows, const QString& kind = {}, const std::function<bool(int row)>& drawn = {});
 
 // The same for rows a save inserts by its own statements into `table` (column name to value, as
@@ -34,10 +37,18 @@ void RequireStoredMasters(Query& rows, const QString& kind = {}, const std::func
 // when the row names the column.
 void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>& rows, const QString& kind = {});
 
+// Carries a change of a record's column (`source` of table `master`, the record of code `code`)
+// onto the rows that copy it, as the declaration of references says: only onto copies that still
+// read `before`, so that a copy the clerk typed stays. Run by every batch write of a record, in its
+// transaction, for each copied column it changed; a write that changes no copied column touches
+// no other row.
+void CascadeRename(Database& db, const QString& master, const QString& code, const QString& source,
+                   const QVariant& before, const QVariant& after);
+
 // Tells the datasets (Query::setCopyColumns) which columns of each table copy another record that
-// the record's own save keeps in step on stored rows (the rename cascades, the vehicle's copies on
-// open work orders): a row moved only by them is written over the stored version, its copies taken
-// as stored.
+// the record's own save keeps in step on stored rows: a row moved only by them is written over the
+// stored version, its copies taken as stored. And sets the rule of every batch write
+// (Query::setWriteRule): the check above, and the copies carried.
 void RegisterCopyColumns();
 
 // The copies that goods give a document line now (line column to value: name, barcode, 规格, unit,

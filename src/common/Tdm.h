@@ -38,7 +38,7 @@ public:
     Query* ado_cx;  // working queries of LastUnitPrice
     Query* ado_cx1;
     Query* ado_xmlxcx;  // working query of IsRecordInUse
-    Query* ado_yw;  // CascadeRename and the vehicle-file save
+    Query* ado_yw;  // statements of the document and repair windows
     Query* ado_xscbdj;  // working query of the costing routines
 
     // Further named queries of the windows, made on first use on ADOConnection1.

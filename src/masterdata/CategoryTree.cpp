@@ -461,8 +461,7 @@ void CategoryTree::saveChange()
     if (!q->isActive())
         return;
     q->post();
-    // Every row whose name was changed carries its name into the records of its category.
-    QList<std::pair<QString, QString>> renamed;
+    // Names are stored trimmed.
     const int nameColumn = q->fieldIndex(QStringLiteral("flmc"));
     for (int r = 0; r < q->recordCount(); ++r) {
         if (q->rowStatus(r) != Query::RowStatus::Modified)
@@ -470,7 +469,6 @@ void CategoryTree::saveChange()
         const QString name = Query::valueToString(q->valueAt(r, nameColumn)).trimmed();
         if (Query::valueToString(q->valueAt(r, nameColumn)) != name)
             q->setValueAt(r, nameColumn, name);
-        renamed.append({Query::valueToString(q->valueAt(r, q->fieldIndex(QStringLiteral("bm")))).trimmed(), name});
     }
     q->post();
     try {
@@ -484,9 +482,8 @@ void CategoryTree::saveChange()
             RequireStoredAsRead(*q);
         }
         q->setRow(at);
+        // A changed name reaches the copies that still read the old one.
         q->updateBatch();
-        for (const auto& [code, name] : std::as_const(renamed))
-            CascadeRename(m_config.renameKind, QString(), QString(), name, code);
         transaction.commit();
     } catch (const DbError& e) {
         if (e.isStale()) {

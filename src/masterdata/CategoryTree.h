@@ -23,7 +23,6 @@ struct CategoryTreeConfig {
     QString rightChange;
     bool duplicateTest = true;        // a new full code that exists is refused
     QString useTable;                 // table whose lxbm names the category (refuses the delete); empty: none
-    QString renameKind;               // CascadeRename kind of a changed name
     bool enterMovesToName = true;     // Enter in the code column moves to the name column
     bool emptyChangeMessage = true;   // 修改 on an empty grid shows the empty-value message (else nothing)
     bool reloadAfterClickAbandon = true;  // a node click that abandons an edit reloads the grid

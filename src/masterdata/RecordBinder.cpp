@@ -123,10 +123,14 @@ void RecordBinder::load()
     }
 }
 
-void RecordBinder::write(const QString& field, const QVariant& value)
+void RecordBinder::write(const QString& field, const QVariant& value, bool typed)
 {
     const QVariant old = m_dataSet->value(field);
-    if (old.isNull() != value.isNull() || Query::valueToString(old) != Query::valueToString(value))
+    if (old.isNull() == value.isNull() && Query::valueToString(old) == Query::valueToString(value))
+        return;
+    if (typed)
+        m_dataSet->setTypedValue(field, value);
+    else
         m_dataSet->setValue(field, value);
 }
 
@@ -168,16 +172,16 @@ bool RecordBinder::store()
             continue;
         switch (b.kind) {
         case Kind::Text:
-            write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed());
+            write(b.field, static_cast<QLineEdit*>(b.widget.data())->text().trimmed(), true);
             break;
         case Kind::Integer:
-            write(b.field, int(typedNumber(b.widget, true, b.nameField).value));
+            write(b.field, int(typedNumber(b.widget, true, b.nameField).value), true);
             break;
         case Kind::Number:
-            write(b.field, typedNumber(b.widget, false, b.nameField).value);
+            write(b.field, typedNumber(b.widget, false, b.nameField).value, true);
             break;
         case Kind::ComboText:
-            write(b.field, static_cast<QComboBox*>(b.widget.data())->currentText().trimmed());
+            write(b.field, static_cast<QComboBox*>(b.widget.data())->currentText().trimmed(), true);
             break;
         case Kind::Lookup: {
             // A value that is not in the list (a category that has become a parent, a unit that was

@@ -57,7 +57,9 @@ private:
     };
     void add(QWidget* widget, const QString& field, Kind kind, const QString& nameField = {});
     bool numbersAccepted() const;
-    void write(const QString& field, const QVariant& value);
+    // Writes the value where it differs; `typed` for what the clerk typed (Query::setTypedValue),
+    // not for the code and name a lookup box gives.
+    void write(const QString& field, const QVariant& value, bool typed = false);
 
     QPointer<Query> m_dataSet;
     QList<Binding> m_bindings;

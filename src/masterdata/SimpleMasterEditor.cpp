@@ -114,16 +114,16 @@ void SimpleMasterEditor::BitBtn1Click()
         Messages::information(info.duplicateMessage);
         return;
     }
-    // The record and the copies of its name in documents and other records together, and only
-    // while the record is stored as this window read it (also when none of its fields changed:
-    // the copies would otherwise carry a name over a record that another workstation changed).
+    // The record and the copies of what changed of it in documents and other records together,
+    // and only while the record is stored as this window read it.
     try {
         Transaction transaction(*dm->ADOConnection1);
         RequireStoredAsRead(*l->dataSet);
         // The records it names (an employee's department) are stored now, held until the commit.
         RequireStoredMasters(*l->dataSet);
+        // The write carries what changed of the record onto the copies that still read it as it
+        // was (a vehicle's onto its open work orders).
         l->dataSet->updateBatch();
-        writeCopies(code, name);
         transaction.commit();
     } catch (const DbError& e) {
         if (e.isStale()) {
@@ -150,11 +150,6 @@ void SimpleMasterEditor::refusedAsStale(const DbError& error, const QVariant& ke
     discard();
     StoredRecord::showStored(*list()->dataSet, key);
     close();
-}
-
-void SimpleMasterEditor::writeCopies(const QString& code, const QString& name)
-{
-    CascadeRename(list()->info().table, QString(), QString(), name, code);
 }
 
 void SimpleMasterEditor::BitBtn2Click()

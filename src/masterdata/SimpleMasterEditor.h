@@ -41,9 +41,6 @@ protected:
     virtual void beforeStore() {}
     // The member's own checks after the code and the name; false (having said why) ends the save.
     virtual bool checkFields() { return true; }
-    // Writes the copies of the record in documents and other records, in the save's transaction:
-    // by default the rename cascade of the member's table.
-    virtual void writeCopies(const QString& code, const QString& name);
 
     // The save was refused because another workstation changed or deleted the record since it
     // was read: says so, gives the input up, shows the record as stored and closes.

@@ -33,7 +33,6 @@ Tfrm_dxsz::Tfrm_dxsz(QWidget* parent) : Form(parent)
     regions.rightDelete = QStringLiteral("070602");
     regions.rightChange = QStringLiteral("070603");
     regions.duplicateTest = false;
-    regions.renameKind = QStringLiteral("dxsz");
     regions.enterMovesToName = false;
     regions.emptyChangeMessage = false;
 

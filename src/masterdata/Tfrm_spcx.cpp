@@ -128,8 +128,12 @@ bool Tfrm_spcx::chooseForRetail()
     const double quantity = typedQuantity.value;
     Query* header = dm->query(QStringLiteral("ado_lsd"));
     const QString warehouse = header->isActive() && !header->isEmpty() ? header->str(QStringLiteral("ckid")) : QString();
+    Query* lines = dm->query(QStringLiteral("ado_lsdmx"));
+    // The new line may take the stock, with what a resumed sale took as stored given back as far
+    // as the sale's lines do not take it again.
     if (!G.AllowNegativeStock && title == QStringLiteral("零售单")
-        && quantity > CurrentStock(QStringLiteral("bh"), goods->str(QStringLiteral("bh")).trimmed(), warehouse)) {
+        && quantity > OutboundLineAvailable(*header->database(), *lines, -1, goods->str(QStringLiteral("bh")), warehouse,
+                                            QStringLiteral("13"), StoredDocumentNumber(*header))) {
         Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
         return false;
     }
@@ -137,7 +141,6 @@ bool Tfrm_spcx::chooseForRetail()
     const TypedNumber typedDiscount = ReadTypedNumber(boxText("DBEditEh7"), NumberKind::Integer, QStringLiteral("折扣"));
     const bool whole = typedDiscount.ok && !typedDiscount.empty;
     const int discount = whole ? int(typedDiscount.value) : 0;
-    Query* lines = dm->query(QStringLiteral("ado_lsdmx"));
     if (!whole || discount < 1 || discount > 100) {
         Messages::information(QStringLiteral("折扣输入不正确！"));
     } else if (lines->isActive()) {

@@ -42,7 +42,6 @@ CategorizedMasterSpec goodsWindow()
     categories.rightDelete = QStringLiteral("070102");
     categories.rightChange = QStringLiteral("070103");
     categories.useTable = QStringLiteral("spda");
-    categories.renameKind = QStringLiteral("spfl");
 
     spec.categoryPage = QStringLiteral("商品分类");
     spec.listPage = QStringLiteral("商品档案");
@@ -62,6 +61,9 @@ Tfrm_spda::Tfrm_spda(QWidget* parent) : CategorizedMasterWindow(goodsWindow(), p
     DBGridEh2->addColumn(QStringLiteral("lxmc"), QStringLiteral("所属类别"), 90);
     DBGridEh2->addColumn(QStringLiteral("bz"), QStringLiteral("备注"), 120);
     finishList(ds_spda);
+    // Opens at least at its own size and wide enough for the goods columns beside the category
+    // tree, as far as the screen goes.
+    setDesignSize(size());
 }
 
 int Tfrm_spda::showAsPicker()

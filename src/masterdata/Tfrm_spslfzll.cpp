@@ -225,20 +225,25 @@ void Tfrm_spslfzll::BitBtn1Click()
 
     if (check == Check::Maximum || check == Check::Minimum) {
         Query* header = dm->query(target->headerDataSet);
-        const QString warehouse =
-            header->isActive() && !header->isEmpty() ? header->str(QStringLiteral("ckid")) : QString();
+        const bool hasHeader = header->isActive() && !header->isEmpty();
+        const QString warehouse = hasHeader ? header->str(QStringLiteral("ckid")) : QString();
         const QString code = line->str(QStringLiteral("bh"));
         // The limits of the goods on this line, not of the goods last typed into any line.
         const auto [maxStock, minStock] = stockLimits(code);
-        const int stock = CurrentStock(QStringLiteral("bh"), code, warehouse);
+        // An outgoing line may take the stock, with what the stored document being changed issues
+        // of the goods given back as far as its other lines do not take it again.
+        const int stock = check == Check::Maximum
+            ? CurrentStock(QStringLiteral("bh"), code, warehouse)
+            : OutboundLineAvailable(*line->database(), *line, line->row(), code, warehouse,
+                                    hasHeader ? header->str(QStringLiteral("djlx")).trimmed() : QString(),
+                                    StoredDocumentNumber(*header));
         if (G.WarnSafeStock && check == Check::Maximum && stock + quantity > maxStock && maxStock > 0
             && !keepQuantity(QStringLiteral("%1大于最大库存：%2是否继续？").arg(stock + quantity).arg(maxStock)))
             line->setValue(QStringLiteral("sl"), 0);
         if (G.WarnSafeStock && check == Check::Minimum && stock - quantity < minStock && minStock > 0
             && !keepQuantity(QStringLiteral("%1小于最小库存：%2是否继续？").arg(stock - quantity).arg(minStock)))
             line->setValue(QStringLiteral("sl"), 0);
-        if (check == Check::Minimum && !G.AllowNegativeStock
-            && line->field(QStringLiteral("sl")).asInteger() > CurrentStock(QStringLiteral("bh"), code, warehouse)) {
+        if (check == Check::Minimum && !G.AllowNegativeStock && line->field(QStringLiteral("sl")).asInteger() > stock) {
             Messages::box(QStringLiteral("提示"), QStringLiteral("库存不足，不能出库 ！"));
             line->setValue(QStringLiteral("sl"), 0);
         }

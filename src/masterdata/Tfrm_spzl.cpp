@@ -263,12 +263,9 @@ void Tfrm_spzl::BitBtn1Click()
         if (refused == Refused::No) {
             // The category's name as stored now.
             RequireStoredMasters(*q);
+            // The write carries what it changed of the name, barcode, specification, unit and
+            // category onto the lines that still copy the old value.
             q->updateBatch();
-            CascadeRename(QStringLiteral("spdamc"), QString(), QString(), text("spmc"), code);
-            CascadeRename(QStringLiteral("spdatxm"), QString(), QString(), text("txm"), code);
-            CascadeRename(QStringLiteral("spdagg"), QString(), QString(), text("gg"), code);
-            CascadeRename(QStringLiteral("spdadw"), QString(), QString(), unit, code);
-            CascadeRename(QStringLiteral("spdalx"), text("lxbm"), QString(), text("lxmc"), code);
             transaction.commit();
         }
     } catch (const DbError& e) {

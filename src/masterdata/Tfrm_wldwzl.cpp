@@ -47,7 +47,6 @@ CategorizedMasterSpec partnerWindow()
     categories.rightDelete = QStringLiteral("070202");
     categories.rightChange = QStringLiteral("070203");
     categories.useTable = QStringLiteral("wldw");
-    categories.renameKind = QStringLiteral("wlfl");
     categories.reloadAfterClickAbandon = false;
 
     spec.categoryPage = QStringLiteral("往来单位分类");

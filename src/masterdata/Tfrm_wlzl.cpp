@@ -179,8 +179,8 @@ void Tfrm_wlzl::BitBtn1Click()
         if (categoryRefusal.isEmpty()) {
             // The category's name as stored now.
             RequireStoredMasters(*ado_wldw);
+            // A changed name reaches the copies that still read the old one.
             ado_wldw->updateBatch();
-            CascadeRename(QStringLiteral("wldw"), QString(), QString(), text("mc"), code);
             transaction.commit();
         }
     } catch (const DbError& e) {

@@ -187,7 +187,7 @@ QVariant FieldLink::fieldValue() const
     return q->value(m_field);
 }
 
-void FieldLink::write(const QVariant& value)
+void FieldLink::write(const QVariant& value, bool typed)
 {
     Query* q = dataSet();
     if (!q || !q->isActive() || q->isEmpty() || !q->hasField(m_field))
@@ -196,7 +196,10 @@ void FieldLink::write(const QVariant& value)
     if (Query::valueToString(old) == Query::valueToString(value) && old.isNull() == value.isNull())
         return;
     m_writing = true;
-    q->setValue(m_field, value);
+    if (typed)
+        q->setTypedValue(m_field, value);
+    else
+        q->setValue(m_field, value);
     m_writing = false;
 }
 
@@ -218,7 +221,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent)
 void DBEdit::commit()
 {
     if (!isReadOnly())
-        m_link->write(plainText());
+        m_link->write(plainText(), true);
 }
 
 void DBEdit::setDisplayFormat(const QString& picture)
@@ -801,7 +804,9 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent)
         else
             setCurrentIndex(-1);
     }, this);
-    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) { m_link->write(text); });
+    // Text typed into an editable box is the user's; an item chosen from the list is not typed.
+    connect(this, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { m_link->write(text, isEditable() && findText(text) < 0); });
 }
 
 DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent)
@@ -860,6 +865,6 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent)
 void DBMemo::focusOutEvent(QFocusEvent* event)
 {
     if (!isReadOnly())
-        m_link->write(toPlainText());
+        m_link->write(toPlainText(), true);
     QPlainTextEdit::focusOutEvent(event);
 }

@@ -46,8 +46,9 @@ public:
     Query* dataSet() const;
     // The field's value on the current row (invalid when there is none).
     QVariant fieldValue() const;
-    // Writes a value into the field of the current row (no effect without a row).
-    void write(const QVariant& value);
+    // Writes a value into the field of the current row (no effect without a row); `typed` when the
+    // user typed it (Query::setTypedValue), not for a choice from a list.
+    void write(const QVariant& value, bool typed = false);
     void refresh();
 
 private:

@@ -260,6 +260,7 @@ void Database::configureSqlite(bool readOnly)
 
 void Database::close()
 {
+    m_failedInTransaction.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -455,7 +456,17 @@ QSqlQuery Database::execute(const QString& sql, const QVariantMap& params, const
     };
     // Inside a piece of work under the wait box (a write is one), the statement waits for its
     // answer off the windows' thread, so that they stay painted and the box comes up in time.
-    WaitBox::whileWaiting(run);
+    try {
+        WaitBox::whileWaiting(run);
+    } catch (const DbError&) {
+        // A statement that failed inside a PostgreSQL transaction has left the transaction
+        // aborted, where the server refuses everything but its end: the driver's DEALLOCATE of the
+        // statement, run when the query goes, would fail too ("Unable to free statement"). The
+        // query is kept until the transaction has ended.
+        if (m_depth > 0 && m_dialect == Dialect::PostgreSQL)
+            m_failedInTransaction.push_back(std::move(query));
+        throw;
+    }
     if (faultHook())
         faultHook()(*this, sql, true);
     return query;
@@ -559,6 +570,7 @@ void Database::commit()
         rollback();
         throw;
     }
+    m_failedInTransaction.clear();
     m_undo.clear();
     setBusy(false);
     endWrite();
@@ -581,6 +593,7 @@ void Database::rollback()
         query.exec(QStringLiteral("ROLLBACK"));
         query.finish();
     }
+    m_failedInTransaction.clear();  // freed now that the server takes statements again
     setBusy(false);
     try {
         for (auto it = undo.rbegin(); it != undo.rend(); ++it)

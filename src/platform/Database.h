@@ -151,6 +151,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::vector<std::function<void()>> m_undo;
+    std::vector<QSqlQuery> m_failedInTransaction;  // statements that failed in the open transaction
     QHash<QString, QStringList> m_columns;
     QHash<QString, QString> m_keys;
 };

@@ -135,6 +135,11 @@ QString DbError::userMessage(Cause cause, const QString& text, const QString& na
 {
     if (cause == Cause::Locked)
         return lostConflict(nativeCode, text) ? conflictSentence() : describe(cause) + QLatin1Char('\n') + lockWaitAdvice();
+    // A lost connection is said in Chinese alone: the driver's words ("server closed the connection
+    // unexpectedly", "no connection to the server") tell the clerk nothing more, and stay in
+    // databaseText().
+    if (cause == Cause::ConnectionLost)
+        return describe(cause);
     const QString sentence = describe(cause);
     if (sentence.isEmpty())
         return text;

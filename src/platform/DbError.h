@@ -7,9 +7,9 @@
 //
 // The common faults of the machine (a lost server, a full disk, a lock held by another workstation,
 // an account set that cannot be written...) are told in Chinese with what to do, whatever the back
-// end: message() gives that text with the database's own text on a second line. A held lock, a
-// deadlock and a serialization failure are said in Chinese alone, what happened and what to do,
-// without the server's words. Any other error keeps its text as it stands. This is the one place
+// end: message() gives that text with the database's own text on a second line. A lost
+// connection, a held lock, a deadlock and a serialization failure are said in Chinese alone, what
+// happened and what to do, without the server's or the driver's words. Any other error keeps its text as it stands. This is the one place
 // that turns a database's text into the user's.
 class DbError : public std::runtime_error {
 public:

@@ -2,6 +2,7 @@
 
 #include "DBControls.h"
 #include "DataSource.h"
+#include "DateText.h"
 #include "GridDelegate.h"
 #include "GridFooter.h"
 #include "GridHeader.h"
@@ -9,6 +10,7 @@
 #include "NumberFormat.h"
 #include "Query.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -22,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -72,20 +75,6 @@ QueryModel::DefaultPicture& defaultPictures()
 {
     static QueryModel::DefaultPicture picture;
     return picture;
-}
-
-// A date or a date and time as the books store them ("yyyy-MM-dd", "yyyy-MM-dd hh:mm[:ss]") in
-// another picture; any other value as it stands.
-QString dateText(const QString& picture, const QVariant& value)
-{
-    QDate date;
-    if (value.typeId() == QMetaType::QDate)
-        date = value.toDate();
-    else if (value.typeId() == QMetaType::QDateTime)
-        date = value.toDateTime().date();
-    else
-        date = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(picture) : Query::valueToString(value);
 }
 
 double numberOf(const QVariant& v)
@@ -221,7 +210,7 @@ QString QueryModel::textOf(int column, const QVariant& value) const
     if (c.kind == GridColumnKind::Lookup)
         return lookupText(column, value);
     if (!c.dateFormat.isEmpty() && !value.isNull())
-        return dateText(c.dateFormat, value);
+        return formatDate(c.dateFormat, value);
     const QString picture = pictureOf(column);
     if (!picture.isEmpty() && !value.isNull() && value.toString().trimmed().size() > 0) {
         bool ok = false;
@@ -303,6 +292,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (field < 0 || !index.isValid() || !editable(index.column()))
         return false;
     const GridColumn& c = m_columns->at(index.column());
+    m_refused = false;
     QVariant stored;
     if (role == Qt::CheckStateRole && c.kind == GridColumnKind::CheckBox) {
         stored = value.toInt() == Qt::Checked ? c.checkedValue : c.uncheckedValue;
@@ -326,10 +316,14 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
                     emit cellRetyped(index.row(), index.column());
                 return true;
             }
-            if (m_textCheck && !m_textCheck(index.row(), index.column(), text))
+            if (m_textCheck && !m_textCheck(index.row(), index.column(), text)) {
+                m_refused = true;
                 return false;
-            if (listOnly && item < 0)
+            }
+            if (listOnly && item < 0) {
+                m_refused = true;
                 return false;  // no item of the list
+            }
             if (Query::isNumeric(old)) {
                 // A number field keeps holding a number; text that is none is refused.
                 if (text.trimmed().isEmpty()) {
@@ -340,6 +334,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
                     if (!ok || !std::isfinite(number) || !writtenAsFigure(text.trimmed(), true, true)) {
                         // Said, not dropped without a word; the cell keeps what stood.
                         Messages::information(QStringLiteral("请输入数字！"));
+                        m_refused = true;
                         return false;
                     }
                     const bool whole = old.typeId() != QMetaType::Double && old.typeId() != QMetaType::Float;
@@ -351,7 +346,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
     } else {
         return false;
     }
-    m_query->setValueAt(index.row(), field, stored);
+    m_query->setTypedValueAt(index.row(), field, stored);
     emit cellEdited(index.row(), index.column());
     return true;
 }
@@ -1110,7 +1105,7 @@ void Grid::commitEdit()
 {
     for (QWidget* editor : openEditors()) {
         commitData(editor);
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
@@ -1186,13 +1181,28 @@ void Grid::inputMethodEvent(QInputMethodEvent* event)
     QTableView::inputMethodEvent(event);
 }
 
+void Grid::commitData(QWidget* editor)
+{
+    m_editRefused = false;
+    QTableView::commitData(editor);
+    m_editRefused = m_model->lastWriteRefused();
+}
+
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // Enter in an editor writes the cell and then acts as Enter on the grid.
-    if (hint == QAbstractItemDelegate::SubmitModelCache) {
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The editor has the keyboard of its window, though the window may not have the keyboard now:
+    // a box that said why its text was refused has it until the box is answered. The view gives
+    // the grid the keyboard only when the editor has it this moment; otherwise the window would be
+    // left with none once the editor is gone, and take its first button for the next key.
+    QWidget* typing = editor ? editor->window()->focusWidget() : nullptr;
+    const bool hadKeyboard = typing && (typing == editor || editor->isAncestorOf(typing));
+    const bool refused = std::exchange(m_editRefused, false);
+    // Enter in an editor writes the cell and then acts as Enter on the grid; after a refusal the
+    // cursor stays on the cell.
+    const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
+    QTableView::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);
+    if (hadKeyboard && isVisible() && focusPolicy() != Qt::NoFocus && QApplication::focusWidget() != this)
+        setFocus(Qt::OtherFocusReason);
+    if (enter && !refused)
         enterPressed();
-        return;
-    }
-    QTableView::closeEditor(editor, hint);
 }

@@ -69,6 +69,9 @@ public:
     void setTextCheck(TextCheck check) { m_textCheck = std::move(check); }
     // Set by the cell editor while it writes a text the user typed (not one it only showed).
     void setTyped(bool typed) { m_typed = typed; }
+    // Whether the last text written through setData was refused (by the check, a list-only pick
+    // list, or as no number); cleared by the next write.
+    bool lastWriteRefused() const { return m_refused; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -113,6 +116,7 @@ private:
     mutable QHash<int, QHash<QString, QString>> m_lookupCache;  // per column: key -> name
     bool m_readOnly = false;
     bool m_typed = false;
+    bool m_refused = false;
     TextCheck m_textCheck;
 };
 
@@ -221,6 +225,10 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // A cell editor that writes a text the model refuses (the refusal said in a box) leaves the
+    // cursor on its cell, for the text to be typed again, Enter or not; and one that had the
+    // keyboard gives it to the grid, also while a box has it for a moment.
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -266,6 +274,7 @@ private:
     EnterHook m_enterHook;
     bool m_readOnly = false;
     bool m_syncing = false;
+    bool m_editRefused = false;  // the editor that closes now wrote a text that was refused
     bool m_fitting = false;     // widths set by fitColumns are not the user's
     bool m_fitPending = false;
     bool m_roomPending = false;

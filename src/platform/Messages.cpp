@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QList>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -94,11 +97,98 @@ void dropHeldAfter(int count)
 }
 
 namespace {
+// The keys of a question's box. A letter that names a button (是(Y), 否(N)) answers at once, as a
+// click on that button does: the box's own handling presses the button first and answers only
+// when its press has been shown a moment later, and an Enter typed meanwhile would answer with
+// the preselected button instead. The first answer is the box's: what comes for the box after it
+// (an Enter typed with the letter, a second click) is dropped, so that it neither changes the
+// answer nor acts on the window behind.
+class AnswerKeys : public QObject {
+public:
+    AnswerKeys(QMessageBox* box, QAbstractButton* yes, QAbstractButton* no) : m_box(box), m_yes(yes), m_no(no)
+    {
+        QObject::connect(box, &QMessageBox::buttonClicked, this, [this](QAbstractButton* button) {
+            if (!m_answer)
+                m_answer = button;
+        });
+    }
+    QAbstractButton* answer() const { return m_answer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_box)
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            if (m_answer) {
+                event->accept();
+                return true;
+            }
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier))
+                return false;
+            QAbstractButton* button = key->key() == Qt::Key_Y ? m_yes : key->key() == Qt::Key_N ? m_no : nullptr;
+            if (!button || !m_yes)
+                return false;
+            event->accept();
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                button->click();
+            return true;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Shortcut:
+            return m_answer != nullptr;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QMessageBox* m_box;
+    QAbstractButton* m_yes;
+    QAbstractButton* m_no;
+    QAbstractButton* m_answer = nullptr;
+};
+
+// The keyboard goes back to where the clerk typed once the box is answered: the window system
+// gives it to the window beneath the box when it sees fit (or not at all, where no window manager
+// runs), and a widget that was closed meanwhile (a grid's cell editor) would leave its window's
+// keyboard to the first button of its toolbar.
+class KeyboardBack {
+public:
+    KeyboardBack() : m_typedIn(QApplication::focusWidget()) {}
+    ~KeyboardBack()
+    {
+        QWidget* w = m_typedIn;
+        if (!w || !w->isVisible() || !w->isEnabled())
+            return;
+        QWidget* window = w->window();
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window
+            && !window->isAncestorOf(QApplication::activeModalWidget()))
+            return;  // a window opened meanwhile over it has the clerk now
+        w->setFocus(Qt::OtherFocusReason);
+        if (QApplication::activeWindow() != window)
+            window->activateWindow();
+    }
+    KeyboardBack(const KeyboardBack&) = delete;
+    KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+private:
+    QPointer<QWidget> m_typedIn;
+};
+
 Answer showNow(const Box& box)
 {
     if (currentResponder())
         return currentResponder()(box);
 
+    const KeyboardBack keyboard;
     PointerWhileAsking pointer;
     QMessageBox message(QApplication::activeWindow());
     message.setWindowTitle(box.caption);
@@ -111,15 +201,23 @@ Answer showNow(const Box& box)
     }
     if (box.buttons == Buttons::Ok) {
         message.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        AnswerKeys keys(&message, nullptr, nullptr);
+        qApp->installEventFilter(&keys);
         message.exec();
+        qApp->removeEventFilter(&keys);
         return Answer::Ok;
     }
     QPushButton* yes = message.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QPushButton* no = message.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
     message.setDefaultButton(box.defaultAnswer == Answer::Yes ? yes : no);
     message.setEscapeButton(no);
+    AnswerKeys keys(&message, yes, no);
+    qApp->installEventFilter(&keys);
     message.exec();
-    return message.clickedButton() == yes ? Answer::Yes : Answer::No;
+    qApp->removeEventFilter(&keys);
+    // Closed by the window's close button (or Esc) without a button pressed: the escape button's.
+    const QAbstractButton* answer = keys.answer() ? keys.answer() : message.clickedButton();
+    return answer == yes ? Answer::Yes : Answer::No;
 }
 } // namespace
 

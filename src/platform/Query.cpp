@@ -129,7 +129,16 @@ QString Field::name() const
 
 // ---- Query ----
 
-Query::Query(Database* db, QObject* parent) : QObject(parent), m_db(db) {}
+Query::Query(Database* db, QObject* parent) : QObject(parent), m_db(db)
+{
+    // Every change of the rows is said by one of these signals: each raises the revision, so that
+    // a check of the rows holds only while they stand as it saw them.
+    const auto changed = [this] { ++m_revision; };
+    connect(this, &Query::rowChanged, this, changed);
+    connect(this, &Query::rowInserted, this, changed);
+    connect(this, &Query::rowRemoved, this, changed);
+    connect(this, &Query::reset, this, changed);
+}
 
 void Query::setDatabase(Database* db)
 {
@@ -468,7 +477,42 @@ void Query::setValueAt(int row, int column, const QVariant& value)
         edit();
     keepOriginal(row);
     m_values.setValue(row, column, value);
+    // Written by the program: no longer what the user typed.
+    const int kept = m_edits.original.at(row);
+    if (kept >= 0) {
+        const auto typed = m_edits.typed.find(kept);
+        if (typed != m_edits.typed.end() && column < typed->size())
+            typed->clearBit(column);
+    }
     emit rowChanged(row);
+}
+
+void Query::setTypedValueAt(int row, int column, const QVariant& value)
+{
+    setValueAt(row, column, value);
+    if (m_edits.original.at(row) < 0) {
+        // An appended row keeps nulls as its values as read, as originalRow gives it.
+        m_edits.original[row] = int(m_edits.originals.size());
+        m_edits.originals.append(QVector<QVariant>(m_fields.size()));
+    }
+    QBitArray& typed = m_edits.typed[m_edits.original.at(row)];
+    if (typed.size() < m_fields.size())
+        typed.resize(m_fields.size());
+    typed.setBit(column);
+}
+
+void Query::setTypedValue(const QString& name, const QVariant& value)
+{
+    requireRow();
+    setTypedValueAt(m_current, requireField(name), value);
+}
+
+bool Query::typedCell(int row, int column) const
+{
+    if (row < 0 || row >= m_edits.original.size() || column < 0)
+        return false;
+    const auto typed = m_edits.typed.constFind(m_edits.original.at(row));
+    return typed != m_edits.typed.constEnd() && column < typed->size() && typed->testBit(column);
 }
 
 Query::RowStatus Query::rowStatus(int row) const
@@ -804,7 +848,18 @@ QHash<QString, QStringList>& copyColumnsOfTables()
     static QHash<QString, QStringList> tables;
     return tables;
 }
+
+Query::WriteRule& writeRule()
+{
+    static Query::WriteRule rule;
+    return rule;
+}
 } // namespace
+
+void Query::setWriteRule(WriteRule rule)
+{
+    writeRule() = std::move(rule);
+}
 
 void Query::setCopyColumns(const QString& table, const QStringList& columns)
 {
@@ -963,6 +1018,7 @@ void Query::keepRows(const std::function<bool(int row)>& keep)
     m_values.keepRows(kept);
     Edits edits;
     edits.originals = m_edits.originals;
+    edits.typed = m_edits.typed;
     for (int r = 0; r < int(kept.size()); ++r) {
         if (kept[size_t(r)]) {
             edits.status.append(m_edits.status.at(r));
@@ -1082,7 +1138,15 @@ void Query::updateBatch()
         emit self->reset();
         emit self->currentRowChanged(self->m_current);
     });
+    // The data layer's rule: what the rows name is stored, and what a record's change carries on.
+    std::function<void()> afterWrite;
+    if (writeRule()) {
+        afterWrite = writeRule()(*this, m_checkedRevision == m_revision);
+        post();  // what the rule took into the rows is written with them
+    }
     applyBatch(table, key, columns);
+    if (afterWrite)
+        afterWrite();
     m_edits = {};
     m_edits.status.fill(quint8(RowStatus::Unchanged), m_values.rowCount());
     m_edits.original.fill(-1, m_values.rowCount());
@@ -1115,6 +1179,7 @@ void Query::cancelBatch()
     m_edits.status.fill(quint8(RowStatus::Unchanged));
     m_edits.original.fill(-1);
     m_edits.originals.clear();
+    m_edits.typed.clear();
     m_deleted.clear();
     m_current = m_values.isEmpty() ? -1 : std::clamp(m_current, 0, m_values.rowCount() - 1);
     m_eof = m_values.isEmpty();

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "RowStore.h"
 
+#include <QBitArray>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -111,6 +112,11 @@ public:
     // read without making a value of each cell).
     const RowStore& rows() const { return m_values; }
     void setValueAt(int row, int column, const QVariant& value);
+    // The same for a value the user typed into the cell (a grid cell, a bound edit): the cell is
+    // the user's until the program writes it again or the batch is written (typedCell).
+    void setTypedValueAt(int row, int column, const QVariant& value);
+    void setTypedValue(const QString& name, const QVariant& value);
+    bool typedCell(int row, int column) const;
     RowStatus rowStatus(int row) const;
 
     // Batch editing in memory.
@@ -176,6 +182,16 @@ public:
     void setTypedColumns(const QStringList& columns) { m_typedColumns = columns; }
     const QStringList& typedColumns() const { return m_typedColumns; }
 
+    // The data layer's part of every batch write, set once at start-up: called inside
+    // updateBatch's transaction before any row is written, with whether the rows as they stand were
+    // already checked (markChecked); what it returns runs once the rows are written, in the same
+    // transaction. It may refuse by throwing.
+    using WriteRule = std::function<std::function<void()>(Query& rows, bool checked)>;
+    static void setWriteRule(WriteRule rule);
+    // The rows as they stand now were checked by the data layer within the write's transaction:
+    // until they change again, updateBatch does not ask for the check once more.
+    void markChecked() { m_checkedRevision = m_revision; }
+
     static QString valueToString(const QVariant& value);
     // True for the number types the drivers return.
     static bool isNumeric(const QVariant& value) { return isNumericType(value.typeId()); }
@@ -207,6 +223,8 @@ private:
         QList<quint8> status;
         QList<qint32> original;
         QList<QVector<QVariant>> originals;
+        // The cells the user typed, by the number of their row's values as read.
+        QHash<qint32, QBitArray> typed;
     };
 
     int requireField(const QString& name) const;
@@ -243,4 +261,7 @@ private:
     bool m_bof = true;
     State m_state = State::Inactive;
     QStringList m_typedColumns;
+    // Raised by every change of the rows; the revision the data layer's check saw.
+    quint64 m_revision = 0;
+    quint64 m_checkedRevision = ~quint64(0);
 };

@@ -1,5 +1,6 @@
 #include "ReportRenderer.h"
 
+#include "DateText.h"
 #include "NumberFormat.h"
 #include "Query.h"
 #include "ReportText.h"
@@ -34,11 +35,17 @@ struct Value {
     double number = 0;
 };
 
-// How an item shows its values: a number picture, a flag's texts.
+// How an item shows its values: a number or date picture, a flag's texts.
 struct Look {
     QString picture;
     QString displayValues;
 };
+
+// A date picture ("yyyy-MM-dd") names the year, which no number picture does.
+bool isDatePicture(const QString& picture)
+{
+    return picture.contains(QLatin1String("yyyy"));
+}
 
 class Evaluator {
 public:
@@ -148,6 +155,10 @@ public:
             return out;
         }
         const QString& picture = look.picture;
+        if (isDatePicture(picture)) {
+            out.text = formatDate(picture, v);
+            return out;
+        }
         bool ok = Query::isNumeric(v);
         double number = ok ? v.toDouble() : 0;
         if (!ok && !picture.isEmpty() && v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty())

@@ -52,7 +52,8 @@ struct ReportItem {
     int alignment = int(Qt::AlignLeft | Qt::AlignVCenter);
     int frame = FrameNone;
     double frameWidth = 0.2;  // millimetres
-    QString picture;      // number picture ("#,##0.00") for numeric values; empty prints them as they are
+    QString picture;      // number picture ("#,##0.00") for numeric values, or a date picture ("yyyy-MM-dd")
+                          // that prints a date, or a date and time, as the date; empty prints them as they are
     QString displayValues;  // a flag's texts, "true;false" ("是;否"): a 0/1 value prints as one of them
     bool wordWrap = false;  // a long text wraps and its band grows to hold it; a number never wraps
 };

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QLabel>
+#include <QLibrary>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QThread>
@@ -192,6 +193,38 @@ QWindow* frontWindow()
     return front->windowHandle();
 }
 
+// Gives a shown window the keyboard at the window system at once, before the window that has it
+// goes. On X11 the input focus is set directly: a window manager asked to activate the window
+// does so only when it comes round to it, and gives the keyboard to a modal window still shown
+// over it instead; keys typed meanwhile would go to no window. Elsewhere the window is activated.
+void giveKeyboard(QWidget* window)
+{
+    if (!window || !window->isVisible() || !qApp)
+        return;
+    window = window->window();
+#if QT_CONFIG(xcb)
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
+        // libxcb is the X11 platform's own library, loaded with it.
+        struct Cookie {
+            unsigned int sequence;
+        };
+        using SetInputFocus = Cookie (*)(xcb_connection_t*, quint8 revertTo, quint32 window, quint32 time);
+        using Flush = int (*)(xcb_connection_t*);
+        static const auto setInputFocus =
+            reinterpret_cast<SetInputFocus>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_set_input_focus"));
+        static const auto flush = reinterpret_cast<Flush>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_flush"));
+        if (setInputFocus && flush) {
+            constexpr quint8 revertToParent = 2;  // XCB_INPUT_FOCUS_PARENT
+            constexpr quint32 currentTime = 0;    // XCB_CURRENT_TIME
+            setInputFocus(x11->connection(), revertToParent, quint32(window->winId()), currentTime);
+            flush(x11->connection());
+            return;
+        }
+    }
+#endif
+    window->activateWindow();
+}
+
 // The keys typed while a quick write runs, and just after it. They wait where the window system
 // keeps input until the write is done, and are then handed to the window they were typed into:
 // but the write's handler may close that window before they are taken (Enter that pays at the
@@ -206,6 +239,9 @@ QWindow* frontWindow()
 // passes as it comes while nothing is held, and input in a window opened after the write (a
 // message it says) is that window's. The input made while the box was up has been dropped
 // before (dropWaitingInput); this holds only what comes after.
+// A window system may give keys that come for a window no longer shown to nobody (X11 does): a
+// handler that closes the window the keys were typed into takes them in first (takeIn), and they
+// are held with the rest.
 class TypeAhead : public QObject {
 public:
     // Called as a write ends, in the event loop `level`.
@@ -247,6 +283,15 @@ protected:
         }
         if (!window || loopLevel() > m_level)
             return false;
+        if (m_takingIn) {
+            // Taken in ahead of the window's closing: held whatever window it is for.
+            if (type == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            m_held.push_back({window, std::unique_ptr<QEvent>(event->clone())});
+            return true;
+        }
         const bool gone = !window->isVisible();
         if (isButtonInput(type)) {
             if (gone)
@@ -280,10 +325,34 @@ protected:
         return true;
     }
 
+public:
+    // Takes in what the window system has of the clerk's input by now and holds it, when the keys
+    // typed after a write are still held (see takeTypedAhead()).
+    static void takeIn()
+    {
+        TypeAhead* t = s_instance;
+        if (!t || t->m_handedOn || loopLevel() > t->m_level)
+            return;
+        const QScopedValueRollback taking(t->m_takingIn, true);
+        try {
+            // A round trip to the window system brings in everything it had by now; what comes
+            // after it is the next window's (giveKeyboard follows at once).
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                QGuiApplication::sync();
+            else
+                QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        } catch (...) {
+            // What an event handled here throws must not end the handler that called for it.
+        }
+    }
+
+protected:
     void timerEvent(QTimerEvent* event) override
     {
         if (event->timerId() != m_timer.timerId())
             return QObject::timerEvent(event);
+        if (m_takingIn)
+            return;
         // Back in the write's event loop, or an outer one, with no work under way.
         if (!g_scopes.empty() || loopLevel() > m_level)
             return;
@@ -319,7 +388,10 @@ private:
         std::vector<Held> held = std::exchange(m_held, {});
         m_handedOn = !early || m_handedOn;
         for (Held& h : held) {
-            QWindow* to = h.window && h.window->isVisible() ? h.window.data() : frontWindow();
+            const bool shown = h.window && h.window->isVisible();
+            if (!shown && isButtonInput(h.event->type()))
+                continue;  // a click on a window closed meanwhile has nothing to act on
+            QWindow* to = shown ? h.window.data() : frontWindow();
             if (to)
                 QCoreApplication::sendEvent(to, h.event.get());
         }
@@ -329,6 +401,7 @@ private:
     std::vector<Held> m_held;
     int m_level = 0;
     bool m_handedOn = true;
+    bool m_takingIn = false;  // input is being taken in ahead of a window's closing
     QElapsedTimer m_since;
     QBasicTimer m_timer;
 };
@@ -595,6 +668,14 @@ WaitBox::Scope::~Scope()
     // was typed once the write's handler is done.
     if (m_kind == Kind::Write)
         TypeAhead::afterWrite(level);
+}
+
+void WaitBox::takeTypedAhead(QWidget* next)
+{
+    if (!onWindowsThread())
+        return;
+    TypeAhead::takeIn();
+    giveKeyboard(next);
 }
 
 void WaitBox::clockLoop()

@@ -8,7 +8,8 @@ class PreparedReport;
 // Writes prepared pages as a spreadsheet (.xlsx): each printed band line becomes a row and the
 // items take the columns of their left edges, so a table on paper stays a table in the sheet.
 // Page headers are kept from the first page only, page footers and repeated column headers are
-// left out; numbers are written as numbers with their picture.
+// left out; numbers are written as numbers with their picture, each the figure the report shows
+// (rounded to its picture's decimals) in the shortest text that reads back as that figure.
 namespace XlsxExport {
 
 bool write(const PreparedReport& report, const QString& path, QString* error = nullptr);

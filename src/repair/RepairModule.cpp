@@ -265,7 +265,7 @@ void registerRepairQueries()
     const auto print = [](const char* key, const char* title, const QList<ReportColumn>& columns) {
         QList<ReportField> fields;
         for (const ReportColumn& c : columns)
-            fields << ReportField{c.field, c.title, c.width, c.footer == GridFooterKind::Sum, c.picture};
+            fields << ReportField{c.field, c.title, c.width, c.footer == GridFooterKind::Sum, c.picture, c.dateFormat};
         RegisterListReport(QLatin1String(key), QString::fromUtf8(title), fields);
     };
     print("wxyw", "维修业务查询", Tfrm_wxyw::columns());

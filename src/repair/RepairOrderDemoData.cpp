@@ -98,7 +98,7 @@ bool drawMaterials(Database& db, const QString& orderNo, const QString& day)
 // One piece of the order's first material brought back to the first warehouse on a return.
 void returnOne(Database& db, const QString& orderNo, const QString& day)
 {
-    QSqlQuery m = db.run(QStringLiteral("SELECT bh, mc, gg, dw, dj FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh "
+    QSqlQuery m = db.run(QStringLiteral("SELECT bh, mc, gg, dw, dj, bdw, bbz1, sdw, sbz1 FROM ywmx WHERE wxdjlx = '99' AND wxdh = :dh "
                                         "AND sl > 1 ORDER BY id"),
                          {{QStringLiteral("dh"), orderNo}});
     if (!m.next())
@@ -123,6 +123,10 @@ void returnOne(Database& db, const QString& orderNo, const QString& day)
                    {QStringLiteral("mc"), m.value(1)},
                    {QStringLiteral("gg"), m.value(2)},
                    {QStringLiteral("dw"), m.value(3)},
+                   {QStringLiteral("bdw"), m.value(5)},
+                   {QStringLiteral("bbz1"), m.value(6)},
+                   {QStringLiteral("sdw"), m.value(7)},
+                   {QStringLiteral("sbz1"), m.value(8)},
                    {QStringLiteral("sl"), 1},
                    {QStringLiteral("dj"), price},
                    {QStringLiteral("zk"), 100},

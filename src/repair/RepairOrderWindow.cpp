@@ -316,6 +316,19 @@ void RepairOrderWindow::moveOrder(int step)
     RefreshAuditCaption();
 }
 
+bool RepairOrderWindow::giveWayFrom(const QString& number, const RepairOrderPlace& place)
+{
+    Query& h = m_sets.header;
+    if (number.trimmed().isEmpty() || !h.isActive() || !h.isEmpty() || !WalksRepairOrders(h, headerStates()))
+        return false;
+    noteWritten(number);
+    try {
+        return GiveWayInRepairOrders(h, headerStates(), place);
+    } catch (const DbError&) {
+        return false;  // read again by the window's next action
+    }
+}
+
 void RepairOrderWindow::loadLineSets()
 {
     Query& h = m_sets.header;
@@ -340,8 +353,11 @@ void RepairOrderWindow::onShow()
 void RepairOrderWindow::changeOrder()
 {
     Query& h = m_sets.header;
-    if (editState() == EditState::Browse && h.isActive() && !h.isEmpty() && h.row() >= 0
-        && h.rowStatus(h.row()) != Query::RowStatus::Inserted) {
+    const bool shown = h.isActive() && !h.isEmpty() && h.row() >= 0
+        && h.rowStatus(h.row()) != Query::RowStatus::Inserted;
+    const QString number = shown ? h.str(QStringLiteral("dh")) : QString();
+    const RepairOrderPlace place = shown ? RepairOrderPlaceOf(h) : RepairOrderPlace{};
+    if (editState() == EditState::Browse && shown) {
         try {
             const QVariant stored = h.database()->scalar(QStringLiteral("select zt from wxhz where dh = :dh"),
                                                          {{QStringLiteral("dh"), h.str(QStringLiteral("dh")).trimmed()}});
@@ -355,6 +371,12 @@ void RepairOrderWindow::changeOrder()
         }
     }
     ToolButton3Click();
+    // Refused because another workstation deleted the order: a walk goes on from its neighbour.
+    if (giveWayFrom(number, place)) {
+        G.CurrentDocNo = h.str(QStringLiteral("dh"));
+        ReloadDocument();
+        RefreshAuditCaption();
+    }
 }
 
 void RepairOrderWindow::onEditStateApplied()
@@ -450,8 +472,13 @@ bool RepairOrderWindow::writeDocument()
     // An order that another workstation deleted, wrote or moved since this window read it is
     // shown as stored, for browsing.
     std::function<void(const DbError&)> stale;
-    if (editState() == EditState::Edit)
-        stale = [this](const DbError& e) { refusedAsStale(e); };
+    if (editState() == EditState::Edit) {
+        const RepairOrderPlace place = RepairOrderPlaceOf(m_sets.header);
+        stale = [this, previous, place](const DbError& e) {
+            refusedAsStale(e);
+            giveWayFrom(previous, place);
+        };
+    }
     if (!SaveRepairOrder(m_sets, previous, m_setup.state, stale))
         return false;
     noteWritten(previous);
@@ -466,8 +493,12 @@ bool RepairOrderWindow::deleteDocument()
     Query& h = m_sets.header;
     const int row = h.row();
     const QString number = h.str(QStringLiteral("dh"));
-    if (!DeleteRepairOrder(h, h.str(QStringLiteral("zt"))))
+    const RepairOrderPlace place = RepairOrderPlaceOf(h);
+    if (!DeleteRepairOrder(h, h.str(QStringLiteral("zt")))) {
+        // Deleted by another workstation meanwhile, the order gives way as it does in a list.
+        giveWayFrom(number, place);
         return false;
+    }
     noteWritten(number);
     // The deleted order's row leaves the window's orders, the next one taking its place; the
     // others are not read again.
@@ -655,7 +686,11 @@ void RepairOrderWindow::lineSetEllipsis(int set, int row, const QString& f)
 
 void RepairOrderWindow::showStoredOrder()
 {
-    ShowStoredRepairOrder(m_sets.header);
+    Query& h = m_sets.header;
+    const QString number = h.isActive() && !h.isEmpty() && h.row() >= 0 ? h.str(QStringLiteral("dh")) : QString();
+    const RepairOrderPlace place = RepairOrderPlaceOf(h);
+    ShowStoredRepairOrder(h);
+    giveWayFrom(number, place);
     ReloadDocument();
     RefreshAuditCaption();
 }

@@ -39,7 +39,7 @@ public:
     bool materialIssued(int row) const;
 
     // After a refused action: the current order as it is stored now, for browsing (the next one
-    // when it is gone).
+    // when it is gone, in a walk of the orders as among the orders held).
     void showStoredOrder();
 
     // 修改 of the toolbar: the order read again as stored; one that another workstation moved out
@@ -92,6 +92,12 @@ protected:
 
     // An order this window wrote: its opener's list follows it (writtenOrders).
     void noteWritten(const QString& number);
+    // After an action on the order `number`, standing at `place` before it, was refused: when the
+    // refusal found the order deleted by another workstation and the window walks the orders of its
+    // state (its one row gone), the walk gives way to the order after it, or before it when it was
+    // the last, as the window's list of every order does, and the opener's list follows the order.
+    // True when it gave way; the caller shows the order.
+    bool giveWayFrom(const QString& number, const RepairOrderPlace& place);
 
 private:
     Query* lineSet(int set) const;

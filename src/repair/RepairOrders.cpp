@@ -455,6 +455,23 @@ bool StepRepairOrders(Query& header, const QStringList& states, int step)
     return stepFrom(header, states, placeOf(header, header.row()), step);
 }
 
+RepairOrderPlace RepairOrderPlaceOf(const Query& header)
+{
+    if (!header.isActive() || header.isEmpty() || header.row() < 0 || !header.hasField(QStringLiteral("rq"))
+        || !header.hasField(QStringLiteral("id")))
+        return {};
+    const OrderPlace place = placeOf(header, header.row());
+    return {place.rq, place.id};
+}
+
+bool GiveWayInRepairOrders(Query& header, const QStringList& states, const RepairOrderPlace& place)
+{
+    if (!walkOpen(header, states) || !header.isEmpty())
+        return false;
+    const OrderPlace from{place.rq, place.id};
+    return stepFrom(header, states, from, 1) || stepFrom(header, states, from, -1);
+}
+
 RepairOrderFollowed FollowRepairOrder(Query& header, const QString& number, const QStringList& states)
 {
     const bool walk = walkOpen(header, states) && !header.hasPendingChanges() && header.state() == Query::State::Browse;

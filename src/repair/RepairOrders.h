@@ -151,6 +151,19 @@ bool WalksRepairOrders(const Query& header, const QStringList& states);
 // current row shows, in the order of date, then creation, read alone; false, and `header` left as
 // it stands, when there is none or `header` is no such walk.
 bool StepRepairOrders(Query& header, const QStringList& states, int step);
+// Where the order on the current row of a walk stands (its date and entry, as stored): taken before
+// an action that may find the order deleted by another workstation, it is where the walk gives way
+// from (GiveWayInRepairOrders). Empty when `header` has no current row.
+struct RepairOrderPlace {
+    QVariant rq;
+    QVariant id;
+};
+RepairOrderPlace RepairOrderPlaceOf(const Query& header);
+// A walk of the orders in `states` left holding no order (a refusal found its order gone and dropped
+// its row) opened on the order after `place`, or before it when it was the last, read alone, as the
+// whole list gives way; false, `header` left as it stands, when it is no such walk, still holds an
+// order, or no order is left in the states.
+bool GiveWayInRepairOrders(Query& header, const QStringList& states, const RepairOrderPlace& place);
 
 // What FollowRepairOrder did.
 enum class RepairOrderFollowed {

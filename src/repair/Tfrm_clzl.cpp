@@ -12,7 +12,6 @@
 #include "RecordBinder.h"
 #include "RecordLookupField.h"
 #include "SimpleMasterList.h"
-#include "Tdm.h"
 #include "Tfrm_clda.h"
 
 #include <QFormLayout>
@@ -44,13 +43,6 @@ QWidget* withButton(QWidget* edit, QToolButton* button)
     row->addWidget(edit, 1);
     row->addWidget(button);
     return box;
-}
-
-// The work orders' state texts after which an order keeps the vehicle as it was.
-const QStringList& closedStates()
-{
-    static const QStringList states = {QStringLiteral("已结算"), QStringLiteral("已出厂")};
-    return states;
 }
 } // namespace
 
@@ -213,34 +205,6 @@ bool Tfrm_clzl::checkFields()
         return false;
     }
     return true;
-}
-
-void Tfrm_clzl::writeCopies(const QString& code, const QString&)
-{
-    // The orders that are not settled yet take the vehicle as it now is; a settled or exited order
-    // keeps the vehicle it was paid for.
-    // An order whose copy already stands as the vehicle now is is not written: its version stays,
-    // and a window holding it is not refused over a change that did not touch it.
-    Query* vehicle = list()->dataSet;
-    QStringList assignments, differences;
-    QVariantMap values{{"bh", code}, {"closed1", closedStates().at(0)}, {"closed2", closedStates().at(1)}};
-    for (const auto& [orderColumn, vehicleColumn] : Tfrm_clda::orderColumns()) {
-        // The order keeps its vehicle code and its contact's code.
-        if (orderColumn == QLatin1String("bh") || orderColumn == QLatin1String("lxrid"))
-            continue;
-        assignments << QStringLiteral("%1 = :%1").arg(orderColumn);
-        if (orderColumn == QLatin1String("lc")) {
-            values.insert(orderColumn, vehicle->field(vehicleColumn).asFloat());
-            differences << QStringLiteral("%1 IS NULL OR %1 <> :%1").arg(orderColumn);
-        } else {
-            values.insert(orderColumn, vehicle->str(vehicleColumn).trimmed());
-            differences << QStringLiteral("coalesce(%1, '') <> :%1").arg(orderColumn);
-        }
-    }
-    dm->ado_yw->execSql(QStringLiteral("update wxhz set %1 where bh = :bh and coalesce(zt, '') not in (:closed1, :closed2) "
-                                       "and (%2)")
-                            .arg(assignments.join(QStringLiteral(", ")), differences.join(QStringLiteral(" OR "))),
-                        values);
 }
 
 void Tfrm_clzl::discard()

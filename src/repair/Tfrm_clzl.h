@@ -51,7 +51,6 @@ protected:
     void FormShow() override;
     void beforeStore() override;
     bool checkFields() override;
-    void writeCopies(const QString& code, const QString& name) override;
     void discard() override;
 
 private:

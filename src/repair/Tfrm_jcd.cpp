@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "RepairOrders.h"
 #include "Tfrm_qczk.h"
+#include "WindowRegistry.h"
 
 Tfrm_jcd::Tfrm_jcd(QWidget* parent)
     : RepairOrderWindow({QStringLiteral("ado_jcd"), QStringLiteral("jcd"), QStringLiteral("接车单"),
@@ -66,6 +67,10 @@ void Tfrm_jcd::ToolButton9Click()
 {
     Tfrm_qczk::OpenChecklist(fieldText(QStringLiteral("dh")).trimmed(), QStringLiteral("jcd"));
     G.PickTarget = config().key;
+    // The checklist found the order deleted by another workstation (refused on opening or on its
+    // save): the reception no longer shows it, and goes on from what is stored.
+    if (editState() == EditState::Browse && WindowRegistry::instance<Tfrm_qczk>()->orderGone())
+        showStoredOrder();
 }
 
 void Tfrm_jcd::ToolButton10Click()

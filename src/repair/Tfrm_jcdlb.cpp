@@ -54,10 +54,12 @@ Tfrm_jcdlb::Tfrm_jcdlb(QWidget* parent) : DocumentListWindow(parent)
     };
     c.ownButtons = {{QStringLiteral("ToolButton5"), QStringLiteral("转入车间"), QStringLiteral("040406"),
                      [this] { ToolButton5Click(); }}};
+    // The owner is a company's name more often than a person's, and a car type names its make,
+    // model and engine: their columns are set wide enough for one, as the list scrolls sideways.
     c.columns = {column("dh", "单号", 110),    column("zt", "状态", 60),      column("rq", "登记日期"),
-                 column("wldw", "单位名称", 150), column("cph", "车牌号"),      column("fdjh", "发动机号", 100),
+                 column("wldw", "单位名称", 200), column("cph", "车牌号"),      column("fdjh", "发动机号", 100),
                  column("dph", "底盘号", 100),  column("lc", "里程", 70),      column("wxlx", "维修类型"),
-                 column("qclx", "车型"),        column("qcmc", "车名"),        tick("fx", "返修", 40)};
+                 column("qclx", "车型", 120),   column("qcmc", "车名"),        tick("fx", "返修", 40)};
     setupList(c);
     // 修改 reads the order again first.
     DocumentListWindow::ToolButton3->disconnect(this);

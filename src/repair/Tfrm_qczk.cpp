@@ -235,10 +235,11 @@ bool Tfrm_qczk::OpenChecklist(const QString& number, const QString& target)
     // What a save holds the order to: the state and the vehicle it has now.
     const RepairOrderRead order = ReadRepairOrder(*db, dh);
     const bool reception = target == QLatin1String("jcd");
+    // An order the reception shows as stored was deleted by another workstation since; one it has
+    // not saved yet is not stored at all.
+    w->m_orderGone = order.number.isEmpty() && (!reception || receptionShowsStored(dh));
     if (reception && order.number.isEmpty()) {
-        // An order the reception shows as stored was deleted by another workstation since; one it
-        // has not saved yet is not stored at all.
-        Messages::information(receptionShowsStored(dh) ? DocumentDeletedMessage() : QStringLiteral("请先保存接车单！"));
+        Messages::information(w->m_orderGone ? DocumentDeletedMessage() : QStringLiteral("请先保存接车单！"));
         return false;
     }
     w->m_orderRead = order;
@@ -365,7 +366,8 @@ void Tfrm_qczk::showStored()
         ado_qczk->open(QStringLiteral("SELECT * FROM qczk WHERE dh = :dh"), {{QStringLiteral("dh"), m_orderNo}});
         // An order that has left the state the checklist was opened in takes no more changes here;
         // one still in it is what the next save holds the checklist to.
-        const bool editable = !order.number.isEmpty() && order.state == m_orderRead.state;
+        m_orderGone = order.number.isEmpty();
+        const bool editable = !m_orderGone && order.state == m_orderRead.state;
         if (editable)
             m_orderRead.vehicle = order.vehicle;
         if (ado_qczk->isEmpty() && editable) {

@@ -32,6 +32,9 @@ public:
     // is the order that changed), nothing written, and the window then shows what is stored (read
     // only when the order has left that state).
     static bool OpenChecklist(const QString& number, const QString& target);
+    // Whether the checklist last opened found its order deleted by another workstation, on opening
+    // or at a refused save.
+    bool orderGone() const { return m_orderGone; }
 
     void ApplyChecklistAccess();
     void ClearChecklist();
@@ -72,6 +75,7 @@ private:
     QString m_orderNo;
     RepairOrderRead m_orderRead;  // the order's state and vehicle when the checklist was opened
     bool m_editable = false;      // opened from the reception on an order waiting for the workshop
+    bool m_orderGone = false;     // the order found deleted (orderGone)
     QList<DBCheckBox*> m_ticks;
     QList<DBEdit*> m_texts;
 };

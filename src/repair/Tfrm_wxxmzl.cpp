@@ -50,11 +50,3 @@ bool Tfrm_wxxmzl::checkFields()
     }
     return true;
 }
-
-void Tfrm_wxxmzl::writeCopies(const QString& code, const QString& name)
-{
-    // The labour lines follow the item's name and process; their hours and prices stay.
-    Query* items = list()->dataSet;
-    CascadeRename(QStringLiteral("wxxm"), items->str(QStringLiteral("wxgyid")), items->str(QStringLiteral("wxgymc")),
-                  name, code);
-}

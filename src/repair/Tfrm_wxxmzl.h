@@ -16,5 +16,4 @@ public:
 protected:
     void FormShow() override;
     bool checkFields() override;
-    void writeCopies(const QString& code, const QString& name) override;
 };

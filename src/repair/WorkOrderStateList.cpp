@@ -35,9 +35,10 @@ void WorkOrderStateList::setupStateList(const WorkOrderStateListConfig& config)
     c.columns = {column("dh", "单号", 110), column("zt", "状态", 60), column("rq", "登记日期")};
     if (config.settlementDate)
         c.columns << date("jsrq", "结算日期");
-    c.columns << column("wldw", "单位名称", 150) << column("cph", "车牌号") << column("fdjh", "发动机号", 100)
+    // 单位名称 and 车型 as wide as the reception list has them.
+    c.columns << column("wldw", "单位名称", 200) << column("cph", "车牌号") << column("fdjh", "发动机号", 100)
               << column("dph", "底盘号", 100) << column("lc", "里程", 70) << column("wxlx", "维修类型")
-              << column("qclx", "车型") << column("qcmc", "车名") << tick("fx", "返修", 40);
+              << column("qclx", "车型", 120) << column("qcmc", "车名") << tick("fx", "返修", 40);
     setupList(c);
     // The lists neither start, change nor delete an order.
     for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3})

@@ -501,6 +501,9 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         db.exec("delete from pospz");
+        // The customer and account the settings name are stored.
+        StoreRecord(db, "wldw", "bh", {{"bh", "K1"}, {"mc", "零售客户"}});
+        StoreRecord(db, "yhzh", "bh", {{"bh", "02"}, {"mc", "现金"}});
         PosSettings s;
         s.customerId = " K1 ";
         s.customerName = " 零售客户 ";

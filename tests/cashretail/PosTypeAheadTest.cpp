@@ -185,6 +185,74 @@ private slots:
         if (box)
             QVERIFY2(watch.shownAt >= 0, "the box did not come up");
     }
+
+    // A scanner's barcode read the moment the paying Enter is typed lands whole in the code box of
+    // the next sale, sale after sale: every key of it is typed into the payment before the program
+    // has taken the Enter. No window manager gives the counter the keyboard back: the program does.
+    void barcodeWithNoPauseLandsWhole()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        PosFixture::addMasters(db);
+        const QString barcode = "6920000000013";
+        db.exec("insert into spda (bh, spmc, dw, txm, xsdj, lxbm, lxmc) values ('A5', '矿泉水', '瓶', :txm, 2, '02', '配件')",
+                {{"txm", barcode}});
+        db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI202611010005', '14', '2026-11-01', 'C1', '门市库')");
+        db.exec("insert into ywmx (dh, djlx, bh, mc, txm, sl, dj, je) values "
+                "('QI202611010005', '14', 'A5', 'A5', :txm, 100, 1, 100)",
+                {{"txm", barcode}});
+        WaitBox::setDelay(5000);
+        dm->query("ado_yhzh2")->open("select * from yhzh");
+        auto* counter = WindowRegistry::instance<Tfrm_lsd>();
+        auto* payment = WindowRegistry::instance<Tfrm_lssk>();
+        QVERIFY(counter->session().startSale());
+        MessageRecorder messages;
+        OwnLoops loops;
+
+        constexpr int sales = 20;
+        QString fault;
+        QStringList landed;
+        QTimer::singleShot(0, counter, [&] {
+            if (!activate(counter)) {
+                fault = "the counter is not active";
+                counter->done(QDialog::Rejected);
+                return;
+            }
+            type(barcode);
+            for (int sale = 0; sale < sales && fault.isEmpty(); ++sale) {
+                press(Qt::Key_Return);
+                if (counter->session().lineCount() != 1) {
+                    fault = QString("sale %1: no line of the barcode").arg(sale + 1);
+                    break;
+                }
+                // In 零售收款: the tender typed, then Enter and the next barcode with no pause.
+                QTimer::singleShot(0, payment, [&] {
+                    if (!activate(payment)) {
+                        fault = "the payment is not active";
+                        payment->done(QDialog::Rejected);
+                        return;
+                    }
+                    type("2");
+                    queueKey(payment, Qt::Key_Return, "\r");
+                    queueKeys(payment, barcode);
+                });
+                QTest::keyClick(counter->DBEditEh5, Qt::Key_Plus, Qt::KeypadModifier);
+                (void)QTest::qWaitFor([&] { return counter->DBEditEh5->text() == barcode; }, 2000);
+                landed << counter->DBEditEh5->text();
+                if (!counter->isActiveWindow() && !QTest::qWaitForWindowActive(counter))
+                    fault = QString("sale %1: the counter has no keyboard").arg(sale + 1);
+            }
+            counter->DBEditEh5->clear();
+            counter->session().cancelLines();
+            counter->done(QDialog::Rejected);
+        });
+        Modal::exec(counter);
+
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(landed, QStringList(sales, barcode));
+        QCOMPARE(PosFixture::storedHeaders(db).size(), sales);
+    }
 };
 
 LC_TEST(PosTypeAheadTest)

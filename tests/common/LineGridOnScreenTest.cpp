@@ -1,3 +1,4 @@
+#include "BoxKeys.h"
 #include "DocumentWindow.h"
 #include "GlobalState.h"
 #include "Grid.h"
@@ -13,6 +14,7 @@
 #include "Tfrm_sppdd.h"
 #include "Tfrm_wgjsd.h"
 #include "WindowRegistry.h"
+#include "WindowSystemInput.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -224,6 +226,54 @@ private slots:
             QCOMPARE(stored(db, t.sql), kept);
             WindowRegistry::destroyAll();
         }
+    }
+
+    // The box that refuses a figure typed into a cell gives the keyboard back to the cell: the next
+    // figure typed lands there and Enter takes it; nothing of the window (no toolbar button) gets
+    // the keys meanwhile.
+    void nextKeysAfterRefusalLandInTheCell_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("order materials 数量 fraction") << "接车单 materials" << "sl" << "2.5" << "'2.5'不是有效的整数！";
+        QTest::newRow("other receipt 单价 seventh decimal")
+            << "其他入库单" << "dj" << "1.1234567" << "'1.1234567'的小数位数不能超过6位！";
+    }
+    void nextKeysAfterRefusalLandInTheCell()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestAccountSet set;
+        Database& db = set.db();
+        LoadSystemSettings();
+        addOrders(db);
+        MessageRecorder recorder;
+        const Target t = open(db, window, field);
+        QCOMPARE(t.window->editState(), DocumentWindow::EditState::Edit);
+        const int lines = t.grid->model()->rowCount();
+        const QModelIndex cell = t.grid->model()->index(t.row, t.grid->columnIndex(field));
+        const double before = cell.data(Qt::EditRole).toDouble();
+
+        // The box comes up as Enter is pressed, and Enter typed into it answers it.
+        BoxKeys boxes;
+        typeIntoCell(t.grid, t.row, field, text);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(cell.data(Qt::EditRole).toDouble(), before);
+
+        // Then "3" and Enter, typed into the window as the window system hands them over.
+        (void)QTest::qWaitFor([&] { return t.window->isActiveWindow(); }, 1000);
+        queueKey(t.window, Qt::Key_3, "3");
+        queueKey(t.window, Qt::Key_Return, "\r");
+        QTRY_COMPARE_WITH_TIMEOUT(cell.data(Qt::EditRole).toDouble(), 3.0, 2000);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(t.window->editState(), DocumentWindow::EditState::Edit);
+        QCOMPARE(t.grid->model()->rowCount(), lines);
+        QCOMPARE(KeyScript::focusedGrid(), t.grid);
     }
 
     // A document that its state locks takes nothing into its lines, whichever way the clerk

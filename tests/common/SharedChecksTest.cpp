@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "DbError.h"
 #include "SharedChecks.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -71,14 +72,15 @@ private slots:
                 " ('DB2026120001', '16', '2026-12-01', 'A', '甲库', 'B', '乙库'),"
                 " ('DB2026120002', '16', '2026-12-02', 'B', '乙库', 'A', '甲库')");
         db.exec("insert into ywmx (dh, djlx, ckid, ck) values ('DB2026120001', '16', 'A', '甲库')");
-        CascadeRename("ckda", "", "", " 甲库（新） ", "A");
+        db.exec("insert into ckda (bh, mc) values ('A', '甲库'), ('B', '乙库')");
+        SaveRecordChange(db, "ckda", "bh", "A", {{"mc", "甲库（新）"}});
         QCOMPARE(db.scalar("select ck || '/' || ck1 from ywhz where dh = 'DB2026120001'").toString(), QString("甲库（新）/乙库"));
         QCOMPARE(db.scalar("select ck || '/' || ck1 from ywhz where dh = 'DB2026120002'").toString(), QString("乙库/甲库（新）"));
         QCOMPARE(db.scalar("select ck from ywmx").toString(), QString("甲库（新）"));
-        // A copy that is already right is not written again: its document keeps its version.
+        // A save that renames nothing writes no copy: the documents keep their versions.
         const QString versions = "select sum(rowver) from ywhz";
         const qint64 before = db.scalar(versions).toLongLong();
-        CascadeRename("ckda", "", "", "甲库（新）", "A");
+        SaveRecordChange(db, "ckda", "bh", "A", {{"mc", "甲库（新）"}, {"bz", "备注"}});
         QCOMPARE(db.scalar(versions).toLongLong(), before);
     }
 
@@ -87,9 +89,11 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw) values ('CG2026120001', '06', '2026-12-01', 'G1', '旧名')");
-        db.exec("drop table clda");  // the third statement of the partner rename now fails
-        QVERIFY_THROWS_EXCEPTION(DbError, CascadeRename("wldw", "", "", "新名", "G1"));
+        db.exec("insert into wldw (bh, mc) values ('G1', '旧名')");
+        db.exec("drop table clda");  // a later statement of the partner rename now fails
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveRecordChange(db, "wldw", "bh", "G1", {{"mc", "新名"}}));
         QCOMPARE(db.scalar("select wldw from ywhz").toString(), QString("旧名"));
+        QCOMPARE(db.scalar("select mc from wldw").toString(), QString("旧名"));
     }
 
     void renameWithTwoExtraValues()
@@ -97,7 +101,9 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         db.exec("insert into ywmx (dh, djlx, bh, lxbm, lxmc) values ('CG2026120001', '06', 'A10', '01', '旧类')");
-        CascadeRename("spdalx", "0102", "", "刹车系统", "A10");
+        db.exec("insert into spfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '旧类'), ('0102', '02', '01', '刹车系统')");
+        db.exec("insert into spda (bh, spmc, lxbm, lxmc) values ('A10', '刹车片', '01', '旧类')");
+        SaveRecordChange(db, "spda", "bh", "A10", {{"lxbm", "0102"}, {"lxmc", "刹车系统"}});
         QCOMPARE(db.scalar("select lxbm || '/' || lxmc from ywmx").toString(), QString("0102/刹车系统"));
     }
 

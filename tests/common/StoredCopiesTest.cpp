@@ -160,6 +160,54 @@ private slots:
         QCOMPARE(db.scalar("select mc || '/' || sl from ywmx where dh = :dh", {{"dh", number}}).toString(), stored);
     }
 
+    // A stored other issue in 修改, its quantity changed, while the other seat saves the goods with
+    // another base unit (which carries the unit onto the stored lines): the line's quantity was
+    // typed against the old unit, so the save is refused naming the goods, as a new line would be,
+    // and nothing is written. A change of the goods that says nothing of the line's figures (the
+    // price) lets the save through.
+    void storedLinesComparedWithTheirGoods_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("base unit changed") << "dw" << "瓶" << true;
+        QTest::newRow("price changed") << "xsdj" << "66" << false;
+    }
+    void storedLinesComparedWithTheirGoods()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, refused);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        LoadSystemSettings();
+        G.AllowNegativeStock = true;
+        auto other = set.openSecondConnection();
+        DocumentWindow* w = documentWindow("Tfrm_qtckd");
+        MessageRecorder messages;
+        enterLine(w, QString());
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        const QString number = w->config().header->str("dh");
+
+        messages.clear();
+        w->ToolButton3Click();
+        QCOMPARE(w->editState(), DocumentWindow::EditState::Edit);
+        w->config().lines->first();
+        w->lineCellEdited("sl", "1");
+        SaveRecordChange(*other, "spda", "bh", "A1", {{column, value}});
+        w->ToolButton4Click();
+        const QString line = "select sl || '/' || dw from ywmx where dh = :dh";
+        if (refused) {
+            QCOMPARE(messages.texts(), QStringList{refusedAsChanged("商品 A1")});
+            QCOMPARE(db.scalar(line, {{"dh", number}}).toString(), QString("2/瓶"));
+        } else {
+            QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+            QCOMPARE(db.scalar(line, {{"dh", number}}).toString(), QString("1/桶"));
+        }
+    }
+
     // A waiting work order in 修改 here, its remark typed, while the other seat changes the
     // vehicle's phone (the vehicle file's save writes it onto every open order): saved with the
     // remark typed here and the phone as stored.

@@ -76,7 +76,6 @@ TreeUnderTest open(const QString& table)
         c.rightDelete = "070802";
         c.rightChange = "070803";
         c.duplicateTest = false;
-        c.renameKind = "szxm";
         auto* page = new CategoryTree(c, addButton, changeButton, t.own.get());
         page->AddTreeItem(page->TreeView1);
         page->loadAll();

@@ -10,6 +10,7 @@
 #include "Tfrm_spzl.h"
 
 #include <QComboBox>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -225,28 +226,90 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         seed(db);
-        // The goods row is written first; the rename of the lines then fails.
-        db.exec(TestAccountSet::onPostgres() ? "drop table ywmx cascade" : "drop table ywmx");
+        db.exec("insert into spda (bh, spmc, dw, lxbm, lxmc) values ('A1', '机油', '桶', '0101', '机油')");
+        db.exec("insert into ywmx (dh, djlx, bh, mc, dw) values ('CG2026120001', '06', 'A1', '机油', '桶')");
+        // The goods row is written first; carrying the new name onto the line then fails.
+        if (db.dialect() == Dialect::SQLite) {
+            db.exec("create trigger refuse_line_rewrite before update on ywmx begin select raise(abort, 'refused'); end");
+        } else {
+            db.exec("create function refuse_line_rewrite() returns trigger as $$ begin raise exception 'refused'; end $$"
+                    " language plpgsql");
+            db.exec("create trigger refuse_line_rewrite before update on ywmx for each row execute function"
+                    " refuse_line_rewrite()");
+        }
         MessageRecorder messages;
         Tfrm_spda* w = goodsWindow();
         bool stayedOpen = false;
         QString kept;
         ModalDriver driver([&](QDialog* d) {
             auto* e = qobject_cast<Tfrm_spzl*>(d);
-            fill(e, {"A1", "机油", "桶", "0101", "", "", "", "", "10"});
+            e->spmcEdit->setText("机油(新)");
             e->BitBtn1Click();
             stayedOpen = e->isVisible();
-            kept = e->DBEditEh1->text() + "/" + w->ado_spda->str("spmc");
+            kept = e->DBEditEh1->text() + "/" + e->spmcEdit->text();
             messages.queue(Messages::Answer::Yes);
             e->BitBtn3Click();
             return 0;
         });
-        w->ToolButton1Click();
+        QVERIFY(w->ado_spda->locate("bh", "A1"));
+        w->ToolButton3Click();
         QVERIFY(stayedOpen);
-        QCOMPARE(kept, QString("A1/机油"));
+        QCOMPARE(kept, QString("A1/机油(新)"));
         QCOMPARE(messages.boxes().value(0).icon, Messages::Icon::Error);
         QVERIFY(!messages.texts().contains("保存成功！"));
-        QCOMPARE(db.scalar("select count(*) from spda").toInt(), 0);
+        QCOMPARE(db.scalar("select spmc from spda").toString(), QString("机油"));
+    }
+
+    // A save of the goods carries onto the document lines only what it changed, and only where a
+    // line still reads the value it replaces: a price change touches no line (every line keeps its
+    // row version), a rename reaches the lines that carried the old name and leaves the name the
+    // clerk typed on a line.
+    void goodsSaveCarriesOnlyWhatChanged()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        seed(db);
+        db.exec("insert into spda (bh, spmc, gg, dw, lxbm, lxmc, xsdj) values ('A1', '机油', '5L', '桶', '0101', '机油', 50)");
+        db.exec("insert into ywmx (dh, djlx, bh, mc, gg, dw, lxbm, lxmc) values"
+                " ('XS2026120001', '10', 'A1', '机油(特价)', '4L', '桶', '0101', '机油'),"
+                " ('XS2026120002', '10', 'A1', '机油', '5L', '桶', '0101', '机油')");
+        const auto lines = [&db] {
+            QStringList rows;
+            QSqlQuery q = db.run("select dh, mc, gg, rowver from ywmx order by dh");
+            while (q.next())
+                rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                    q.value(3).toString()}.join('/');
+            return rows;
+        };
+        const QStringList before = lines();
+        MessageRecorder messages;
+        Tfrm_spda* w = goodsWindow();
+        QString name, price;
+        ModalDriver driver([&](QDialog* d) {
+            auto* e = qobject_cast<Tfrm_spzl*>(d);
+            if (!name.isEmpty())
+                e->spmcEdit->setText(name);
+            if (!price.isEmpty())
+                e->xsdjEdit->setText(price);
+            e->BitBtn1Click();
+            return 0;
+        });
+        price = "60";
+        QVERIFY(w->ado_spda->locate("bh", "A1"));
+        w->ToolButton3Click();
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        QCOMPARE(db.scalar("select xsdj from spda").toDouble(), 60.0);
+        QCOMPARE(lines(), before);
+
+        messages.clear();
+        price.clear();
+        name = "机油Pro";
+        QVERIFY(w->ado_spda->locate("bh", "A1"));
+        w->ToolButton3Click();
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        const QStringList after = lines();
+        QCOMPARE(after.value(0), before.value(0));
+        QCOMPARE(after.value(1).section('/', 0, 2), QString("XS2026120002/机油Pro/5L"));
     }
 
     void treeListsGoodsByPrefix()

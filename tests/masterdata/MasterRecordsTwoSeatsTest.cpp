@@ -168,8 +168,8 @@ void act(Database& other, int what, const QString& table, const QString& nameCol
 {
     if (what == Deletes)
         other.exec(QStringLiteral("delete from %1 where bh = '01'").arg(table));
-    else
-        other.exec(QStringLiteral("update %1 set %2 = '他站名' where bh = '01'").arg(table, nameColumn));
+    else  // as its editor saves it, the new name carried onto the copies of the old one
+        SaveRecordChange(other, table, QStringLiteral("bh"), QStringLiteral("01"), {{nameColumn, QStringLiteral("他站名")}});
 }
 
 // One row per member and way the other workstation acts; `untyped` adds the save of a record
@@ -288,13 +288,13 @@ private slots:
         QVERIFY(!editorLeftOpen);
         QVERIFY(seat.browsing());
         // Nothing of this seat's save was written: the other seat's record stands, and the
-        // document keeps the name it had.
+        // document holds the name as the other seat's save left it.
         if (other == Deletes)
             QCOMPARE(count(db, table), 0);
         else
             QCOMPARE(db.scalar(QString("select %1 from %2 where bh = '01'").arg(nameColumn, table)).toString(),
                      QString("他站名"));
-        QCOMPARE(db.scalar(copy).toString(), QString("旧名"));
+        QCOMPARE(db.scalar(copy).toString(), other == Deletes ? QString("旧名") : QString("他站名"));
         // The list shows the record as stored.
         QVERIFY(!seat.records->hasPendingChanges());
         if (other == Deletes) {

@@ -572,7 +572,7 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("stored");
         const auto gone = [](const char* record) {
-            return QStringLiteral("%1 已被其他工作站删除，单据没有保存。请去掉与它有关的内容后再保存！").arg(QString::fromUtf8(record));
+            return QStringLiteral("%1 已被其他工作站删除，记录没有保存。请去掉与它有关的内容后再保存！").arg(QString::fromUtf8(record));
         };
         QTest::newRow("partner, handler deleted") << "partner" << "delete from zyda where bh = 'E1'" << gone("职员 E1") << "";
         QTest::newRow("partner, region deleted") << "partner" << "delete from dxfl where bm = 'R1'" << gone("地区 R1") << "";
@@ -649,6 +649,41 @@ private slots:
             QCOMPARE(messages.texts().value(0), refusal);
             QCOMPARE(written, QString());
         }
+    }
+
+    // Two regions may share a code: a partner given the second one keeps that region's name, and
+    // the first one's when it is given the first.
+    void partnerTakesTheRegionChosen_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::newRow("second of a shared code") << "浦西";
+        QTest::newRow("first of a shared code") << "浦东";
+    }
+    void partnerTakesTheRegionChosen()
+    {
+        QFETCH(QString, region);
+        TestAccountSet set;
+        Database& db = set.db();
+        category(db, "wlfl", "01", "0", "供应商");
+        db.exec("insert into dxfl (bm, bjbm, sjbm, flmc) values ('R1', 'R1', '0', '浦东'), ('R1', 'R1', '0', '浦西')");
+        MessageRecorder messages;
+        G.PartnerKind = 2;
+        auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
+        w->selectPage(w->TabSheet2);
+        w->show();
+        ModalDriver driver([&](QDialog* d) {
+            auto* e = qobject_cast<Tfrm_wlzl*>(d);
+            e->DBEditEh1->setText("GY001");
+            e->mcEdit->setText("华东配件");
+            RecordBinder::setLookupCode(e->lxbmBox, "01");
+            e->sxBox->setCurrentText("供应商");
+            e->dxbmBox->setCurrentIndex(e->dxbmBox->findText(region));
+            e->BitBtn1Click();
+            return 0;
+        });
+        w->ToolButton1Click();
+        QCOMPARE(messages.texts(), QStringList{kSaved});
+        QCOMPARE(db.scalar("select dxbm || dxfl from wldw where bh = 'GY001'").toString(), "R1" + region);
     }
 };
 

@@ -68,6 +68,10 @@ private slots:
             // Chinese alone; the server's words tell the clerk nothing more.
             QVERIFY2(!error.message().contains(QRegularExpression("[A-Za-z]")), qPrintable(error.message()));
             QVERIFY(error.message().contains("稍候再试"));
+        } else if (cause == DbError::Cause::ConnectionLost) {
+            // A lost connection: in Chinese alone; the driver's words are kept apart.
+            QCOMPARE(error.message(), DbError::describe(cause));
+            QCOMPARE(error.databaseText(), text);
         } else {
             // The cause in Chinese with what to do, then the database's own words.
             QCOMPARE(error.message(), DbError::describe(cause) + "\n" + text.trimmed());

@@ -24,9 +24,11 @@ void acceptConnections(Database& db, bool accept)
     maintenance->exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2").arg(db.databaseName(), accept ? "true" : "false"));
 }
 
-// A document as typed: a header row and two line rows waiting in their datasets.
+// A document as typed: a header row and two line rows waiting in their datasets (of goods stored).
 void typeDocument(Query& header, Query& lines)
 {
+    for (const char* code : {"A1", "A2"})
+        StoreRecord(*header.database(), "spda", "bh", {{"bh", code}, {"spmc", "机油"}});
     header.open("select * from ywhz where 1 = 0");
     header.append();
     header.setValue("djlx", "06");

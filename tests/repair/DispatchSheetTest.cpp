@@ -168,6 +168,48 @@ private slots:
         QCOMPARE(db.scalar("select je from wxhz where dh = :dh", {{"dh", kOrder}}).toDouble(), 80 + 80 + 120.0);
     }
 
+    // 派工 puts a mechanic, a repair team and an inspector on a line; the names typed over them
+    // afterwards in the grid (plain cells, with no code) are stored as typed, not as 派工 set them.
+    void namesTypedAfterDispatchStoredAsTyped()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        prepare(db);
+        StoreRecord(db, "zyda", "bh", {{"bh", "Z02"}, {"xm", "李强"}});
+        StoreRecord(db, "bmda", "bh", {{"bh", "B01"}, {"mc", "一组"}});
+        MessageRecorder messages;
+        ModalDriver driver([](QDialog* d) {
+            if (auto* pg = qobject_cast<Tfrm_pg*>(d)) {
+                pg->Edit1->setText("张伟");
+                pg->Edit2->setText("Z01");
+                pg->Edit3->setText("一组");
+                pg->Edit4->setText("B01");
+                pg->Edit5->setText("李强");
+                pg->Edit6->setText("Z02");
+                pg->DateTimePicker1->setDate(QDate(2026, 12, 2));
+                pg->DateTimePicker2->setDate(QDate(2026, 12, 4));
+                pg->BitBtn4Click();
+            }
+            return 0;
+        });
+        auto* sheet = WindowRegistry::instance<Tfrm_pgd>();
+        QVERIFY(sheet->openOrder(kOrder, true));
+        sheet->lines()->setRow(0);
+        sheet->ToolButton1Click();
+        QCOMPARE(sheet->lines()->str("wxr") + sheet->lines()->str("bm") + sheet->lines()->str("jyy"),
+                 QString("张伟一组李强"));
+        Grid* grid = sheet->DBGridEh1;
+        QueryModel* model = grid->queryModel();
+        for (const auto& [column, typed] : {std::pair{"wxr", "王五"}, std::pair{"bm", "二组"}, std::pair{"jyy", "赵六"}})
+            QVERIFY(model->setData(model->index(0, grid->columnIndex(column)), QString::fromUtf8(typed), Qt::EditRole));
+        QVERIFY(sheet->ToolButton2Click());
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        QCOMPARE(db.scalar("select wxrid || wxr || '/' || bmid || bm || '/' || jyyid || jyy from wxxmmx "
+                           "where bh = 'XM1'")
+                     .toString(),
+                 QString("Z01王五/B01二组/Z02赵六"));
+    }
+
     // Opened view-only, the sheet refuses every edit; it prints.
     void viewOnly()
     {

@@ -127,11 +127,12 @@ private slots:
         QTest::newRow("repair types") << "Tfrm_wxlx"
                                       << QStringList{"insert into wxhz (dh, rq, zt, wxlxid, wxlx) values ('QX1', '2026-12-01', '已结算', 'x1', '旧名')"}
                                       << "select wxlx from wxhz" << "新名" << "该维修类型已被使用，不能删除！";
-        // The line follows the item's name and process; its hours, price and amount stay.
+        // The line follows the item's new name; its own process (not the item's old one), hours,
+        // price and amount stay.
         QTest::newRow("repair items") << "Tfrm_wxxm"
                                       << QStringList{"insert into wxxmmx (dh, bh, mc, wxgyid, wxgymc, gs, dj, je) values ('QX1', 'x1', '旧名', 'p0', '旧工艺', 2, 50, 100)"}
                                       << "select mc || '/' || wxgyid || '/' || wxgymc || '/' || cast(je as integer) from wxxmmx"
-                                      << "新名/p1/机修/100" << "该维修项目已被使用，不能删除！";
+                                      << "新名/p0/旧工艺/100" << "该维修项目已被使用，不能删除！";
         QTest::newRow("faults") << "Tfrm_wxgz"
                                 << QStringList{"insert into wxgzmx (dh, bh, mc) values ('QX1', 'x1', '旧名')"}
                                 << "select mc from wxgzmx" << "新名" << "该维修故障已被使用，不能删除！";
@@ -228,7 +229,10 @@ private slots:
         QVERIFY(!IsRecordInUse(kind, "P2"));
         if (copies.isEmpty())
             return;
-        CascadeRename(kind, "", "", " 新 ", "P1");
+        // The record P1, named 旧 as its copies read, renamed by its save.
+        const QString nameColumn = kind == "zyda" ? "xm" : "mc";
+        db.exec(QString("insert into %1 (bh, %2) values ('P1', '旧')").arg(kind, nameColumn));
+        SaveRecordChange(db, kind, "bh", "P1", {{nameColumn, "新"}});
         QCOMPARE(db.scalar(copies).toString(), expected);
     }
 

@@ -41,8 +41,8 @@ void prepare(Database& db)
     db.exec("insert into wxgzmx (dh, bh, mc) values (:dh, 'GZ01', '发动机异响')", {{"dh", kOrder}});
     db.exec("insert into wxxmmx (dh, bh, mc, xz, gs, dj, je) values (:dh, 'XM01', '更换机油', '维修', 1.5, 45, 67.5)",
             {{"dh", kOrder}});
-    db.exec("insert into ywmx (wxdjlx, wxdh, bh, mc, xz1, sl, dj, je, zk) values "
-            "('99', :dh, 'SP01', '机油', '维修', 2, 150, 300, 100)",
+    db.exec("insert into ywmx (wxdjlx, wxdh, bh, mc, dw, xz1, sl, dj, je, zk) values "
+            "('99', :dh, 'SP01', '机油', '桶', '维修', 2, 150, 300, 100)",
             {{"dh", kOrder}});
     db.exec("insert into wxfymx (dh, bh, mc, je) values (:dh, 'FY01', '拖车费', 50)", {{"dh", kOrder}});
     RecomputeRepairOrderAmount(db, kOrder);

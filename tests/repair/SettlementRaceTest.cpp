@@ -39,6 +39,7 @@ void addIssuedOrder(Database& db, const QString& order)
     db.exec("insert into ywhz (dh, djlx, rq, ckid, ck, zdrid, zdr, sh, xz, je) values (:dh, '24', '2026-11-20', 'C1', "
             "'一号库', :maker, :name, 0, 0, 100)",
             {{"dh", requisitionOf(order)}, {"maker", G.LoginUserId}, {"name", G.LoginUserName}});
+    StoreRecord(db, "spda", "bh", {{"bh", "A1"}, {"spmc", "机油"}});
     db.exec("insert into ywmx (dh, djlx, djlxmc, wxdjlx, wxdh, bh, mc, sl, dj, zk, spsl, je) values (:dh, '24', '领料单', "
             "'99', :order, 'A1', '机油', 1, 100, 100, 0, 100)",
             {{"dh", requisitionOf(order)}, {"order", order}});

@@ -3,6 +3,7 @@
 #include "AccountSetData.h"
 #include "Form.h"
 #include "GlobalState.h"
+#include "Query.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
 
@@ -219,4 +220,18 @@ void StoreRecord(Database& db, const QString& table, const QString& key, const Q
         names << QLatin1Char(':') + it.key();
     }
     db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(", "), names.join(", ")), values);
+}
+
+void SaveRecordChange(Database& db, const QString& table, const QString& key, const QString& code,
+                      const QVariantMap& values)
+{
+    Query record(&db);
+    record.open(QStringLiteral("select * from %1 where %2 = :code").arg(table, key), {{"code", code}});
+    if (record.isEmpty())
+        throw DbError(QStringLiteral("%1 %2 is not stored").arg(table, code));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        record.setValue(it.key(), it.value());
+    Transaction transaction(db);
+    record.updateBatch();
+    transaction.commit();
 }

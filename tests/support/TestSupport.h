@@ -81,3 +81,9 @@ private:
 // Stores a master record that a fixture's documents name, unless a row of `table` already holds
 // its key: `values` holds the key column first (its name in `key`) and the record's other columns.
 void StoreRecord(Database& db, const QString& table, const QString& key, const QVariantMap& values);
+
+// A record's save as its editor writes it: the row of `table` whose `key` is `code` read into a
+// dataset, `values` set on it and the batch written in one transaction (what the write carries of
+// the changed columns onto their copies included).
+void SaveRecordChange(Database& db, const QString& table, const QString& key, const QString& code,
+                      const QVariantMap& values);

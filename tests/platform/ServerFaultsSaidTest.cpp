@@ -1,0 +1,213 @@
+#include "Database.h"
+#include "Query.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <atomic>
+#include <thread>
+
+LC_BOTH_BACKENDS
+
+namespace {
+// The warnings the program and its drivers write (qWarning, on any thread) while it lives.
+class WarningRecorder {
+public:
+    WarningRecorder()
+    {
+        QMutexLocker lock(&mutex());
+        texts().clear();
+        m_previous = qInstallMessageHandler(&record);
+    }
+    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
+    QStringList warnings() const
+    {
+        QMutexLocker lock(&mutex());
+        return texts();
+    }
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QStringList& texts()
+    {
+        static QStringList t;
+        return t;
+    }
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtDebugMsg || type == QtInfoMsg)
+            return;
+        QMutexLocker lock(&mutex());
+        texts() << text;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Another workstation holding the settings row in a transaction of its own until it is destroyed.
+class RowHolder {
+public:
+    explicit RowHolder(const QString& connectionText)
+    {
+        m_thread = std::thread([this, connectionText] {
+            Database other;
+            other.open(connectionText);
+            other.begin();
+            other.exec("update xtpz set dwmc = '另一工作站'");
+            m_holding = true;
+            while (!m_release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            other.rollback();
+        });
+        while (!m_holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~RowHolder()
+    {
+        m_release = true;
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_release{false};
+};
+
+// Ends the server process of a connection from another connection, as a network fault does.
+void dropConnection(Database& victim)
+{
+    const QVariant pid = victim.scalar("select pg_backend_pid()");
+    Database maintenance;
+    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
+    QVERIFY(maintenance.scalar("select pg_terminate_backend(:pid, 5000)", {{"pid", pid}}).toBool());
+}
+
+void acceptConnections(Database& db, bool accept)
+{
+    Database maintenance;
+    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
+    maintenance.exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2").arg(db.databaseName(), accept ? "true" : "false"));
+}
+
+enum class Refusal { Duplicate, LockHeld, CheckWhileReading, ChangedMeanwhile };
+} // namespace
+
+Q_DECLARE_METATYPE(Refusal)
+
+class ServerFaultsSaidTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        LC_REQUIRE_BACKEND();
+        if (!TestAccountSet::onPostgres())
+            QSKIP("an embedded database has no server to lose or to refuse a statement");
+    }
+
+    // A lost connection is said in Chinese alone, on its own line, in a save and in the next
+    // action while the server is still away; the driver's words are kept apart.
+    void lostConnectionSaidInChineseAlone()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        const QString said = DbError::describe(DbError::Cause::ConnectionLost);
+        try {
+            Transaction transaction(db);
+            db.exec("update xtpz set dwmc = :name", {{"name", "本工作站"}});
+            dropConnection(db);
+            db.exec("update xtpz set dwmc = :name", {{"name", "本工作站二"}});
+            transaction.commit();
+            QFAIL("a save on a dropped connection went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.cause(), DbError::Cause::ConnectionLost);
+            QCOMPARE(e.message(), said);
+            QVERIFY(e.databaseText().contains(QRegularExpression("[A-Za-z]")));
+        }
+        dropConnection(db);
+        acceptConnections(db, false);
+        try {
+            db.scalar("select dwmc from xtpz");
+            acceptConnections(db, true);
+            QFAIL("a statement ran while the server took no connection");
+        } catch (const DbError& e) {
+            acceptConnections(db, true);
+            QCOMPARE(e.cause(), DbError::Cause::ConnectionLost);
+            QCOMPARE(e.message(), said);
+        }
+        QCOMPARE(db.scalar("select count(*) from xtpz").toInt(), 1);
+    }
+
+    // A save the server or a check refuses leaves nothing on stderr: no statement of the save is
+    // freed while its transaction is aborted or another statement's rows are still coming.
+    void refusedSaveWarnsNothing_data()
+    {
+        QTest::addColumn<Refusal>("refusal");
+        QTest::newRow("duplicate key") << Refusal::Duplicate;
+        QTest::newRow("lock held too long") << Refusal::LockHeld;
+        QTest::newRow("check while reading") << Refusal::CheckWhileReading;
+        QTest::newRow("changed meanwhile") << Refusal::ChangedMeanwhile;
+    }
+    void refusedSaveWarnsNothing()
+    {
+        QFETCH(Refusal, refusal);
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into ckda (bh, mc) values ('K1', '总库'), ('K2', '分库')");
+        Query warehouses(&db);
+        warehouses.open("select * from ckda order by bh");
+        auto other = set.openSecondConnection();
+        std::unique_ptr<RowHolder> holder;
+        if (refusal == Refusal::LockHeld) {
+            holder = std::make_unique<RowHolder>(set.connectionText());
+            db.exec("SET lock_timeout = 200");
+        } else if (refusal == Refusal::ChangedMeanwhile) {
+            other->exec("update ckda set mc = '另一名称' where bh = 'K2'");
+        }
+        WarningRecorder recorder;
+        for (int run = 0; run < 2; ++run) {
+            try {
+                Transaction transaction(db);
+                db.exec("update xtpz set dwmc = :name", {{"name", "本工作站"}});
+                switch (refusal) {
+                case Refusal::Duplicate:
+                    warehouses.append();
+                    warehouses.setValue("bh", "K1");
+                    warehouses.setValue("mc", "又一个");
+                    warehouses.updateBatch();
+                    break;
+                case Refusal::LockHeld:
+                    break;  // the settings row above waits for the other workstation
+                case Refusal::CheckWhileReading:
+                    db.read("select bh from ckda where bh > :from order by bh", {{"from", ""}}, [](QSqlQuery& q) {
+                        q.next();
+                        throw DbError(DbError::Cause::RelatedChanged, QStringLiteral("仓库 %1 已被其他工作站修改").arg(q.value(0).toString()));
+                    });
+                    break;
+                case Refusal::ChangedMeanwhile:
+                    warehouses.last();
+                    warehouses.edit();
+                    warehouses.setValue("mc", "分库二");
+                    warehouses.updateBatch();
+                    break;
+                }
+                transaction.commit();
+                QFAIL("the save went through");
+            } catch (const DbError&) {
+            }
+            warehouses.cancelBatch();
+            QVERIFY(!db.inTransaction());
+        }
+        holder.reset();
+        QCOMPARE(db.scalar("select dwmc from xtpz").toString(), other->scalar("select dwmc from xtpz").toString());
+        const QStringList warnings = recorder.warnings();
+        QVERIFY2(warnings.filter("Unable to free statement").isEmpty(), qPrintable(warnings.join('\n')));
+    }
+};
+
+LC_TEST(ServerFaultsSaidTest)
+#include "ServerFaultsSaidTest.moc"
