@@ -127,8 +127,9 @@ Cell openCell(Database& db, const QString& which)
                 "('QX2026120001', '99', '2026-12-01', '待修', '2026-12-05', 0, 'K01', '顺达物流', '沪A12345', '王师傅')");
         db.exec("insert into wxgzmx (dh, bh, mc) values ('QX2026120001', 'GZ01', '发动机异响')");
         db.exec("insert into wxxmmx (dh, bh, mc, xz, gs, dj, je) values ('QX2026120001', 'XM01', '更换机油', '维修', 1.5, 45, 67.5)");
-        db.exec("insert into ywmx (wxdjlx, wxdh, bh, mc, xz1, sl, dj, je, zk) values "
-                "('99', 'QX2026120001', 'SP01', '机油', '维修', 2, 150, 300, 100)");
+        StoreRecord(db, "spda", "bh", {{"bh", "SP01"}, {"spmc", "机油"}, {"dw", "桶"}});
+        db.exec("insert into ywmx (wxdjlx, wxdh, bh, mc, dw, xz1, sl, dj, je, zk) values "
+                "('99', 'QX2026120001', 'SP01', '机油', '桶', '维修', 2, 150, 300, 100)");
         RecomputeRepairOrderAmount(db, "QX2026120001");
         auto* w = WindowRegistry::instance<Tfrm_jcd>();
         w->openOrder("QX2026120001");
