@@ -7,7 +7,6 @@
 #include "Messages.h"
 #include "NumberInput.h"
 #include "Query.h"
-#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_szzhqclb.h"
@@ -112,7 +111,7 @@ void Tfrm_szzhqc::BitBtn1Click()
         r->post();
         Transaction transaction(*dm->ADOConnection1);
         RequireStoredAsRead(*r);
-        RequireStoredMasters(*r);
+        // The write holds the account it names until the commit.
         r->updateBatch();
         transaction.commit();
     } catch (const DbError& e) {

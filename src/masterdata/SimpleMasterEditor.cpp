@@ -8,7 +8,6 @@
 #include "RecordBinder.h"
 #include "SharedChecks.h"
 #include "SimpleMasterList.h"
-#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "WindowRegistry.h"
@@ -119,10 +118,9 @@ void SimpleMasterEditor::BitBtn1Click()
     try {
         Transaction transaction(*dm->ADOConnection1);
         RequireStoredAsRead(*l->dataSet);
-        // The records it names (an employee's department) are stored now, held until the commit.
-        RequireStoredMasters(*l->dataSet);
-        // The write carries what changed of the record onto the copies that still read it as it
-        // was (a vehicle's onto its open work orders).
+        // The write holds the records it names (an employee's department) until the commit, and
+        // carries what changed of the record onto the copies that still read it as it was (a
+        // vehicle's onto its open work orders).
         l->dataSet->updateBatch();
         transaction.commit();
     } catch (const DbError& e) {

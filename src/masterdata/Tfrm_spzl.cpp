@@ -9,7 +9,6 @@
 #include "Messages.h"
 #include "RecordBinder.h"
 #include "SharedChecks.h"
-#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_spda.h"
@@ -261,10 +260,9 @@ void Tfrm_spzl::BitBtn1Click()
                 refused = Refused::Category;
         }
         if (refused == Refused::No) {
-            // The category's name as stored now.
-            RequireStoredMasters(*q);
-            // The write carries what it changed of the name, barcode, specification, unit and
-            // category onto the lines that still copy the old value.
+            // The write takes the category's name as stored now, and carries what it changed of the
+            // name, barcode, specification, unit and category onto the lines that still copy the
+            // old value.
             q->updateBatch();
             transaction.commit();
         }

@@ -8,7 +8,6 @@
 #include "Messages.h"
 #include "RecordBinder.h"
 #include "SharedChecks.h"
-#include "StoredMasters.h"
 #include "StoredRecord.h"
 #include "Tdm.h"
 #include "Tfrm_wldwzl.h"
@@ -177,9 +176,8 @@ void Tfrm_wlzl::BitBtn1Click()
         if (categoryChosen)
             categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("wlfl"), text("lxbm"), text("lxmc"));
         if (categoryRefusal.isEmpty()) {
-            // The category's name as stored now.
-            RequireStoredMasters(*ado_wldw);
-            // A changed name reaches the copies that still read the old one.
+            // The write takes the category's name as stored now; a changed name reaches the
+            // copies that still read the old one.
             ado_wldw->updateBatch();
             transaction.commit();
         }

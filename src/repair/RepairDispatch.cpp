@@ -6,7 +6,6 @@
 #include "Messages.h"
 #include "Query.h"
 #include "RepairOrders.h"
-#include "StoredMasters.h"
 
 #include <QSqlQuery>
 
@@ -135,8 +134,7 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::functio
         lines.post();
         if (current >= 0 && current < lines.recordCount())
             lines.setRow(current);
-        // The workers, inspectors and departments put on the lines are stored records.
-        RequireStoredMasters(lines);
+        // The write holds the workers, inspectors and departments put on the lines.
         lines.updateBatch();
         RecomputeRepairOrderAmount(db, number);
         transaction.commit();
