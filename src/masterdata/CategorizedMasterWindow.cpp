@@ -92,6 +92,9 @@ void CategorizedMasterWindow::finishList(DataSource* records)
     DBGridEh2->applyColumns();
     DBGridEh2->setDataSource(records);
     DBGridEh2->setGridReadOnly(true);
+    // Opens at least at its own size and wide enough for the records' columns beside the category
+    // tree, as far as the screen goes.
+    setDesignSize(size());
     // The records are read whenever the records page is shown: a closed window holds none.
     ReleaseRowsWhenClosed(this, {records->dataSet()});
 }

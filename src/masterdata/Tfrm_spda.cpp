@@ -61,9 +61,6 @@ Tfrm_spda::Tfrm_spda(QWidget* parent) : CategorizedMasterWindow(goodsWindow(), p
     DBGridEh2->addColumn(QStringLiteral("lxmc"), QStringLiteral("所属类别"), 90);
     DBGridEh2->addColumn(QStringLiteral("bz"), QStringLiteral("备注"), 120);
     finishList(ds_spda);
-    // Opens at least at its own size and wide enough for the goods columns beside the category
-    // tree, as far as the screen goes.
-    setDesignSize(size());
 }
 
 int Tfrm_spda::showAsPicker()

@@ -241,7 +241,11 @@ void registerWorkOrderLists()
         QList<ReportField> fields;
         for (const QString& part : columns.split(QStringLiteral(", "))) {
             const QStringList f = part.split(QLatin1Char(' '));
-            fields.append(ReportField{f.at(0), f.at(1), f.at(0) == QLatin1String("wldw") ? 140 : 70});
+            ReportField field{f.at(0), f.at(1), f.at(0) == QLatin1String("wldw") ? 140 : 70};
+            // 结算日期 is stored with its time; the lists show and print the date alone.
+            if (field.field == QLatin1String("jsrq"))
+                field.dateFormat = QStringLiteral("yyyy-MM-dd");
+            fields.append(field);
         }
         RegisterListReport(key, titles.value(key), fields);
     }

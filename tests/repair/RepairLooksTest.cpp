@@ -12,12 +12,13 @@
 #include "WindowRegistry.h"
 
 #include <QHeaderView>
+#include <QSqlQuery>
 
 LC_BOTH_BACKENDS
 
 // What the work-order lists and 维修业务查询 show a clerk: the lists' 单位名称 and 车型 whole, with
-// their titles; the query's print of a settled order's 结算日期 as its grid shows it, the date
-// alone on one line.
+// their titles; a settled order's 结算日期 printed by the query and the lists as their grids show
+// it, the date alone on one line.
 namespace {
 
 // Two orders waiting for the workshop, of the demo vehicles with the longest owner and car type.
@@ -121,6 +122,33 @@ private slots:
                     QVERIFY(!op.wordWrap);
                 }
         QCOMPARE(dates, QStringList{"2026-12-07"});
+    }
+
+    // The lists that show 结算日期 print it as they show it: the date, on one line.
+    void listsPrintTheSettlementDate_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("汽修工单管理") << "gdgl";
+        QTest::newRow("完工结算单列表") << "wgjsdlb";
+        QTest::newRow("出厂登记单列表") << "ccdjdlb";
+    }
+    void listsPrintTheSettlementDate()
+    {
+        QFETCH(QString, form);
+        TestAccountSet set;
+        QSqlQuery q = set.db().run("select report from report where form = :form", {{"form", form}});
+        QVERIFY(q.next());
+        ReportTemplate templ;
+        QVERIFY(templ.load(q.value(0).toByteArray()));
+        int dates = 0;
+        for (const ReportBand& band : templ.bands)
+            for (const ReportItem& item : band.items)
+                if (band.type == ReportBandType::Detail && item.text == QLatin1String("jsrq")) {
+                    ++dates;
+                    QCOMPARE(item.picture, QString("yyyy-MM-dd"));
+                    QVERIFY(!item.wordWrap);
+                }
+        QCOMPARE(dates, 1);
     }
 };
 

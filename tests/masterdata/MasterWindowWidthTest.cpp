@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "Tfrm_spda.h"
+#include "Tfrm_wldwzl.h"
 #include "WindowRegistry.h"
 
 #include <QDir>
@@ -17,17 +18,28 @@ namespace {
 const char* const kWideScreen = "LANCHUAN_TEST_WIDE_SCREEN";
 }
 
-// 商品档案 opens wide enough for its goods grid beside the category tree, as far as the screen
-// goes: on the test's own screen, and in a second run of the test on a screen of 1920 x 1080.
-class GoodsWindowWidthTest : public QObject {
+// 商品档案 and 往来单位资料 open wide enough for their grid beside the category tree, as far as
+// the screen goes: on the test's own screen, and in a second run of the test on a screen of
+// 1920 x 1080.
+class MasterWindowWidthTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { WindowRegistry::destroyAll(); }
+
+    void opensWideEnoughForItsGrid_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("商品档案") << "Tfrm_spda";
+        QTest::newRow("往来单位资料") << "Tfrm_wldwzl";
+    }
     void opensWideEnoughForItsGrid()
     {
+        QFETCH(QString, window);
         TestAccountSet set;
         MasterDemoData::fill(set.db());
         LoadSystemSettings();
-        auto* w = WindowRegistry::instance<Tfrm_spda>();
+        auto* w = qobject_cast<CategorizedMasterWindow*>(WindowRegistry::window(window));
+        QVERIFY(w);
         w->selectPage(w->TabSheet2);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -61,11 +73,12 @@ private slots:
         env.insert(kWideScreen, "1");
         wide.setProcessEnvironment(env);
         wide.setProcessChannelMode(QProcess::MergedChannels);
-        wide.start(QCoreApplication::applicationFilePath(), {"GoodsWindowWidthTest", "opensWideEnoughForItsGrid"});
+        wide.start(QCoreApplication::applicationFilePath(),
+                   {"MasterWindowWidthTest", "opensWideEnoughForItsGrid:" + QString(QTest::currentDataTag())});
         QVERIFY(wide.waitForFinished(120000));
         QVERIFY2(wide.exitStatus() == QProcess::NormalExit && wide.exitCode() == 0, wide.readAll().constData());
     }
 };
 
-LC_TEST(GoodsWindowWidthTest)
-#include "GoodsWindowWidthTest.moc"
+LC_TEST(MasterWindowWidthTest)
+#include "MasterWindowWidthTest.moc"
