@@ -104,6 +104,8 @@ void RecordLookupField::browse()
     QWidget* w = WindowRegistry::window(m_config.browseWindow);
     int result = -1;
     const PickKeyScope pickKey(m_config.pickKey);
+    if (m_config.partnerKind >= 0)
+        G.PartnerKind = m_config.partnerKind;
     if (!QMetaObject::invokeMethod(w, "showAsPicker", Q_RETURN_ARG(int, result)))
         WindowRegistry::open(m_config.browseWindow);
     m_edit->link()->refresh();

@@ -22,7 +22,7 @@ public:
         QString browseWindow;  // "Tfrm_wldwzl"
         QString pickKey;       // "clzl1"
         bool blankClears = true;
-        int partnerKind = -1;  // PartnerKind for the quick picker; -1 leaves it as it stands
+        int partnerKind = -1;  // PartnerKind for the quick picker and the browse; -1 leaves it as it stands
     };
 
     RecordLookupField(DBEdit* edit, QAbstractButton* browse, const Config& config, QObject* parent);

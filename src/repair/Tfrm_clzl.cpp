@@ -145,14 +145,18 @@ Tfrm_clzl::Tfrm_clzl(QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, &Tfrm_clzl::printClick);
 
     using C = RecordLookupField::Config;
+    // An owner or a warranty unit may be any partner: the pickers list customers and suppliers
+    // alike, whatever kind the window opened before left behind.
+    constexpr int kAll = 2;
     m_lookups << new RecordLookupField(DBEditEh5, BitBtn3,
                                        C{"qclxid", "qclx", "qclx", "Tfrm_cxcx", "Tfrm_qclx", "clzl", true}, this)
               << new RecordLookupField(wldwEdit, BitBtn4,
-                                       C{"wlid", "wldw", "wldw", "Tfrm_wldwcx", "Tfrm_wldwzl", "clzl1", true}, this)
+                                       C{"wlid", "wldw", "wldw", "Tfrm_wldwcx", "Tfrm_wldwzl", "clzl1", true, kAll}, this)
               << new RecordLookupField(zyEdit, BitBtn5, C{"zyid", "zy", "zyda", "Tfrm_zycx", "Tfrm_zyda", "clzl", true},
                                        this)
               << new RecordLookupField(sbdwEdit, BitBtn6,
-                                       C{"sbdwid", "sbdw", "wldw", "Tfrm_wldwcx", "Tfrm_wldwzl", "clzl2", false}, this);
+                                       C{"sbdwid", "sbdw", "wldw", "Tfrm_wldwcx", "Tfrm_wldwzl", "clzl2", false, kAll},
+                                       this);
 
     // Enter goes through the fields in their rows and from 备注 to 保存; on 车型, 车主, 业务员 and
     // 三包单位 it takes the text first, and on an empty one opens the quick picker.

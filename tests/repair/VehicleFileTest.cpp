@@ -13,6 +13,7 @@
 #include "Tfrm_clda.h"
 #include "Tfrm_cldacx.h"
 #include "Tfrm_clzl.h"
+#include "Tfrm_wldwzl.h"
 #include "WindowRegistry.h"
 
 #include <QDir>
@@ -234,6 +235,55 @@ private slots:
         QCOMPARE(afterCancel, QString());
         QCOMPARE(messages.texts(), QStringList{});
         QCOMPARE(db.scalar("select qclxid || '/' || qclx from clda where bh = 'C1'").toString(), QString("05/五菱宏光 1.5L"));
+    }
+
+    // The owner and the warranty unit are picked among every partner, whatever kind an earlier
+    // window left (at start no customer would be listed): by the browse and by the quick picker.
+    void ownerPickersListEveryPartner()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addOwners(db);
+        db.exec("insert into wldw (bh, mc, sx) values ('G1', '东方供应商', '供应商'), ('K1', '东方客户', '客户')");
+        MessageRecorder messages;
+        G.PartnerKind = 0;
+        Tfrm_clda* l = shownList();
+        QVERIFY(l->dataSet->locate("bh", "C1"));
+        QStringList listed;
+        const auto pick = [&](QDialog* d) {
+            if (auto* e = qobject_cast<Tfrm_clzl*>(d)) {
+                e->BitBtn4->click();  // 车主 browse
+                e->wldwEdit->setText("东方");
+                emit e->wldwEdit->editingFinished();  // two partners: the quick picker
+                e->BitBtn6->click();  // 三包单位 browse
+                e->BitBtn1Click();
+                return;
+            }
+            Query* partners = nullptr;
+            if (auto* browse = qobject_cast<Tfrm_wldwzl*>(d))
+                partners = browse->DBGridEh2->dataSet();
+            else if (auto* quick = qobject_cast<QuickSearchDialog*>(d))
+                partners = quick->dataSet;
+            QVERIFY(partners);
+            QStringList codes;
+            for (bool more = partners->first(); more; more = partners->next())
+                codes << partners->str("bh");
+            listed << codes.join(',');
+            QVERIFY(partners->locate("bh", listed.size() == 3 ? "G1" : "K1"));
+            if (auto* browse = qobject_cast<Tfrm_wldwzl*>(d))
+                browse->sys_gysxz();
+            else
+                static_cast<QuickSearchDialog*>(d)->BitBtn1Click();
+        };
+        ModalDriver driver([&](QDialog* d) {
+            pick(d);
+            return 0;
+        });
+        l->ToolButton3Click();
+        QCOMPARE(listed, (QStringList{"G1,K1,P1,P2", "G1,K1", "G1,K1,P1,P2"}));
+        QCOMPARE(messages.texts(), QStringList{});
+        QCOMPARE(db.scalar("select wlid || '/' || wldw || '/' || sbdwid || '/' || sbdw from clda where bh = 'C1'").toString(),
+                 QString("K1/东方客户/G1/东方供应商"));
     }
 
     void query()
