@@ -45,21 +45,6 @@ private:
     std::atomic<bool> m_release{false};
 };
 
-void dropConnection(Database& victim)
-{
-    const QVariant pid = victim.scalar("select pg_backend_pid()");
-    Database maintenance;
-    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
-    QVERIFY(maintenance.scalar("select pg_terminate_backend(:pid, 5000)", {{"pid", pid}}).toBool());
-}
-
-void acceptConnections(Database& db, bool accept)
-{
-    Database maintenance;
-    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
-    maintenance.exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2").arg(db.databaseName(), accept ? "true" : "false"));
-}
-
 // A purchase receipt typed in full, not yet saved.
 DocumentWindow* typeReceipt(Database& db)
 {
@@ -130,7 +115,7 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         DocumentWindow* w = typeReceipt(db);
-        dropConnection(db);
+        DropConnection(db);
         MessageRecorder messages;
         w->ToolButton4Click();
         QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
@@ -147,8 +132,8 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         DocumentWindow* w = typeReceipt(db);
-        acceptConnections(db, false);
-        dropConnection(db);
+        AcceptConnections(db, false);
+        DropConnection(db);
         MessageRecorder messages;
         try {
             w->ToolButton4Click();
@@ -160,7 +145,7 @@ private slots:
         }
         QCOMPARE(w->editState(), DocumentWindow::EditState::New);
         QCOMPARE(w->config().lines->recordCount(), 2);
-        acceptConnections(db, true);
+        AcceptConnections(db, true);
         messages.clear();
         w->ToolButton4Click();
         QCOMPARE(messages.texts(), QStringList{"存盘完成！"});
@@ -244,7 +229,7 @@ private slots:
                 if (!struck && sql == "COMMIT" && answered == committed) {
                     struck = true;
                     if (TestAccountSet::onPostgres())
-                        dropConnection(victim);
+                        DropConnection(victim);
                     throw lostConnection();
                 }
                 if (struck && !checkAnswered && sql.startsWith("select * from ywhz where dh = :dh and djlx"))

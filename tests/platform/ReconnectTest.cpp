@@ -6,24 +6,6 @@
 LC_BOTH_BACKENDS
 
 namespace {
-// Ends the server process of a connection from another connection, as a server restart or a
-// network fault does, and waits until it has gone.
-void dropConnection(Database& victim)
-{
-    const QVariant pid = victim.scalar("select pg_backend_pid()");
-    auto maintenance = std::make_unique<Database>();
-    maintenance->open(TestAccountSet::postgresPrefix() + "postgres");
-    QVERIFY(maintenance->scalar("select pg_terminate_backend(:pid, 5000)", {{"pid", pid}}).toBool());
-}
-
-// The server refuses new connections to the set (as while it is down), or takes them again.
-void acceptConnections(Database& db, bool accept)
-{
-    auto maintenance = std::make_unique<Database>();
-    maintenance->open(TestAccountSet::postgresPrefix() + "postgres");
-    maintenance->exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2").arg(db.databaseName(), accept ? "true" : "false"));
-}
-
 // A document as typed: a header row and two line rows waiting in their datasets (of goods stored).
 void typeDocument(Query& header, Query& lines)
 {
@@ -79,7 +61,7 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         const int before = db.scalar("select pg_backend_pid()").toInt();
-        dropConnection(db);
+        DropConnection(db);
         QCOMPARE(db.scalar("select count(*) from xtpz").toInt(), 1);
         QVERIFY(db.scalar("select pg_backend_pid()").toInt() != before);
         QCOMPARE(db.scalar("select current_setting('client_min_messages')").toString(), QString("warning"));
@@ -93,7 +75,7 @@ private slots:
         Database& db = set.db();
         Query header(&db), lines(&db);
         typeDocument(header, lines);
-        dropConnection(db);
+        DropConnection(db);
         save(db, header, lines);
         QCOMPARE(stored(db), QString("1/2"));
         QVERIFY(!header.hasPendingChanges() && !lines.hasPendingChanges());
@@ -108,7 +90,7 @@ private slots:
         Query header(&db), lines(&db);
         typeDocument(header, lines);
         try {
-            save(db, header, lines, [&] { dropConnection(db); });
+            save(db, header, lines, [&] { DropConnection(db); });
             QFAIL("a save on a dropped connection reported success");
         } catch (const DbError& e) {
             QCOMPARE(e.cause(), DbError::Cause::ConnectionLost);
@@ -131,7 +113,7 @@ private slots:
         Database& db = set.db();
         db.begin();
         db.exec("insert into ckda (bh, mc) values ('C9', '九号库')");
-        dropConnection(db);
+        DropConnection(db);
         QVERIFY_THROWS_EXCEPTION(DbError, db.commit());
         QVERIFY(!db.inTransaction());
         QCOMPARE(db.scalar("select count(*) from ckda").toInt(), 0);
@@ -144,8 +126,8 @@ private slots:
         Database& db = set.db();
         Query header(&db), lines(&db);
         typeDocument(header, lines);
-        acceptConnections(db, false);
-        dropConnection(db);
+        AcceptConnections(db, false);
+        DropConnection(db);
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
                 save(db, header, lines);
@@ -154,7 +136,7 @@ private slots:
                 QCOMPARE(e.cause(), DbError::Cause::ConnectionLost);
             }
         }
-        acceptConnections(db, true);
+        AcceptConnections(db, true);
         QVERIFY(header.hasPendingChanges() && lines.hasPendingChanges());
         save(db, header, lines);
         QCOMPARE(stored(db), QString("1/2"));

@@ -1,12 +1,11 @@
 #include "Database.h"
+#include "OtherSeat.h"
 #include "Query.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include <QMutex>
 #include <QRegularExpression>
-#include <atomic>
-#include <thread>
 
 LC_BOTH_BACKENDS
 
@@ -48,52 +47,6 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-// Another workstation holding the settings row in a transaction of its own until it is destroyed.
-class RowHolder {
-public:
-    explicit RowHolder(const QString& connectionText)
-    {
-        m_thread = std::thread([this, connectionText] {
-            Database other;
-            other.open(connectionText);
-            other.begin();
-            other.exec("update xtpz set dwmc = '另一工作站'");
-            m_holding = true;
-            while (!m_release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            other.rollback();
-        });
-        while (!m_holding)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~RowHolder()
-    {
-        m_release = true;
-        m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_holding{false};
-    std::atomic<bool> m_release{false};
-};
-
-// Ends the server process of a connection from another connection, as a network fault does.
-void dropConnection(Database& victim)
-{
-    const QVariant pid = victim.scalar("select pg_backend_pid()");
-    Database maintenance;
-    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
-    QVERIFY(maintenance.scalar("select pg_terminate_backend(:pid, 5000)", {{"pid", pid}}).toBool());
-}
-
-void acceptConnections(Database& db, bool accept)
-{
-    Database maintenance;
-    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
-    maintenance.exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2").arg(db.databaseName(), accept ? "true" : "false"));
-}
-
 enum class Refusal { Duplicate, LockHeld, CheckWhileReading, ChangedMeanwhile };
 } // namespace
 
@@ -119,7 +72,7 @@ private slots:
         try {
             Transaction transaction(db);
             db.exec("update xtpz set dwmc = :name", {{"name", "本工作站"}});
-            dropConnection(db);
+            DropConnection(db);
             db.exec("update xtpz set dwmc = :name", {{"name", "本工作站二"}});
             transaction.commit();
             QFAIL("a save on a dropped connection went through");
@@ -128,14 +81,14 @@ private slots:
             QCOMPARE(e.message(), said);
             QVERIFY(e.databaseText().contains(QRegularExpression("[A-Za-z]")));
         }
-        dropConnection(db);
-        acceptConnections(db, false);
+        DropConnection(db);
+        AcceptConnections(db, false);
         try {
             db.scalar("select dwmc from xtpz");
-            acceptConnections(db, true);
+            AcceptConnections(db, true);
             QFAIL("a statement ran while the server took no connection");
         } catch (const DbError& e) {
-            acceptConnections(db, true);
+            AcceptConnections(db, true);
             QCOMPARE(e.cause(), DbError::Cause::ConnectionLost);
             QCOMPARE(e.message(), said);
         }
@@ -161,9 +114,10 @@ private slots:
         Query warehouses(&db);
         warehouses.open("select * from ckda order by bh");
         auto other = set.openSecondConnection();
-        std::unique_ptr<RowHolder> holder;
+        std::unique_ptr<OtherSeat> holder;
         if (refusal == Refusal::LockHeld) {
-            holder = std::make_unique<RowHolder>(set.connectionText());
+            holder = std::make_unique<OtherSeat>(
+                set, [](Database& seat) { seat.exec("update xtpz set dwmc = '另一工作站'"); });
             db.exec("SET lock_timeout = 200");
         } else if (refusal == Refusal::ChangedMeanwhile) {
             other->exec("update ckda set mc = '另一名称' where bh = 'K2'");

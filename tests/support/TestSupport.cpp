@@ -222,6 +222,21 @@ void StoreRecord(Database& db, const QString& table, const QString& key, const Q
     db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(", "), names.join(", ")), values);
 }
 
+void DropConnection(Database& victim)
+{
+    const QVariant pid = victim.scalar("select pg_backend_pid()");
+    Database maintenance;
+    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
+    QVERIFY(maintenance.scalar("select pg_terminate_backend(:pid, 5000)", {{"pid", pid}}).toBool());
+}
+
+void AcceptConnections(Database& db, bool accept)
+{
+    Database maintenance;
+    maintenance.open(TestAccountSet::postgresPrefix() + "postgres");
+    maintenance.exec(QString("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2").arg(db.databaseName(), accept ? "true" : "false"));
+}
+
 void SaveRecordChange(Database& db, const QString& table, const QString& key, const QString& code,
                       const QVariantMap& values)
 {

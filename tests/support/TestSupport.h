@@ -82,6 +82,13 @@ private:
 // its key: `values` holds the key column first (its name in `key`) and the record's other columns.
 void StoreRecord(Database& db, const QString& table, const QString& key, const QVariantMap& values);
 
+// PostgreSQL only. Ends the server process of `victim`'s connection from another connection, as a
+// server restart or a network fault does, and waits until it has gone.
+void DropConnection(Database& victim);
+// PostgreSQL only. The server refuses new connections to the set of `db` (as while it is down), or
+// takes them again.
+void AcceptConnections(Database& db, bool accept);
+
 // A record's save as its editor writes it: the row of `table` whose `key` is `code` read into a
 // dataset, `values` set on it and the batch written in one transaction (what the write carries of
 // the changed columns onto their copies included).
