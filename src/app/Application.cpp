@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ButtonEnterKey.h"
+#include "KeyFlow.h"
 #include "DbError.h"
 #include "GlobalState.h"
 #include "Messages.h"
@@ -64,6 +65,7 @@ int runApplication(int argc, char** argv)
         qWarning("Qt's Chinese translations (qt6-translations-l10n) are not installed");
     resetGlobalState();
     ButtonEnterKey::install();
+    KeyFlow::install();
 
     // The main window first, then the data module; the splash shows while the rest is made.
     Tfrm_main* main = WindowRegistry::instance<Tfrm_main>();

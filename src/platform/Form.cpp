@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Grid.h"
+#include "KeyFlow.h"
 #include "Messages.h"
 #include "WaitBox.h"
 
@@ -59,6 +60,7 @@ void Form::setVisible(bool visible)
     if (visible != isVisible()) {
         if (!visible) {
             m_geometry = saveGeometry();
+            KeyFlow::windowClosing(this);
         } else if (!m_geometry.isEmpty()) {
             // The place and size it had: a dialog shown again would otherwise be placed anew by the
             // window manager, a frame's width off each time. A state given while it was hidden

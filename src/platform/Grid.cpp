@@ -293,6 +293,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     const GridColumn& c = m_columns->at(index.column());
     m_refused = false;
+    m_lastRow = -1;
     QVariant stored;
     if (role == Qt::CheckStateRole && c.kind == GridColumnKind::CheckBox) {
         stored = value.toInt() == Qt::Checked ? c.checkedValue : c.uncheckedValue;
@@ -347,8 +348,19 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     }
     m_query->setTypedValueAt(index.row(), field, stored);
+    m_lastRow = index.row();
+    m_lastField = field;
+    m_lastStored = m_query->valueAt(index.row(), field);
     emit cellEdited(index.row(), index.column());
     return true;
+}
+
+bool QueryModel::lastWriteUndone() const
+{
+    if (!m_query || m_lastRow < 0 || m_lastRow >= m_query->recordCount() || m_lastField >= m_query->fieldCount())
+        return false;
+    const QVariant now = m_query->valueAt(m_lastRow, m_lastField);
+    return now.isNull() != m_lastStored.isNull() || Query::valueToString(now) != Query::valueToString(m_lastStored);
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -1184,8 +1196,11 @@ void Grid::inputMethodEvent(QInputMethodEvent* event)
 void Grid::commitData(QWidget* editor)
 {
     m_editRefused = false;
+    const int boxes = Messages::shownCount();
     QTableView::commitData(editor);
-    m_editRefused = m_model->lastWriteRefused();
+    // Refused as typed, or taken and then put back by a check that said why (库存不足): either way
+    // the cursor stays on the cell.
+    m_editRefused = m_model->lastWriteRefused() || (Messages::shownCount() != boxes && m_model->lastWriteUndone());
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -1198,9 +1213,9 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     const bool hadKeyboard = typing && (typing == editor || editor->isAncestorOf(typing));
     const bool refused = std::exchange(m_editRefused, false);
     // Enter in an editor writes the cell and then acts as Enter on the grid; after a refusal the
-    // cursor stays on the cell.
+    // cursor stays on the cell, also for Tab.
     const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
-    QTableView::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);
+    QTableView::closeEditor(editor, enter || refused ? QAbstractItemDelegate::NoHint : hint);
     if (hadKeyboard && isVisible() && focusPolicy() != Qt::NoFocus && QApplication::focusWidget() != this)
         setFocus(Qt::OtherFocusReason);
     if (enter && !refused)

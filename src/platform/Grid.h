@@ -72,6 +72,9 @@ public:
     // Whether the last text written through setData was refused (by the check, a list-only pick
     // list, or as no number); cleared by the next write.
     bool lastWriteRefused() const { return m_refused; }
+    // Whether the cell the last write stored no longer holds what it stored: a check that ran once
+    // the cell had taken the value (a stock check) put another one back.
+    bool lastWriteUndone() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -118,6 +121,10 @@ private:
     bool m_typed = false;
     bool m_refused = false;
     TextCheck m_textCheck;
+    // The cell the last write stored, and what it stored there.
+    int m_lastRow = -1;
+    int m_lastField = -1;
+    QVariant m_lastStored;
 };
 
 // The data grid of the program's windows: a table bound to a data source, whose current row

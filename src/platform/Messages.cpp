@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "KeyFlow.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QList>
@@ -20,6 +22,8 @@ Responder& currentResponder()
 
 // The writes under way on the windows' thread, and the boxes they asked for meanwhile.
 int g_writes = 0;
+// The boxes put before the clerk (or answered by a responder) so far.
+int g_shown = 0;
 QList<Box>& heldBoxes()
 {
     static QList<Box> boxes;
@@ -134,8 +138,10 @@ protected:
             if (!button || !m_yes)
                 return false;
             event->accept();
-            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+                KeyFlow::answeredByLetter(key->timestamp());
                 button->click();
+            }
             return true;
         }
         case QEvent::KeyRelease:
@@ -168,6 +174,14 @@ public:
         QWidget* w = m_typedIn;
         if (!w || !w->isVisible() || !w->isEnabled())
             return;
+        // A button pressed by key (保存 reached by Enter) is not where the clerk types: the
+        // keyboard goes back to the field the clerk was in before it, so that the next Enter
+        // does not press the button again.
+        if (qobject_cast<QAbstractButton*>(w)) {
+            QWidget* field = KeyFlow::lastField(w->window());
+            if (field && field->isVisible() && field->isEnabled() && field->focusPolicy() != Qt::NoFocus)
+                w = field;
+        }
         QWidget* window = w->window();
         if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window
             && !window->isAncestorOf(QApplication::activeModalWidget()))
@@ -183,14 +197,28 @@ private:
     QPointer<QWidget> m_typedIn;
 };
 
+// The box gives the window beneath it the keyboard before it goes.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void done(int result) override
+    {
+        KeyFlow::windowClosing(this);
+        QMessageBox::done(result);
+    }
+};
+
 Answer showNow(const Box& box)
 {
+    ++g_shown;
     if (currentResponder())
         return currentResponder()(box);
 
     const KeyboardBack keyboard;
     PointerWhileAsking pointer;
-    QMessageBox message(QApplication::activeWindow());
+    MessageBox message(QApplication::activeWindow());
     message.setWindowTitle(box.caption);
     message.setText(box.text);
     switch (box.icon) {
@@ -220,6 +248,11 @@ Answer showNow(const Box& box)
     return answer == yes ? Answer::Yes : Answer::No;
 }
 } // namespace
+
+int shownCount()
+{
+    return g_shown;
+}
 
 Responder setResponder(Responder responder)
 {

@@ -25,6 +25,9 @@ using Responder = std::function<Answer(const Box&)>;
 
 // Shows the box modally (or hands it to the responder) and returns the answer.
 Answer show(const Box& box);
+// How many boxes have been shown so far (or answered by a responder): a caller sees whether the
+// work it started said something to the clerk.
+int shownCount();
 // Installs a responder; an empty one restores the real boxes. Returns the previous responder.
 Responder setResponder(Responder responder);
 

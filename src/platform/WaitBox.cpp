@@ -1,12 +1,13 @@
 #include "WaitBox.h"
 
+#include "KeyFlow.h"
+
 #include <QApplication>
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QLabel>
-#include <QLibrary>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QThread>
@@ -39,10 +40,6 @@ constexpr std::chrono::milliseconds kClockEvery{20};
 // Work that follows work that showed the box this soon after is taken as the same work: its box
 // comes up at once (a window made and then filled as it is shown).
 constexpr int kFollowsWithin = 100;
-// How often the keys held after a write look whether they can be handed on, and how long after
-// the write a key for a window closed meanwhile is still taken to the window worked in now.
-constexpr int kTypeAheadTick = 10;
-constexpr int kTypeAheadAfter = 500;
 QElapsedTimer g_painted;
 QElapsedTimer g_lastBoxEnded;  // when the last scope that showed a box ended
 int g_lastBoxLevel = -1;        // in which event loop
@@ -154,257 +151,6 @@ void dropWaitingInput()
     }
     qApp->removeEventFilter(&drop);
 }
-
-bool isKeyInput(QEvent::Type type)
-{
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
-}
-
-bool isButtonInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The window the clerk works in now: an open popup, else the modal window on top, else the active
-// window; none while the window system has not yet given one the keyboard.
-QWindow* frontWindow()
-{
-    QWidget* front = QApplication::activePopupWidget();
-    if (!front)
-        front = QApplication::activeModalWidget();
-    if (!front || !front->isVisible())
-        front = QApplication::activeWindow();
-    if (!front || !front->isVisible() || qobject_cast<WaitBox*>(front))
-        return nullptr;
-    return front->windowHandle();
-}
-
-// Gives a shown window the keyboard at the window system at once, before the window that has it
-// goes. On X11 the input focus is set directly: a window manager asked to activate the window
-// does so only when it comes round to it, and gives the keyboard to a modal window still shown
-// over it instead; keys typed meanwhile would go to no window. Elsewhere the window is activated.
-void giveKeyboard(QWidget* window)
-{
-    if (!window || !window->isVisible() || !qApp)
-        return;
-    window = window->window();
-#if QT_CONFIG(xcb)
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
-        // libxcb is the X11 platform's own library, loaded with it.
-        struct Cookie {
-            unsigned int sequence;
-        };
-        using SetInputFocus = Cookie (*)(xcb_connection_t*, quint8 revertTo, quint32 window, quint32 time);
-        using Flush = int (*)(xcb_connection_t*);
-        static const auto setInputFocus =
-            reinterpret_cast<SetInputFocus>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_set_input_focus"));
-        static const auto flush = reinterpret_cast<Flush>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_flush"));
-        if (setInputFocus && flush) {
-            constexpr quint8 revertToParent = 2;  // XCB_INPUT_FOCUS_PARENT
-            constexpr quint32 currentTime = 0;    // XCB_CURRENT_TIME
-            setInputFocus(x11->connection(), revertToParent, quint32(window->winId()), currentTime);
-            flush(x11->connection());
-            return;
-        }
-    }
-#endif
-    window->activateWindow();
-}
-
-// The keys typed while a quick write runs, and just after it. They wait where the window system
-// keeps input until the write is done, and are then handed to the window they were typed into:
-// but the write's handler may close that window before they are taken (Enter that pays at the
-// counter closes the payment, and the next goods code is typed meanwhile), and the keys would go
-// to the closed window's focus, lost. So from the end of a write, a key that comes for a window no
-// longer shown is held, and with it all input that comes after it, until the program is back in
-// the event loop that ran the write (or an outer one) with no work under way: then what was held
-// is handed on in its order, each key to the window it was typed into if that is still shown,
-// else to the window the clerk works in now (at the counter, the next line's code). For a short
-// while after that a key that still comes for a closed window goes to that window at once; a
-// click on a closed window has nothing to act on and is dropped. Input for windows that are shown
-// passes as it comes while nothing is held, and input in a window opened after the write (a
-// message it says) is that window's. The input made while the box was up has been dropped
-// before (dropWaitingInput); this holds only what comes after.
-// A window system may give keys that come for a window no longer shown to nobody (X11 does): a
-// handler that closes the window the keys were typed into takes them in first (takeIn), and they
-// are held with the rest.
-class TypeAhead : public QObject {
-public:
-    // Called as a write ends, in the event loop `level`.
-    static void afterWrite(int level)
-    {
-        // A write run where no event loop runs (before the program's loop starts) has no window
-        // whose keys wait for it.
-        if (!qApp || level == 0)
-            return;
-        if (!s_instance) {
-            s_instance = new TypeAhead(qApp);
-            qApp->installEventFilter(s_instance);
-        }
-        TypeAhead* t = s_instance;
-        // Keys still held for a write just before wait for the outer of the two loops; otherwise
-        // this write's loop is the one to be back in.
-        const bool fresh = t->m_held.empty() && (t->m_handedOn || t->m_since.elapsed() >= kTypeAheadAfter);
-        t->m_level = fresh ? level : std::min(t->m_level, level);
-        t->m_handedOn = false;
-        t->m_since.start();
-        if (!t->m_timer.isActive())
-            t->m_timer.start(kTypeAheadTick, t);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Only input on its way from the window system: what this hands on itself, and what a
-        // window sends its widgets, is not.
-        const QEvent::Type type = event->type();
-        if (!event->spontaneous() || (!isKeyInput(type) && !isButtonInput(type)) || g_dropping)
-            return false;
-        QWindow* window = qobject_cast<QWindow*>(watched);
-        if (!window) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (!widget || type != QEvent::ShortcutOverride)
-                return false;
-            window = widget->window()->windowHandle();
-        }
-        if (!window || loopLevel() > m_level)
-            return false;
-        if (m_takingIn) {
-            // Taken in ahead of the window's closing: held whatever window it is for.
-            if (type == QEvent::ShortcutOverride) {
-                event->accept();
-                return true;
-            }
-            m_held.push_back({window, std::unique_ptr<QEvent>(event->clone())});
-            return true;
-        }
-        const bool gone = !window->isVisible();
-        if (isButtonInput(type)) {
-            if (gone)
-                return true;  // nothing there to act on
-            // A click on a window that is shown acts as it comes, after the keys typed before it.
-            handOn(true);
-            return false;
-        }
-        if (m_handedOn) {
-            if (!gone)
-                return false;
-            // Late for a window that has closed meanwhile: to the window worked in now.
-            if (type == QEvent::ShortcutOverride) {
-                event->accept();  // its shortcut, if any, is tried as the key is handed on
-                return true;
-            }
-            if (QWindow* front = frontWindow()) {
-                std::unique_ptr<QEvent> copy(event->clone());
-                QCoreApplication::sendEvent(front, copy.get());
-            }
-            return true;
-        }
-        if (!gone && m_held.empty())
-            return false;
-        if (type == QEvent::ShortcutOverride) {
-            // No shortcut acts on a key held: it is tried when the key is handed on.
-            event->accept();
-            return true;
-        }
-        m_held.push_back({window, std::unique_ptr<QEvent>(event->clone())});
-        return true;
-    }
-
-public:
-    // Takes in what the window system has of the clerk's input by now and holds it, when the keys
-    // typed after a write are still held (see takeTypedAhead()).
-    static void takeIn()
-    {
-        TypeAhead* t = s_instance;
-        if (!t || t->m_handedOn || loopLevel() > t->m_level)
-            return;
-        const QScopedValueRollback taking(t->m_takingIn, true);
-        try {
-            // A round trip to the window system brings in everything it had by now; what comes
-            // after it is the next window's (giveKeyboard follows at once).
-            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-                QGuiApplication::sync();
-            else
-                QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-        } catch (...) {
-            // What an event handled here throws must not end the handler that called for it.
-        }
-    }
-
-protected:
-    void timerEvent(QTimerEvent* event) override
-    {
-        if (event->timerId() != m_timer.timerId())
-            return QObject::timerEvent(event);
-        if (m_takingIn)
-            return;
-        // Back in the write's event loop, or an outer one, with no work under way.
-        if (!g_scopes.empty() || loopLevel() > m_level)
-            return;
-        const bool late = m_since.elapsed() >= kTypeAheadAfter;
-        if (!m_handedOn) {
-            // A key for a closed window waits until the window system has given another window
-            // the keyboard, for a little while.
-            if (!late && !frontWindow() && std::any_of(m_held.begin(), m_held.end(), [](const Held& h) {
-                    return !h.window || !h.window->isVisible();
-                }))
-                return;
-            handOn(false);
-        }
-        if (late) {
-            m_timer.stop();
-            qApp->removeEventFilter(this);
-            s_instance = nullptr;
-            deleteLater();
-        }
-    }
-
-private:
-    struct Held {
-        QPointer<QWindow> window;
-        std::unique_ptr<QEvent> event;
-    };
-
-    explicit TypeAhead(QObject* parent) : QObject(parent) {}
-
-    // Hands on what was held, in its order; from then on nothing is held.
-    void handOn(bool early)
-    {
-        std::vector<Held> held = std::exchange(m_held, {});
-        m_handedOn = !early || m_handedOn;
-        for (Held& h : held) {
-            const bool shown = h.window && h.window->isVisible();
-            if (!shown && isButtonInput(h.event->type()))
-                continue;  // a click on a window closed meanwhile has nothing to act on
-            QWindow* to = shown ? h.window.data() : frontWindow();
-            if (to)
-                QCoreApplication::sendEvent(to, h.event.get());
-        }
-    }
-
-    static inline QPointer<TypeAhead> s_instance;
-    std::vector<Held> m_held;
-    int m_level = 0;
-    bool m_handedOn = true;
-    bool m_takingIn = false;  // input is being taken in ahead of a window's closing
-    QElapsedTimer m_since;
-    QBasicTimer m_timer;
-};
 
 // The clock that sets WaitBox's flag while a scope is open; it sleeps while none is.
 struct Clock {
@@ -667,15 +413,17 @@ WaitBox::Scope::~Scope()
     // What is typed while a write runs, or after the box went, is the clerk's: it goes where it
     // was typed once the write's handler is done.
     if (m_kind == Kind::Write)
-        TypeAhead::afterWrite(level);
+        KeyFlow::holdAfterWrite(level);
 }
 
 void WaitBox::takeTypedAhead(QWidget* next)
 {
-    if (!onWindowsThread())
-        return;
-    TypeAhead::takeIn();
-    giveKeyboard(next);
+    KeyFlow::takeTypedAhead(next);
+}
+
+bool WaitBox::working()
+{
+    return !g_scopes.empty();
 }
 
 void WaitBox::clockLoop()

@@ -58,17 +58,15 @@ public:
     // How long work runs before the box is shown (milliseconds; tests set 0).
     static void setDelay(int ms);
     static int delay();
+    // Whether a scope is open on the windows' thread: work is under way.
+    static bool working();
     // The box while it is shown, else nullptr.
     static WaitBox* shown();
 
     // Keys typed while a write runs, and just after it, are held until its handler is done and
-    // then go where they were typed, or to the window worked in now when that one has closed. A
-    // handler that closes the window they were typed into (a payment that is done) calls this
-    // just before it closes it, naming the window worked in next (`next`): what the window system
-    // has of the clerk's input by now is taken in and held with them, since a window system may
-    // give keys for a window no longer shown to nobody (X11 does), and `next` is given the
-    // keyboard at once, so that no key typed meanwhile goes to no window. What is taken in is
-    // taken only where a write's keys are held.
+    // then go where they were typed, or to the window worked in now when that one has closed
+    // (KeyFlow). A handler that closes the window they were typed into (a payment that is done)
+    // calls this just before it closes it, naming the window worked in next.
     static void takeTypedAhead(QWidget* next);
 
     // Shows a window at once and waits (a second at most) until the window system has put it on

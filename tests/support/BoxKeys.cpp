@@ -1,5 +1,6 @@
 #include "BoxKeys.h"
 
+#include "Desktop.h"
 #include "WindowSystemInput.h"
 
 #include <QApplication>
@@ -20,10 +21,18 @@ BoxKeys::~BoxKeys()
 bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QMessageBox*>(watched);
-    if (!box || event->type() != QEvent::Show || event->spontaneous())
+    // On a desktop the clerk types once the box has the keyboard; offscreen, as it comes up.
+    const QEvent::Type when = Desktop::running() ? QEvent::WindowActivate : QEvent::Show;
+    if (!box || event->type() != when || (when == QEvent::Show && event->spontaneous())
+        || box->property("lc_answered").toBool())
         return false;
+    box->setProperty("lc_answered", true);
     m_texts << box->text();
     const QString keys = m_keys.isEmpty() ? QStringLiteral("⏎") : m_keys.takeFirst();
+    if (Desktop::running()) {
+        Desktop::type(keys);
+        return false;
+    }
     for (const QChar c : keys) {
         if (c == QChar(u'⏎'))
             queueKey(box, Qt::Key_Return, QStringLiteral("\r"));

@@ -6,8 +6,9 @@
 
 // The program's message boxes shown as the clerk sees them while it lives: real boxes, each in its
 // own event loop, answered by keys typed into them as the window system hands them over. The keys
-// of a box are all typed the moment it comes up, with no pause between them; a box given no keys
-// is answered by Enter. The texts of the boxes shown are kept.
+// of a box are all typed the moment it comes up (on a desktop, the moment it has the keyboard, at
+// the X server), with no pause between them; a box given no keys is answered by Enter. The texts
+// of the boxes shown are kept.
 class BoxKeys : public QObject {
 public:
     BoxKeys();

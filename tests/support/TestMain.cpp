@@ -1,5 +1,7 @@
 #include "Application.h"
 #include "ButtonEnterKey.h"
+#include "Desktop.h"
+#include "KeyFlow.h"
 #include "Form.h"
 #include "Messages.h"
 #include "Modules.h"
@@ -19,11 +21,14 @@ std::map<QString, std::function<QObject*()>>& testRegistry()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (!Desktop::startIfAsked())
+        return 2;
     QApplication app(argc, argv);
     // Tests see the language, locale and captions that users see.
     setUpApplication();
     registerAllModules();
     ButtonEnterKey::install();
+    KeyFlow::install();
     // No test may wait for a person: a window or box that no driver or recorder expects is
     // answered at once (cancelled, or its preselected button) and reported as a warning.
     Modal::setHook([](QDialog* dialog) {

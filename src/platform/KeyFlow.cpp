@@ -1,0 +1,519 @@
+#include "KeyFlow.h"
+
+#include "WaitBox.h"
+
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLibrary>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QThread>
+#include <QTimerEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+// How often held keys look whether they can be handed on.
+constexpr int kTick = 10;
+// How long keys wait at most for the handler that closed a window, when the program is idle
+// meanwhile (a handler that never returns to its loop keeps nobody's keys for ever).
+constexpr int kLongestHold = 3000;
+// How long keys for a window that is gone wait for another window to get the keyboard.
+constexpr int kWaitForKeyboard = 1000;
+// How soon after the letter that answered a question an Enter typed is still the question's: the
+// Enter of "y⏎" typed in one go, not one typed deliberately a moment later. An Enter that comes
+// while the answer's handler is still at work is the question's too.
+constexpr quint64 kEnterWithLetter = 300;
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+bool isKeyInput(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
+bool isButtonInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+}
+
+// A window the clerk works in: not a popup, a tooltip or the wait box.
+bool isWorkWindow(const QWidget* w)
+{
+    if (!w || !w->isWindow() || qobject_cast<const WaitBox*>(w))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// A shown window of the program that a modal window does not block.
+bool takesKeys(const QWidget* w)
+{
+    if (!w || !w->isVisible())
+        return false;
+    if (w->windowType() == Qt::Popup)
+        return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == w || modal->isAncestorOf(w);
+}
+
+QWidget* widgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+// Gives a shown window the keyboard at the window system at once. On X11 the input focus is set
+// directly: a window manager asked to activate the window does so only when it comes round to it,
+// and gives the keyboard to a modal window still shown over it instead; keys typed meanwhile
+// would go to no window. Elsewhere the window is activated.
+void giveKeyboard(QWidget* window)
+{
+    if (!window || !window->isVisible() || !qApp)
+        return;
+    window = window->window();
+    if (!window->internalWinId())
+        return;
+#if QT_CONFIG(xcb)
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
+        // libxcb is the X11 platform's own library, loaded with it.
+        struct Cookie {
+            unsigned int sequence;
+        };
+        using SetInputFocus = Cookie (*)(xcb_connection_t*, quint8 revertTo, quint32 window, quint32 time);
+        using Flush = int (*)(xcb_connection_t*);
+        static const auto setInputFocus =
+            reinterpret_cast<SetInputFocus>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_set_input_focus"));
+        static const auto flush = reinterpret_cast<Flush>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_flush"));
+        if (setInputFocus && flush) {
+            constexpr quint8 revertToParent = 2;  // XCB_INPUT_FOCUS_PARENT
+            constexpr quint32 currentTime = 0;    // XCB_CURRENT_TIME
+            setInputFocus(x11->connection(), revertToParent, quint32(window->winId()), currentTime);
+            flush(x11->connection());
+            return;
+        }
+    }
+#endif
+    window->activateWindow();
+}
+
+class Flow : public QObject, public QAbstractNativeEventFilter {
+public:
+    static Flow* instance() { return s_instance; }
+
+    static void install()
+    {
+        if (s_instance || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        s_instance = new Flow(qApp);
+        qApp->installEventFilter(s_instance);
+        qApp->installNativeEventFilter(s_instance);
+        QObject::connect(qApp, &QApplication::focusChanged, s_instance, [](QWidget*, QWidget* now) {
+            if (s_instance && now && !qobject_cast<QAbstractButton*>(now) && !now->isWindow())
+                s_instance->fieldFocused(now);
+        });
+    }
+
+    QWidget* lastField(QWidget* window) const
+    {
+        for (const Field& f : m_fields)
+            if (f.window == window && f.field && f.field->window() == window)
+                return f.field;
+        return nullptr;
+    }
+
+    // From now on the keys wait until the program is back in the event loop `level` (or an outer
+    // one) with no work under way, or a window opened meanwhile has the keyboard.
+    void hold(int level)
+    {
+        // Work done where no event loop runs (before the program's loop starts) has no window
+        // whose keys wait for it.
+        if (level <= 0)
+            return;
+        m_level = m_holding ? std::min(m_level, level) : level;
+        if (!m_holding)
+            m_opened = nullptr;
+        m_holding = true;
+        m_since.start();
+        if (!m_timer.isActive())
+            m_timer.start(kTick, this);
+    }
+
+    void takeIn()
+    {
+        if (!m_holding || loopLevel() > m_level)
+            return;
+        const QScopedValueRollback taking(m_takingIn, true);
+        try {
+            // A round trip to the window system brings in everything it had by now; what comes
+            // after it is the next window's (it is given the keyboard at once).
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                QGuiApplication::sync();
+            else
+                QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        } catch (...) {
+            // What an event handled here throws must not end the handler that called for it.
+        }
+    }
+
+    void answeredByLetter(quint64 timestamp)
+    {
+        m_letterAt = timestamp;
+        m_letterPending = true;
+    }
+
+    bool holding() const { return m_holding; }
+
+    // The window the clerk works in now: an open popup, else the modal window on top, else the
+    // active window; else the window given the keyboard as the last one closed, while no window
+    // has it yet.
+    QWidget* front() const
+    {
+        QWidget* front = QApplication::activePopupWidget();
+        if (!front)
+            front = QApplication::activeModalWidget();
+        if (!front || !front->isVisible())
+            front = QApplication::activeWindow();
+        if (!front || !front->isVisible() || qobject_cast<WaitBox*>(front))
+            front = m_beneath && takesKeys(m_beneath) ? m_beneath.data() : nullptr;
+        return front;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        // A key the X server gives to a window that is gone (Qt drops it: it knows no such window)
+        // or to one that a modal window blocks (Qt drops it too) is the front window's.
+        if (eventType != "xcb_generic_event_t" || !message)
+            return false;
+        auto* bytes = static_cast<unsigned char*>(message);
+        const unsigned kind = bytes[0] & 0x7fu;
+        constexpr unsigned keyPress = 2;
+        constexpr unsigned keyRelease = 3;
+        constexpr int eventWindowAt = 12;  // xcb_key_press_event_t::event
+        if (kind != keyPress && kind != keyRelease)
+            return false;
+        quint32 target = 0;
+        std::memcpy(&target, bytes + eventWindowAt, sizeof target);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->internalWinId() == WId(target))
+                if (takesKeys(w))
+                    return false;
+        }
+        QWidget* to = front();
+        if (!to || !to->internalWinId())
+            return false;
+        const quint32 id = quint32(to->internalWinId());
+        std::memcpy(bytes + eventWindowAt, &id, sizeof id);
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide) {
+            if (!event->spontaneous())
+                windowShownOrHidden(watched, type == QEvent::Show);
+            return false;
+        }
+        // Only input on its way from the window system: what this hands on itself, and what a
+        // window sends its widgets, is not.
+        if (!event->spontaneous() || (!isKeyInput(type) && !isButtonInput(type)))
+            return false;
+        if (isKeyInput(type) && enterOfTheQuestion(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        QWindow* window = qobject_cast<QWindow*>(watched);
+        if (!window) {
+            // The shortcut check of a key is sent to the focus widget as the key comes in.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || type != QEvent::ShortcutOverride)
+                return false;
+            window = widget->window()->windowHandle();
+        }
+        if (!window)
+            return false;
+        if (m_takingIn) {
+            // Taken in ahead of the window's closing: held whatever window it is for.
+            return keep(window, event);
+        }
+        const bool gone = !takesKeys(widgetOf(window));
+        if (isButtonInput(type)) {
+            if (gone)
+                return true;  // nothing there to act on
+            // A click on a window that is shown acts as it comes, after the keys typed before it.
+            if (!m_held.empty())
+                handOn(true);
+            return false;
+        }
+        if (m_holding || !m_held.empty())
+            return keep(window, event);
+        if (!gone)
+            return false;
+        // For a window that is gone: to the window the clerk works in now, or held until one
+        // has the keyboard.
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();  // its shortcut, if any, is tried as the key is handed on
+            return true;
+        }
+        if (QWidget* to = front()) {
+            forward(to->windowHandle(), event);
+            return true;
+        }
+        keep(window, event);
+        m_since.start();
+        if (!m_timer.isActive())
+            m_timer.start(kTick, this);
+        return true;
+    }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != m_timer.timerId())
+            return QObject::timerEvent(event);
+        if (m_takingIn || WaitBox::working())
+            return;
+        const qint64 since = m_since.elapsed();
+        if (m_holding) {
+            // Back where the handler was called from, or in a window it opened that has the
+            // keyboard now.
+            const bool back = loopLevel() <= m_level;
+            const bool opened = m_opened && m_opened->isVisible() && front() == m_opened;
+            if (!back && !opened && since < kLongestHold)
+                return;
+        }
+        // A key for a window that is gone waits until another window has the keyboard, for a
+        // little while.
+        if (!front() && since < kWaitForKeyboard && std::any_of(m_held.begin(), m_held.end(), [](const Held& h) {
+                return !takesKeys(widgetOf(h.window));
+            }))
+            return;
+        // Stopped first: a key handed on may close another window, whose hold starts it again.
+        m_timer.stop();
+        handOn(false);
+    }
+
+private:
+    struct Held {
+        QPointer<QWindow> window;
+        std::unique_ptr<QEvent> event;
+    };
+
+    explicit Flow(QObject* parent) : QObject(parent) {}
+
+    void fieldFocused(QWidget* field)
+    {
+        QWidget* window = field->window();
+        std::erase_if(m_fields, [window](const Field& f) { return !f.window || f.window == window; });
+        m_fields.push_back({window, field});
+    }
+
+    void windowShownOrHidden(QObject* watched, bool shown)
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !isWorkWindow(w))
+            return;
+        std::erase_if(m_shownAt, [w](const Shown& s) { return !s.window || s.window == w; });
+        if (shown) {
+            // A window shown modally runs its own event loop, one deeper than the level it was
+            // shown at: its handlers' keys wait for that level.
+            m_shownAt.push_back({w, loopLevel()});
+            if (m_holding)
+                m_opened = w;
+            return;
+        }
+        const auto at = std::find_if(m_shownAt.begin(), m_shownAt.end(), [w](const Shown& s) { return s.window == w; });
+        const int level = at != m_shownAt.end() ? at->level : loopLevel();
+        hold(level);
+        // The window beneath has the keyboard at once, whatever the window manager does meanwhile.
+        QWidget* next = front();
+        if (next && next != w) {
+            m_beneath = next;
+            giveKeyboard(next);
+        }
+    }
+
+    // Holds an input event in its order.
+    bool keep(QWindow* window, QEvent* event)
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // No shortcut acts on a key held: it is tried when the key is handed on.
+            event->accept();
+            return true;
+        }
+        m_held.push_back({window, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+    void forward(QWindow* to, QEvent* event)
+    {
+        if (!to)
+            return;
+        std::unique_ptr<QEvent> copy(event->clone());
+        QCoreApplication::sendEvent(to, copy.get());
+    }
+
+    // Hands on what was held, in its order, each to its window while that is shown, else to the
+    // window the clerk works in now. `early`: a click comes after them; the hold goes on.
+    // A key handed on may close a window in turn (an Enter that answers a box): the keys after it
+    // are then held again, in their order, for that window's handler.
+    void handOn(bool early)
+    {
+        std::vector<Held> held = std::exchange(m_held, {});
+        if (!early)
+            m_holding = false;
+        for (auto it = held.begin(); it != held.end(); ++it) {
+            if (!early && m_holding) {
+                m_held.insert(m_held.begin(), std::make_move_iterator(it), std::make_move_iterator(held.end()));
+                return;
+            }
+            const bool shown = takesKeys(widgetOf(it->window));
+            if (!shown && isButtonInput(it->event->type()))
+                continue;  // a click on a window closed meanwhile has nothing to act on
+            QWidget* to = shown ? widgetOf(it->window) : front();
+            if (to)
+                QCoreApplication::sendEvent(to->windowHandle(), it->event.get());
+        }
+    }
+
+    // The Enter typed behind the letter that answered a question belongs to the question: it is
+    // dropped, with its release, wherever the window system gives it.
+    bool enterOfTheQuestion(const QKeyEvent* key)
+    {
+        const QEvent::Type type = key->type();
+        if (type == QEvent::KeyRelease) {
+            if (m_dropRelease && isEnter(key)) {
+                m_dropRelease = false;
+                return true;
+            }
+            return false;
+        }
+        if (!m_letterPending)
+            return false;
+        if (type == QEvent::ShortcutOverride)
+            return isEnter(key);
+        // Any key but the Enter ends the question's claim; so does a pause.
+        m_letterPending = false;
+        if (!isEnter(key) || key->isAutoRepeat())
+            return false;
+        const quint64 at = key->timestamp();
+        if (at >= m_letterAt && at - m_letterAt > kEnterWithLetter && !m_holding)
+            return false;
+        m_dropRelease = true;
+        return true;
+    }
+
+    struct Shown {
+        QPointer<QWidget> window;
+        int level;
+    };
+    struct Field {
+        QPointer<QWidget> window;
+        QPointer<QWidget> field;
+    };
+
+    static inline Flow* s_instance = nullptr;
+    std::vector<Held> m_held;
+    std::vector<Shown> m_shownAt;
+    std::vector<Field> m_fields;  // the field last focused in each window
+    int m_level = INT_MAX;
+    bool m_holding = false;
+    bool m_takingIn = false;  // input is being taken in ahead of a window's closing
+    QPointer<QWidget> m_opened;   // a window shown while keys are held
+    QPointer<QWidget> m_beneath;  // the window given the keyboard as the last one closed
+    QElapsedTimer m_since;
+    QBasicTimer m_timer;
+    quint64 m_letterAt = 0;
+    bool m_letterPending = false;
+    bool m_dropRelease = false;
+};
+} // namespace
+
+namespace KeyFlow {
+
+void install()
+{
+    Flow::install();
+}
+
+void holdAfterWrite(int level)
+{
+    if (Flow* f = Flow::instance())
+        f->hold(level);
+}
+
+void takeTypedAhead(QWidget* next)
+{
+    if (!qApp || QThread::currentThread() != qApp->thread())
+        return;
+    if (Flow* f = Flow::instance())
+        f->takeIn();
+    giveKeyboard(next);
+}
+
+void answeredByLetter(quint64 timestamp)
+{
+    if (Flow* f = Flow::instance())
+        f->answeredByLetter(timestamp);
+}
+
+void windowClosing(QWidget* closing)
+{
+    if (!closing || !closing->isVisible())
+        return;
+    QWidget* parent = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible() && parent != closing)
+        giveKeyboard(parent);
+}
+
+QWidget* lastField(QWidget* window)
+{
+    Flow* f = Flow::instance();
+    return f && window ? f->lastField(window) : nullptr;
+}
+
+bool holding()
+{
+    Flow* f = Flow::instance();
+    return f && f->holding();
+}
+
+} // namespace KeyFlow

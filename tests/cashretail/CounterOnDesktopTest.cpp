@@ -1,0 +1,206 @@
+#include "BoxKeys.h"
+#include "Desktop.h"
+#include "Form.h"
+#include "KeyFlow.h"
+#include "PosFixture.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "TestRegistry.h"
+#include "WaitBox.h"
+#include "TestSupport.h"
+#include "Tfrm_gqd.h"
+#include "Tfrm_lsd.h"
+#include "Tfrm_lssk.h"
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
+LC_BOTH_BACKENDS
+LC_ON_DESKTOP
+
+// The retail counter on a desktop with a window manager, its keys typed at the X server with no
+// pause: a goods code typed behind the Enter that resumes a suspended sale, behind the Enter that
+// answers "没有检索到指定商品！" and behind the Enter that pays lands whole in the counter's code
+// box, and its Enter puts the goods on the sale, round after round.
+namespace {
+constexpr int kRounds = 50;
+
+// Plenty of stock of A1 (code 6901) and A2 (code 6902) for every round.
+void addStock(Database& db)
+{
+    db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI202611010009', '14', '2026-11-01', 'C1', '门市库')");
+    db.exec("insert into ywmx (dh, djlx, bh, mc, txm, sl, dj, je) values ('QI202611010009', '14', 'A1', 'A1', '6901', 1000, 10, 10000),"
+            " ('QI202611010009', '14', 'A2', 'A2', '6902', 1000, 10, 10000)");
+}
+
+// The codes on the counter's sale, in their order.
+QString saleCodes(Tfrm_lsd* counter)
+{
+    Query* lines = counter->session().lines();
+    QStringList codes;
+    for (int i = 0; i < lines->recordCount(); ++i)
+        codes << Query::valueToString(lines->valueAt(i, lines->fieldIndex("bh"))).trimmed();
+    return codes.join(',');
+}
+
+// Runs `round` `kRounds` times in the counter shown modally, as the program shows it, and returns
+// the rounds that went wrong, with what the sale held after each.
+QStringList counterRounds(Tfrm_lsd* counter, const std::function<QString(int)>& round)
+{
+    QStringList wrong;
+    const Modal::Hook previous = Modal::setHook({});
+    QTimer::singleShot(0, counter, [&] {
+        if (!Desktop::waitForKeyboard(counter)) {
+            wrong << "the counter did not get the keyboard";
+        } else {
+            for (int i = 0; i < kRounds && wrong.size() < 5; ++i) {
+                const QString fault = round(i);
+                if (!fault.isEmpty())
+                    wrong << QStringLiteral("round %1: %2").arg(i).arg(fault);
+            }
+        }
+        counter->done(0);
+    });
+    counter->exec();
+    Modal::setHook(previous);
+    return wrong;
+}
+
+// Waits until the sale holds `codes` and the code box is empty again; empty, or what went wrong.
+QString expectSale(Tfrm_lsd* counter, const QString& codes)
+{
+    QTest::qWaitFor([&] { return saleCodes(counter) == codes && counter->DBEditEh5->text().isEmpty(); }, 5000);
+    if (saleCodes(counter) != codes || !counter->DBEditEh5->text().isEmpty())
+        return QStringLiteral("sale %1, code box \"%2\" focus %3 in %4 holding %5")
+            .arg(saleCodes(counter), counter->DBEditEh5->text(),
+                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"),
+                 QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() : QStringLiteral("none"))
+            .arg(KeyFlow::holding());
+    return {};
+}
+
+// Cancels the sale on the counter (F7, 撤消本单 answered 是).
+void cancelSale(Tfrm_lsd* counter, BoxKeys& boxes)
+{
+    if (counter->session().lineCount() == 0)
+        return;
+    boxes.queue("y");
+    Desktop::type(Desktop::functionKey(7));
+    QTest::qWaitFor([&] { return counter->session().lineCount() == 0; }, 5000);
+}
+
+// The sales paid so far (a suspended one is not).
+int storedSales(Database& db)
+{
+    return db.scalar("select count(*) from ywhz where djlx = '13' and gb = 0").toInt();
+}
+
+// Pays the sale on the counter: keypad + opens 零售收款, where the tender and Enter are typed, with
+// `behind` typed at once after them. Empty, or what went wrong.
+QString paySale(Tfrm_lsd* counter, Database& db, const QString& behind, const QString& nextSale)
+{
+    const int before = storedSales(db);
+    Desktop::WhenActive payment("Tfrm_lssk", [behind](QWidget*) { Desktop::type("100⏎" + behind); });
+    Desktop::type("＋");
+    QTest::qWaitFor([&] { return storedSales(db) == before + 1; }, 5000);
+    if (storedSales(db) != before + 1)
+        return QStringLiteral("not paid");
+    return expectSale(counter, nextSale);
+}
+} // namespace
+
+class CounterOnDesktopTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        LC_REQUIRE_BACKEND();
+        // A quick write shows no wait box however busy the machine: input made while the box is
+        // up is dropped, and these keys are typed before it could come up.
+        WaitBox::setDelay(5000);
+    }
+    void cleanup()
+    {
+        WindowRegistry::destroyAll();
+        WaitBox::setDelay(400);
+    }
+
+    void codeBehindTheResumingEnterLandsWhole()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        PosFixture::addMasters(db);
+        addStock(db);
+        dm->query("ado_yhzh2")->open("select * from yhzh");
+        auto* counter = WindowRegistry::instance<Tfrm_lsd>();
+        QVERIFY(counter->session().startSale());
+        BoxKeys boxes;
+        const QStringList wrong = counterRounds(counter, [&](int) -> QString {
+            // A sale of A1 suspended by F8 and 是.
+            Desktop::type("6901⏎");
+            if (const QString f = expectSale(counter, "A1"); !f.isEmpty())
+                return "before suspending: " + f;
+            boxes.queue("⏎");
+            Desktop::type(Desktop::functionKey(8));
+            QTest::qWaitFor([&] { return counter->session().lineCount() == 0; }, 5000);
+            // F9, and in the list of suspended sales Enter with the next code behind it.
+            Desktop::WhenActive resume("Tfrm_gqd", [](QWidget*) { Desktop::type("⏎6902⏎"); });
+            Desktop::type(Desktop::functionKey(9));
+            if (const QString f = expectSale(counter, "A1,A2"); !f.isEmpty())
+                return f;
+            return paySale(counter, db, QString(), QString());
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
+    void codeBehindTheNotFoundEnterLandsWhole()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        PosFixture::addMasters(db);
+        addStock(db);
+        dm->query("ado_yhzh2")->open("select * from yhzh");
+        auto* counter = WindowRegistry::instance<Tfrm_lsd>();
+        QVERIFY(counter->session().startSale());
+        BoxKeys boxes;
+        const QStringList wrong = counterRounds(counter, [&](int) -> QString {
+            boxes.queue("⏎6902⏎");
+            Desktop::type("9999⏎");
+            const QString f = expectSale(counter, "A2");
+            if (!f.isEmpty() || boxes.texts().value(boxes.texts().size() - 1) != "没有检索到指定商品！")
+                return f + " boxes: " + boxes.texts().join('|');
+            cancelSale(counter, boxes);
+            return {};
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
+    void codeBehindThePayingEnterLandsWhole()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        PosFixture::addMasters(db);
+        addStock(db);
+        dm->query("ado_yhzh2")->open("select * from yhzh");
+        auto* counter = WindowRegistry::instance<Tfrm_lsd>();
+        QVERIFY(counter->session().startSale());
+        BoxKeys boxes;
+        const QStringList wrong = counterRounds(counter, [&](int i) -> QString {
+            if (i == 0) {
+                Desktop::type("6902⏎");
+                if (const QString f = expectSale(counter, "A2"); !f.isEmpty())
+                    return "first sale: " + f;
+            }
+            // The next code typed at once behind the tender and the paying Enter.
+            return paySale(counter, db, "6902⏎", "A2");
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(storedSales(db), kRounds);
+    }
+};
+
+LC_TEST(CounterOnDesktopTest)
+#include "CounterOnDesktopTest.moc"

@@ -1,0 +1,255 @@
+#include "BoxKeys.h"
+#include "Desktop.h"
+#include "DocumentListWindow.h"
+#include "DocumentWindow.h"
+#include "Grid.h"
+#include "GlobalState.h"
+#include "GridCells.h"
+#include "KeyScript.h"
+#include "Query.h"
+#include "Settings.h"
+#include "TestRegistry.h"
+#include "WaitBox.h"
+#include "TestSupport.h"
+#include "WindowRegistry.h"
+
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+LC_BOTH_BACKENDS
+LC_ON_DESKTOP
+
+// Keys typed at the X server, with a window manager running, the moment the key that closes a box
+// is typed: each lands where the clerk typed it. A figure that the stock check refuses after the
+// cell took it leaves the cursor on the cell, and the next figure goes into it; after a refused
+// seventh decimal the keys go into the amount again, whether the cell was left by Tab or Enter;
+// "y" and Enter typed together on a list's delete question delete the document and open nothing.
+namespace {
+
+// The goods, warehouse and customer of the documents, and 17 of A1 in stock.
+void addGoods(Database& db)
+{
+    db.exec("insert into ckda (bh, mc) values ('C1', '一号库')");
+    db.exec("insert into wldw (bh, mc, sx) values ('K1', '客户甲', '客户')");
+    db.exec("insert into spda (bh, spmc, dw) values ('A1', '机油', '桶')");
+    db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI2026110001', '14', '2026-11-01', 'C1', '一号库')");
+    db.exec("insert into ywmx (dh, djlx, bh, mc, sl, dj, je) values ('QI2026110001', '14', 'A1', '机油', 17, 5, 85)");
+}
+
+// Shows the window modally in its own event loop, as the program does, runs `body` in it and
+// closes it.
+void inWindow(QDialog* w, const std::function<void()>& body)
+{
+    QTimer::singleShot(0, w, [&] {
+        if (Desktop::waitForKeyboard(w))
+            body();
+        else
+            qWarning("the window did not get the keyboard");
+        w->done(0);
+    });
+    w->exec();
+}
+
+QVariant lineValue(DocumentWindow* w, int row, const QString& field)
+{
+    Query* l = w->config().lines;
+    return l->valueAt(row, l->fieldIndex(field));
+}
+} // namespace
+
+class KeysOnDesktopTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        LC_REQUIRE_BACKEND();
+        // A quick write shows no wait box however busy the machine: input made while the box is
+        // up is dropped, and these keys are typed before it could come up.
+        WaitBox::setDelay(5000);
+    }
+    void cleanup()
+    {
+        WindowRegistry::destroyAll();
+        WaitBox::setDelay(400);
+    }
+
+    void figureAfterStockRefusalLandsInQuantity_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("stored");  // a stored document in 修改, else a new one
+        QTest::newRow("销售出库单") << "Tfrm_xsd" << false;
+        QTest::newRow("销售出库单 修改") << "Tfrm_xsd" << true;
+        QTest::newRow("其他出库单") << "Tfrm_qtckd" << false;
+        QTest::newRow("其他出库单 修改") << "Tfrm_qtckd" << true;
+    }
+    void figureAfterStockRefusalLandsInQuantity()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, stored);
+        TestAccountSet set;
+        Database& db = set.db();
+        addGoods(db);
+        LoadSystemSettings();
+        auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window(window));
+        QVERIFY(w);
+        {
+            MessageRecorder saving;
+            w->ToolButton1Click();
+            w->commitField("wldw", "客户甲");
+            w->commitField("ck", "一号库");
+            w->N1Click();
+            w->config().lines->setValue("bh", "A1");
+            w->lineCodeTyped(QString());
+            w->lineEnterPressed();
+            w->lineCellEdited("sl", "2");
+            w->lineCellEdited("dj", "5");
+            if (stored) {
+                w->ToolButton4Click();
+                QCOMPARE(saving.texts(), QStringList{"存盘完成！"});
+                w->ToolButton3Click();
+            }
+        }
+        BoxKeys boxes;
+        boxes.queue("⏎4⏎");
+        QVariant quantity;
+        QVariant price;
+        inWindow(w, [&] {
+            GridCells::click(w->DBGridEh1, 0, "sl");
+            Desktop::type("999⏎");
+            QTest::qWaitFor([&] { return lineValue(w, 0, "sl").toInt() == 4; }, 5000);
+            QTest::qWait(200);
+            quantity = lineValue(w, 0, "sl");
+            price = lineValue(w, 0, "dj");
+        });
+        QCOMPARE(boxes.texts(), QStringList{"库存不足，不能出库 ！"});
+        QCOMPARE(quantity.toInt(), 4);
+        QCOMPARE(price.toDouble(), 5.0);
+    }
+
+    // An amount with a seventh decimal is refused as typed; the keys typed at once behind the
+    // Enter that answers the box go into the amount again, whether the clerk left the cell by Tab
+    // or by Enter. On a goods line the price takes them as well.
+    void keysAfterSeventhDecimalLandInTheCell_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("leave");  // the key that leaves the cell
+        QTest::addColumn<QString>("typed");  // typed behind the box's Enter
+        QTest::addColumn<double>("stored");  // what the cell holds then
+        QTest::newRow("其他收入单 Tab") << "Tfrm_qtsrd" << "je" << "⇥" << "5⏎" << 5.0;
+        QTest::newRow("其他收入单 Enter") << "Tfrm_qtsrd" << "je" << "⏎" << "5⏎" << 5.0;
+        QTest::newRow("其他支出单 Tab") << "Tfrm_qtzcd" << "je" << "⇥" << "5⏎" << 5.0;
+        QTest::newRow("其他支出单 Enter") << "Tfrm_qtzcd" << "je" << "⏎" << "5⏎" << 5.0;
+        QTest::newRow("销售出库单 单价") << "Tfrm_xsd" << "dj" << "⏎" << "60.5⏎" << 60.5;
+    }
+    void keysAfterSeventhDecimalLandInTheCell()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, leave);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        TestAccountSet set;
+        Database& db = set.db();
+        addGoods(db);
+        db.exec("insert into szfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '营业外收入'), ('0101', '01', '01', '租金收入'),"
+                " ('02', '02', '0', '管理费用'), ('0201', '01', '02', '房租')");
+        LoadSystemSettings();
+        auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window(window));
+        QVERIFY(w);
+        {
+            MessageRecorder entering;
+            w->ToolButton1Click();
+            w->N1Click();
+            Query* l = w->config().lines;
+            if (field == "je") {
+                l->setValue("mc", window == "Tfrm_qtsrd" ? "租金收入" : "房租");
+                w->lineCodeTyped(QString());
+                w->lineEnterPressed();
+                w->lineCellEdited("je", "1");
+            } else {
+                w->commitField("wldw", "客户甲");
+                w->commitField("ck", "一号库");
+                l->setValue("bh", "A1");
+                w->lineCodeTyped(QString());
+                w->lineEnterPressed();
+                w->lineCellEdited("sl", "2");
+                w->lineCellEdited("dj", "5");
+            }
+            QCOMPARE(entering.texts(), QStringList());
+        }
+        BoxKeys boxes;
+        boxes.queue("⏎" + typed);
+        QVariant value;
+        inWindow(w, [&] {
+            GridCells::click(w->DBGridEh1, 0, field);
+            Desktop::type("1.1234567" + leave);
+            QTest::qWaitFor([&] { return lineValue(w, 0, field).toDouble() == stored; }, 5000);
+            QTest::qWait(200);
+            value = lineValue(w, 0, field);
+        });
+        QCOMPARE(boxes.texts(), QStringList{"'1.1234567'的小数位数不能超过6位！"});
+        QCOMPARE(value.toDouble(), stored);
+    }
+
+    // "y" and Enter typed together on a list's delete question: the document is deleted, and the
+    // Enter, the question's, opens nothing on the list behind.
+    void letterAndEnterOnListDeleteQuestion_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("销售订单列表") << "Tfrm_xsddlb" << "09";
+        QTest::newRow("银行存取款单列表") << "Tfrm_yhcqkdlb" << "22";
+    }
+    void letterAndEnterOnListDeleteQuestion()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, kind);
+        TestAccountSet set;
+        Database& db = set.db();
+        addGoods(db);
+        for (const char* dh : {"DJ2026120001", "DJ2026120002"})
+            db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, ckid, ck, zdr) values (:dh, :kind, '2026-12-10', 'K1',"
+                    " '客户甲', 'C1', '一号库', :maker)",
+                    {{"dh", dh}, {"kind", kind}, {"maker", G.LoginUserName}});
+        LoadSystemSettings();
+        auto* l = qobject_cast<DocumentListWindow*>(WindowRegistry::window(list));
+        QVERIFY(l);
+        ModalDriver opened([](QDialog*) { return 0; });
+        BoxKeys boxes;
+        boxes.queue("y⏎");
+        int left = -1;
+        inWindow(l, [&] {
+            l->DBGridEh1->setFocus();
+            QTest::mouseClick(l->ToolButton2, Qt::LeftButton);  // 删除
+            QTest::qWait(500);
+            left = db.scalar("select count(*) from ywhz where djlx = :kind", {{"kind", kind}}).toInt();
+        });
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().contains("删除"), qPrintable(boxes.texts().first()));
+        QCOMPARE(left, 1);
+        QCOMPARE(opened.shown(), QStringList());
+    }
+
+    // "y" and Enter on 帐套清空's question: the set is cleared, and "清除成功 ！" stays up until the
+    // clerk answers it, not dismissed by the Enter typed with the "y".
+    void letterAndEnterLeaveTheNextBoxUp()
+    {
+        TestAccountSet set;
+        auto* w = WindowRegistry::window("Tfrm_ztqk");
+        auto* dialog = qobject_cast<QDialog*>(w);
+        QVERIFY(dialog);
+        BoxKeys boxes;
+        boxes.queue("y⏎");
+        boxes.queue("⏎");
+        inWindow(dialog, [&] {
+            QMetaObject::invokeMethod(w, "BitBtn1Click");
+            QTest::qWait(300);
+        });
+        QCOMPARE(boxes.texts(), QStringList({"确认进行帐套清空操作吗？", "清除成功 ！"}));
+    }
+};
+
+LC_TEST(KeysOnDesktopTest)
+#include "KeysOnDesktopTest.moc"

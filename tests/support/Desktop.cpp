@@ -1,0 +1,259 @@
+#include "Desktop.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Xlib's headers define words (None, Bool, KeyPress) that Qt's use: they come last.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+pid_t g_server = 0;
+pid_t g_manager = 0;
+bool g_running = false;
+
+// Starts a program that ends with the test program, whatever way that ends; its output goes
+// nowhere but for the descriptor `keep`, which it inherits.
+pid_t spawn(const char* const argv[], int keep)
+{
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        _exit(1);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keep)
+            close(fd);
+    execvp(argv[0], const_cast<char* const*>(argv));
+    _exit(127);
+}
+
+void stop()
+{
+    for (pid_t* pid : {&g_manager, &g_server}) {
+        if (*pid > 0) {
+            kill(*pid, SIGTERM);
+            waitpid(*pid, nullptr, 0);
+            *pid = 0;
+        }
+    }
+}
+
+// The display number Xvfb writes once it takes connections.
+QByteArray readDisplay(int fd)
+{
+    QByteArray number;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0)
+            continue;
+        char c = 0;
+        const ssize_t n = read(fd, &c, 1);
+        if (n <= 0)
+            break;
+        if (c == '\n')
+            return number;
+        number += c;
+    }
+    return {};
+}
+
+// Whether a window manager has said it runs on the display's root window.
+bool managerRuns(Display* d)
+{
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type, &format,
+                                          &count, &after, &data);
+    const bool runs = status == Success && data && count == 1;
+    if (data)
+        XFree(data);
+    return runs;
+}
+
+// The test's own connection to the X server, through which it types.
+Display* keyboard()
+{
+    static Display* d = XOpenDisplay(nullptr);
+    return d;
+}
+
+KeySym keysymOf(QChar c)
+{
+    switch (c.unicode()) {
+    case u'⏎': return XK_Return;
+    case u'⇥': return XK_Tab;
+    case u'↓': return XK_Down;
+    case u'↑': return XK_Up;
+    case u'⎋': return XK_Escape;
+    case u'⌫': return XK_BackSpace;
+    case u'＋': return XK_KP_Add;
+    default:
+        if (c.unicode() >= 0xF701 && c.unicode() <= 0xF70C)
+            return XK_F1 + (c.unicode() - 0xF701);
+        // Latin-1 characters are their own key symbols.
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f ? KeySym(c.unicode()) : NoSymbol;
+    }
+}
+} // namespace
+
+namespace Desktop {
+
+bool startIfAsked()
+{
+    if (qgetenv("LANCHUAN_TEST_DESKTOP") != "1")
+        return true;
+    const QByteArray joined = qgetenv("LANCHUAN_TEST_DESKTOP_DISPLAY");
+    if (!joined.isEmpty()) {
+        // A seat of the test: the test's desktop.
+        qputenv("DISPLAY", joined);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        g_running = true;
+        return true;
+    }
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const QByteArray fd = QByteArray::number(fds[1]);
+    const char* const server[] = {"Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                  nullptr};
+    g_server = spawn(server, fds[1]);
+    close(fds[1]);
+    const QByteArray number = readDisplay(fds[0]);
+    close(fds[0]);
+    if (g_server <= 0 || number.isEmpty()) {
+        std::fprintf(stderr, "Desktop: Xvfb did not start\n");
+        stop();
+        return false;
+    }
+    const QByteArray display = ":" + number;
+    qputenv("DISPLAY", display);
+    const char* const manager[] = {"openbox", "--sm-disable", nullptr};
+    g_manager = spawn(manager, -1);
+    Display* d = XOpenDisplay(display.constData());
+    QElapsedTimer waited;
+    waited.start();
+    bool ready = false;
+    while (d && !(ready = managerRuns(d)) && waited.elapsed() < 30000)
+        usleep(20000);
+    if (d)
+        XCloseDisplay(d);
+    if (!ready) {
+        std::fprintf(stderr, "Desktop: the window manager did not start on %s\n", display.constData());
+        stop();
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("LANCHUAN_TEST_DESKTOP_DISPLAY", display);
+    std::atexit(stop);
+    g_running = true;
+    return true;
+}
+
+QString functionKey(int n)
+{
+    return QString(QChar(char16_t(0xF700 + n)));
+}
+
+bool running()
+{
+    return g_running;
+}
+
+void type(const QString& keys)
+{
+    Display* d = keyboard();
+    if (!d)
+        return;
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    KeyCode last = 0;
+    for (const QChar c : keys) {
+        const KeySym sym = keysymOf(c);
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+        if (!code) {
+            std::fprintf(stderr, "Desktop: no key for U+%04X\n", unsigned(c.unicode()));
+            continue;
+        }
+        // A symbol on the key's second level (capitals, most signs) is typed with Shift.
+        int perCode = 0;
+        KeySym* levels = XGetKeyboardMapping(d, code, 1, &perCode);
+        const bool shifted = levels && perCode > 1 && levels[0] != sym && levels[1] == sym;
+        if (levels)
+            XFree(levels);
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, True, CurrentTime);
+        // A key pressed again in the very millisecond it was let go is taken for the key held down
+        // (auto-repeat), which no hand types: the second press comes a millisecond later.
+        XTestFakeKeyEvent(d, code, True, code == last ? 1 : CurrentTime);
+        last = code;
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, False, CurrentTime);
+    }
+    XFlush(d);
+}
+
+WhenActive::WhenActive(const char* className, std::function<void(QWidget*)> act)
+    : m_class(className), m_act(std::move(act))
+{
+    qApp->installEventFilter(this);
+}
+
+WhenActive::~WhenActive()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool WhenActive::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_done && event->type() == QEvent::WindowActivate && watched->inherits(m_class)) {
+        m_done = true;
+        m_act(static_cast<QWidget*>(watched));
+    }
+    return false;
+}
+
+bool waitForKeyboard(QWidget* window)
+{
+    if (!window)
+        return false;
+    window = window->window();
+    const auto has = [window] {
+        return window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle()
+            && window->isActiveWindow();
+    };
+    if (has())
+        return true;
+    window->activateWindow();
+    return QTest::qWaitFor(has, 5000);
+}
+
+} // namespace Desktop

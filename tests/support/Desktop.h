@@ -1,0 +1,53 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// A desktop of the test program's own: a virtual X display with a window manager running, started
+// before the application connects to it and shared by every seat the test starts, so that two
+// program instances work side by side on one screen as two workstations' windows do. Keys are
+// typed at the X server, as a keyboard types them: the server hands each to the window that has
+// the keyboard at that moment, and the window manager moves the keyboard as windows come and go.
+//
+// A test file marked LC_ON_DESKTOP runs on it (see tests/CMakeLists.txt).
+#define LC_ON_DESKTOP
+
+namespace Desktop {
+
+// Called by the test program's main before the application is made: when the test is marked for
+// a desktop, starts the display and the window manager (or joins the test's, in a seat) and points
+// the application at it. False when it could not be started.
+bool startIfAsked();
+// Whether the program runs on such a desktop.
+bool running();
+
+// Types the keys at the X server one after the other with no pause, as fast as a scanner: each
+// character is pressed and let go; "⏎" is Return, "⇥" Tab, "↓" Down, "↑" Up, "⎋" Escape, "⌫"
+// Backspace, "＋" the keypad's plus and functionKey(n) the function key Fn.
+void type(const QString& keys);
+QString functionKey(int n);
+
+// Runs `act` once, the moment a window of the class named has the keyboard (as the clerk starts
+// typing into a window once it is there).
+class WhenActive : public QObject {
+public:
+    WhenActive(const char* className, std::function<void(QWidget*)> act);
+    ~WhenActive() override;
+    bool done() const { return m_done; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const char* m_class;
+    std::function<void(QWidget*)> m_act;
+    bool m_done = false;
+};
+
+// Waits (a few seconds at most) until the window system has given `window` the keyboard, asking
+// the window manager for it once; true when it has.
+bool waitForKeyboard(QWidget* window);
+
+} // namespace Desktop
