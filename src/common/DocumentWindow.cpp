@@ -41,16 +41,6 @@
 #include <climits>
 
 namespace {
-// The columns of a line grid the clerk types into.
-QStringList typedColumns(const QList<DocumentColumn>& columns)
-{
-    QStringList typed;
-    for (const DocumentColumn& c : columns)
-        if (!c.readOnly)
-            typed << c.field;
-    return typed;
-}
-
 // Handles Enter and the minus key of the header and footer editors for the window; the other keys
 // of an amount are the edit's NumberValidator's (GuardNumberEdit).
 class HeaderKeyFilter : public QObject {
@@ -207,8 +197,6 @@ void DocumentWindow::setupDocument(const DocumentConfig& config)
             DBGridEh1->columnAt(0).footerText = QStringLiteral("合计：");
         }
         DBGridEh1->applyColumns();
-        if (config.lines)
-            config.lines->setTypedColumns(typedColumns(config.lineColumns));
         connectLineGrid();
     } else {
         DBGridEh1->hide();
@@ -883,8 +871,6 @@ void DocumentWindow::buildLineSets(QBoxLayout* layout)
             }
         }
         grid->applyColumns();
-        if (set.lines)
-            set.lines->setTypedColumns(typedColumns(set.columns));
         connect(grid, &Grid::cellEdited, this, [this, i](int row, const QString& field) {
             lineSetCellEdited(i, row, field);
         });

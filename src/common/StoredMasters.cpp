@@ -111,12 +111,7 @@ public:
 class DatasetRows : public RowSet
 {
 public:
-    DatasetRows(Query& rows, std::function<bool(int)> drawn) : m_rows(rows), m_drawn(std::move(drawn))
-    {
-        for (const QString& column : m_rows.typedColumns())
-            if (m_rows.fieldIndex(column) >= 0)
-                m_typedColumns.insert(m_rows.fieldIndex(column));
-    }
+    DatasetRows(Query& rows, std::function<bool(int)> drawn) : m_rows(rows), m_drawn(std::move(drawn)) {}
     Database* database() const override { return m_rows.database(); }
     QString table() const override { return m_rows.tableName(); }
     int count() const override { return m_rows.recordCount(); }
@@ -145,7 +140,7 @@ public:
     }
     bool typed(int row, int column) const override
     {
-        return column >= 0 && (m_typedColumns.contains(column) || m_rows.typedCell(row, column));
+        return m_rows.typedCell(row, column);
     }
     void set(int row, int column, const QVariant& value) override
     {
@@ -158,7 +153,6 @@ public:
 private:
     Query& m_rows;
     std::function<bool(int)> m_drawn;
-    QSet<int> m_typedColumns;  // columns the window leaves open on every row (a line's 商品名称)
 };
 
 // Rows about to be inserted, column by column as named in any of them.
@@ -329,6 +323,7 @@ private:
         if (it->holders > 1)
             return;
         // What the clerk typed is the clerk's: neither compared nor written over.
+        const bool codeStored = m_rows.added(row) || m_rows.changed(row, m_rows.column(ref.column));
         for (const CopyColumn& c : ref.copies) {
             const int column = m_rows.column(c.column);
             if (column < 0 || m_rows.typed(row, column))
@@ -337,7 +332,11 @@ private:
             if (c.compared) {
                 if (!sameValue(m_rows.cell(row, column), value))
                     throw RelatedRecordRefusal(record, false, what);
-            } else if (c.taken && !sameValue(m_rows.cell(row, column), value)) {
+            } else if (c.taken && !sameValue(m_rows.cell(row, column), value)
+                       && (codeStored || m_rows.changed(row, column))) {
+                // Taken where this save puts the code or the copy on the row; a copy that stands
+                // as stored beside a code that stands (a name the clerk typed in an earlier save)
+                // stays as it is, and the record's own saves keep it in step.
                 m_rows.set(row, column, Query::isNumeric(value) ? value : QVariant(trimmedEnd(value.toString())));
             }
         }

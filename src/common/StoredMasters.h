@@ -15,13 +15,15 @@ class Query;
 // expense items, warehouses, departments, employees, bank accounts, categories, regions, repair or
 // vehicle types, operators) names a record stored now, held until the transaction ends as a
 // foreign key would hold it (on PostgreSQL the rows are locked; on SQLite the save's write lock
-// already orders it against a delete). What the row copies from the record: a copy the clerk typed
-// (a column of Query::typedColumns, such as a line's 商品名称 where the window leaves it open, or a
-// cell the clerk typed, Query::typedCell) is the clerk's, neither compared nor written over; a copy
-// that says what a figure means (a line's unit and pack units) is compared on every row written,
-// and a difference refuses the save; any other copy (a name beside its code, an open work order's
-// copies of its vehicle) is taken as stored, where the code names one record only (two regions
-// may share a code: the copy the clerk chose then stays). A blank code passes.
+// already orders it against a delete). What the row copies from the record: a copy in a cell the
+// clerk typed (Query::typedCell: a line's 商品名称 typed over on that line, not the column on every
+// line) is the clerk's, neither compared nor written over; a copy that says what a figure means (a
+// line's unit and pack units) is compared on every row written, and a difference refuses the save;
+// any other copy (a name beside its code, an open work order's copies of its vehicle) is taken as
+// stored where this save puts the code or the copy on the row (a row added, its code or the copy
+// changed), and where the code names one record only (two regions may share a code: the copy the
+// clerk chose then stays); a copy that stands as stored beside a code that stands stays, as an
+// earlier save left it. A blank code passes.
 // Refuses with RelatedRecordRefusal naming the record ("商品 A1"); the refusal says 单据 for a
 // document's rows and 记录 for any other. `kind` is the document's kind where the lines do not
 // carry it (a line of kinds 20 and 21 names an income or expense item, any other a goods item);

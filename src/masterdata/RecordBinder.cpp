@@ -78,6 +78,33 @@ void RecordBinder::setLookupCode(QComboBox* box, const QString& code)
         box->setEditText(QString());
 }
 
+void RecordBinder::setLookupCode(QComboBox* box, const QString& code, const QString& name)
+{
+    const QString wanted = code.trimmed();
+    int byCode = -1;
+    int holders = 0;
+    for (int i = 0; i < box->count() && !wanted.isEmpty(); ++i) {
+        if (box->itemData(i).toString() != wanted)
+            continue;
+        if (box->itemText(i).trimmed() == name.trimmed()) {
+            box->setCurrentIndex(i);
+            return;
+        }
+        if (holders++ == 0)
+            byCode = i;
+    }
+    // No item of that code and name: the one item of the code (its name as stored now). Where
+    // several share the code, none is the row's alone: the box shows nothing and the row keeps
+    // what it holds unless another item is chosen.
+    if (holders == 1) {
+        box->setCurrentIndex(byCode);
+        return;
+    }
+    box->setCurrentIndex(wanted.isEmpty() ? 0 : -1);
+    if (!wanted.isEmpty() && box->isEditable())
+        box->setEditText(QString());
+}
+
 static QString numberText(const QVariant& value)
 {
     if (value.isNull() || value.toString().trimmed().isEmpty())
@@ -117,7 +144,13 @@ void RecordBinder::load()
             break;
         }
         case Kind::Lookup:
-            setLookupCode(static_cast<QComboBox*>(b.widget.data()), Query::valueToString(value));
+            // Where the row keeps the name beside the code, the item of both: records may share a
+            // code (two regions), and the row names one of them.
+            if (b.nameField.isEmpty())
+                setLookupCode(static_cast<QComboBox*>(b.widget.data()), Query::valueToString(value));
+            else
+                setLookupCode(static_cast<QComboBox*>(b.widget.data()), Query::valueToString(value),
+                              m_dataSet->str(b.nameField));
             break;
         }
     }

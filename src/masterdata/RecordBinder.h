@@ -42,6 +42,9 @@ public:
     // The code a lookup box holds ("" for none).
     static QString lookupCode(const QComboBox* box);
     static void setLookupCode(QComboBox* box, const QString& code);
+    // The item of the code and the name (records may share a code: two regions); without one, the
+    // only item of the code, and none where several share it.
+    static void setLookupCode(QComboBox* box, const QString& code, const QString& name);
 
     void load();
     // False (nothing written) when a number box is refused.

@@ -177,11 +177,6 @@ public:
     // and the stored version, and returns true. Otherwise (also when only the version moved: a
     // write of the row itself) changes nothing and returns false.
     bool takeStoredCopies(int row, const QSqlRecord& stored);
-    // The columns the user types into (a line grid's open columns): a copy of another record there
-    // is the user's value, not the record's. Kept for the data layer's checks of a save.
-    void setTypedColumns(const QStringList& columns) { m_typedColumns = columns; }
-    const QStringList& typedColumns() const { return m_typedColumns; }
-
     // The data layer's part of every batch write, set once at start-up: called inside
     // updateBatch's transaction before any row is written, with whether the rows as they stand were
     // already checked (markChecked); what it returns runs once the rows are written, in the same
@@ -260,7 +255,6 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     State m_state = State::Inactive;
-    QStringList m_typedColumns;
     // Raised by every change of the rows; the revision the data layer's check saw.
     quint64 m_revision = 0;
     quint64 m_checkedRevision = ~quint64(0);

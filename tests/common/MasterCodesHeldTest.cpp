@@ -188,7 +188,7 @@ private slots:
             QTest::newRow(qPrintable(QString(d.name) + ", pack units changed"))
                 << d.window << "goods" << "copied" << goodsChanged;
         }
-        // A name is no figure: where the clerk may type it, it is the clerk's; elsewhere it is taken
+        // A name is no figure: where the clerk typed it, it is the clerk's; elsewhere it is taken
         // as the goods file holds it (checked by typedCopiesStoredAsTyped).
         QTest::newRow("sales delivery, goods renamed") << "Tfrm_xsd" << "goods name" << "copied" << QString();
         QTest::newRow("sales order, goods renamed") << "Tfrm_xsdd" << "goods name" << "copied" << QString();
@@ -213,7 +213,7 @@ private slots:
         for (const char* w : {"Tfrm_qtzcd", "Tfrm_qtsrd"}) {
             const QString name = QString(w) == "Tfrm_qtzcd" ? "other expense" : "other income";
             QTest::newRow(qPrintable(name + ", item deleted")) << w << "item" << "deleted" << refusal("收支项目 0201", true);
-            // The item's name is typed on the line: the clerk's.
+            // The item's name is taken as the item holds it at the commit.
             QTest::newRow(qPrintable(name + ", item renamed")) << w << "item" << "copied" << QString();
             QTest::newRow(qPrintable(name + ", item opened")) << w << "item" << "opened" << QString();
         }
@@ -418,9 +418,9 @@ private slots:
                 typed << c.field;
         Query* l = w->config().lines;
         if (typed.contains("mc"))
-            l->setValue("mc", "机油(散装)");
+            l->setTypedValue("mc", "机油(散装)");
         if (typed.contains("gg"))
-            l->setValue("gg", "4L装");
+            l->setTypedValue("gg", "4L装");
         if (renamed)
             other->exec("update spda set spmc = '机油(新)', gg = '6L', txm = '690002' where bh = 'A1'");
         MessageRecorder messages;

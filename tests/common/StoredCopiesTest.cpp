@@ -152,12 +152,93 @@ private slots:
         w->config().lines->first();
         w->lineCellEdited("sl", "5");
         if (!typedName.isEmpty())
-            w->config().lines->setValue("mc", typedName);
+            w->config().lines->setTypedValue("mc", typedName);
         other->exec("update spda set spmc = '机油(新)' where bh = 'A1'");
         other->exec("update ywmx set mc = '机油(新)' where bh = 'A1'");
         w->ToolButton4Click();
         QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
         QCOMPARE(db.scalar("select mc || '/' || sl from ywmx where dh = :dh", {{"dh", number}}).toString(), stored);
+    }
+
+    // A line's copy of its goods or income item is taken from the record at the commit, except in
+    // the cell the clerk typed: the other seat renames the record between the pick and the save
+    // (its save carries the name onto stored lines, not onto this unsaved one). Picked, the line is
+    // stored under the new name; its name typed over with real keys, as typed. A later rename
+    // reaches the line only where it still reads the name replaced, and a later save of the
+    // document in 修改 leaves a typed name as stored.
+    void lineCopyTakenUnlessTyped_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("typed");  // typed into the line's name, or nothing
+        QTest::addColumn<QString>("saved");  // the line's name as saved
+        QTest::addColumn<QString>("later");  // after the next rename and a save in 修改
+        QTest::newRow("sales delivery, goods picked") << "Tfrm_xsd" << "" << "机油(新)" << "机油(特)";
+        QTest::newRow("sales delivery, name typed") << "Tfrm_xsd" << "机油(散装)" << "机油(散装)" << "机油(散装)";
+        QTest::newRow("other income, item picked") << "Tfrm_qtsrd" << "" << "房屋租金" << "门店租金";
+        QTest::newRow("other income, name typed") << "Tfrm_qtsrd" << "仓库租金" << "仓库租金" << "仓库租金";
+    }
+    void lineCopyTakenUnlessTyped()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QString, later);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        db.exec("insert into yhzh (bh, mc) values ('01', '现金')");
+        db.exec("insert into szfl (bm, bjbm, sjbm, flmc) values ('02', '02', '0', '其他收入'), ('0201', '01', '02', '房租')");
+        LoadSystemSettings();
+        G.AllowNegativeStock = true;
+        auto other = set.openSecondConnection();
+        DocumentWindow* w = documentWindow(window);
+        w->show();
+        QVERIFY(KeyScript::activate(w));
+        MessageRecorder messages;
+        Query* l = w->config().lines;
+        const bool items = w->config().lineRules.items;
+        // The record, and its names in turn.
+        const QString table = items ? "szfl" : "spda";
+        const QString key = items ? "bm" : "bh";
+        const QString code = items ? "0201" : "A1";
+        const QString name = items ? "flmc" : "spmc";
+        const QStringList renames = items ? QStringList{"房屋租金", "门店租金"} : QStringList{"机油(新)", "机油(特)"};
+        if (items) {
+            w->ToolButton1Click();
+            w->config().header->setValue("yhzhid", "01");
+            w->config().header->setValue("yhzh", "现金");
+            w->N1Click();
+            l->setValue("mc", "房租");
+            w->lineCodeTyped(QString());
+            w->lineEnterPressed();
+            w->lineCellEdited("je", "300");
+        } else {
+            enterLine(w, "客户甲");
+        }
+        QCOMPARE(l->str("bh"), code);
+        if (!typed.isEmpty()) {
+            GridCells::click(w->DBGridEh1, 0, "mc");
+            KeyScript::type(typed);
+            KeyScript::press(Qt::Key_Tab);
+            QCOMPARE(l->str("mc"), typed);
+        }
+        const QString number = w->config().header->str("dh");
+        SaveRecordChange(*other, table, key, code, {{name, renames.at(0)}});
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        const QString line = "select bh || '/' || mc from ywmx where dh = :dh";
+        QCOMPARE(db.scalar(line, {{"dh", number}}).toString(), code + "/" + saved);
+
+        messages.clear();
+        SaveRecordChange(*other, table, key, code, {{name, renames.at(1)}});
+        w->ToolButton3Click();
+        QCOMPARE(w->editState(), DocumentWindow::EditState::Edit);
+        l->first();
+        w->lineCellEdited(items ? "je" : "sl", items ? "400" : "5");
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        QCOMPARE(db.scalar(line, {{"dh", number}}).toString(), code + "/" + later);
+        QCOMPARE(db.scalar("select count(*) from ywmx where dh = :dh", {{"dh", number}}).toInt(), 1);
     }
 
     // A stored other issue in 修改, its quantity changed, while the other seat saves the goods with

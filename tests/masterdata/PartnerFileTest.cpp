@@ -296,6 +296,52 @@ private slots:
         QCOMPARE(looked, expected);
     }
 
+    // Two regions share code 0201 (苏州 first, 无锡 second). A partner stored with either opens in
+    // 修改 with the region it names, by code and name, and a save that changes only 备注 keeps it;
+    // the other region of the code chosen in the box is the one stored.
+    void regionSharingItsCodeKept_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("chosen");  // the region chosen in the box, or nothing
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("the first region") << "苏州" << "" << "0201苏州";
+        QTest::newRow("the second region") << "无锡" << "" << "0201无锡";
+        QTest::newRow("the second region, the first chosen") << "无锡" << "苏州" << "0201苏州";
+    }
+    void regionSharingItsCodeKept()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        TestAccountSet set;
+        Database& db = set.db();
+        seed(db);
+        category(db, "dxfl", "02", "0", "江苏");
+        category(db, "dxfl", "0201", "02", "苏州");
+        category(db, "dxfl", "0201", "02", "无锡");
+        db.exec("insert into wldw (bh, mc, sx, lxbm, lxmc, dxbm, dxfl) values ('K1', '客户甲', '客户', '0101', "
+                "'配件供应商', '0201', :region)",
+                {{"region", stored}});
+        MessageRecorder messages;
+        Tfrm_wldwzl* w = partnerWindow();
+        QString shown;
+        ModalDriver driver([&](QDialog* d) {
+            auto* e = qobject_cast<Tfrm_wlzl*>(d);
+            shown = RecordBinder::lookupCode(e->dxbmBox) + e->dxbmBox->currentText();
+            if (!chosen.isEmpty())
+                e->dxbmBox->setCurrentIndex(e->dxbmBox->findText(chosen));
+            e->bzEdit->setText("老客户");
+            e->BitBtn1Click();
+            giveUp(e, messages);
+            return 0;
+        });
+        QVERIFY(w->ado_wldw->locate("bh", "K1"));
+        w->ToolButton3Click();
+        QCOMPARE(shown, "0201" + stored);
+        QCOMPARE(messages.texts(), QStringList{"保存成功！"});
+        QCOMPARE(db.scalar("select dxbm || dxfl || '/' || bz from wldw where bh = 'K1'").toString(), saved + "/老客户");
+    }
+
     void filterDialog()
     {
         TestAccountSet set;
