@@ -131,33 +131,36 @@ void Tfrm_qxfp::BitBtn1Click()
     Database& db = *dm->ADOConnection1;
     Query* rows = dm->ado_gy1;
     try {
-        Transaction transaction(db);
-        // The operator's rights rows, then the operator, locked in the order in which deleting the
-        // operator takes them; both as the tree showed them, or nothing is written.
-        rows->close();
-        rows->open(QStringLiteral("select * from qxfp where xmid = :xmid%1").arg(db.lockRows()), {{"xmid", user}});
-        if (!db.scalar(QStringLiteral("select bm from users where bm = :bm%1").arg(db.lockRows()), {{"bm", user}}).isValid())
-            throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("users"));
-        const bool versioned = rows->hasField(Query::versionField());
-        QHash<qint64, qint64> stored;
-        for (rows->first(); !rows->eof(); rows->next())
-            stored.insert(rows->value(QStringLiteral("rid")).toLongLong(),
-                          versioned ? rows->value(Query::versionField()).toLongLong() : 0);
-        if (user != m_shownUser || stored != m_shownVersions)
-            throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("qxfp"));
-        for (rows->first(); !rows->eof(); rows->next()) {
-            const QList<QTreeWidgetItem*> nodes = RzCheckTree1->nodesWithCode(rows->field(QStringLiteral("id")).asString().trimmed());
-            for (QTreeWidgetItem* node : nodes) {
-                const bool grant = RzCheckTree1->state(node) != Qt::Unchecked;
-                if (rows->field(QStringLiteral("xz")).isNull() || rows->field(QStringLiteral("xz")).asBoolean() != grant) {
-                    rows->edit();
-                    rows->setValue(QStringLiteral("xz"), grant ? 1 : 0);
-                    rows->post();
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            // The operator's rights rows, then the operator, locked in the order in which deleting the
+            // operator takes them; both as the tree showed them, or nothing is written.
+            rows->close();
+            rows->open(QStringLiteral("select * from qxfp where xmid = :xmid%1").arg(db.lockRows()), {{"xmid", user}});
+            if (!db.scalar(QStringLiteral("select bm from users where bm = :bm%1").arg(db.lockRows()), {{"bm", user}}).isValid())
+                throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("users"));
+            const bool versioned = rows->hasField(Query::versionField());
+            QHash<qint64, qint64> stored;
+            for (rows->first(); !rows->eof(); rows->next())
+                stored.insert(rows->value(QStringLiteral("rid")).toLongLong(),
+                              versioned ? rows->value(Query::versionField()).toLongLong() : 0);
+            if (user != m_shownUser || stored != m_shownVersions)
+                throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("qxfp"));
+            for (rows->first(); !rows->eof(); rows->next()) {
+                const QList<QTreeWidgetItem*> nodes = RzCheckTree1->nodesWithCode(rows->field(QStringLiteral("id")).asString().trimmed());
+                for (QTreeWidgetItem* node : nodes) {
+                    const bool grant = RzCheckTree1->state(node) != Qt::Unchecked;
+                    if (rows->field(QStringLiteral("xz")).isNull() || rows->field(QStringLiteral("xz")).asBoolean() != grant) {
+                        rows->edit();
+                        rows->setValue(QStringLiteral("xz"), grant ? 1 : 0);
+                        rows->post();
+                    }
                 }
             }
-        }
-        rows->updateBatch();
-        transaction.commit();
+            rows->updateBatch();
+            transaction.commit();
+        });
     } catch (const DbError& e) {
         rows->cancelBatch();
         if (!e.isStale()) {

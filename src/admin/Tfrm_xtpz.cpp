@@ -160,11 +160,15 @@ void Tfrm_xtpz::BitBtn1Click()
         q->setValue(QStringLiteral("kzrq"), kzrq->date().toString(Qt::ISODate));
     q->post();
     try {
-        // Written only while the settings are stored as this window read them.
-        Transaction transaction(*dm->ADOConnection1);
-        RequireStoredAsRead(*q);
-        q->updateBatch();
-        transaction.commit();
+        // Written only while the settings are stored as this window read them. A run that lost a
+        // deadlock or serialization failure to another workstation is run again.
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&db, q] {
+            Transaction transaction(db);
+            RequireStoredAsRead(*q);
+            q->updateBatch();
+            transaction.commit();
+        });
     } catch (const DbError& e) {
         if (!e.isStale())
             throw;

@@ -1,6 +1,7 @@
 #include "Tfrm_yhgl.h"
 
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Messages.h"
@@ -96,15 +97,17 @@ void Tfrm_yhgl::BitBtn3Click()
     const QVariant key = users->originalValue(users->keyField());
     bool inUse = false;
     try {
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
         Database& db = *dm->ADOConnection1;
-        Transaction transaction(db);
-        inUse = IsRecordInUseHeld(QStringLiteral("yhzl"), code);
-        if (!inUse) {
-            dm->ado_gy->execSql(QStringLiteral("delete from qxfp where xmid = :xmid"), {{"xmid", code}});
-            users->remove();
-            users->updateBatch();
-            transaction.commit();
-        }
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            inUse = IsRecordInUseHeld(QStringLiteral("yhzl"), code);
+            if (!inUse) {
+                dm->ado_gy->execSql(QStringLiteral("delete from qxfp where xmid = :xmid"), {{"xmid", code}});
+                RemoveStoredRow(*users);
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         if (!e.isStale())
             throw;

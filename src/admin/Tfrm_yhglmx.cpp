@@ -134,14 +134,17 @@ void Tfrm_yhglmx::BitBtn1Click()
     users->post();
     try {
         // The user and, for a new user, every right of the catalogue: together or not at all; a
-        // changed user only while stored as this window read them.
-        Transaction transaction(db);
-        RequireStoredAsRead(*users);
-        users->updateBatch();
-        if (isNew)
-            db.exec(QStringLiteral("insert into qxfp (id, xmid, qxmx, xz) select bm, :xmid, qxmc, 1 from qxmx order by bm"),
-                    {{"xmid", code}});
-        transaction.commit();
+        // changed user only while stored as this window read them. A run that lost a deadlock or
+        // serialization failure to another workstation is run again.
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            RequireStoredAsRead(*users);
+            users->updateBatch();
+            if (isNew)
+                db.exec(QStringLiteral("insert into qxfp (id, xmid, qxmx, xz) select bm, :xmid, qxmc, 1 from qxmx order by bm"),
+                        {{"xmid", code}});
+            transaction.commit();
+        });
     } catch (const DbError& e) {
         if (!e.isStale())
             throw;

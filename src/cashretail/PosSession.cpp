@@ -474,6 +474,21 @@ void PosSession::writeOnce(bool suspended)
     Database& d = db();
     const double amount = due();
     Transaction t(d);
+    // The sale's rows as they will be written, but for a new sale's number: the codes they store
+    // are checked once, below, and stand as checked when they are written.
+    if (!m_stored) {
+        for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
+            m_header->setValue(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
+        m_header->setValue(QStringLiteral("gb"), suspended ? 1 : 0);
+        m_header->setValue(QStringLiteral("je"), amount);
+        m_header->post();
+    }
+    for (int r = 0; r < m_lines->recordCount(); ++r) {
+        m_lines->setRow(r);
+        if (m_lines->rowStatus(r) != Query::RowStatus::Unchanged)
+            m_lines->setValue(QStringLiteral("bh"), m_lines->str(QStringLiteral("bh")).trimmed());
+    }
+    m_lines->post();
     const bool stockChecked = m_mode == Mode::Sale && !G.AllowNegativeStock;
     if (stockChecked) {
         // The goods of every line are locked exclusively before anything else of the sale, in the
@@ -540,17 +555,15 @@ void PosSession::writeOnce(bool suspended)
                 throw DbError(QStringLiteral("单据号超出范围！"));
         }
         m_header->setValue(QStringLiteral("dh"), number);
-        for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
-            m_header->setValue(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
-        m_header->setValue(QStringLiteral("gb"), suspended ? 1 : 0);
-        m_header->setValue(QStringLiteral("je"), amount);
-        m_header->updateBatch();
         setLineNumbers(number);
-    }
-    for (int r = 0; r < m_lines->recordCount(); ++r) {
-        m_lines->setRow(r);
-        if (m_lines->rowStatus(r) != Query::RowStatus::Unchanged)
-            m_lines->setValue(QStringLiteral("bh"), m_lines->str(QStringLiteral("bh")).trimmed());
+        // The number is the sale's own, the code of no other record: what the check above found
+        // and holds is what the rows store, and their writes do not check it again under the lock
+        // of the numbers.
+        m_header->post();
+        m_lines->post();
+        m_header->markChecked();
+        m_lines->markChecked();
+        m_header->updateBatch();
     }
     m_lines->updateBatch();
     t.commit();

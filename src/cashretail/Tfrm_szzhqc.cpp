@@ -109,11 +109,15 @@ void Tfrm_szzhqc::BitBtn1Click()
     r->setValue(QStringLiteral("bz"), DBEditEh2->text().trimmed());
     try {
         r->post();
-        Transaction transaction(*dm->ADOConnection1);
-        RequireStoredAsRead(*r);
-        // The write holds the account it names until the commit.
-        r->updateBatch();
-        transaction.commit();
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&db, r] {
+            Transaction transaction(db);
+            RequireStoredAsRead(*r);
+            // The write holds the account it names until the commit.
+            r->updateBatch();
+            transaction.commit();
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             // Another workstation changed or deleted the balance since it was read: nothing was

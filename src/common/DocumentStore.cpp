@@ -7,6 +7,7 @@
 #include "Query.h"
 #include "StoredMasters.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -57,6 +58,26 @@ void RequireStoredAsRead(Query& header)
     if (versioned && now.value(version).toLongLong() != header.originalValue(version).toLongLong()
         && !header.takeStoredCopies(row, now))
         throw DbError(DbError::Cause::Changed, QString(), {}, table);
+}
+
+void RemoveStoredRow(Query& records)
+{
+    const QString keyField = records.keyField();
+    const int row = records.row();
+    const QVariant key = row >= 0 && records.rowStatus(row) != Query::RowStatus::Inserted && records.hasField(keyField)
+        ? records.originalValue(keyField)
+        : QVariant();
+    // Registered before the write's own undo, so run after it: the write's undo leaves the row
+    // taken out as it was before the write, and this puts it back.
+    records.database()->onRollback([records = QPointer<Query>(&records), keyField, key] {
+        if (!records)
+            return;
+        records->cancelBatch();
+        if (!key.isNull())
+            records->locate(keyField, key);
+    });
+    records.remove();
+    records.updateBatch();
 }
 
 void ShowStoredDocument(Query& header, Query* lines, const QString& kind)

@@ -35,6 +35,12 @@ DbError RelatedRecordRefusal(const QString& record, bool deleted, const QString&
 // one whose version moved only by copies of another record (Query::copyColumns), which it then
 // takes as stored.
 void RequireStoredAsRead(Query& header);
+
+// Inside a write transaction: takes the current row of `records` out and writes the removal (only
+// as the row was read, as every batch write does). When the transaction is rolled back (a run that
+// lost a deadlock to another workstation, to be run again), the row is put back and made current
+// again, so that the next run removes the same record and not its neighbour.
+void RemoveStoredRow(Query& records);
 // After a refused write: the header's current row as it is stored now (dropped from the dataset
 // when it is gone), its pending input given up; the lines of `kind` under it read again.
 void ShowStoredDocument(Query& header, Query* lines, const QString& kind);

@@ -43,6 +43,52 @@ const QHash<QString, QList<const Reference*>>& referencesByMaster()
     return masters;
 }
 
+// The rank of each table in the one order in which writes lock rows: a record's table before
+// every table whose rows name or copy it (a partner before its vehicles, a vehicle before its work
+// orders). A save locks its own record first and then carries its changes onto the rows that copy
+// it; carried in this order, a record's change reaches the records that copy it before the
+// documents that copy those, so that a vehicle's save (the vehicle, then its open orders) and its
+// owner's (the partner, then the vehicle, then the orders) lock the vehicle and its orders in the
+// same order. Ties, and tables of no reference, keep the declaration's order.
+const QHash<QString, int>& lockRanks()
+{
+    static const QHash<QString, int> ranks = [] {
+        QStringList tables;  // in the order the declaration first names them
+        QHash<QString, QSet<QString>> before;  // table -> the tables it names
+        for (const Reference& ref : schema::references()) {
+            for (const QString& t : {ref.master, ref.table})
+                if (!tables.contains(t))
+                    tables << t;
+            if (ref.master != ref.table)
+                before[ref.table].insert(ref.master);
+        }
+        QHash<QString, int> rank;
+        // Placed one at a time: the first table in declaration order whose named tables are all
+        // placed; a cycle (none is declared) would place the rest in declaration order.
+        while (rank.size() < tables.size()) {
+            QString next;
+            for (const QString& t : std::as_const(tables)) {
+                if (rank.contains(t))
+                    continue;
+                const QSet<QString>& named = before.value(t);
+                if (std::all_of(named.cbegin(), named.cend(), [&rank](const QString& m) { return rank.contains(m); })) {
+                    next = t;
+                    break;
+                }
+            }
+            if (next.isEmpty())
+                for (const QString& t : std::as_const(tables))
+                    if (!rank.contains(t)) {
+                        next = t;
+                        break;
+                    }
+            rank.insert(next, int(rank.size()));
+        }
+        return rank;
+    }();
+    return ranks;
+}
+
 // The tables whose rows are documents: a refusal of their save says the document was not saved;
 // of any other, the record.
 bool documentTable(const QString& table)
@@ -433,6 +479,48 @@ QString rowsCondition(ReferenceRows rows)
     return {};
 }
 
+// Carries the changes of records of table `master` onto the rows that copy them, table by table
+// in the order of lockRanks: only onto copies that still read the value a change replaces, so
+// that a copy the clerk typed stays.
+void carryChanges(Database& db, const QString& master, const QList<CopiedChange>& changes)
+{
+    const auto found = referencesByMaster().constFind(master);
+    if (found == referencesByMaster().constEnd())
+        return;
+    QList<const Reference*> refs = *found;
+    std::stable_sort(refs.begin(), refs.end(), [](const Reference* a, const Reference* b) {
+        return lockRanks().value(a->table) < lockRanks().value(b->table);
+    });
+    for (const Reference* ref : std::as_const(refs)) {
+        for (const CopiedChange& change : changes) {
+            if (change.code.trimmed().isEmpty())
+                continue;
+            for (const CopyColumn& c : ref->copies) {
+                if (!c.carried || c.source != change.source)
+                    continue;
+                const bool number = numberColumn(ref->table, c.column);
+                QVariantMap values{{QStringLiteral("code"), change.code.trimmed()}};
+                if (number) {
+                    values.insert(QStringLiteral("old"), change.before.toDouble());
+                    values.insert(QStringLiteral("new"), change.after.toDouble());
+                } else {
+                    values.insert(QStringLiteral("old"), trimmedEnd(Query::valueToString(change.before)).trimmed());
+                    values.insert(QStringLiteral("new"), trimmedEnd(Query::valueToString(change.after)).trimmed());
+                }
+                if (ref->rows == ReferenceRows::OpenOrders) {
+                    values.insert(QStringLiteral("closed1"), closedOrderStates().at(0));
+                    values.insert(QStringLiteral("closed2"), closedOrderStates().at(1));
+                }
+                // Table and column names come from the declaration, never from a user's text.
+                db.exec(QStringLiteral("update %1 set %2 = :new where %3 = :code and coalesce(%2, %4) = :old%5")
+                            .arg(ref->table, c.column, ref->column,
+                                 number ? QStringLiteral("0") : QStringLiteral("''"), rowsCondition(ref->rows)),
+                        values);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void RequireStoredMasters(Query& rows, const QString& kind, const std::function<bool(int row)>& drawn)
@@ -455,34 +543,7 @@ void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>
 void CascadeRename(Database& db, const QString& master, const QString& code, const QString& source,
                    const QVariant& before, const QVariant& after)
 {
-    const auto refs = referencesByMaster().constFind(master);
-    if (refs == referencesByMaster().constEnd() || code.trimmed().isEmpty())
-        return;
-    for (const Reference* ref : *refs) {
-        for (const CopyColumn& c : ref->copies) {
-            if (!c.carried || c.source != source)
-                continue;
-            // Only the copies that still read the value it replaces: a copy the clerk typed stays.
-            const bool number = numberColumn(ref->table, c.column);
-            QVariantMap values{{QStringLiteral("code"), code.trimmed()}};
-            if (number) {
-                values.insert(QStringLiteral("old"), before.toDouble());
-                values.insert(QStringLiteral("new"), after.toDouble());
-            } else {
-                values.insert(QStringLiteral("old"), trimmedEnd(Query::valueToString(before)).trimmed());
-                values.insert(QStringLiteral("new"), trimmedEnd(Query::valueToString(after)).trimmed());
-            }
-            if (ref->rows == ReferenceRows::OpenOrders) {
-                values.insert(QStringLiteral("closed1"), closedOrderStates().at(0));
-                values.insert(QStringLiteral("closed2"), closedOrderStates().at(1));
-            }
-            // Table and column names come from the declaration, never from a user's text.
-            db.exec(QStringLiteral("update %1 set %2 = :new where %3 = :code and coalesce(%2, %4) = :old%5")
-                        .arg(ref->table, c.column, ref->column,
-                             number ? QStringLiteral("0") : QStringLiteral("''"), rowsCondition(ref->rows)),
-                    values);
-        }
-    }
+    carryChanges(db, master, {{code, source, before, after}});
 }
 
 void RegisterCopyColumns()
@@ -505,10 +566,7 @@ void RegisterCopyColumns()
             return {};
         Database* db = rows.database();
         const QString master = rows.tableName();
-        return [db, master, changes = std::move(changes)] {
-            for (const CopiedChange& change : changes)
-                CascadeRename(*db, master, change.code, change.source, change.before, change.after);
-        };
+        return [db, master, changes = std::move(changes)] { carryChanges(*db, master, changes); };
     });
 }
 

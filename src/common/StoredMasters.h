@@ -41,9 +41,11 @@ void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>
 
 // Carries a change of a record's column (`source` of table `master`, the record of code `code`)
 // onto the rows that copy it, as the declaration of references says: only onto copies that still
-// read `before`, so that a copy the clerk typed stays. Run by every batch write of a record, in its
-// transaction, for each copied column it changed; a write that changes no copied column touches
-// no other row.
+// read `before`, so that a copy the clerk typed stays. Every batch write of a record carries, in its
+// transaction, each copied column it changed, all of them table by table in the one order in which
+// writes lock rows (a record's table before the tables that copy it: a partner's change reaches its
+// vehicles before their work orders, as a vehicle's own save writes the vehicle before its orders);
+// a write that changes no copied column touches no other row.
 void CascadeRename(Database& db, const QString& master, const QString& code, const QString& source,
                    const QVariant& before, const QVariant& after);
 

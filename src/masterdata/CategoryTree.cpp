@@ -416,14 +416,19 @@ void CategoryTree::saveNew()
     // meanwhile would leave the new category under a code no tree shows.
     QString parentGone;
     try {
-        Transaction transaction(*dm->ADOConnection1);
-        if (sjbm != QLatin1String("0") && !lockCategory(m_config.table, sjbm)) {
-            const QString parentText = m_addParent && codeOf(m_addParent) == sjbm ? m_addParent->text(0) : sjbm;
-            parentGone = QStringLiteral("%1 %2 已被其他工作站删除，不能在其下增加！").arg(caption(m_config.table), parentText.trimmed());
-        } else {
-            q->updateBatch();
-            transaction.commit();
-        }
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            parentGone.clear();
+            if (sjbm != QLatin1String("0") && !lockCategory(m_config.table, sjbm)) {
+                const QString parentText = m_addParent && codeOf(m_addParent) == sjbm ? m_addParent->text(0) : sjbm;
+                parentGone = QStringLiteral("%1 %2 已被其他工作站删除，不能在其下增加！").arg(caption(m_config.table), parentText.trimmed());
+            } else {
+                q->updateBatch();
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         // Another workstation stored the same code in between.
         if (m_config.duplicateTest && e.isUniqueViolation())
@@ -472,19 +477,23 @@ void CategoryTree::saveChange()
     }
     q->post();
     try {
-        Transaction transaction(*dm->ADOConnection1);
-        // Each category is written, and its name carried on, only while it is stored as read.
-        const int at = q->row();
-        for (int r = 0; r < q->recordCount(); ++r) {
-            if (q->rowStatus(r) != Query::RowStatus::Modified)
-                continue;
-            q->setRow(r);
-            RequireStoredAsRead(*q);
-        }
-        q->setRow(at);
-        // A changed name reaches the copies that still read the old one.
-        q->updateBatch();
-        transaction.commit();
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&db, q] {
+            Transaction transaction(db);
+            // Each category is written, and its name carried on, only while it is stored as read.
+            const int at = q->row();
+            for (int r = 0; r < q->recordCount(); ++r) {
+                if (q->rowStatus(r) != Query::RowStatus::Modified)
+                    continue;
+                q->setRow(r);
+                RequireStoredAsRead(*q);
+            }
+            q->setRow(at);
+            // A changed name reaches the copies that still read the old one.
+            q->updateBatch();
+            transaction.commit();
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             // Another workstation changed or deleted the category since it was read: nothing was
@@ -537,19 +546,23 @@ void CategoryTree::remove()
     const QString flmc = current(QStringLiteral("flmc"));
     QString refusal;
     try {
-        Transaction transaction(*dm->ADOConnection1);
-        if (!bm.isEmpty() && lockCategory(m_config.table, bm)) {
-            if (hasSubCategories(bm))
-                refusal = QStringLiteral("%1 已被其他工作站增加了下级分类，不能删除非末级分类！").arg(named(m_config.table, bm, flmc));
-            else if (!m_config.useTable.isEmpty()
-                     && exists(QStringLiteral("select 1 from %1 where lxbm = :code limit 1").arg(m_config.useTable), bm))
-                refusal = QStringLiteral("%1 已被其他工作站使用，不能删除已使用分类！").arg(named(m_config.table, bm, flmc));
-        }
-        if (refusal.isEmpty()) {
-            m_dataSet->remove();
-            m_dataSet->updateBatch();
-            transaction.commit();
-        }
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            refusal.clear();
+            if (!bm.isEmpty() && lockCategory(m_config.table, bm)) {
+                if (hasSubCategories(bm))
+                    refusal = QStringLiteral("%1 已被其他工作站增加了下级分类，不能删除非末级分类！").arg(named(m_config.table, bm, flmc));
+                else if (!m_config.useTable.isEmpty()
+                         && exists(QStringLiteral("select 1 from %1 where lxbm = :code limit 1").arg(m_config.useTable), bm))
+                    refusal = QStringLiteral("%1 已被其他工作站使用，不能删除已使用分类！").arg(named(m_config.table, bm, flmc));
+            }
+            if (refusal.isEmpty()) {
+                RemoveStoredRow(*m_dataSet);
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         m_dataSet->cancelBatch();
         if (!e.isStale()) {

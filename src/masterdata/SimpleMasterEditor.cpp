@@ -1,5 +1,6 @@
 #include "SimpleMasterEditor.h"
 
+#include "Database.h"
 #include "DbError.h"
 #include "DocumentStore.h"
 #include "EnterKeyFilter.h"
@@ -114,15 +115,19 @@ void SimpleMasterEditor::BitBtn1Click()
         return;
     }
     // The record and the copies of what changed of it in documents and other records together,
-    // and only while the record is stored as this window read it.
+    // and only while the record is stored as this window read it. A run that lost a deadlock or
+    // serialization failure to another workstation is run again.
     try {
-        Transaction transaction(*dm->ADOConnection1);
-        RequireStoredAsRead(*l->dataSet);
-        // The write holds the records it names (an employee's department) until the commit, and
-        // carries what changed of the record onto the copies that still read it as it was (a
-        // vehicle's onto its open work orders).
-        l->dataSet->updateBatch();
-        transaction.commit();
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&db, l] {
+            Transaction transaction(db);
+            RequireStoredAsRead(*l->dataSet);
+            // The write holds the records it names (an employee's department) until the commit,
+            // and carries what changed of the record onto the copies that still read it as it was
+            // (a vehicle's onto its open work orders).
+            l->dataSet->updateBatch();
+            transaction.commit();
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             refusedAsStale(e, key);

@@ -3,6 +3,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Grid.h"
@@ -154,15 +155,19 @@ void SimpleMasterList::ToolButton2Click()
     // Deleted only as it was read: a record that another workstation changed or deleted since is
     // refused, and the list shows it as stored.
     const QVariant key = StoredRecord::readKey(*dataSet);
+    const QString code = dataSet->str(QStringLiteral("bh"));
     bool inUse = false;
     try {
-        Transaction transaction(*dataSet->database());
-        inUse = IsRecordInUseHeld(m_info.table, dataSet->str(QStringLiteral("bh")));
-        if (!inUse) {
-            dataSet->remove();
-            dataSet->updateBatch();
-            transaction.commit();
-        }
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        Database& db = *dataSet->database();
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            inUse = IsRecordInUseHeld(m_info.table, code);
+            if (!inUse) {
+                RemoveStoredRow(*dataSet);
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             StoredRecord::refuse(e, *dataSet, key);

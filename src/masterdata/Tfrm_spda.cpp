@@ -3,6 +3,7 @@
 #include "CategoryTree.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Grid.h"
@@ -230,15 +231,19 @@ void Tfrm_spda::deleteGoods()
     // are refused, and the list shows them as stored. The in-use check runs inside the delete,
     // with the goods locked, so that a document saved meanwhile keeps them.
     const QVariant key = StoredRecord::readKey(*ado_spda);
+    const QString code = ado_spda->str(QStringLiteral("bh"));
     bool inUse = false;
     try {
-        Transaction transaction(*dm->ADOConnection1);
-        inUse = IsRecordInUseHeld(QStringLiteral("spda"), ado_spda->str(QStringLiteral("bh")));
-        if (!inUse) {
-            ado_spda->remove();
-            ado_spda->updateBatch();
-            transaction.commit();
-        }
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            inUse = IsRecordInUseHeld(QStringLiteral("spda"), code);
+            if (!inUse) {
+                RemoveStoredRow(*ado_spda);
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             StoredRecord::refuse(e, *ado_spda, key);

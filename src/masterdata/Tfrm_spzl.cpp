@@ -248,24 +248,30 @@ void Tfrm_spzl::BitBtn1Click()
     QString categoryRefusal;
 
     // The goods row and the copies of its name, barcode, specification, unit and category on the
-    // document lines are written together.
+    // document lines are written together. A run that lost a deadlock or serialization failure to
+    // another workstation is run again.
     try {
-        Transaction transaction(*dm->ADOConnection1);
-        RequireStoredAsRead(*q);
-        if (packUnitsChanged && IsRecordInUseHeld(QStringLiteral("spda"), code)) {
-            refused = Refused::PackUnits;
-        } else if (categoryChosen) {
-            categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("spfl"), text("lxbm"), text("lxmc"));
-            if (!categoryRefusal.isEmpty())
-                refused = Refused::Category;
-        }
-        if (refused == Refused::No) {
-            // The write takes the category's name as stored now, and carries what it changed of the
-            // name, barcode, specification, unit and category onto the lines that still copy the
-            // old value.
-            q->updateBatch();
-            transaction.commit();
-        }
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            RequireStoredAsRead(*q);
+            refused = Refused::No;
+            categoryRefusal.clear();
+            if (packUnitsChanged && IsRecordInUseHeld(QStringLiteral("spda"), code)) {
+                refused = Refused::PackUnits;
+            } else if (categoryChosen) {
+                categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("spfl"), text("lxbm"), text("lxmc"));
+                if (!categoryRefusal.isEmpty())
+                    refused = Refused::Category;
+            }
+            if (refused == Refused::No) {
+                // The write takes the category's name as stored now, and carries what it changed
+                // of the name, barcode, specification, unit and category onto the lines that still
+                // copy the old value.
+                q->updateBatch();
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             // Another workstation changed or deleted the goods since they were read: nothing was

@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "DocumentStore.h"
 #include "FormWidgets.h"
 #include "GlobalState.h"
 #include "Grid.h"
@@ -255,15 +256,19 @@ void Tfrm_wldwzl::deletePartner()
     // Deleted only as it was read: a partner that another workstation changed or deleted since
     // is refused, and the list shows it as stored.
     const QVariant key = StoredRecord::readKey(*ado_wldw);
+    const QString code = ado_wldw->str(QStringLiteral("bh"));
     bool inUse = false;
     try {
-        Transaction transaction(*ado_wldw->database());
-        inUse = IsRecordInUseHeld(QStringLiteral("wldw"), ado_wldw->str(QStringLiteral("bh")));
-        if (!inUse) {
-            ado_wldw->remove();
-            ado_wldw->updateBatch();
-            transaction.commit();
-        }
+        // A run that lost a deadlock or serialization failure to another workstation is run again.
+        Database& db = *ado_wldw->database();
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            inUse = IsRecordInUseHeld(QStringLiteral("wldw"), code);
+            if (!inUse) {
+                RemoveStoredRow(*ado_wldw);
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             StoredRecord::refuse(e, *ado_wldw, key);

@@ -169,18 +169,23 @@ void Tfrm_wlzl::BitBtn1Click()
     const bool categoryChosen = isNew
         || text("lxbm") != Query::valueToString(ado_wldw->originalValue(QStringLiteral("lxbm"))).trimmed();
     QString categoryRefusal;
-    // The partner and the copies of its name in documents, repair orders and vehicles together.
+    // The partner and the copies of its name in documents, repair orders and vehicles together. A
+    // run that lost a deadlock or serialization failure to another workstation is run again.
     try {
-        Transaction transaction(*dm->ADOConnection1);
-        RequireStoredAsRead(*ado_wldw);
-        if (categoryChosen)
-            categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("wlfl"), text("lxbm"), text("lxmc"));
-        if (categoryRefusal.isEmpty()) {
-            // The write takes the category's name as stored now; a changed name reaches the
-            // copies that still read the old one.
-            ado_wldw->updateBatch();
-            transaction.commit();
-        }
+        Database& db = *dm->ADOConnection1;
+        db.writeRetrying([&] {
+            Transaction transaction(db);
+            RequireStoredAsRead(*ado_wldw);
+            categoryRefusal.clear();
+            if (categoryChosen)
+                categoryRefusal = CategoryTree::heldCategoryRefusal(QStringLiteral("wlfl"), text("lxbm"), text("lxmc"));
+            if (categoryRefusal.isEmpty()) {
+                // The write takes the category's name as stored now; a changed name reaches the
+                // copies that still read the old one.
+                ado_wldw->updateBatch();
+                transaction.commit();
+            }
+        });
     } catch (const DbError& e) {
         if (e.isStale()) {
             // Another workstation changed or deleted the partner since it was read: nothing was

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -125,21 +126,27 @@ void Database::open(const QString& connectionText, OpenMode mode)
 
     close();
     const auto values = parseKeyValues(connectionText.mid(3));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    if (values.contains("host"))
-        db.setHostName(values.value("host"));
-    if (values.contains("port"))
-        db.setPort(values.value("port").toInt());
-    if (values.contains("user"))
-        db.setUserName(values.value("user"));
-    db.setDatabaseName(values.value("dbname"));
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     m_dialect = Dialect::PostgreSQL;
     m_connectionText = connectionText;
-    if (!db.open()) {
-        const QSqlError error = db.lastError();
+    // The handle lives only while it is opened: a connection that fails is removed, and Qt removes
+    // a connection only once no handle of it is left.
+    const std::optional<QSqlError> error = [&]() -> std::optional<QSqlError> {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        if (values.contains("host"))
+            db.setHostName(values.value("host"));
+        if (values.contains("port"))
+            db.setPort(values.value("port").toInt());
+        if (values.contains("user"))
+            db.setUserName(values.value("user"));
+        db.setDatabaseName(values.value("dbname"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        if (db.open())
+            return std::nullopt;
+        return db.lastError();
+    }();
+    if (error) {
         close();
-        fail(error, {});
+        fail(*error, {});
     }
     try {
         configurePostgres();
@@ -175,19 +182,25 @@ void Database::openSqliteFile(const QString& path, OpenMode mode)
     for (const char* suffix : sideFileSuffixes)
         if (!QFileInfo::exists(path + QLatin1String(suffix)))
             newSideFiles << path + QLatin1String(suffix);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(path);
-    const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMilliseconds);
-    db.setConnectOptions(mode == OpenMode::ReadOnly ? timeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : timeout);
     m_dialect = Dialect::SQLite;
     m_connectionText = QStringLiteral("sqlite-file:") + path;
     m_newSideFiles = newSideFiles;
     // Known as held from before SQLite opens the file; close() forgets it, on failure too.
     LiveDatabaseFiles::opened(this, path);
-    if (!db.open()) {
-        const QSqlError error = db.lastError();
+    // The handle lives only while it is opened: a connection that fails is removed, and Qt removes
+    // a connection only once no handle of it is left.
+    const std::optional<QSqlError> error = [&]() -> std::optional<QSqlError> {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(path);
+        const QString timeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMilliseconds);
+        db.setConnectOptions(mode == OpenMode::ReadOnly ? timeout + QStringLiteral(";QSQLITE_OPEN_READONLY") : timeout);
+        if (db.open())
+            return std::nullopt;
+        return db.lastError();
+    }();
+    if (error) {
         removeNewSideFiles();
-        fail(error, {});
+        fail(*error, {});
     }
     try {
         configureSqlite(mode == OpenMode::ReadOnly);

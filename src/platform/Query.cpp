@@ -1112,6 +1112,17 @@ void Query::updateBatch()
     post();
     if (!hasPendingChanges())
         return;
+    if (m_db && !m_db->inTransaction()) {
+        // A run that lost a deadlock or serialization failure to another workstation is run again,
+        // from the rows as they were before it.
+        m_db->writeRetrying([this] { writeBatch(); });
+        return;
+    }
+    writeBatch();
+}
+
+void Query::writeBatch()
+{
     const QString table = tableName();
     const QStringList columns = m_db ? m_db->columnsOf(table) : QStringList();
     if (columns.isEmpty())

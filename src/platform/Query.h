@@ -144,7 +144,9 @@ public:
     // updated and deleted only as it was read: the statement names the version the row was read
     // with and must change the row; when another connection changed or deleted it meanwhile,
     // nothing is written and DbError (cause Changed or Gone) is thrown. A table without versions
-    // still refuses a row that is gone.
+    // still refuses a row that is gone. Written outside any transaction, the batch is written in one
+    // of its own, run again when it lost a deadlock or a serialization failure to another
+    // workstation (Database::writeRetrying); inside one, the transaction's runner runs it again.
     void updateBatch();
     void cancelBatch();
 
@@ -234,6 +236,7 @@ private:
     template <class Append>
     void appendWith(const Append& append);
     void removeStatus(int row);
+    void writeBatch();  // updateBatch's one run, in a transaction of its own or the caller's
     void applyBatch(const QString& table, const QString& key, const QStringList& columns);
     // The stored row of `keyValue`, locked, when it differs from `original` only in copy columns
     // and its version (the version it holds is returned); nullopt otherwise (also when gone).

@@ -241,7 +241,10 @@ void registerWorkOrderLists()
         QList<ReportField> fields;
         for (const QString& part : columns.split(QStringLiteral(", "))) {
             const QStringList f = part.split(QLatin1Char(' '));
-            ReportField field{f.at(0), f.at(1), f.at(0) == QLatin1String("wldw") ? 140 : 70};
+            // The partner's name and the order's number as wide as the other lists print them, so
+            // that a number prints whole on one line.
+            const int width = f.at(0) == QLatin1String("wldw") ? 140 : f.at(0) == QLatin1String("dh") ? 110 : 70;
+            ReportField field{f.at(0), f.at(1), width};
             // 结算日期 is stored with its time; the lists show and print the date alone.
             if (field.field == QLatin1String("jsrq"))
                 field.dateFormat = QStringLiteral("yyyy-MM-dd");

@@ -101,7 +101,8 @@ QList<Reference> build()
 
     // Settings.
     r << partner("pospz", "wlid", "wldw") << warehouse("pospz", "ckid", "ck") << account("pospz", "yhzhid", "yhzh");
-    r << operatorOf("qxfp", "id") << ref("qxfp", "xmid", "qxmx", "bm", "权限", {name("qxmx", "qxmc")});
+    // An operator's rights: a row per right of the catalogue (its code in id) and operator (xmid).
+    r << operatorOf("qxfp", "xmid") << ref("qxfp", "id", "qxmx", "bm", "权限", {name("qxmx", "qxmc")});
 
     // Master records.
     r << ref("spda", "lxbm", "spfl", "bm", "商品分类", {name("lxmc", "flmc")});

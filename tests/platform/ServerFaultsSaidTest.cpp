@@ -3,50 +3,13 @@
 #include "Query.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WarningRecorder.h"
 
-#include <QMutex>
 #include <QRegularExpression>
 
 LC_BOTH_BACKENDS
 
 namespace {
-// The warnings the program and its drivers write (qWarning, on any thread) while it lives.
-class WarningRecorder {
-public:
-    WarningRecorder()
-    {
-        QMutexLocker lock(&mutex());
-        texts().clear();
-        m_previous = qInstallMessageHandler(&record);
-    }
-    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
-    QStringList warnings() const
-    {
-        QMutexLocker lock(&mutex());
-        return texts();
-    }
-
-private:
-    static QMutex& mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static QStringList& texts()
-    {
-        static QStringList t;
-        return t;
-    }
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtDebugMsg || type == QtInfoMsg)
-            return;
-        QMutexLocker lock(&mutex());
-        texts() << text;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
-
 enum class Refusal { Duplicate, LockHeld, CheckWhileReading, ChangedMeanwhile };
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "DocumentListWindow.h"
 #include "FileDialogs.h"
 #include "Grid.h"
 #include "PreparedReport.h"
@@ -5,8 +6,10 @@
 #include "RepairFixture.h"
 #include "Report.h"
 #include "ReportPreview.h"
+#include "ReportText.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tfrm_gdgl.h"
 #include "Tfrm_printform.h"
 #include "Tfrm_wxyw.h"
 #include "WindowRegistry.h"
@@ -149,6 +152,58 @@ private slots:
                     QVERIFY(!item.wordWrap);
                 }
         QCOMPARE(dates, 1);
+    }
+
+    // The work-order manager and the state lists print each order's number whole, on one line of
+    // its row.
+    void listsPrintTheNumberWhole_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("汽修工单管理") << "Tfrm_gdgl" << "待修";
+        QTest::newRow("车间维修列表") << "Tfrm_cjwxlb" << "在修";
+        QTest::newRow("完工结算单列表") << "Tfrm_wgjsdlb" << "已结算";
+        QTest::newRow("出厂登记单列表") << "Tfrm_ccdjdlb" << "已出厂";
+    }
+    void listsPrintTheNumberWhole()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, state);
+        TestAccountSet set;
+        Database& db = set.db();
+        addOrders(db);
+        db.exec("update wxhz set zt = :zt, jsrq = '2026-12-07 14:35'", {{"zt", state}});
+        MessageRecorder messages;
+        QWidget* list = WindowRegistry::window(window);
+        QVERIFY(list);
+        list->show();
+        PreparedReport pages;
+        ModalDriver driver([&](QDialog* d) {
+            if (auto* form = qobject_cast<Tfrm_printform*>(d)) {
+                form->BitBtn4Click();  // 预览
+                form->BitBtn1Click();  // 返回
+            } else if (auto* preview = qobject_cast<ReportPreview*>(d)) {
+                pages = preview->prepared();
+            }
+            return 0;
+        });
+        if (auto* manager = qobject_cast<Tfrm_gdgl*>(list))
+            manager->ToolButton8Click();  // 打印
+        else
+            qobject_cast<DocumentListWindow*>(list)->ToolButton11Click();  // 打印
+        QStringList numbers;
+        for (const ReportPage& page : pages.pages)
+            for (const ReportOp& op : page.ops)
+                if (op.band == ReportBandType::Detail && op.text.startsWith("QX")) {
+                    numbers << op.text;
+                    const double room = ReportText::innerRect(op.rect).width() * 0.98;
+                    // Wider than its room, a text is wrapped onto more lines.
+                    QVERIFY2(ReportText::width(op.font, op.text) <= room,
+                             qPrintable(QString("%1: %2 > %3").arg(op.text).arg(ReportText::width(op.font, op.text)).arg(room)));
+                }
+        numbers.sort();
+        QCOMPARE(numbers, QStringList({"QX2026120001", "QX2026120002"}));
+        list->hide();
     }
 };
 

@@ -1,0 +1,333 @@
+#include "DbError.h"
+#include "GlobalState.h"
+#include "MasterFixture.h"
+#include "Query.h"
+#include "SimpleMasterEditor.h"
+#include "SimpleMasterList.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "Tfrm_dw.h"
+#include "Tfrm_spda.h"
+#include "Tfrm_spzl.h"
+#include "Tfrm_wldwzl.h"
+#include "Tfrm_wlzl.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <functional>
+
+LC_BOTH_BACKENDS
+
+// A master record's save or delete that loses a deadlock or a serialization failure to another
+// workstation is run again, as a document's save is: the record is written once, with its name
+// carried onto the copies once, and the clerk is told nothing. When every run loses, the clerk is
+// told in Chinese alone, nothing is written, and what was typed (or the record picked for 删除)
+// stays for the next try.
+
+using namespace MasterFixture;
+
+namespace {
+
+// Until it is taken away, the first `losses` statements that start with `statement` fail as the
+// server fails a run that lost a deadlock; counts the runs of the write.
+class LosingRuns {
+public:
+    LosingRuns(int losses, const QString& statement) : m_left(losses)
+    {
+        Database::setFaultHook([this, statement](Database&, const QString& sql, bool answered) {
+            if (answered)
+                return;
+            if (sql.startsWith(QLatin1String("BEGIN")))
+                ++m_runs;
+            if (sql.startsWith(statement) && m_left > 0) {
+                --m_left;
+                throw DbError(QStringLiteral("deadlock detected"), QStringLiteral("40P01"), sql);
+            }
+        });
+    }
+    ~LosingRuns() { Database::setFaultHook({}); }
+    int runs() const { return m_runs; }
+
+private:
+    int m_left;
+    int m_runs = 0;
+};
+
+QString conflictSaid()
+{
+    return DbError(QStringLiteral("deadlock detected"), QStringLiteral("40P01")).message();
+}
+
+// A master file as the clerk works it: its list, its editor, record '01' named '旧名' with what
+// the editor requires, and a document that copies the name.
+struct Member {
+    const char* name;
+    const char* table;
+    const char* nameColumn;
+    QStringList rows;
+    const char* copy;
+};
+
+const QList<Member>& members()
+{
+    static const QList<Member> all = {
+        {"vehicles", "clda", "cph",
+         {"insert into clda (bh, cph, lc, wlid, wldw) values ('01', '旧名', 12000, 'K1', '车主')",
+          "insert into wxhz (dh, rq, bh, cph, wlid, wldw) values ('WX2026120001', '2026-12-01', '01', '旧名', 'K1', '车主')"},
+         "select cph from wxhz"},
+        {"employees", "zyda", "xm",
+         {"insert into zyda (bh, xm) values ('01', '旧名')",
+          "insert into ywhz (dh, djlx, rq, jbrid, jbr) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
+         "select jbr from ywhz"},
+        {"goods", "spda", "spmc",
+         {"insert into dw (mc) values ('个')",
+          "insert into spfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '油品'), ('0101', '01', '01', '机油')",
+          "insert into spda (bh, spmc, dw, lxbm, lxmc, sbz, bbz) values ('01', '旧名', '个', '0101', '机油', 0, 0)",
+          "insert into ywmx (dh, djlx, bh, mc) values ('CG2026120001', '06', '01', '旧名')"},
+         "select mc from ywmx"},
+        {"partners", "wldw", "mc",
+         {"insert into wlfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '供应商')",
+          "insert into wldw (bh, mc, sx, lxbm, lxmc) values ('01', '旧名', '供应商', '01', '供应商')",
+          "insert into ywhz (dh, djlx, rq, wlid, wldw) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
+         "select wldw from ywhz"},
+    };
+    return all;
+}
+
+// The list of a member's records on this workstation, and how its editor is driven.
+struct Seat {
+    Query* records = nullptr;
+    std::function<void()> change;  // 修改: opens the editor
+    std::function<void()> remove;  // 删除
+    std::function<void(QDialog*)> typeName;  // types "本站名" over the name
+    std::function<void(QDialog*)> save;
+    QStringList savedMessages;  // what a save that went through says
+};
+
+Seat seatOf(const QString& table)
+{
+    Seat seat;
+    if (table == QLatin1String("spda")) {
+        auto* w = WindowRegistry::instance<Tfrm_spda>();
+        w->selectPage(w->TabSheet2);
+        w->show();
+        seat.records = w->ado_spda;
+        seat.change = [w] { w->ToolButton3Click(); };
+        seat.remove = [w] { w->ToolButton2Click(); };
+        seat.typeName = [](QDialog* d) { qobject_cast<Tfrm_spzl*>(d)->spmcEdit->setText("本站名"); };
+        seat.save = [](QDialog* d) { qobject_cast<Tfrm_spzl*>(d)->BitBtn1Click(); };
+        seat.savedMessages = QStringList{"保存成功！"};
+    } else if (table == QLatin1String("wldw")) {
+        G.PartnerKind = 2;
+        auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
+        w->selectPage(w->TabSheet2);
+        w->show();
+        seat.records = w->ado_wldw;
+        seat.change = [w] { w->ToolButton3Click(); };
+        seat.remove = [w] { w->ToolButton2Click(); };
+        seat.typeName = [](QDialog* d) { qobject_cast<Tfrm_wlzl*>(d)->mcEdit->setText("本站名"); };
+        seat.save = [](QDialog* d) { qobject_cast<Tfrm_wlzl*>(d)->BitBtn1Click(); };
+        seat.savedMessages = QStringList{"保存成功！"};
+    } else {
+        auto* l = qobject_cast<SimpleMasterList*>(
+            WindowRegistry::window(table == QLatin1String("clda") ? QStringLiteral("Tfrm_clda") : QStringLiteral("Tfrm_zyda")));
+        l->show();
+        seat.records = l->dataSet;
+        seat.change = [l] { l->ToolButton3Click(); };
+        seat.remove = [l] { l->ToolButton2Click(); };
+        seat.typeName = [](QDialog* d) { qobject_cast<SimpleMasterEditor*>(d)->nameEdit->setText("本站名"); };
+        seat.save = [](QDialog* d) { qobject_cast<SimpleMasterEditor*>(d)->BitBtn1Click(); };
+    }
+    return seat;
+}
+
+void cases()
+{
+    QTest::addColumn<int>("member");
+    QTest::addColumn<int>("losses");
+    for (int m = 0; m < members().size(); ++m)
+        for (int losses : {1, Database::ConflictRuns - 1, Database::ConflictRuns})
+            QTest::addRow("%s, %d lost", members().at(m).name, losses) << m << losses;
+}
+
+QString nameOf(Database& db, const Member& m)
+{
+    return db.scalar(QStringLiteral("select %1 from %2 where bh = '01'").arg(m.nameColumn, m.table)).toString();
+}
+
+} // namespace
+
+class MasterSavesRunAgainTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { LC_REQUIRE_BACKEND(); }
+    void cleanup()
+    {
+        Database::setFaultHook({});
+        WindowRegistry::destroyAll();
+        G.PartnerKind = 0;
+    }
+
+    // 修改, a new name typed, 保存: the record's write loses its first runs.
+    void saveRunsAgain_data() { cases(); }
+    void saveRunsAgain()
+    {
+        QFETCH(int, member);
+        QFETCH(int, losses);
+        const Member& m = members().at(member);
+        TestAccountSet set;
+        Database& db = set.db();
+        for (const QString& sql : m.rows)
+            db.exec(sql);
+        MessageRecorder messages;
+        Seat seat = seatOf(m.table);
+        QVERIFY(seat.records->locate("bh", "01"));
+        bool leftOpen = false;
+        int runs = 0;
+        ModalDriver driver([&](QDialog* d) {
+            seat.typeName(d);
+            {
+                LosingRuns losing(losses, QStringLiteral("UPDATE %1 ").arg(m.table));
+                seat.save(d);
+                runs = losing.runs();
+            }
+            leftOpen = d->isVisible();
+            if (leftOpen) {
+                // What was typed is still there: saved now, with no run lost.
+                seat.save(d);
+                if (d->isVisible()) {
+                    messages.queue(Messages::Answer::Yes);
+                    d->close();
+                }
+            }
+            return 0;
+        });
+        seat.change();
+        QCOMPARE(runs, std::min(losses + 1, int(Database::ConflictRuns)));
+        if (losses < Database::ConflictRuns) {
+            QCOMPARE(messages.texts(), seat.savedMessages);
+            QVERIFY(!leftOpen);
+        } else {
+            // Every run lost: told in Chinese alone, the editor kept open with the input, and the
+            // next 保存 stores it.
+            QVERIFY(leftOpen);
+            QCOMPARE(messages.texts(), QStringList{conflictSaid()} + seat.savedMessages);
+        }
+        QCOMPARE(nameOf(db, m), QString("本站名"));
+        QCOMPARE(db.scalar(m.copy).toString(), QString("本站名"));
+        QVERIFY(!seat.records->hasPendingChanges());
+    }
+
+    // 删除 of the record (no document names it): the delete loses its first runs.
+    void deleteRunsAgain_data() { cases(); }
+    void deleteRunsAgain()
+    {
+        QFETCH(int, member);
+        QFETCH(int, losses);
+        const Member& m = members().at(member);
+        TestAccountSet set;
+        Database& db = set.db();
+        for (const QString& sql : m.rows)
+            if (!sql.contains("into ywhz") && !sql.contains("into wxhz") && !sql.contains("mx ("))
+                db.exec(sql);
+        // A neighbour after the record in the list, which no run may take out in its place.
+        db.exec(QStringLiteral("insert into %1 (bh, %2) values ('02', '邻居')").arg(m.table, m.nameColumn));
+        MessageRecorder messages;
+        Seat seat = seatOf(m.table);
+        QVERIFY(seat.records->locate("bh", "01"));
+        int runs = 0;
+        {
+            LosingRuns losing(losses, QStringLiteral("DELETE FROM %1 ").arg(m.table));
+            messages.queue(Messages::Answer::Yes);
+            seat.remove();
+            runs = losing.runs();
+        }
+        QCOMPARE(runs, std::min(losses + 1, int(Database::ConflictRuns)));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where bh = '02'").arg(m.table)).toInt(), 1);
+        QVERIFY(seat.records->locate("bh", "02"));
+        if (losses < Database::ConflictRuns) {
+            QCOMPARE(messages.texts().size(), 1);  // the question alone
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where bh = '01'").arg(m.table)).toInt(), 0);
+            QVERIFY(!seat.records->locate("bh", "01"));
+            return;
+        }
+        // Every run lost: the record stays, listed and current, and 删除 again takes it out.
+        QCOMPARE(messages.texts().size(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where bh = '01'").arg(m.table)).toInt(), 1);
+        QVERIFY(!seat.records->hasPendingChanges());
+        QVERIFY(seat.records->locate("bh", "01"));
+        messages.clear();
+        messages.queue(Messages::Answer::Yes);
+        seat.remove();
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where bh = '01'").arg(m.table)).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where bh = '02'").arg(m.table)).toInt(), 1);
+    }
+
+    // The goods categories' tree: a changed name saved, then the category deleted, each write
+    // losing its first runs.
+    void categoryRunsAgain_data()
+    {
+        QTest::addColumn<int>("losses");
+        for (int losses : {1, Database::ConflictRuns - 1, Database::ConflictRuns})
+            QTest::addRow("%d lost", losses) << losses;
+    }
+    void categoryRunsAgain()
+    {
+        QFETCH(int, losses);
+        TestAccountSet set;
+        Database& db = set.db();
+        category(db, "spfl", "01", "0", "旧名");
+        category(db, "spfl", "02", "0", "邻居");
+        db.exec("insert into ywmx (dh, djlx, bh, mc, lxbm, lxmc) values ('CG2026120001', '06', 'G1', '机油', '01', '旧名')");
+        MessageRecorder messages;
+        auto* w = WindowRegistry::instance<Tfrm_spda>();
+        w->selectPage(w->TabSheet1);
+        w->show();
+        CategoryTree* tree = w->TabSheet1;
+        Query* q = tree->dataSet();
+        const bool lostAll = losses >= Database::ConflictRuns;
+
+        QVERIFY(q->locate("bm", "01"));
+        tree->change();
+        q->setValue("flmc", "本站名");
+        {
+            LosingRuns losing(losses, "UPDATE spfl ");
+            tree->save();
+            QCOMPARE(losing.runs(), std::min(losses + 1, int(Database::ConflictRuns)));
+        }
+        if (lostAll) {
+            QCOMPARE(messages.texts(), QStringList{conflictSaid()});
+            QCOMPARE(db.scalar("select flmc from spfl where bm = '01'").toString(), QString("旧名"));
+            QVERIFY(tree->changing());
+            tree->save();
+        }
+        QCOMPARE(db.scalar("select flmc from spfl where bm = '01'").toString(), QString("本站名"));
+        QCOMPARE(db.scalar("select lxmc from ywmx").toString(), QString("本站名"));
+        db.exec("delete from ywmx");
+
+        messages.clear();
+        QVERIFY(selectNode(tree->TreeView1, "01"));
+        QVERIFY(q->locate("bm", "01"));
+        {
+            LosingRuns losing(losses, "DELETE FROM spfl ");
+            messages.queue(Messages::Answer::Yes);
+            tree->remove();
+            QCOMPARE(losing.runs(), std::min(losses + 1, int(Database::ConflictRuns)));
+        }
+        QCOMPARE(db.scalar("select count(*) from spfl where bm = '02'").toInt(), 1);
+        QCOMPARE(db.scalar("select count(*) from spfl where bm = '01'").toInt(), lostAll ? 1 : 0);
+        QCOMPARE(messages.texts().size(), lostAll ? 2 : 1);
+        if (lostAll) {
+            // The category stays, the one the page stands on.
+            QVERIFY(!q->hasPendingChanges());
+            QCOMPARE(q->str("bm"), QString("01"));
+        } else {
+            QVERIFY(q->locate("bm", "02"));
+            QVERIFY(!q->locate("bm", "01"));
+        }
+    }
+};
+
+LC_TEST(MasterSavesRunAgainTest)
+#include "MasterSavesRunAgainTest.moc"
