@@ -201,6 +201,15 @@ public:
 
     bool holding() const { return m_holding; }
 
+    // The window last shown before `closing` of those still shown.
+    QWidget* shownBefore(const QWidget* closing) const
+    {
+        for (auto it = m_shownAt.rbegin(); it != m_shownAt.rend(); ++it)
+            if (it->window && it->window != closing && it->window->isVisible())
+                return it->window;
+        return nullptr;
+    }
+
     // The window the clerk works in now: an open popup, else the modal window on top, else the
     // active window; else the window given the keyboard as the last one closed, while no window
     // has it yet.
@@ -499,9 +508,15 @@ void windowClosing(QWidget* closing)
 {
     if (!closing || !closing->isVisible())
         return;
-    QWidget* parent = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
-    if (parent && parent->isVisible() && parent != closing)
-        giveKeyboard(parent);
+    // The window it was opened over; for a window opened with none (a box raised while no window
+    // was active), the last one shown of those still shown.
+    QWidget* beneath = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    if (!beneath || !beneath->isVisible() || beneath == closing) {
+        Flow* f = Flow::instance();
+        beneath = f ? f->shownBefore(closing) : nullptr;
+    }
+    if (beneath)
+        giveKeyboard(beneath);
 }
 
 QWidget* lastField(QWidget* window)
