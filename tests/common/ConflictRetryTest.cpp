@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "DocumentStore.h"
 #include "GlobalState.h"
+#include "LosingRuns.h"
 #include "OtherSeat.h"
 #include "PosSession.h"
 #include "Query.h"
@@ -25,34 +26,11 @@ LC_BOTH_BACKENDS
 namespace {
 const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
 
-// Until it is taken away, the first `losses` statements that write the lines of a document
-// (inserts into, or updates of, ywmx) fail as the server fails a run that lost `loss` ("40P01"
-// a deadlock, "40001" a serialization failure); counts the runs of the write.
-class LosingRuns {
-public:
-    LosingRuns(int losses, const QString& loss) : m_left(losses)
-    {
-        const QString text = loss == QLatin1String("40P01") ? QStringLiteral("deadlock detected")
-                                                             : QStringLiteral("could not serialize access due to concurrent update");
-        Database::setFaultHook([this, loss, text](Database&, const QString& sql, bool answered) {
-            if (answered)
-                return;
-            if (sql.startsWith(QLatin1String("BEGIN")))
-                ++m_runs;
-            const bool lines = sql.contains(QLatin1String("INTO ywmx")) || sql.startsWith(QLatin1String("UPDATE ywmx"));
-            if (lines && m_left > 0) {
-                --m_left;
-                throw DbError(text, loss, sql);
-            }
-        });
-    }
-    ~LosingRuns() { Database::setFaultHook({}); }
-    int runs() const { return m_runs; }
-
-private:
-    int m_left;
-    int m_runs = 0;
-};
+// The statements that write the lines of a document: inserts into, or updates of, ywmx.
+bool writesLines(const QString& sql)
+{
+    return sql.contains(QLatin1String("INTO ywmx")) || sql.startsWith(QLatin1String("UPDATE ywmx"));
+}
 
 // A new purchase receipt of 5 A1, in memory.
 void newReceipt(Database& db, Query& header, Query& lines)
@@ -131,7 +109,7 @@ private slots:
         SaveOutcome outcome;
         int runs = 0;
         {
-            LosingRuns losing(losses, loss);
+            LosingRuns losing(losses, writesLines, loss);
             outcome = StoreDocument(header, &lines, "06", "", [] {
                 Messages::information("核对完毕");
                 return true;
@@ -172,7 +150,7 @@ private slots:
         MessageRecorder messages;
         SaveOutcome outcome;
         {
-            LosingRuns losing(1, "40P01");
+            LosingRuns losing(1, writesLines);
             outcome = StoreDocument(header, &lines, "06", "CG2026120001", [&] {
                 return db.exec("update ywhz set bz = '已核对' where djlx = '06' and dh = 'CG2026120001'") == 1;
             });
@@ -207,7 +185,7 @@ private slots:
         QString said;
         bool paid = false;
         {
-            LosingRuns losing(losses, "40P01");
+            LosingRuns losing(losses, writesLines);
             try {
                 paid = counter.pay("100");
             } catch (const DbError& e) {

@@ -1,9 +1,22 @@
 #pragma once
 #include "CategoryTree.h"
 #include "Database.h"
+#include "GlobalState.h"
+#include "Query.h"
+#include "SimpleMasterEditor.h"
+#include "SimpleMasterList.h"
+#include "Tfrm_spda.h"
+#include "Tfrm_spzl.h"
+#include "Tfrm_wldwzl.h"
+#include "Tfrm_wlzl.h"
 #include "WindowRegistry.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 // Small helpers of the master-file tests.
 namespace MasterFixture {
@@ -42,6 +55,56 @@ inline QStringList column(Database& db, const QString& sql)
     while (q.next())
         values << q.value(0).toString();
     return values;
+}
+
+// This workstation's windows of one master file, driven as a clerk does.
+struct MasterSeat {
+    Query* records = nullptr;
+    std::function<void()> change;  // 修改: opens the editor
+    std::function<void()> remove;  // 删除
+    std::function<void(QDialog*, const QString&)> typeName;
+    std::function<void(QDialog*)> save;
+    std::function<bool()> browsing;
+    QStringList savedMessages;     // what a save that went through says
+};
+
+inline MasterSeat masterSeat(const QString& listClass)
+{
+    MasterSeat seat;
+    if (listClass == QLatin1String("Tfrm_spda")) {
+        auto* w = WindowRegistry::instance<Tfrm_spda>();
+        w->selectPage(w->TabSheet2);
+        w->show();
+        seat.records = w->ado_spda;
+        seat.change = [w] { w->ToolButton3Click(); };
+        seat.remove = [w] { w->ToolButton2Click(); };
+        seat.typeName = [](QDialog* d, const QString& name) { qobject_cast<Tfrm_spzl*>(d)->spmcEdit->setText(name); };
+        seat.save = [](QDialog* d) { qobject_cast<Tfrm_spzl*>(d)->BitBtn1Click(); };
+        seat.browsing = [w] { return w->ToolButton1->isEnabled() && w->ToolButton3->isEnabled(); };
+        seat.savedMessages = QStringList{"保存成功！"};
+    } else if (listClass == QLatin1String("Tfrm_wldwzl")) {
+        G.PartnerKind = 2;
+        auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
+        w->selectPage(w->TabSheet2);
+        w->show();
+        seat.records = w->ado_wldw;
+        seat.change = [w] { w->ToolButton3Click(); };
+        seat.remove = [w] { w->ToolButton2Click(); };
+        seat.typeName = [](QDialog* d, const QString& name) { qobject_cast<Tfrm_wlzl*>(d)->mcEdit->setText(name); };
+        seat.save = [](QDialog* d) { qobject_cast<Tfrm_wlzl*>(d)->BitBtn1Click(); };
+        seat.browsing = [w] { return w->ToolButton1->isEnabled() && w->ToolButton3->isEnabled(); };
+        seat.savedMessages = QStringList{"保存成功！"};
+    } else {
+        auto* l = qobject_cast<SimpleMasterList*>(WindowRegistry::window(listClass));
+        l->show();
+        seat.records = l->dataSet;
+        seat.change = [l] { l->ToolButton3Click(); };
+        seat.remove = [l] { l->ToolButton2Click(); };
+        seat.typeName = [](QDialog* d, const QString& name) { qobject_cast<SimpleMasterEditor*>(d)->nameEdit->setText(name); };
+        seat.save = [](QDialog* d) { qobject_cast<SimpleMasterEditor*>(d)->BitBtn1Click(); };
+        seat.browsing = [l] { return l->ToolButton1->isEnabled() && l->ToolButton3->isEnabled(); };
+    }
+    return seat;
 }
 
 } // namespace MasterFixture

@@ -38,56 +38,6 @@ namespace {
 const QString kChanged = QStringLiteral("记录已被其他工作站修改，请刷新后重试！");
 const QString kDeleted = QStringLiteral("记录已被其他工作站删除，请刷新后重试！");
 
-// This workstation's windows of one master file, driven as a clerk does.
-struct Seat {
-    Query* records = nullptr;
-    std::function<void()> change;  // 修改: opens the editor
-    std::function<void()> remove;  // 删除
-    std::function<void(QDialog*, const QString&)> typeName;
-    std::function<void(QDialog*)> save;
-    std::function<bool()> browsing;
-    QStringList savedMessages;     // what a save that went through says
-};
-
-Seat seatOf(const QString& listClass)
-{
-    Seat seat;
-    if (listClass == QLatin1String("Tfrm_spda")) {
-        auto* w = WindowRegistry::instance<Tfrm_spda>();
-        w->selectPage(w->TabSheet2);
-        w->show();
-        seat.records = w->ado_spda;
-        seat.change = [w] { w->ToolButton3Click(); };
-        seat.remove = [w] { w->ToolButton2Click(); };
-        seat.typeName = [](QDialog* d, const QString& name) { qobject_cast<Tfrm_spzl*>(d)->spmcEdit->setText(name); };
-        seat.save = [](QDialog* d) { qobject_cast<Tfrm_spzl*>(d)->BitBtn1Click(); };
-        seat.browsing = [w] { return w->ToolButton1->isEnabled() && w->ToolButton3->isEnabled(); };
-        seat.savedMessages = QStringList{"保存成功！"};
-    } else if (listClass == QLatin1String("Tfrm_wldwzl")) {
-        G.PartnerKind = 2;
-        auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
-        w->selectPage(w->TabSheet2);
-        w->show();
-        seat.records = w->ado_wldw;
-        seat.change = [w] { w->ToolButton3Click(); };
-        seat.remove = [w] { w->ToolButton2Click(); };
-        seat.typeName = [](QDialog* d, const QString& name) { qobject_cast<Tfrm_wlzl*>(d)->mcEdit->setText(name); };
-        seat.save = [](QDialog* d) { qobject_cast<Tfrm_wlzl*>(d)->BitBtn1Click(); };
-        seat.browsing = [w] { return w->ToolButton1->isEnabled() && w->ToolButton3->isEnabled(); };
-        seat.savedMessages = QStringList{"保存成功！"};
-    } else {
-        auto* l = qobject_cast<SimpleMasterList*>(WindowRegistry::window(listClass));
-        l->show();
-        seat.records = l->dataSet;
-        seat.change = [l] { l->ToolButton3Click(); };
-        seat.remove = [l] { l->ToolButton2Click(); };
-        seat.typeName = [](QDialog* d, const QString& name) { qobject_cast<SimpleMasterEditor*>(d)->nameEdit->setText(name); };
-        seat.save = [](QDialog* d) { qobject_cast<SimpleMasterEditor*>(d)->BitBtn1Click(); };
-        seat.browsing = [l] { return l->ToolButton1->isEnabled() && l->ToolButton3->isEnabled(); };
-    }
-    return seat;
-}
-
 // Every master file whose records are kept by a list and its editor: record '01' named '旧名' (with
 // what its editor requires), the rows it needs, and a document that carries the name.
 struct Member {
@@ -263,7 +213,7 @@ private slots:
             db.exec(sql);
         auto otherSeat = set.openSecondConnection();
         MessageRecorder messages;
-        Seat seat = seatOf(listClass);
+        MasterSeat seat = masterSeat(listClass);
         QVERIFY(seat.records->locate("bh", "01"));
 
         bool otherActs = true;
@@ -333,7 +283,7 @@ private slots:
                 db.exec(sql);
         auto otherSeat = set.openSecondConnection();
         MessageRecorder messages;
-        Seat seat = seatOf(listClass);
+        MasterSeat seat = masterSeat(listClass);
         QVERIFY(seat.records->locate("bh", "01"));
 
         act(*otherSeat, other, table, nameColumn);

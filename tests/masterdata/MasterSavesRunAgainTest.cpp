@@ -1,21 +1,10 @@
 #include "DbError.h"
 #include "GlobalState.h"
+#include "LosingRuns.h"
 #include "MasterFixture.h"
 #include "Query.h"
-#include "SimpleMasterEditor.h"
-#include "SimpleMasterList.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "Tfrm_dw.h"
-#include "Tfrm_spda.h"
-#include "Tfrm_spzl.h"
-#include "Tfrm_wldwzl.h"
-#include "Tfrm_wlzl.h"
-
-#include <QLineEdit>
-#include <QToolButton>
-
-#include <functional>
 
 LC_BOTH_BACKENDS
 
@@ -29,31 +18,6 @@ using namespace MasterFixture;
 
 namespace {
 
-// Until it is taken away, the first `losses` statements that start with `statement` fail as the
-// server fails a run that lost a deadlock; counts the runs of the write.
-class LosingRuns {
-public:
-    LosingRuns(int losses, const QString& statement) : m_left(losses)
-    {
-        Database::setFaultHook([this, statement](Database&, const QString& sql, bool answered) {
-            if (answered)
-                return;
-            if (sql.startsWith(QLatin1String("BEGIN")))
-                ++m_runs;
-            if (sql.startsWith(statement) && m_left > 0) {
-                --m_left;
-                throw DbError(QStringLiteral("deadlock detected"), QStringLiteral("40P01"), sql);
-            }
-        });
-    }
-    ~LosingRuns() { Database::setFaultHook({}); }
-    int runs() const { return m_runs; }
-
-private:
-    int m_left;
-    int m_runs = 0;
-};
-
 QString conflictSaid()
 {
     return DbError(QStringLiteral("deadlock detected"), QStringLiteral("40P01")).message();
@@ -63,6 +27,7 @@ QString conflictSaid()
 // the editor requires, and a document that copies the name.
 struct Member {
     const char* name;
+    const char* listClass;
     const char* table;
     const char* nameColumn;
     QStringList rows;
@@ -72,74 +37,27 @@ struct Member {
 const QList<Member>& members()
 {
     static const QList<Member> all = {
-        {"vehicles", "clda", "cph",
+        {"vehicles", "Tfrm_clda", "clda", "cph",
          {"insert into clda (bh, cph, lc, wlid, wldw) values ('01', '旧名', 12000, 'K1', '车主')",
           "insert into wxhz (dh, rq, bh, cph, wlid, wldw) values ('WX2026120001', '2026-12-01', '01', '旧名', 'K1', '车主')"},
          "select cph from wxhz"},
-        {"employees", "zyda", "xm",
+        {"employees", "Tfrm_zyda", "zyda", "xm",
          {"insert into zyda (bh, xm) values ('01', '旧名')",
           "insert into ywhz (dh, djlx, rq, jbrid, jbr) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
          "select jbr from ywhz"},
-        {"goods", "spda", "spmc",
+        {"goods", "Tfrm_spda", "spda", "spmc",
          {"insert into dw (mc) values ('个')",
           "insert into spfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '油品'), ('0101', '01', '01', '机油')",
           "insert into spda (bh, spmc, dw, lxbm, lxmc, sbz, bbz) values ('01', '旧名', '个', '0101', '机油', 0, 0)",
           "insert into ywmx (dh, djlx, bh, mc) values ('CG2026120001', '06', '01', '旧名')"},
          "select mc from ywmx"},
-        {"partners", "wldw", "mc",
+        {"partners", "Tfrm_wldwzl", "wldw", "mc",
          {"insert into wlfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '供应商')",
           "insert into wldw (bh, mc, sx, lxbm, lxmc) values ('01', '旧名', '供应商', '01', '供应商')",
           "insert into ywhz (dh, djlx, rq, wlid, wldw) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
          "select wldw from ywhz"},
     };
     return all;
-}
-
-// The list of a member's records on this workstation, and how its editor is driven.
-struct Seat {
-    Query* records = nullptr;
-    std::function<void()> change;  // 修改: opens the editor
-    std::function<void()> remove;  // 删除
-    std::function<void(QDialog*)> typeName;  // types "本站名" over the name
-    std::function<void(QDialog*)> save;
-    QStringList savedMessages;  // what a save that went through says
-};
-
-Seat seatOf(const QString& table)
-{
-    Seat seat;
-    if (table == QLatin1String("spda")) {
-        auto* w = WindowRegistry::instance<Tfrm_spda>();
-        w->selectPage(w->TabSheet2);
-        w->show();
-        seat.records = w->ado_spda;
-        seat.change = [w] { w->ToolButton3Click(); };
-        seat.remove = [w] { w->ToolButton2Click(); };
-        seat.typeName = [](QDialog* d) { qobject_cast<Tfrm_spzl*>(d)->spmcEdit->setText("本站名"); };
-        seat.save = [](QDialog* d) { qobject_cast<Tfrm_spzl*>(d)->BitBtn1Click(); };
-        seat.savedMessages = QStringList{"保存成功！"};
-    } else if (table == QLatin1String("wldw")) {
-        G.PartnerKind = 2;
-        auto* w = WindowRegistry::instance<Tfrm_wldwzl>();
-        w->selectPage(w->TabSheet2);
-        w->show();
-        seat.records = w->ado_wldw;
-        seat.change = [w] { w->ToolButton3Click(); };
-        seat.remove = [w] { w->ToolButton2Click(); };
-        seat.typeName = [](QDialog* d) { qobject_cast<Tfrm_wlzl*>(d)->mcEdit->setText("本站名"); };
-        seat.save = [](QDialog* d) { qobject_cast<Tfrm_wlzl*>(d)->BitBtn1Click(); };
-        seat.savedMessages = QStringList{"保存成功！"};
-    } else {
-        auto* l = qobject_cast<SimpleMasterList*>(
-            WindowRegistry::window(table == QLatin1String("clda") ? QStringLiteral("Tfrm_clda") : QStringLiteral("Tfrm_zyda")));
-        l->show();
-        seat.records = l->dataSet;
-        seat.change = [l] { l->ToolButton3Click(); };
-        seat.remove = [l] { l->ToolButton2Click(); };
-        seat.typeName = [](QDialog* d) { qobject_cast<SimpleMasterEditor*>(d)->nameEdit->setText("本站名"); };
-        seat.save = [](QDialog* d) { qobject_cast<SimpleMasterEditor*>(d)->BitBtn1Click(); };
-    }
-    return seat;
 }
 
 void cases()
@@ -181,14 +99,14 @@ private slots:
         for (const QString& sql : m.rows)
             db.exec(sql);
         MessageRecorder messages;
-        Seat seat = seatOf(m.table);
+        MasterSeat seat = masterSeat(m.listClass);
         QVERIFY(seat.records->locate("bh", "01"));
         bool leftOpen = false;
         int runs = 0;
         ModalDriver driver([&](QDialog* d) {
-            seat.typeName(d);
+            seat.typeName(d, "本站名");
             {
-                LosingRuns losing(losses, QStringLiteral("UPDATE %1 ").arg(m.table));
+                LosingRuns losing(losses, LosingRuns::startingWith(QStringLiteral("UPDATE %1 ").arg(m.table)));
                 seat.save(d);
                 runs = losing.runs();
             }
@@ -234,11 +152,11 @@ private slots:
         // A neighbour after the record in the list, which no run may take out in its place.
         db.exec(QStringLiteral("insert into %1 (bh, %2) values ('02', '邻居')").arg(m.table, m.nameColumn));
         MessageRecorder messages;
-        Seat seat = seatOf(m.table);
+        MasterSeat seat = masterSeat(m.listClass);
         QVERIFY(seat.records->locate("bh", "01"));
         int runs = 0;
         {
-            LosingRuns losing(losses, QStringLiteral("DELETE FROM %1 ").arg(m.table));
+            LosingRuns losing(losses, LosingRuns::startingWith(QStringLiteral("DELETE FROM %1 ").arg(m.table)));
             messages.queue(Messages::Answer::Yes);
             seat.remove();
             runs = losing.runs();
@@ -292,7 +210,7 @@ private slots:
         tree->change();
         q->setValue("flmc", "本站名");
         {
-            LosingRuns losing(losses, "UPDATE spfl ");
+            LosingRuns losing(losses, LosingRuns::startingWith("UPDATE spfl "));
             tree->save();
             QCOMPARE(losing.runs(), std::min(losses + 1, int(Database::ConflictRuns)));
         }
@@ -310,7 +228,7 @@ private slots:
         QVERIFY(selectNode(tree->TreeView1, "01"));
         QVERIFY(q->locate("bm", "01"));
         {
-            LosingRuns losing(losses, "DELETE FROM spfl ");
+            LosingRuns losing(losses, LosingRuns::startingWith("DELETE FROM spfl "));
             messages.queue(Messages::Answer::Yes);
             tree->remove();
             QCOMPARE(losing.runs(), std::min(losses + 1, int(Database::ConflictRuns)));

@@ -15,7 +15,7 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QThread>
-#include <memory>
+#include <functional>
 
 LC_BOTH_BACKENDS
 
@@ -60,6 +60,27 @@ void holdAfterWriting(const QString& table, int ms)
     });
 }
 
+// 修改 opens the record's editor, `type` types into it and 保存 is pressed; an editor the save left
+// open is closed, its question answered 是. Answers whether the save left it open.
+template <class Editor>
+bool saveEdited(const std::function<void()>& change, const std::function<void(Editor*)>& type, MessageRecorder& told)
+{
+    bool leftOpen = false;
+    ModalDriver driver([&](QDialog* d) {
+        auto* e = qobject_cast<Editor*>(d);
+        type(e);
+        e->BitBtn1Click();
+        if (e->isVisible()) {
+            leftOpen = true;
+            told.queue(Messages::Answer::Yes);
+            e->close();
+        }
+        return 0;
+    });
+    change();
+    return leftOpen;
+}
+
 // In a seat: "phone <text>" saves the vehicle C1 with that telephone through 车辆档案资料; "rename
 // <text>" saves the partner P1 under that name through 往来单位资料. Answers what the clerk was
 // told, and "left open" when the editor did not close.
@@ -76,18 +97,8 @@ QString seatCommand(const QString& command)
         if (!list->dataSet->locate("bh", "C1"))
             return QStringLiteral("no vehicle");
         holdAfterWriting("clda", kVehicleHoldMs);
-        ModalDriver driver([&](QDialog* d) {
-            auto* e = qobject_cast<Tfrm_clzl*>(d);
-            e->dhEdit->setText(value);
-            e->BitBtn1Click();
-            if (e->isVisible()) {
-                leftOpen = true;
-                told.queue(Messages::Answer::Yes);
-                e->close();
-            }
-            return 0;
-        });
-        list->ToolButton3Click();
+        leftOpen = saveEdited<Tfrm_clzl>([list] { list->ToolButton3Click(); },
+                                         [&value](Tfrm_clzl* e) { e->dhEdit->setText(value); }, told);
     } else if (what == QLatin1String("rename")) {
         G.PartnerKind = 2;
         auto* list = WindowRegistry::instance<Tfrm_wldwzl>();
@@ -96,18 +107,8 @@ QString seatCommand(const QString& command)
         if (!list->ado_wldw->locate("bh", "P1"))
             return QStringLiteral("no partner");
         holdAfterWriting("wldw", kOwnerHoldMs);
-        ModalDriver driver([&](QDialog* d) {
-            auto* e = qobject_cast<Tfrm_wlzl*>(d);
-            e->mcEdit->setText(value);
-            e->BitBtn1Click();
-            if (e->isVisible()) {
-                leftOpen = true;
-                told.queue(Messages::Answer::Yes);
-                e->close();
-            }
-            return 0;
-        });
-        list->ToolButton3Click();
+        leftOpen = saveEdited<Tfrm_wlzl>([list] { list->ToolButton3Click(); },
+                                         [&value](Tfrm_wlzl* e) { e->mcEdit->setText(value); }, told);
     } else {
         return QStringLiteral("unknown command: ") + command;
     }
