@@ -38,79 +38,6 @@ namespace {
 const QString kChanged = QStringLiteral("记录已被其他工作站修改，请刷新后重试！");
 const QString kDeleted = QStringLiteral("记录已被其他工作站删除，请刷新后重试！");
 
-// Every master file whose records are kept by a list and its editor: record '01' named '旧名' (with
-// what its editor requires), the rows it needs, and a document that carries the name.
-struct Member {
-    const char* name;
-    const char* listClass;
-    const char* table;
-    const char* nameColumn;
-    QStringList rows;
-    const char* copy;  // the name the document keeps
-};
-
-const QList<Member>& members()
-{
-    static const QList<Member> all = {
-        {"warehouses", "Tfrm_ckda", "ckda", "mc",
-         {"insert into ckda (bh, mc) values ('01', '旧名')",
-          "insert into ywhz (dh, djlx, rq, ckid1, ck1) values ('DB2026120001', '16', '2026-12-01', '01', '旧名')"},
-         "select ck1 from ywhz"},
-        {"departments", "Tfrm_bmda", "bmda", "mc",
-         {"insert into bmda (bh, mc) values ('01', '旧名')",
-          "insert into wxhz (dh, rq, bmid, bm) values ('WX2026120001', '2026-12-01', '01', '旧名')"},
-         "select bm from wxhz"},
-        {"employees", "Tfrm_zyda", "zyda", "xm",
-         {"insert into zyda (bh, xm) values ('01', '旧名')",
-          "insert into ywhz (dh, djlx, rq, jbrid, jbr) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
-         "select jbr from ywhz"},
-        {"accounts", "Tfrm_yhzh", "yhzh", "mc",
-         {"insert into yhzh (bh, mc) values ('01', '旧名')",
-          "insert into ywhz (dh, djlx, rq, yhzhid, yhzh) values ('FK2026120001', '08', '2026-12-01', '01', '旧名')"},
-         "select yhzh from ywhz"},
-        {"vehicles", "Tfrm_clda", "clda", "cph",
-         {"insert into clda (bh, cph, lc, wlid, wldw) values ('01', '旧名', 12000, 'K1', '车主')",
-          "insert into wxhz (dh, rq, bh, cph, wlid, wldw) values ('WX2026120001', '2026-12-01', '01', '旧名', 'K1', '车主')"},
-         "select cph from wxhz"},
-        {"car types", "Tfrm_qclx", "qclx", "mc",
-         {"insert into qclx (bh, mc) values ('01', '旧名')",
-          "insert into wxhz (dh, rq, qclxid, qclx) values ('WX2026120001', '2026-12-01', '01', '旧名')"},
-         "select qclx from wxhz"},
-        {"processes", "Tfrm_wxgy", "wxgy", "mc",
-         {"insert into wxgy (bh, mc) values ('01', '旧名')",
-          "insert into wxxmmx (dh, bh, mc, wxgyid, wxgymc) values ('WX2026120001', 'X1', '换油', '01', '旧名')"},
-         "select wxgymc from wxxmmx"},
-        {"repair types", "Tfrm_wxlx", "wxlx", "mc",
-         {"insert into wxlx (bh, mc) values ('01', '旧名')",
-          "insert into wxhz (dh, rq, wxlxid, wxlx) values ('WX2026120001', '2026-12-01', '01', '旧名')"},
-         "select wxlx from wxhz"},
-        {"repair items", "Tfrm_wxxm", "wxxm", "mc",
-         {"insert into wxxm (bh, mc, gs, gsdj) values ('01', '旧名', 1, 80)",
-          "insert into wxxmmx (dh, bh, mc) values ('WX2026120001', '01', '旧名')"},
-         "select mc from wxxmmx"},
-        {"faults", "Tfrm_wxgz", "wxgz", "mc",
-         {"insert into wxgz (bh, mc) values ('01', '旧名')",
-          "insert into wxgzmx (dh, bh, mc) values ('WX2026120001', '01', '旧名')"},
-         "select mc from wxgzmx"},
-        {"other fees", "Tfrm_qtfy", "qtfy", "mc",
-         {"insert into qtfy (bh, mc, je) values ('01', '旧名', 20)",
-          "insert into wxfymx (dh, bh, mc) values ('WX2026120001', '01', '旧名')"},
-         "select mc from wxfymx"},
-        {"goods", "Tfrm_spda", "spda", "spmc",
-         {"insert into dw (mc) values ('个')",
-          "insert into spfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '油品'), ('0101', '01', '01', '机油')",
-          "insert into spda (bh, spmc, dw, lxbm, lxmc, sbz, bbz) values ('01', '旧名', '个', '0101', '机油', 0, 0)",
-          "insert into ywmx (dh, djlx, bh, mc) values ('CG2026120001', '06', '01', '旧名')"},
-         "select mc from ywmx"},
-        {"partners", "Tfrm_wldwzl", "wldw", "mc",
-         {"insert into wlfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '供应商')",
-          "insert into wldw (bh, mc, sx, lxbm, lxmc) values ('01', '旧名', '供应商', '01', '供应商')",
-          "insert into ywhz (dh, djlx, rq, wlid, wldw) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
-         "select wldw from ywhz"},
-    };
-    return all;
-}
-
 // What the other workstation does to record '01' after this one read it.
 enum Other { Deletes, Renames };
 
@@ -133,7 +60,7 @@ void cases(bool untyped)
     QTest::addColumn<QString>("copy");
     QTest::addColumn<int>("other");
     QTest::addColumn<bool>("typed");
-    for (const Member& m : members()) {
+    for (const MasterMember& m : masterMembers()) {
         const auto add = [&](const char* how, int other, bool typed) {
             QTest::addRow("%s, %s", m.name, how)
                 << QString::fromUtf8(m.listClass) << QString::fromUtf8(m.table) << QString::fromUtf8(m.nameColumn)

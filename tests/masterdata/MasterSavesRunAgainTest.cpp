@@ -23,41 +23,18 @@ QString conflictSaid()
     return DbError(QStringLiteral("deadlock detected"), QStringLiteral("40P01")).message();
 }
 
-// A master file as the clerk works it: its list, its editor, record '01' named '旧名' with what
-// the editor requires, and a document that copies the name.
-struct Member {
-    const char* name;
-    const char* listClass;
-    const char* table;
-    const char* nameColumn;
-    QStringList rows;
-    const char* copy;
-};
-
-const QList<Member>& members()
+// The master files tried here, each as the clerk works it (MasterFixture::masterMembers): its list,
+// its editor, record '01' named '旧名' and a document that copies the name.
+const QList<MasterMember>& members()
 {
-    static const QList<Member> all = {
-        {"vehicles", "Tfrm_clda", "clda", "cph",
-         {"insert into clda (bh, cph, lc, wlid, wldw) values ('01', '旧名', 12000, 'K1', '车主')",
-          "insert into wxhz (dh, rq, bh, cph, wlid, wldw) values ('WX2026120001', '2026-12-01', '01', '旧名', 'K1', '车主')"},
-         "select cph from wxhz"},
-        {"employees", "Tfrm_zyda", "zyda", "xm",
-         {"insert into zyda (bh, xm) values ('01', '旧名')",
-          "insert into ywhz (dh, djlx, rq, jbrid, jbr) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
-         "select jbr from ywhz"},
-        {"goods", "Tfrm_spda", "spda", "spmc",
-         {"insert into dw (mc) values ('个')",
-          "insert into spfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '油品'), ('0101', '01', '01', '机油')",
-          "insert into spda (bh, spmc, dw, lxbm, lxmc, sbz, bbz) values ('01', '旧名', '个', '0101', '机油', 0, 0)",
-          "insert into ywmx (dh, djlx, bh, mc) values ('CG2026120001', '06', '01', '旧名')"},
-         "select mc from ywmx"},
-        {"partners", "Tfrm_wldwzl", "wldw", "mc",
-         {"insert into wlfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '供应商')",
-          "insert into wldw (bh, mc, sx, lxbm, lxmc) values ('01', '旧名', '供应商', '01', '供应商')",
-          "insert into ywhz (dh, djlx, rq, wlid, wldw) values ('CG2026120001', '06', '2026-12-01', '01', '旧名')"},
-         "select wldw from ywhz"},
-    };
-    return all;
+    static const QList<MasterMember> tried = [] {
+        QList<MasterMember> some;
+        for (const MasterMember& m : masterMembers())
+            if (QByteArrayList{"vehicles", "employees", "goods", "partners"}.contains(m.name))
+                some << m;
+        return some;
+    }();
+    return tried;
 }
 
 void cases()
@@ -69,7 +46,7 @@ void cases()
             QTest::addRow("%s, %d lost", members().at(m).name, losses) << m << losses;
 }
 
-QString nameOf(Database& db, const Member& m)
+QString nameOf(Database& db, const MasterMember& m)
 {
     return db.scalar(QStringLiteral("select %1 from %2 where bh = '01'").arg(m.nameColumn, m.table)).toString();
 }
@@ -93,7 +70,7 @@ private slots:
     {
         QFETCH(int, member);
         QFETCH(int, losses);
-        const Member& m = members().at(member);
+        const MasterMember& m = members().at(member);
         TestAccountSet set;
         Database& db = set.db();
         for (const QString& sql : m.rows)
@@ -143,7 +120,7 @@ private slots:
     {
         QFETCH(int, member);
         QFETCH(int, losses);
-        const Member& m = members().at(member);
+        const MasterMember& m = members().at(member);
         TestAccountSet set;
         Database& db = set.db();
         for (const QString& sql : m.rows)
