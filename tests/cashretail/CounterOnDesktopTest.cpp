@@ -6,7 +6,6 @@
 #include "Query.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
-#include "WaitBox.h"
 #include "TestSupport.h"
 #include "Tfrm_gqd.h"
 #include "Tfrm_lsd.h"
@@ -28,12 +27,17 @@ LC_ON_DESKTOP
 namespace {
 constexpr int kRounds = 50;
 
-// Plenty of stock of A1 (code 6901) and A2 (code 6902) for every round.
-void addStock(Database& db)
+// The counter on a set with its records and plenty of stock of A1 (code 6901) and A2 (code 6902)
+// for every round, a sale started.
+Tfrm_lsd* openCounter(Database& db)
 {
+    PosFixture::addMasters(db);
     db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI202611010009', '14', '2026-11-01', 'C1', '门市库')");
     db.exec("insert into ywmx (dh, djlx, bh, mc, txm, sl, dj, je) values ('QI202611010009', '14', 'A1', 'A1', '6901', 1000, 10, 10000),"
             " ('QI202611010009', '14', 'A2', 'A2', '6902', 1000, 10, 10000)");
+    dm->query("ado_yhzh2")->open("select * from yhzh");
+    auto* counter = WindowRegistry::instance<Tfrm_lsd>();
+    return counter->session().startSale() ? counter : nullptr;
 }
 
 // The codes on the counter's sale, in their order.
@@ -115,28 +119,18 @@ QString paySale(Tfrm_lsd* counter, Database& db, const QString& behind, const QS
 class CounterOnDesktopTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        LC_REQUIRE_BACKEND();
-        // A quick write shows no wait box however busy the machine: input made while the box is
-        // up is dropped, and these keys are typed before it could come up.
-        WaitBox::setDelay(5000);
-    }
+    void init() { LC_REQUIRE_BACKEND(); }
     void cleanup()
     {
         WindowRegistry::destroyAll();
-        WaitBox::setDelay(400);
     }
 
     void codeBehindTheResumingEnterLandsWhole()
     {
         TestAccountSet set;
         Database& db = set.db();
-        PosFixture::addMasters(db);
-        addStock(db);
-        dm->query("ado_yhzh2")->open("select * from yhzh");
-        auto* counter = WindowRegistry::instance<Tfrm_lsd>();
-        QVERIFY(counter->session().startSale());
+        Tfrm_lsd* counter = openCounter(db);
+        QVERIFY(counter);
         BoxKeys boxes;
         const QStringList wrong = counterRounds(counter, [&](int) -> QString {
             // A sale of A1 suspended by F8 and 是.
@@ -160,11 +154,8 @@ private slots:
     {
         TestAccountSet set;
         Database& db = set.db();
-        PosFixture::addMasters(db);
-        addStock(db);
-        dm->query("ado_yhzh2")->open("select * from yhzh");
-        auto* counter = WindowRegistry::instance<Tfrm_lsd>();
-        QVERIFY(counter->session().startSale());
+        Tfrm_lsd* counter = openCounter(db);
+        QVERIFY(counter);
         BoxKeys boxes;
         const QStringList wrong = counterRounds(counter, [&](int) -> QString {
             boxes.queue("⏎6902⏎");
@@ -182,11 +173,8 @@ private slots:
     {
         TestAccountSet set;
         Database& db = set.db();
-        PosFixture::addMasters(db);
-        addStock(db);
-        dm->query("ado_yhzh2")->open("select * from yhzh");
-        auto* counter = WindowRegistry::instance<Tfrm_lsd>();
-        QVERIFY(counter->session().startSale());
+        Tfrm_lsd* counter = openCounter(db);
+        QVERIFY(counter);
         BoxKeys boxes;
         const QStringList wrong = counterRounds(counter, [&](int i) -> QString {
             if (i == 0) {

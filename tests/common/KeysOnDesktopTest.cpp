@@ -9,7 +9,6 @@
 #include "Query.h"
 #include "Settings.h"
 #include "TestRegistry.h"
-#include "WaitBox.h"
 #include "TestSupport.h"
 #include "WindowRegistry.h"
 
@@ -61,17 +60,10 @@ QVariant lineValue(DocumentWindow* w, int row, const QString& field)
 class KeysOnDesktopTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        LC_REQUIRE_BACKEND();
-        // A quick write shows no wait box however busy the machine: input made while the box is
-        // up is dropped, and these keys are typed before it could come up.
-        WaitBox::setDelay(5000);
-    }
+    void init() { LC_REQUIRE_BACKEND(); }
     void cleanup()
     {
         WindowRegistry::destroyAll();
-        WaitBox::setDelay(400);
     }
 
     void figureAfterStockRefusalLandsInQuantity_data()

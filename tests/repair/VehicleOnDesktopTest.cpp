@@ -5,7 +5,6 @@
 #include "GlobalState.h"
 #include "SeatProcess.h"
 #include "TestRegistry.h"
-#include "WaitBox.h"
 #include "TestSupport.h"
 #include "Tfrm_clda.h"
 #include "Tfrm_clzl.h"
@@ -62,17 +61,10 @@ class VehicleOnDesktopTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { SeatProcess::serveIfSeat(&otherSeat); }
-    void init()
-    {
-        LC_REQUIRE_BACKEND();
-        // A quick write shows no wait box however busy the machine: input made while the box is
-        // up is dropped, and these keys are typed before it could come up.
-        WaitBox::setDelay(5000);
-    }
+    void init() { LC_REQUIRE_BACKEND(); }
     void cleanup()
     {
         WindowRegistry::destroyAll();
-        WaitBox::setDelay(400);
         G.PickTarget.clear();
         G.PartnerKind = 0;
     }

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Modules.h"
 #include "TestRegistry.h"
+#include "WaitBox.h"
 
 #include <QApplication>
 #include <QTest>
@@ -29,6 +30,11 @@ int main(int argc, char** argv)
     registerAllModules();
     ButtonEnterKey::install();
     KeyFlow::install();
+    // Keys typed at the X server come at machine speed, a burst at once behind the key that closes
+    // a box: on a busy machine a quick write could outlast the wait box's usual delay, and the keys
+    // still queued behind it would be dropped with the input made while the box is up.
+    if (Desktop::running())
+        WaitBox::setDelay(5000);
     // No test may wait for a person: a window or box that no driver or recorder expects is
     // answered at once (cancelled, or its preselected button) and reported as a warning.
     Modal::setHook([](QDialog* dialog) {
