@@ -489,6 +489,12 @@ void holdAfterWrite(int level)
         f->hold(level);
 }
 
+void holdAfterBox(int level)
+{
+    if (Flow* f = Flow::instance())
+        f->hold(level);
+}
+
 void takeTypedAhead(QWidget* next)
 {
     if (!qApp || QThread::currentThread() != qApp->thread())

@@ -28,6 +28,10 @@ void install();
 // A write ended in the event loop `level`: the keys typed behind it wait for its handler.
 void holdAfterWrite(int level);
 
+// A box drawn inside its window, asked from the event loop `level`, was answered: the keys typed
+// behind the answer wait for the work that asked it.
+void holdAfterBox(int level);
+
 // A handler that closes the window the keys are typed into (a payment that is done) calls this
 // just before it closes it, naming the window worked in next: what the window system has of the
 // clerk's input by now is taken in and held with the rest, and `next` is given the keyboard.

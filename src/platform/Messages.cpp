@@ -4,11 +4,20 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QList>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <QStyle>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -197,7 +206,8 @@ private:
     QPointer<QWidget> m_typedIn;
 };
 
-// The box gives the window beneath it the keyboard before it goes.
+// A box raised with no window to draw it in gives the window beneath it the keyboard before it
+// goes.
 class MessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -210,6 +220,260 @@ protected:
     }
 };
 
+// The window a box is drawn in: the modal window on top, else the active window, else the window
+// shown last; none while a popup is open or no window of the program is shown.
+QWidget* hostWindow()
+{
+    if (QApplication::activePopupWidget())
+        return nullptr;
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+        if (w && w->isVisible() && !w->isMinimized() && w->windowHandle()
+            && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) && !w->inherits("WaitBox"))
+            return w;
+    }
+    return nullptr;
+}
+
+// A box drawn inside the window that raised it, over its fields: the window keeps the keyboard
+// throughout, so that no key typed at the box or right behind the key that answers it waits on
+// the window manager to move the keyboard between windows. The box takes every key and click of
+// the program while it is up, answers by its own keys (Enter or Space on the button marked,
+// Tab and the arrows to mark the other, Esc, and the letters of 是(Y) and 否(N)), and leaves the
+// cursor where it was: the field behind it keeps the focus and does not see the box come and go.
+class InWindowBox : public QFrame {
+public:
+    InWindowBox(QWidget* host, const Messages::Box& box) : QFrame(host)
+    {
+        setObjectName(QStringLiteral("lc_messageBox"));
+        setFrameStyle(QFrame::Box | QFrame::Raised);
+        setLineWidth(1);
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::NoFocus);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(1, 1, 1, 1);
+        outer->setSpacing(0);
+        auto* caption = new QLabel(box.caption, this);
+        caption->setObjectName(QStringLiteral("lc_caption"));
+        caption->setAutoFillBackground(true);
+        QPalette captionColours = caption->palette();
+        captionColours.setColor(QPalette::Window, captionColours.color(QPalette::Highlight));
+        captionColours.setColor(QPalette::WindowText, captionColours.color(QPalette::HighlightedText));
+        caption->setPalette(captionColours);
+        caption->setContentsMargins(8, 4, 8, 4);
+        QFont bold = caption->font();
+        bold.setBold(true);
+        caption->setFont(bold);
+        outer->addWidget(caption);
+
+        auto* body = new QHBoxLayout;
+        body->setContentsMargins(16, 16, 16, 8);
+        body->setSpacing(14);
+        auto* icon = new QLabel(this);
+        QStyle::StandardPixmap standard = QStyle::SP_MessageBoxInformation;
+        switch (box.icon) {
+        case Icon::Information: standard = QStyle::SP_MessageBoxInformation; break;
+        case Icon::Warning: standard = QStyle::SP_MessageBoxWarning; break;
+        case Icon::Question: standard = QStyle::SP_MessageBoxQuestion; break;
+        case Icon::Error: standard = QStyle::SP_MessageBoxCritical; break;
+        }
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(style()->standardIcon(standard, nullptr, this).pixmap(side, side));
+        icon->setAlignment(Qt::AlignTop);
+        body->addWidget(icon);
+        m_text = new QLabel(box.text, this);
+        m_text->setObjectName(QStringLiteral("lc_text"));
+        m_text->setWordWrap(true);
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setTextInteractionFlags(Qt::NoTextInteraction);
+        body->addWidget(m_text, 1);
+        outer->addLayout(body);
+
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(16, 8, 16, 12);
+        row->addStretch(1);
+        if (box.buttons == Buttons::Ok) {
+            m_buttons << new QPushButton(QStringLiteral("确定"), this);
+            m_escape = 0;
+        } else {
+            m_buttons << new QPushButton(QStringLiteral("是(&Y)"), this) << new QPushButton(QStringLiteral("否(&N)"), this);
+            m_yes = m_buttons.at(0);
+            m_no = m_buttons.at(1);
+            m_escape = 1;
+        }
+        for (QPushButton* b : std::as_const(m_buttons)) {
+            // The field behind keeps the focus: the box's keys come to it through its filter.
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setAutoDefault(false);
+            row->addWidget(b);
+            QObject::connect(b, &QPushButton::clicked, b, [this, b] { answer(b); });
+        }
+        outer->addLayout(row);
+        mark(box.buttons == Buttons::YesNo && box.defaultAnswer == Answer::Yes ? 0 : m_escape);
+    }
+
+    // Places the box over the middle of its window; false when the window is too small for it.
+    bool place()
+    {
+        QWidget* host = parentWidget();
+        const int room = host->width() - 24;
+        int width = std::max(sizeHint().width(), 300);
+        if (width > room)
+            width = room;
+        if (width < minimumSizeHint().width() || width < 200)
+            return false;
+        const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+        if (height > host->height() - 8)
+            return false;
+        setGeometry(QRect(QPoint((host->width() - width) / 2, std::max(4, (host->height() - height) / 3)),
+                          QSize(width, height)));
+        return true;
+    }
+
+    // Shows the box and waits for its answer in an event loop of its own.
+    QPushButton* exec()
+    {
+        m_level = QThread::currentThread()->loopLevel();
+        qApp->installEventFilter(this);
+        show();
+        raise();
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        m_loop = nullptr;
+        qApp->removeEventFilter(this);
+        hide();
+        return m_answer;
+    }
+
+    bool isYes(const QPushButton* answer) const { return answer && answer == m_yes; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (m_answer)
+                return false;
+            // No shortcut of the window behind acts while the box is up: the key is the box's.
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+            return !m_answer;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!qobject_cast<QWindow*>(watched) && !qobject_cast<QWidget*>(watched))
+                return false;
+            return key(static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease: {
+            // A click acts on the box's buttons only, and only until it is answered.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget)
+                return false;  // the window's own copy of the event: its widget gets it next
+            return m_answer || !isAncestorOf(widget);
+        }
+        case QEvent::Close:
+            // The window behind does not close under its box.
+            return !m_answer && event->spontaneous();
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool key(QKeyEvent* key)
+    {
+        const bool press = key->type() == QEvent::KeyPress;
+        if (m_answer) {
+            // The release of a key pressed at the box is the box's; any other key is the clerk's
+            // next one, and goes where the clerk types.
+            if (!press && m_pressed.contains(key->key()) && !key->isAutoRepeat()) {
+                m_pressed.remove(key->key());
+                return true;
+            }
+            return false;
+        }
+        // Each key comes to the window first and then to the field that has the focus: the box
+        // takes it at the first and answers the field's copy (a key handed on from a window) the same.
+        if (!press) {
+            m_pressed.remove(key->key());
+            return true;
+        }
+        m_pressed.insert(key->key());
+        if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return true;
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!mods)
+                answer(m_buttons.at(m_marked));
+            return true;
+        case Qt::Key_Escape:
+            if (!mods)
+                answer(m_buttons.at(m_escape));
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            mark((m_marked + 1) % int(m_buttons.size()));
+            return true;
+        case Qt::Key_Y:
+        case Qt::Key_N:
+            if (m_yes && !(mods & ~Qt::AltModifier) && !key->isAutoRepeat()) {
+                KeyFlow::answeredByLetter(key->timestamp());
+                answer(key->key() == Qt::Key_Y ? m_yes : m_no);
+            }
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    void mark(int index)
+    {
+        m_marked = index;
+        for (int i = 0; i < m_buttons.size(); ++i)
+            m_buttons.at(i)->setDefault(i == index);
+    }
+
+    void answer(QPushButton* button)
+    {
+        if (m_answer)
+            return;
+        m_answer = button;
+        // The keys typed behind the answer wait for the work that raised the box to be done with
+        // it (the cursor put back on the cell it refused), then go where the clerk typed them.
+        KeyFlow::holdAfterBox(m_level);
+        if (m_loop)
+            m_loop->exit(0);
+    }
+
+    QLabel* m_text = nullptr;
+    QList<QPushButton*> m_buttons;
+    QPushButton* m_yes = nullptr;
+    QPushButton* m_no = nullptr;
+    QPushButton* m_answer = nullptr;
+    QSet<int> m_pressed;
+    QEventLoop* m_loop = nullptr;
+    int m_marked = 0;
+    int m_escape = 0;
+    int m_level = 0;
+};
+
+
 Answer showNow(const Box& box)
 {
     ++g_shown;
@@ -218,6 +482,16 @@ Answer showNow(const Box& box)
 
     const KeyboardBack keyboard;
     PointerWhileAsking pointer;
+    if (QWidget* host = hostWindow()) {
+        InWindowBox drawn(host, box);
+        if (drawn.place()) {
+            QPushButton* answer = drawn.exec();
+            if (box.buttons == Buttons::Ok)
+                return Answer::Ok;
+            // Not answered (the program quits meanwhile): the cautious answer.
+            return drawn.isYes(answer) ? Answer::Yes : Answer::No;
+        }
+    }
     MessageBox message(QApplication::activeWindow());
     message.setWindowTitle(box.caption);
     message.setText(box.text);

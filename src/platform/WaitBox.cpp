@@ -54,6 +54,7 @@ struct ScopeEntry {
     QElapsedTimer started;
     qint64 head = 0;     // milliseconds of work taken over from the work just before
     bool boxed = false;  // a box was shown for this scope
+    quint32 boxShownAt = 0;  // the window system's time when it was first shown
     QPointer<QWidget> owner;
     QPointer<WaitBox> box;
 };
@@ -90,18 +91,36 @@ void paintPending()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
-// Takes every click and key that waits to be handled, and does nothing with it.
+// The window system's clock, in milliseconds: on this machine's display the time its input events
+// carry (the system's monotonic clock).
+quint32 windowSystemNow()
+{
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Takes every click that waits to be handled, and every key typed since `since` (the window
+// system's time when the box came up), and does nothing with them. What was typed before the box
+// came up is the clerk's typing ahead: it goes on, to be held with the keys typed behind
+// the work (KeyFlow). Where the input's times do not read on this machine's clock (a display
+// elsewhere) everything that waits is dropped.
 class InputDrop : public QObject {
+public:
+    explicit InputDrop(quint32 since) : m_since(since), m_now(windowSystemNow()) {}
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
+            if (typedAhead(event))
+                return false;
             // Accepted, so that no shortcut acts on the key either.
             event->accept();
             return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            return !typedAhead(event);
         case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -125,18 +144,32 @@ protected:
             return false;
         }
     }
+
+private:
+    bool typedAhead(const QEvent* event) const
+    {
+        if (!event->spontaneous() && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto at = quint32(static_cast<const QInputEvent*>(event)->timestamp());
+        // Both readings within a minute of now on this clock (the window system's clock wraps).
+        const bool onOurClock = quint32(m_now - at) < 60000u && quint32(m_now - m_since) < 60000u;
+        return onOurClock && qint32(at - m_since) < 0;
+    }
+
+    quint32 m_since;
+    quint32 m_now;
 };
 
 bool g_dropping = false;  // the input that waited while the box was up is being dropped
 
 // What the user clicked and typed while the box was up is dropped: it was meant for windows that
 // did not answer, and would otherwise act on them once the work is done.
-void dropWaitingInput()
+void dropWaitingInput(quint32 since)
 {
     if (!qApp)
         return;
     const QScopedValueRollback dropping(g_dropping, true);
-    InputDrop drop;
+    InputDrop drop(since);
     qApp->installEventFilter(&drop);
     try {
         // A key pressed as the box goes may still be on its way from the window system: a round
@@ -396,6 +429,7 @@ WaitBox::Scope::~Scope()
         return;
     QPointer<WaitBox> box = it->box;
     const bool boxed = it->boxed;
+    const quint32 boxShownAt = it->boxShownAt;
     const int level = it->loopLevel;
     g_scopes.erase(it);
     --s_scopes;
@@ -403,17 +437,17 @@ WaitBox::Scope::~Scope()
         box->hide();
         delete box.data();
     }
+    // What is typed while a write runs before the box comes up, or after the box went, is the
+    // clerk's: it goes where it was typed once the write's handler is done.
+    if (m_kind == Kind::Write || boxed)
+        KeyFlow::holdAfterWrite(level);
     if (boxed) {
-        dropWaitingInput();
+        dropWaitingInput(boxShownAt);
         if (m_kind == Kind::Work) {
             g_lastBoxEnded.start();
             g_lastBoxLevel = level;
         }
     }
-    // What is typed while a write runs, or after the box went, is the clerk's: it goes where it
-    // was typed once the write's handler is done.
-    if (m_kind == Kind::Write)
-        KeyFlow::holdAfterWrite(level);
 }
 
 void WaitBox::takeTypedAhead(QWidget* next)
@@ -490,6 +524,7 @@ void WaitBox::tick()
         auto* box = new WaitBox(owner);
         e->box = box;
         e->boxed = true;
+        e->boxShownAt = windowSystemNow();
         box->adjustSize();
         const QRect area = owner ? owner->frameGeometry()
                                  : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()

@@ -13,9 +13,11 @@
 // scope is open, and a call that waits for the database (whileWaiting) runs off the windows' thread,
 // so that a statement the server takes seconds to answer neither hides the box nor freezes the
 // windows. While the work runs only the window system's painting is done: no timer fires and no
-// click or key is taken. What the user clicked or typed while the box was up is dropped when the
-// work ends, so that nothing of it acts on the windows afterwards; work too short for the box
-// leaves it to be taken as usual.
+// click or key is taken. What the user clicked while the box was up, or typed from the moment it
+// came up, is dropped when the work ends, so that nothing of it acts on the windows afterwards;
+// keys typed before it came up are the clerk's typing ahead, and land where they were typed once
+// the work's handler is done (KeyFlow). Work too short for the box leaves input to be taken as
+// usual.
 //
 // A scope covers the work of its own event loop: a window shown modally inside it (the document a
 // drill-down opens) is the user's, not the scope's, and the box steps aside while it is up.

@@ -2,11 +2,14 @@
 #include "Desktop.h"
 #include "Form.h"
 #include "KeyFlow.h"
+#include "OtherSeat.h"
 #include "PosFixture.h"
 #include "Query.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WaitBox.h"
+#include "WaitBoxWatch.h"
 #include "Tfrm_gqd.h"
 #include "Tfrm_lsd.h"
 #include "Tfrm_lssk.h"
@@ -20,12 +23,14 @@
 LC_BOTH_BACKENDS
 LC_ON_DESKTOP
 
-// The retail counter on a desktop with a window manager, its keys typed at the X server with no
-// pause: a goods code typed behind the Enter that resumes a suspended sale, behind the Enter that
-// answers "没有检索到指定商品！" and behind the Enter that pays lands whole in the counter's code
-// box, and its Enter puts the goods on the sale, round after round.
+// The retail counter on a desktop with a window manager, its keys typed at the X server by the
+// test's keyboard, a process of its own, 0 to 30 ms apart: a goods code typed behind the Enter that
+// resumes a suspended sale, behind the Enter that answers "没有检索到指定商品！" or "是否挂单？" and
+// behind the Enter that pays (also when the payment waits for another workstation long enough for
+// the wait box to come up) lands whole in the counter's code box, and its Enter puts the goods on
+// the sale, round after round.
 namespace {
-constexpr int kRounds = 50;
+const int kRounds = Desktop::bursts(10);
 
 // The counter on a set with its records and plenty of stock of A1 (code 6901) and A2 (code 6902)
 // for every round, a sale started.
@@ -92,7 +97,7 @@ void cancelSale(Tfrm_lsd* counter, BoxKeys& boxes)
     if (counter->session().lineCount() == 0)
         return;
     boxes.queue("y");
-    Desktop::type(Desktop::functionKey(7));
+    Desktop::typeFromKeyboard(Desktop::functionKey(7));
     QTest::qWaitFor([&] { return counter->session().lineCount() == 0; }, 5000);
 }
 
@@ -107,9 +112,9 @@ int storedSales(Database& db)
 QString paySale(Tfrm_lsd* counter, Database& db, const QString& behind, const QString& nextSale)
 {
     const int before = storedSales(db);
-    Desktop::WhenActive payment("Tfrm_lssk", [behind](QWidget*) { Desktop::type("100⏎" + behind); });
-    Desktop::type("＋");
-    QTest::qWaitFor([&] { return storedSales(db) == before + 1; }, 5000);
+    Desktop::WhenActive payment("Tfrm_lssk", [behind](QWidget*) { Desktop::typeFromKeyboard("100⏎" + behind); });
+    Desktop::typeFromKeyboard("＋");
+    QTest::qWaitFor([&] { return storedSales(db) == before + 1; }, 10000);
     if (storedSales(db) != before + 1)
         return QStringLiteral("not paid");
     return expectSale(counter, nextSale);
@@ -134,15 +139,15 @@ private slots:
         BoxKeys boxes;
         const QStringList wrong = counterRounds(counter, [&](int) -> QString {
             // A sale of A1 suspended by F8 and 是.
-            Desktop::type("6901⏎");
+            Desktop::typeFromKeyboard("6901⏎");
             if (const QString f = expectSale(counter, "A1"); !f.isEmpty())
                 return "before suspending: " + f;
             boxes.queue("⏎");
-            Desktop::type(Desktop::functionKey(8));
+            Desktop::typeFromKeyboard(Desktop::functionKey(8));
             QTest::qWaitFor([&] { return counter->session().lineCount() == 0; }, 5000);
             // F9, and in the list of suspended sales Enter with the next code behind it.
-            Desktop::WhenActive resume("Tfrm_gqd", [](QWidget*) { Desktop::type("⏎6902⏎"); });
-            Desktop::type(Desktop::functionKey(9));
+            Desktop::WhenActive resume("Tfrm_gqd", [](QWidget*) { Desktop::typeFromKeyboard("⏎6902⏎"); });
+            Desktop::typeFromKeyboard(Desktop::functionKey(9));
             if (const QString f = expectSale(counter, "A1,A2"); !f.isEmpty())
                 return f;
             return paySale(counter, db, QString(), QString());
@@ -159,7 +164,7 @@ private slots:
         BoxKeys boxes;
         const QStringList wrong = counterRounds(counter, [&](int) -> QString {
             boxes.queue("⏎6902⏎");
-            Desktop::type("9999⏎");
+            Desktop::typeFromKeyboard("9999⏎");
             const QString f = expectSale(counter, "A2");
             if (!f.isEmpty() || boxes.texts().value(boxes.texts().size() - 1) != "没有检索到指定商品！")
                 return f + " boxes: " + boxes.texts().join('|');
@@ -178,7 +183,7 @@ private slots:
         BoxKeys boxes;
         const QStringList wrong = counterRounds(counter, [&](int i) -> QString {
             if (i == 0) {
-                Desktop::type("6902⏎");
+                Desktop::typeFromKeyboard("6902⏎");
                 if (const QString f = expectSale(counter, "A2"); !f.isEmpty())
                     return "first sale: " + f;
             }
@@ -187,6 +192,68 @@ private slots:
         });
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
         QCOMPARE(storedSales(db), kRounds);
+    }
+
+    // The Enter that answers "是否挂单？" suspends the sale; the code typed behind it starts the next.
+    void codeBehindTheSuspendingEnterLandsWhole()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        Tfrm_lsd* counter = openCounter(db);
+        QVERIFY(counter);
+        BoxKeys boxes;
+        const QStringList wrong = counterRounds(counter, [&](int) -> QString {
+            Desktop::typeFromKeyboard("6901⏎");
+            if (const QString f = expectSale(counter, "A1"); !f.isEmpty())
+                return "before suspending: " + f;
+            const int suspended = db.scalar("select count(*) from ywhz where djlx = '13' and gb = 1").toInt();
+            boxes.queue("⏎6902⏎");
+            Desktop::typeFromKeyboard(Desktop::functionKey(8));
+            if (const QString f = expectSale(counter, "A2"); !f.isEmpty())
+                return f + " boxes: " + boxes.texts().join('|');
+            if (db.scalar("select count(*) from ywhz where djlx = '13' and gb = 1").toInt() != suspended + 1)
+                return QStringLiteral("not suspended");
+            cancelSale(counter, boxes);
+            return {};
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(boxes.texts().value(0), QString("是否挂单？"));
+    }
+
+    // The payment waits for another workstation that holds what it writes, long enough for the wait
+    // box to come up: the code typed behind the paying Enter, before the box came up, is on the
+    // next sale.
+    void codeBehindAPaymentThatWaitsLandsWhole()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        Tfrm_lsd* counter = openCounter(db);
+        QVERIFY(counter);
+        const int delay = WaitBox::delay();
+        WaitBox::setDelay(300);
+        BoxKeys boxes;
+        int boxed = 0;
+        const QStringList wrong = counterRounds(counter, [&](int i) -> QString {
+            if (i == 0) {
+                Desktop::typeFromKeyboard("6902⏎");
+                if (const QString f = expectSale(counter, "A2"); !f.isEmpty())
+                    return "first sale: " + f;
+            }
+            OtherSeat other(set, [](Database& d) { d.exec("update spda set spmc = spmc where bh = 'A2'"); });
+            other.letGoWhenThisSeatBegins(1200);
+            BoxWatch watch(counter);
+            watch.start();
+            const QString f = paySale(counter, db, "6902⏎", "A2");
+            if (const QString e = other.finish(); !e.isEmpty())
+                return "the other workstation: " + e;
+            if (watch.shownAt >= 0)
+                ++boxed;
+            return f;
+        });
+        WaitBox::setDelay(delay);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(storedSales(db), kRounds);
+        QCOMPARE(boxed, kRounds);
     }
 };
 

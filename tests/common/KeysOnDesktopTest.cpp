@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "Tfrm_jcd.h"
 #include "WindowRegistry.h"
 
 #include <QTimer>
@@ -102,46 +103,56 @@ private slots:
                 w->ToolButton3Click();
             }
         }
+        // Round after round, the refused figure and the next one (of two digits, 10 to 16 of the 17
+        // in stock) typed by the keyboard, the second right behind the Enter that answers the box.
         BoxKeys boxes;
-        boxes.queue("⏎4⏎");
-        QVariant quantity;
-        QVariant price;
+        QStringList wrong;
+        const int rounds = Desktop::bursts(3);
         inWindow(w, [&] {
-            GridCells::click(w->DBGridEh1, 0, "sl");
-            Desktop::type("999⏎");
-            QTest::qWaitFor([&] { return lineValue(w, 0, "sl").toInt() == 4; }, 5000);
-            QTest::qWait(200);
-            quantity = lineValue(w, 0, "sl");
-            price = lineValue(w, 0, "dj");
+            for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
+                const int figure = 10 + i % 7;
+                boxes.queue("⏎" + QString::number(figure) + "⏎");
+                GridCells::click(w->DBGridEh1, 0, "sl");
+                Desktop::typeFromKeyboard("999⏎");
+                QTest::qWaitFor([&] { return lineValue(w, 0, "sl").toInt() == figure; }, 5000);
+                Desktop::keyboardDone();
+                QTest::qWait(100);
+                if (lineValue(w, 0, "sl").toInt() != figure || lineValue(w, 0, "dj").toDouble() != 5.0
+                    || boxes.texts().size() != i + 1)
+                    wrong << QStringLiteral("round %1: %2 typed, 数量 %3 单价 %4, boxes %5")
+                                 .arg(i)
+                                 .arg(figure)
+                                 .arg(lineValue(w, 0, "sl").toString(), lineValue(w, 0, "dj").toString())
+                                 .arg(boxes.texts().size());
+            }
         });
-        QCOMPARE(boxes.texts(), QStringList{"库存不足，不能出库 ！"});
-        QCOMPARE(quantity.toInt(), 4);
-        QCOMPARE(price.toDouble(), 5.0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(boxes.texts().value(0), QString("库存不足，不能出库 ！"));
     }
 
     // An amount with a seventh decimal is refused as typed; the keys typed at once behind the
     // Enter that answers the box go into the amount again, whether the clerk left the cell by Tab
-    // or by Enter. On a goods line the price takes them as well.
+    // or by Enter. On a goods line the price takes them as well, on a new document and on a stored
+    // one in 修改.
     void keysAfterSeventhDecimalLandInTheCell_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("leave");  // the key that leaves the cell
-        QTest::addColumn<QString>("typed");  // typed behind the box's Enter
-        QTest::addColumn<double>("stored");  // what the cell holds then
-        QTest::newRow("其他收入单 Tab") << "Tfrm_qtsrd" << "je" << "⇥" << "5⏎" << 5.0;
-        QTest::newRow("其他收入单 Enter") << "Tfrm_qtsrd" << "je" << "⏎" << "5⏎" << 5.0;
-        QTest::newRow("其他支出单 Tab") << "Tfrm_qtzcd" << "je" << "⇥" << "5⏎" << 5.0;
-        QTest::newRow("其他支出单 Enter") << "Tfrm_qtzcd" << "je" << "⏎" << "5⏎" << 5.0;
-        QTest::newRow("销售出库单 单价") << "Tfrm_xsd" << "dj" << "⏎" << "60.5⏎" << 60.5;
+        QTest::addColumn<bool>("stored");    // a stored document in 修改, else a new one
+        QTest::newRow("其他收入单 Tab") << "Tfrm_qtsrd" << "je" << "⇥" << false;
+        QTest::newRow("其他收入单 Enter") << "Tfrm_qtsrd" << "je" << "⏎" << false;
+        QTest::newRow("其他支出单 Tab") << "Tfrm_qtzcd" << "je" << "⇥" << false;
+        QTest::newRow("其他支出单 Enter") << "Tfrm_qtzcd" << "je" << "⏎" << false;
+        QTest::newRow("销售出库单 单价") << "Tfrm_xsd" << "dj" << "⏎" << false;
+        QTest::newRow("销售出库单 修改 单价") << "Tfrm_xsd" << "dj" << "⏎" << true;
     }
     void keysAfterSeventhDecimalLandInTheCell()
     {
         QFETCH(QString, window);
         QFETCH(QString, field);
         QFETCH(QString, leave);
-        QFETCH(QString, typed);
-        QFETCH(double, stored);
+        QFETCH(bool, stored);
         TestAccountSet set;
         Database& db = set.db();
         addGoods(db);
@@ -169,20 +180,73 @@ private slots:
                 w->lineCellEdited("sl", "2");
                 w->lineCellEdited("dj", "5");
             }
-            QCOMPARE(entering.texts(), QStringList());
+            if (stored) {
+                w->ToolButton4Click();
+                w->ToolButton3Click();
+            }
+            QCOMPARE(entering.texts(), QStringList(stored ? QStringList{"存盘完成！"} : QStringList()));
         }
+        // Round after round a figure of its own ("70.5"), typed by the keyboard right behind the
+        // Enter that answers the box.
         BoxKeys boxes;
-        boxes.queue("⏎" + typed);
-        QVariant value;
+        QStringList wrong;
+        const int rounds = Desktop::bursts(3);
         inWindow(w, [&] {
-            GridCells::click(w->DBGridEh1, 0, field);
-            Desktop::type("1.1234567" + leave);
-            QTest::qWaitFor([&] { return lineValue(w, 0, field).toDouble() == stored; }, 5000);
-            QTest::qWait(200);
-            value = lineValue(w, 0, field);
+            for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
+                const QString figure = QString::number(10 + i % 90) + ".5";
+                boxes.queue("⏎" + figure + "⏎");
+                GridCells::click(w->DBGridEh1, 0, field);
+                Desktop::typeFromKeyboard("1.1234567" + leave);
+                QTest::qWaitFor([&] { return lineValue(w, 0, field).toDouble() == figure.toDouble(); }, 5000);
+                Desktop::keyboardDone();
+                QTest::qWait(100);
+                if (lineValue(w, 0, field).toDouble() != figure.toDouble() || boxes.texts().size() != i + 1)
+                    wrong << QStringLiteral("round %1: %2 typed, the cell holds %3, boxes %4")
+                                 .arg(i)
+                                 .arg(figure, lineValue(w, 0, field).toString())
+                                 .arg(boxes.texts().size());
+            }
         });
-        QCOMPARE(boxes.texts(), QStringList{"'1.1234567'的小数位数不能超过6位！"});
-        QCOMPARE(value.toDouble(), stored);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(boxes.texts().value(0), QString("'1.1234567'的小数位数不能超过6位！"));
+    }
+
+    // The reception's 工时 cell refuses a seventh decimal; the hours typed right behind the Enter
+    // that answers the box go into the cell, round after round.
+    void hoursAfterSeventhDecimalLandInTheCell()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into wxhz (dh, djlx, rq, zt, wgrq, je, wlid, wldw, cph) values "
+                "('QX2026120001', '99', '2026-12-01', '待修', '2026-12-05', 67.5, 'K01', '顺达物流', '沪A12345')");
+        db.exec("insert into wxxmmx (dh, bh, mc, xz, gs, dj, je) values ('QX2026120001', 'XM01', '更换机油', '维修', 1.5, 45, 67.5)");
+        LoadSystemSettings();
+        auto* w = WindowRegistry::instance<Tfrm_jcd>();
+        w->openOrder("QX2026120001");
+        w->ToolButton3Click();  // 修改
+        Grid* labour = w->lineSetGrid(1);
+        BoxKeys boxes;
+        QStringList wrong;
+        const int rounds = Desktop::bursts(3);
+        const auto hours = [labour] { return labour->dataSet()->valueAt(0, labour->dataSet()->fieldIndex("gs")); };
+        inWindow(w, [&] {
+            for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
+                const QString figure = QString::number(2 + i % 8) + ".5";
+                boxes.queue("⏎" + figure + "⏎");
+                GridCells::click(labour, 0, "gs");
+                Desktop::typeFromKeyboard("1.1234567⏎");
+                QTest::qWaitFor([&] { return hours().toDouble() == figure.toDouble(); }, 5000);
+                Desktop::keyboardDone();
+                QTest::qWait(100);
+                if (hours().toDouble() != figure.toDouble() || boxes.texts().size() != i + 1)
+                    wrong << QStringLiteral("round %1: %2 typed, 工时 %3, boxes %4")
+                                 .arg(i)
+                                 .arg(figure, hours().toString())
+                                 .arg(boxes.texts().size());
+            }
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(boxes.texts().value(0), QString("'1.1234567'的小数位数不能超过6位！"));
     }
 
     // "y" and Enter typed together on a list's delete question: the document is deleted, and the

@@ -112,6 +112,45 @@ private slots:
         QCOMPARE(db.scalar("select count(*) from clda").toInt(), 1);
     }
 
+    // Round after round 保存 pressed by Enter is refused ("里程不能为空！"); what the keyboard types
+    // right behind the Enter that answers it goes into 备注, where the clerk was typing.
+    void keysAfterEmptyMileageRefusalLandInTheField()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addOwners(db);
+        BoxKeys boxes;
+        auto* list = WindowRegistry::instance<Tfrm_clda>();
+        QStringList wrong;
+        const int rounds = Desktop::bursts(3);
+        Desktop::WhenActive editing("Tfrm_clzl", [&](QWidget* w) {
+            auto* e = static_cast<Tfrm_clzl*>(w);
+            e->codeEdit->setText("C2");
+            e->nameEdit->setText("A2");
+            e->lcEdit->clear();
+            for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
+                const QString word = QStringLiteral("r%1").arg(i);
+                e->remarkEdit->clear();
+                e->remarkEdit->setFocus();
+                boxes.queue("⏎" + word);
+                // Enter from 备注 to 保存, and Enter on 保存.
+                Desktop::typeFromKeyboard("⏎⏎");
+                QTest::qWaitFor([&] { return e->remarkEdit->text() == word; }, 5000);
+                Desktop::keyboardDone();
+                QTest::qWait(100);
+                if (e->remarkEdit->text() != word || boxes.texts().size() != i + 1 || !e->isVisible())
+                    wrong << QStringLiteral("round %1: 备注 \"%2\", boxes %3").arg(i).arg(e->remarkEdit->text()).arg(boxes.texts().size());
+            }
+            e->done(0);
+        });
+        inList(list, [&] {
+            list->ToolButton1Click();  // 新增
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(boxes.texts().value(0), QString("里程不能为空！"));
+        QCOMPARE(db.scalar("select count(*) from clda").toInt(), 1);
+    }
+
     void letterAndEnterOnCloseQuestionCloseTheEditorAlone()
     {
         TestAccountSet set;

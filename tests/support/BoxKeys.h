@@ -6,9 +6,9 @@
 
 // The program's message boxes shown as the clerk sees them while it lives: real boxes, each in its
 // own event loop, answered by keys typed into them as the window system hands them over. The keys
-// of a box are all typed the moment it comes up (on a desktop, the moment it has the keyboard, at
-// the X server), with no pause between them; a box given no keys is answered by Enter. The texts
-// of the boxes shown are kept.
+// of a box are all typed the moment it comes up: on a desktop by the test's keyboard, a process of
+// its own, at the X server with 0 to 30 ms between keys while the program goes on; offscreen
+// queued at once. A box given no keys is answered by Enter. The texts of the boxes shown are kept.
 class BoxKeys : public QObject {
 public:
     BoxKeys();

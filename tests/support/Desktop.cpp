@@ -1,8 +1,11 @@
 #include "Desktop.h"
 
+#include "KeySyms.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -106,23 +109,6 @@ Display* keyboard()
     return d;
 }
 
-KeySym keysymOf(QChar c)
-{
-    switch (c.unicode()) {
-    case u'⏎': return XK_Return;
-    case u'⇥': return XK_Tab;
-    case u'↓': return XK_Down;
-    case u'↑': return XK_Up;
-    case u'⎋': return XK_Escape;
-    case u'⌫': return XK_BackSpace;
-    case u'＋': return XK_KP_Add;
-    default:
-        if (c.unicode() >= 0xF701 && c.unicode() <= 0xF70C)
-            return XK_F1 + (c.unicode() - 0xF701);
-        // Latin-1 characters are their own key symbols.
-        return c.unicode() >= 0x20 && c.unicode() < 0x7f ? KeySym(c.unicode()) : NoSymbol;
-    }
-}
 } // namespace
 
 namespace Desktop {
@@ -196,7 +182,7 @@ void type(const QString& keys)
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
     KeyCode last = 0;
     for (const QChar c : keys) {
-        const KeySym sym = keysymOf(c);
+        const KeySym sym = keysymOf(c) ? KeySym(keysymOf(c)) : NoSymbol;
         const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
         if (!code) {
             std::fprintf(stderr, "Desktop: no key for U+%04X\n", unsigned(c.unicode()));
@@ -219,6 +205,55 @@ void type(const QString& keys)
             XTestFakeKeyEvent(d, shift, False, CurrentTime);
     }
     XFlush(d);
+}
+
+namespace {
+struct Keyboard {
+    QProcess* process = nullptr;
+    int sent = 0;
+    int typed = 0;
+};
+
+Keyboard& keyboardProcess()
+{
+    static Keyboard k;
+    if (!k.process) {
+        k.process = new QProcess;
+        k.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // It ends when its input does, with the test program.
+        k.process->start(QStringLiteral(LC_TYPIST), QStringList());
+        if (!k.process->waitForStarted(10000))
+            qWarning("Desktop: the keyboard process did not start");
+        QObject::connect(k.process, &QProcess::readyReadStandardOutput, k.process, [] {
+            Keyboard& kb = keyboardProcess();
+            while (kb.process->canReadLine())
+                if (kb.process->readLine().trimmed() == "typed")
+                    ++kb.typed;
+        });
+    }
+    return k;
+}
+} // namespace
+
+void typeFromKeyboard(const QString& keys, int least, int most)
+{
+    Keyboard& k = keyboardProcess();
+    k.process->write(QByteArray::number(least) + ' ' + QByteArray::number(most) + ' ' + keys.toUtf8() + '\n');
+    k.process->waitForBytesWritten(1000);
+    ++k.sent;
+}
+
+bool keyboardDone(int ms)
+{
+    Keyboard& k = keyboardProcess();
+    return QTest::qWaitFor([&k] { return k.typed >= k.sent; }, ms);
+}
+
+int bursts(int fallback)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("LANCHUAN_KEY_BURSTS", &ok);
+    return ok && n > 0 ? n : fallback;
 }
 
 WhenActive::WhenActive(const char* className, std::function<void(QWidget*)> act)

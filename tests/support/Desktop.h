@@ -29,6 +29,16 @@ bool running();
 void type(const QString& keys);
 QString functionKey(int n);
 
+// Types the keys from the test's keyboard, a process of its own, as a clerk's keyboard types them
+// while the program is at work: `least` to `most` milliseconds (drawn at random) between one key
+// and the next. Returns at once; the keys come while the program goes on.
+void typeFromKeyboard(const QString& keys, int least = 0, int most = 30);
+// Waits (the event loop running) until the keyboard has typed everything handed to it and the X
+// server has it; false when it has not within `ms`.
+bool keyboardDone(int ms = 10000);
+// How many bursts a test of keys typed at speed tries per case: LANCHUAN_KEY_BURSTS, else `fallback`.
+int bursts(int fallback);
+
 // Runs `act` once, the moment a window of the class named has the keyboard (as the clerk starts
 // typing into a window once it is there).
 class WhenActive : public QObject {
