@@ -93,7 +93,9 @@ private slots:
         };
         for (const bool fromList : {false, true}) {
             const char* how = fromList ? "deleted from the list" : "resumed and paid";
-            const auto row = [&](const char* what) { return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how, what))); };
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromUtf8(how) + ", " + QString::fromUtf8(what)));
+            };
             const auto done = [&](const char* names) { return fromList ? QString("gone") : QString::fromUtf8(names); };
             row("account renamed") << fromList << account << true << done("零售客户/门市库/现金(新) 机油");
             row("customer renamed") << fromList << customer << true << done("零售客户(新)/门市库/现金 机油");

@@ -100,7 +100,9 @@ private slots:
         for (const auto& h : holds) {
             // A drawn line keeps the order's quantity; a line in 修改 takes the typed 4.
             const QString typed = h.held == Held::RequisitionDrawn ? "2" : "4";
-            const auto row = [&](const char* what) { return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(h.name, what))); };
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromUtf8(h.name) + ", " + QString::fromUtf8(what)));
+            };
             row("goods renamed") << h.held << name << true << "机油(新)/5L//油品/" + typed;
             row("spec changed") << h.held << spec << true << "机油/4L//油品/" + typed;
             row("barcode given") << h.held << barcode << true << "机油/5L/6901/油品/" + typed;
