@@ -5,6 +5,7 @@
 #include "GlobalState.h"
 #include "Grid.h"
 #include "Messages.h"
+#include "Query.h"
 #include "Rights.h"
 #include "Tdm.h"
 
@@ -104,11 +105,8 @@ void Tfrm_qxfp::DBGridEh1CellClick()
     rows.open(QStringLiteral("select * from qxfp where xmid = :xmid"), {{"xmid", user}});
     QSet<QString> granted;
     m_shownUser = user;
-    m_shownVersions.clear();
-    const bool versioned = rows.hasField(Query::versionField());
+    keepShown(rows);
     for (rows.first(); !rows.eof(); rows.next()) {
-        m_shownVersions.insert(rows.value(QStringLiteral("rid")).toLongLong(),
-                               versioned ? rows.value(Query::versionField()).toLongLong() : 0);
         if (rows.field(QStringLiteral("xz")).asBoolean())
             granted.insert(rows.field(QStringLiteral("id")).asString().trimmed());
     }
@@ -145,8 +143,23 @@ void Tfrm_qxfp::BitBtn1Click()
             for (rows->first(); !rows->eof(); rows->next())
                 stored.insert(rows->value(QStringLiteral("rid")).toLongLong(),
                               versioned ? rows->value(Query::versionField()).toLongLong() : 0);
-            if (user != m_shownUser || stored != m_shownVersions)
+            if (user != m_shownUser || stored.size() != m_shownVersions.size())
                 throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("qxfp"));
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+                if (!m_shownVersions.contains(it.key()))
+                    throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("qxfp"));
+                if (m_shownVersions.value(it.key()) == it.value())
+                    continue;
+                // Moved only by a rename of the right it names: the row as the tree showed it.
+                const QVariantMap shown = m_shownRows.value(it.key());
+                if (!Query::storedMovedOnlyByCopies(db, QStringLiteral("qxfp"), QStringLiteral("rid"), it.key(),
+                                                    [&shown](const QString& column) -> std::optional<QVariant> {
+                                                        if (!shown.contains(column))
+                                                            return std::nullopt;
+                                                        return shown.value(column);
+                                                    }))
+                    throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("qxfp"));
+            }
             for (rows->first(); !rows->eof(); rows->next()) {
                 const QList<QTreeWidgetItem*> nodes = RzCheckTree1->nodesWithCode(rows->field(QStringLiteral("id")).asString().trimmed());
                 for (QTreeWidgetItem* node : nodes) {
@@ -173,14 +186,26 @@ void Tfrm_qxfp::BitBtn1Click()
         showStored(gone);
         return;
     }
-    // What is stored now is what the tree shows: the next save starts from these versions.
-    m_shownVersions.clear();
-    for (rows->first(); !rows->eof(); rows->next())
-        m_shownVersions.insert(rows->value(QStringLiteral("rid")).toLongLong(),
-                               rows->hasField(Query::versionField()) ? rows->value(Query::versionField()).toLongLong() : 0);
+    // What is stored now is what the tree shows: the next save starts from these rows.
+    keepShown(*rows);
     if (user == G.LoginUserId)
         ApplyUserRights(G.LoginUserId);
     Messages::box(QStringLiteral("提示"), QStringLiteral("保存成功！"));
+}
+
+void Tfrm_qxfp::keepShown(Query& rows)
+{
+    m_shownVersions.clear();
+    m_shownRows.clear();
+    const bool versioned = rows.hasField(Query::versionField());
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const qint64 rid = rows.value(QStringLiteral("rid")).toLongLong();
+        m_shownVersions.insert(rid, versioned ? rows.value(Query::versionField()).toLongLong() : 0);
+        QVariantMap values;
+        for (const QString& field : rows.fieldNames())
+            values.insert(field.toLower(), rows.value(field));
+        m_shownRows.insert(rid, values);
+    }
 }
 
 void Tfrm_qxfp::showStored(bool userGone)

@@ -2,8 +2,10 @@
 #include "Form.h"
 
 #include <QHash>
+#include <QVariantMap>
 
 class CheckTree;
+class Query;
 class Grid;
 class QPushButton;
 class QTreeWidgetItem;
@@ -37,8 +39,12 @@ private:
     // After a refused save: the operators and the current one's rights as stored now.
     void showStored(bool userGone);
 
-    // The operator whose rights the tree shows, and the versions of their rights rows as read
-    // then (by row id).
+    // Keeps the rights rows of `rows` (all of one operator's) as the tree shows them.
+    void keepShown(Query& rows);
+
+    // The operator whose rights the tree shows, and the versions and values of their rights rows
+    // as read then (by row id).
     QString m_shownUser;
     QHash<qint64, qint64> m_shownVersions;
+    QHash<qint64, QVariantMap> m_shownRows;
 };

@@ -507,21 +507,36 @@ void PosSession::writeOnce(bool suspended)
     if (m_stored) {
         // Claimed with the state it was resumed in: still suspended, as stored when it was resumed
         // (its version), with the same stored lines.
-        QVariantMap values{{"id", m_storedId}, {"gb", suspended ? 1 : 0}, {"je", amount}, {"k", kind()}};
-        for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
-            values.insert(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
-        QString asResumed;
-        if (m_storedVersion.isValid()) {
-            asResumed = QStringLiteral(" and %1 = :read").arg(Query::versionField());
-            values.insert(QStringLiteral("read"), m_storedVersion);
+        const auto claim = [&] {
+            QVariantMap values{{"id", m_storedId}, {"gb", suspended ? 1 : 0}, {"je", amount}, {"k", kind()}};
+            for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
+                values.insert(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
+            QString asResumed;
+            if (m_storedVersion.isValid()) {
+                asResumed = QStringLiteral(" and %1 = :read").arg(Query::versionField());
+                values.insert(QStringLiteral("read"), m_storedVersion);
+            }
+            return d.exec(QStringLiteral("update ywhz set gb = :gb, je = :je, wlid = :wlid, wldw = :wldw, "
+                                         "ckid = :ckid, ck = :ck, yhzhid = :yhzhid, yhzh = :yhzh, bz = :bz "
+                                         "where id = :id and djlx = :k and gb = 1")
+                              + asResumed,
+                          values)
+                == 1;
+        };
+        bool claimed = claim();
+        // Moved since only by what a master record's save carried onto it (its account or partner
+        // renamed): the sale as resumed, claimed over the stored version with the stored names.
+        if (!claimed && m_storedVersion.isValid()) {
+            const int row = m_header->row();
+            if (const auto stored = Query::storedMovedOnlyByCopies(d, QStringLiteral("ywhz"), QStringLiteral("id"),
+                                                                   m_storedId, m_header->readValues(row));
+                stored && m_header->takeStoredCopies(row, *stored)) {
+                m_storedVersion = stored->value(Query::versionField());
+                claimed = claim();
+            }
         }
-        const int claimed = d.exec(QStringLiteral("update ywhz set gb = :gb, je = :je, wlid = :wlid, wldw = :wldw, "
-                                                  "ckid = :ckid, ck = :ck, yhzhid = :yhzhid, yhzh = :yhzh, bz = :bz "
-                                                  "where id = :id and djlx = :k and gb = 1")
-                                       + asResumed,
-                                   values);
         // Another counter paid, deleted or changed it since: this counter no longer holds it.
-        if (claimed != 1) {
+        if (!claimed) {
             m_takenOver = true;
             throw DbError(stateChanged());
         }
@@ -569,14 +584,35 @@ void PosSession::writeOnce(bool suspended)
     t.commit();
 }
 
+namespace {
+// The prefix under which the suspended-sales list carries its sale's header columns.
+const QString kListedHeader = QStringLiteral("h_");
+} // namespace
+
 void PosSession::loadSuspended(Query* list)
 {
     // Returns suspended at the counter are offered again too, by their own kind.
     list->close();
-    // Each row carries the version of its sale as read, which a delete from the list names.
-    list->open(QStringLiteral("select a.rq, a.dh, a.djlx, b.bh, b.mc, b.je, a.rowver as hver from ywhz a left join ywmx b "
+    // Each row carries its sale's header as read (the version as hver, every column under h_),
+    // which a delete from the list names.
+    QStringList header;
+    for (const QString& column : list->database()->columnsOf(QStringLiteral("ywhz")))
+        header << QStringLiteral("a.%1 as %2%1").arg(column, kListedHeader);
+    list->open(QStringLiteral("select a.rq, a.dh, a.djlx, b.bh, b.mc, b.je, a.rowver as hver, %1 from ywhz a left join ywmx b "
                               "on b.dh = a.dh and b.djlx = a.djlx where a.djlx in ('13', '23') and a.gb = 1 "
-                              "order by a.rq, a.id, b.id"));
+                              "order by a.rq, a.id, b.id")
+                   .arg(header.join(QStringLiteral(", "))));
+}
+
+QVariantMap PosSession::listedHeader(const Query& list)
+{
+    QVariantMap header;
+    if (list.isEmpty())
+        return header;
+    for (const QString& field : list.fieldNames())
+        if (field.startsWith(kListedHeader))
+            header.insert(field.mid(kListedHeader.size()), list.value(field));
+    return header;
 }
 
 PosSession::Outcome PosSession::resume(const QString& number, const QString& kindCode)
@@ -602,7 +638,8 @@ PosSession::Outcome PosSession::resume(const QString& number, const QString& kin
     return Outcome::done();
 }
 
-void PosSession::deleteSuspended(Database& d, const QString& number, const QString& kindCode, const QVariant& read)
+void PosSession::deleteSuspended(Database& d, const QString& number, const QString& kindCode, const QVariant& read,
+                                 const QVariantMap& listed)
 {
     QVariantMap key{{"k", kindCode}, {"dh", number.trimmed()}};
     // Only the sale as it was read: another counter that resumed, changed and suspended it again
@@ -613,8 +650,25 @@ void PosSession::deleteSuspended(Database& d, const QString& number, const QStri
         key.insert(QStringLiteral("read"), read);
     }
     Transaction t(d);
-    if (d.exec(QStringLiteral("delete from ywhz where djlx = :k and dh = :dh and gb = 1") + asRead, key) == 0)
-        throw DbError(stateChanged());
+    const QString remove = QStringLiteral("delete from ywhz where djlx = :k and dh = :dh and gb = 1");
+    if (d.exec(remove + asRead, key) == 0) {
+        // Moved since only by what a master record's save carried onto it (its account or partner
+        // renamed): the sale as listed, deleted over the stored version.
+        const QVariant id = listed.value(QStringLiteral("id"));
+        const auto stored = asRead.isEmpty() || id.isNull()
+            ? std::nullopt
+            : Query::storedMovedOnlyByCopies(d, QStringLiteral("ywhz"), QStringLiteral("id"), id,
+                                             [&listed](const QString& column) -> std::optional<QVariant> {
+                                                 if (!listed.contains(column))
+                                                     return std::nullopt;
+                                                 return listed.value(column);
+                                             });
+        if (!stored)
+            throw DbError(stateChanged());
+        key.insert(QStringLiteral("read"), stored->value(Query::versionField()));
+        if (d.exec(remove + asRead, key) == 0)
+            throw DbError(stateChanged());
+    }
     key.remove(QStringLiteral("read"));
     d.exec(QStringLiteral("delete from ywmx where djlx = :k and dh = :dh"), key);
     t.commit();

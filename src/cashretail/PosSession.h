@@ -120,16 +120,19 @@ public:
     // and a new one started; true then. Otherwise nothing happens and false is returned.
     bool giveUpTakenOver();
 
-    // The suspended sales, one row per line: rq, dh, bh, mc, je (and djlx, and hver: the version
-    // of the sale as read).
+    // The suspended sales, one row per line: rq, dh, bh, mc, je (and djlx, hver: the version of
+    // the sale as read, and the sale's header as read, for listedHeader).
     static void loadSuspended(Query* list);
+    // The header of the sale on the list's current row as the list read it, by column name.
+    static QVariantMap listedHeader(const Query& list);
     // Resumes a suspended sale; false with the message when it is no longer suspended.
     Outcome resume(const QString& number, const QString& kind = QStringLiteral("13"));
     // Deletes a suspended sale (header and lines, one transaction). Throws DbError
     // (stateChanged() when it is no longer suspended, or, given the version `read` that a list read
-    // of it, when it was written since).
+    // of it, when it was written since: moved only by a rename of a record it names counts as
+    // read, given the header as listed, `listed`).
     static void deleteSuspended(Database& db, const QString& number, const QString& kind = QStringLiteral("13"),
-                                const QVariant& read = {});
+                                const QVariant& read = {}, const QVariantMap& listed = {});
 
 private:
     void openEmpty();

@@ -77,7 +77,8 @@ void Tfrm_gqd::DBGridEh1KeyDown(int key)
             != Messages::Answer::Yes)
             return;
         try {
-            PosSession::deleteSuspended(*dm->ADOConnection1, number, kind, rows->value(QStringLiteral("hver")));
+            PosSession::deleteSuspended(*dm->ADOConnection1, number, kind, rows->value(QStringLiteral("hver")),
+                                        PosSession::listedHeader(*rows));
         } catch (const DbError& e) {
             Messages::information(e.message());
         }

@@ -871,55 +871,84 @@ QStringList Query::copyColumns(const QString& table)
     return copyColumnsOfTables().value(table.toLower());
 }
 
-std::optional<QSqlRecord> Query::storedWithOtherCopies(const QString& table, const QString& key, const QVariant& keyValue,
-                                                       const QVector<QVariant>& original) const
+Query::ReadValue Query::readOf(const QVector<QVariant>& original) const
+{
+    return [this, original](const QString& column) -> std::optional<QVariant> {
+        const int c = fieldIndex(column);
+        // A column read twice (a join) is no value of the row's own.
+        if (c < 0 || c >= original.size() || m_fieldIndex.value(m_fields.at(c)) != c)
+            return std::nullopt;
+        return original.at(c);
+    };
+}
+
+Query::ReadValue Query::readValues(int row) const
+{
+    if (row < 0 || row >= m_values.rowCount())
+        return [](const QString&) -> std::optional<QVariant> { return std::nullopt; };
+    return readOf(originalRow(row));
+}
+
+bool Query::movedOnlyByCopies(const QString& table, const QSqlRecord& stored, const ReadValue& read)
 {
     const QStringList copies = copyColumns(table);
     if (copies.isEmpty())
-        return std::nullopt;
-    QSqlQuery q = m_db->run(QStringLiteral("SELECT * FROM %1 WHERE %2 = :key%3").arg(table, quoted(key), m_db->lockRows()),
-                            {{QStringLiteral("key"), keyValue}});
-    if (!q.next())
-        return std::nullopt;
-    const QSqlRecord stored = q.record();
-    q.finish();
+        return false;
     const QString version = versionField();
     bool copyMoved = false;
     for (int i = 0; i < stored.count(); ++i) {
         const QString name = stored.fieldName(i).toLower();
-        const int c = fieldIndex(name);
-        if (c < 0 || name == version || m_fieldIndex.value(m_fields.at(c)) != c || sameValue(original.at(c), stored.value(i)))
+        if (name == version)
+            continue;
+        const std::optional<QVariant> asRead = read(name);
+        if (!asRead || sameValue(*asRead, stored.value(i)))
             continue;
         if (!copies.contains(name))
-            return std::nullopt;
+            return false;
         copyMoved = true;
     }
-    if (!copyMoved)
+    return copyMoved;
+}
+
+std::optional<QSqlRecord> Query::storedMovedOnlyByCopies(Database& db, const QString& table, const QString& key,
+                                                         const QVariant& keyValue, const ReadValue& read)
+{
+    if (copyColumns(table).isEmpty())
+        return std::nullopt;
+    QSqlQuery q = db.run(QStringLiteral("SELECT * FROM %1 WHERE %2 = :key%3").arg(table, quoted(key), db.lockRows()),
+                         {{QStringLiteral("key"), keyValue}});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord stored = q.record();
+    q.finish();
+    if (!movedOnlyByCopies(table, stored, read))
         return std::nullopt;
     return stored;
+}
+
+std::optional<QSqlRecord> Query::storedWithOtherCopies(const QString& table, const QString& key, const QVariant& keyValue,
+                                                       const QVector<QVariant>& original) const
+{
+    return storedMovedOnlyByCopies(*m_db, table, key, keyValue, readOf(original));
 }
 
 bool Query::takeStoredCopies(int row, const QSqlRecord& stored)
 {
     if (row < 0 || row >= m_values.rowCount() || statusOf(row) == RowStatus::Inserted)
         return false;
-    const QStringList copies = copyColumns(tableName());
-    const QString version = versionField();
     QVector<QVariant> original = originalRow(row);
+    const ReadValue read = readOf(original);
+    // A version moved with no copy changed is a write of the row itself (a header's version also
+    // moves when only its lines were written): not taken.
+    if (!movedOnlyByCopies(tableName(), stored, read))
+        return false;
     QList<QPair<int, QVariant>> moved;
     for (int i = 0; i < stored.count(); ++i) {
         const QString name = stored.fieldName(i).toLower();
-        const int c = fieldIndex(name);
-        if (c < 0 || m_fieldIndex.value(m_fields.at(c)) != c || sameValue(original.at(c), stored.value(i)))
-            continue;
-        if (name != version && !copies.contains(name))
-            return false;
-        moved.append({c, stored.value(i)});
+        const std::optional<QVariant> asRead = read(name);
+        if (asRead && !sameValue(*asRead, stored.value(i)))
+            moved.append({fieldIndex(name), stored.value(i)});
     }
-    // A version moved with no copy changed is a write of the row itself (a header's version also
-    // moves when only its lines were written): not taken.
-    if (std::none_of(moved.cbegin(), moved.cend(), [&](const auto& m) { return m_fields.at(m.first) != version; }))
-        return false;
     for (const auto& [c, value] : std::as_const(moved)) {
         // A copy the user changed stays the user's; the others stand as stored.
         if (sameValue(m_values.value(row, c), original.at(c)))
@@ -934,8 +963,7 @@ bool Query::takeStoredCopies(int row, const QSqlRecord& stored)
             m_edits.originals[m_edits.original.at(row)] = original;
         }
     }
-    if (!moved.isEmpty())
-        emit rowChanged(row);
+    emit rowChanged(row);
     return true;
 }
 

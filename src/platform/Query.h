@@ -173,6 +173,23 @@ public:
     // takeStoredCopies) and writes it. Set once at start-up by the program's data layer.
     static void setCopyColumns(const QString& table, const QStringList& columns);
     static QStringList copyColumns(const QString& table);
+    // The value of a column of a row as it was read; nullopt for a column that was not read.
+    using ReadValue = std::function<std::optional<QVariant>(const QString& column)>;
+    // The one rule by which a write that finds a row's version moved tells a rename from a change:
+    // true when `stored` (a row of `table` as stored now) differs from the row as read (`read`)
+    // in copy columns of the table and its version and in no other column read, a copy among
+    // them. The row then counts as the row as read. False also when only the version moved (a
+    // write of the row itself) or nothing differs.
+    static bool movedOnlyByCopies(const QString& table, const QSqlRecord& stored, const ReadValue& read);
+    // Inside a write transaction: the row of `table` whose `key` is `keyValue`, read as stored
+    // and locked for the rest of the transaction, when movedOnlyByCopies holds for it; nullopt
+    // otherwise (also when the row is gone). Every write that compares a row's version by itself
+    // asks this when the version differs from the one it read, and goes on over the stored
+    // version (taking the stored copies) when it gets a row.
+    static std::optional<QSqlRecord> storedMovedOnlyByCopies(Database& db, const QString& table, const QString& key,
+                                                             const QVariant& keyValue, const ReadValue& read);
+    // The values of row `row` as read, for the two above.
+    ReadValue readValues(int row) const;
     // When row `row`, as stored now (`stored`, read by its key), differs from the row as read in
     // copy columns and its version and nothing else: takes the stored copies as read, and as the
     // row's values where the row holds them unchanged (a copy the user changed stays the user's),
@@ -240,6 +257,8 @@ private:
     void applyBatch(const QString& table, const QString& key, const QStringList& columns);
     // The stored row of `keyValue`, locked, when it differs from `original` only in copy columns
     // and its version (the version it holds is returned); nullopt otherwise (also when gone).
+    // The values of a row as read (`original`), by column name.
+    ReadValue readOf(const QVector<QVariant>& original) const;
     std::optional<QSqlRecord> storedWithOtherCopies(const QString& table, const QString& key, const QVariant& keyValue,
                                                     const QVector<QVariant>& original) const;
 

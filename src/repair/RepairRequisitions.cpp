@@ -79,21 +79,28 @@ QStringList linesOrders(Query& lines)
 }
 
 // Holds the stored line `id` while it is free or this requisition's own (stored under `storedNo`)
-// and, when `version` is given, still as it was read; throws the refusal of a changed document
-// otherwise (Gone when it is no longer stored).
-void requireLineOurs(Database& db, const QVariant& id, const QString& storedNo, const QVariant& version)
+// and, when `read` is given (the line's values as the window read them), still as it was read, or
+// moved since only by the copies a master record's save carried onto it (a rename); throws the
+// refusal of a changed document otherwise (Gone when it is no longer stored).
+void requireLineOurs(Database& db, const QVariant& id, const QString& storedNo, const Query::ReadValue& read = {})
 {
+    const QString table = QStringLiteral("ywmx");
     QSqlQuery q = db.run(QStringLiteral("select dh, djlx, rowver from ywmx where id = :id%1").arg(db.lockRows()),
                          {{"id", id}});
     if (!q.next())
-        throw DbError(DbError::Cause::Gone, QString(), {}, QStringLiteral("ywmx"));
+        throw DbError(DbError::Cause::Gone, QString(), {}, table);
     const QString dh = Query::valueToString(q.value(0)).trimmed();
     const QString djlx = Query::valueToString(q.value(1)).trimmed();
-    const bool asRead = !version.isValid() || version.isNull() || q.value(2).toLongLong() == version.toLongLong();
+    const qint64 stored = q.value(2).toLongLong();
     q.finish();
     const bool ours = dh.isEmpty() || (!storedNo.trimmed().isEmpty() && dh == storedNo.trimmed() && djlx == Requisition::kind());
-    if (!ours || !asRead)
-        throw DbError(DbError::Cause::Changed, QString(), {}, QStringLiteral("ywmx"));
+    if (!ours)
+        throw DbError(DbError::Cause::Changed, QString(), {}, table);
+    const std::optional<QVariant> version = read ? read(Query::versionField()) : std::nullopt;
+    if (!version || version->isNull() || stored == version->toLongLong())
+        return;
+    if (!Query::storedMovedOnlyByCopies(db, table, QStringLiteral("id"), id, read))
+        throw DbError(DbError::Cause::Changed, QString(), {}, table);
 }
 
 // Holds every stored line of `lines`, and every stored line the window removed from them, while it
@@ -102,14 +109,13 @@ void requireLineOurs(Database& db, const QVariant& id, const QString& storedNo, 
 void requireLinesOurs(Database& db, Query& lines, const QString& storedNo, const QList<QVariant>& removedLines)
 {
     const int id = lines.fieldIndex(QStringLiteral("id"));
-    const int version = lines.fieldIndex(Query::versionField());
     for (int r = 0; id >= 0 && r < lines.recordCount(); ++r) {
         if (lines.rowStatus(r) == Query::RowStatus::Inserted || lines.valueAt(r, id).isNull())
             continue;
-        requireLineOurs(db, lines.valueAt(r, id), storedNo, version >= 0 ? lines.valueAt(r, version) : QVariant());
+        requireLineOurs(db, lines.valueAt(r, id), storedNo, lines.readValues(r));
     }
     for (const QVariant& removed : removedLines)
-        requireLineOurs(db, removed, storedNo, QVariant());
+        requireLineOurs(db, removed, storedNo);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "GlobalState.h"
 #include "Messages.h"
 #include "Query.h"
+#include "StoredMasters.h"
 #include "SeatProcess.h"
 #include "Tdm.h"
 #include "TestRegistry.h"
@@ -81,7 +82,7 @@ int rightsBelow(Database& db, const QString& top)
     return db.scalar("select count(*) from qxmx where bm like :p", {{"p", top + "%"}}).toInt();
 }
 
-enum Other { WithdrawsRetail, DeletesOperator, WithdrawsRetailOfAnother, SavesUnchanged, RenamesOperator };
+enum Other { WithdrawsRetail, DeletesOperator, WithdrawsRetailOfAnother, SavesUnchanged, RenamesOperator, RenamesRight };
 
 void act(int other, SeatProcess& seat, Database& db)
 {
@@ -102,6 +103,15 @@ void act(int other, SeatProcess& seat, Database& db)
     case RenamesOperator:
         db.exec("update users set name = '张主管', password = 'x' where bm = '002'");
         break;
+    case RenamesRight: {
+        // The catalogue's name of a right, carried onto the rights rows that copy it.
+        const QVariant before = db.scalar("select qxmc from qxmx where bm = '0101'");
+        Transaction transaction(db);
+        db.exec("update qxmx set qxmc = '采购订单(新)' where bm = '0101'");
+        CascadeRename(db, "qxmx", "0101", "qxmc", before, QStringLiteral("采购订单(新)"));
+        transaction.commit();
+        break;
+    }
     }
 }
 } // namespace
@@ -176,6 +186,7 @@ private slots:
         QTest::newRow("other seat withdrew 零售管理 of another operator") << int(WithdrawsRetailOfAnother);
         QTest::newRow("other seat saved the same rights unchanged") << int(SavesUnchanged);
         QTest::newRow("other seat renamed the operator and set a password") << int(RenamesOperator);
+        QTest::newRow("other seat renamed a right the operator holds") << int(RenamesRight);
     }
     void otherChangesAccepted()
     {
@@ -203,6 +214,8 @@ private slots:
         QCOMPARE(granted(db, "003", "03"), other == WithdrawsRetailOfAnother ? 0 : rightsBelow(db, "03"));
         if (other == RenamesOperator)
             QCOMPARE(db.scalar("select name from users where bm = '002'").toString(), QString("张主管"));
+        if (other == RenamesRight)
+            QCOMPARE(db.scalar("select qxmx from qxfp where xmid = '002' and id = '0101'").toString(), QString("采购订单(新)"));
 
         // The next save starts from what this one stored.
         messages.clear();
