@@ -489,6 +489,8 @@ void PosSession::writeOnce(bool suspended)
             m_lines->setValue(QStringLiteral("bh"), m_lines->str(QStringLiteral("bh")).trimmed());
     }
     m_lines->post();
+    // The records the sale names first, then the sale's own rows: the one order of every write.
+    HoldNamedMasters({m_header, m_lines}, kind());
     const bool stockChecked = m_mode == Mode::Sale && !G.AllowNegativeStock;
     if (stockChecked) {
         // The goods of every line are locked exclusively before anything else of the sale, in the

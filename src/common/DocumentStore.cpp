@@ -36,7 +36,9 @@ DbError RelatedRecordRefusal(const QString& record, bool deleted, const QString&
     return DbError(DbError::Cause::RelatedChanged, text.arg(record.trimmed(), what));
 }
 
-void RequireStoredAsRead(Query& header)
+namespace {
+// RequireStoredAsRead once the records the write names are held.
+void lockStoredAsRead(Query& header)
 {
     const int row = header.row();
     if (!header.isActive() || row < 0 || header.rowStatus(row) == Query::RowStatus::Inserted)
@@ -58,6 +60,14 @@ void RequireStoredAsRead(Query& header)
     if (versioned && now.value(version).toLongLong() != header.originalValue(version).toLongLong()
         && !header.takeStoredCopies(row, now))
         throw DbError(DbError::Cause::Changed, QString(), {}, table);
+}
+} // namespace
+
+void RequireStoredAsRead(Query& header)
+{
+    // The records its rows name are held before the row itself, as every write holds them.
+    HoldNamedMasters({&header});
+    lockStoredAsRead(header);
 }
 
 void RemoveStoredRow(Query& records)
@@ -246,11 +256,13 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
     // A run that lost a deadlock or serialization failure to another workstation is run again.
     for (WriteRuns runs(*db);;) try {
         Transaction transaction(*db);
+        // The records the document names first, then the document: the one order of every write.
+        HoldNamedMasters(lines ? QList<Query*>{&header, lines} : QList<Query*>{&header}, kind);
         if (numbered && IsDocumentNumberTaken(previousNo, number, kind)) {
             Messages::information(kNumberTaken);
             return SaveOutcome::Refused;
         }
-        RequireStoredAsRead(header);
+        lockStoredAsRead(header);
         if (check && !check())
             return SaveOutcome::Refused;
         // Held locked since it was found as read: what changed its version since is this save's own
@@ -373,9 +385,14 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
     // A run that lost a deadlock or serialization failure to another workstation is run again.
     for (WriteRuns runs(*db);;) try {
         Transaction transaction(*db);
+        // The records the document names first, then the document: the one order of every write.
+        QList<Query*> named{&header};
+        for (const DocumentLineSet& set : sets)
+            named << set.lines;
+        HoldNamedMasters(named);
         // The document as it was read, held locked: another workstation's write or delete since
         // is refused before anything is asked of it.
-        RequireStoredAsRead(header);
+        lockStoredAsRead(header);
         if (check && !check())
             return false;
         // Held since it was found as read: what moved its version since is this save's own.

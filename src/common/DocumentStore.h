@@ -33,7 +33,8 @@ DbError RelatedRecordRefusal(const QString& record, bool deleted, const QString&
 // locked until the transaction ends, and refuses (DbError, cause Gone or Changed) when it is no
 // longer stored or was written since the dataset read it. A header not yet stored passes; so does
 // one whose version moved only by copies of another record (Query::copyColumns), which it then
-// takes as stored.
+// takes as stored. The records that the dataset's rows to be written name are held first
+// (HoldNamedMasters), as every write holds them before its own rows.
 void RequireStoredAsRead(Query& header);
 
 // Inside a write transaction: takes the current row of `records` out and writes the removal (only

@@ -5,6 +5,7 @@
 #include "Query.h"
 #include "Schema.h"
 #include "SchemaReferences.h"
+#include "Stock.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -151,6 +153,8 @@ public:
     virtual void set(int row, int column, const QVariant& value) = 0;
     // Whether the clerk typed the row's cell: a copy there is the clerk's value.
     virtual bool typed(int, int) const { return false; }
+    // The cell as the row was read (a row added: as it stands).
+    virtual QVariant readCell(int row, int column) const { return cell(row, column); }
 };
 
 // The rows of a dataset, by their state in its batch.
@@ -187,6 +191,11 @@ public:
     bool typed(int row, int column) const override
     {
         return m_rows.typedCell(row, column);
+    }
+    QVariant readCell(int row, int column) const override
+    {
+        return m_rows.rowStatus(row) == Query::RowStatus::Inserted ? m_rows.cell(row, column)
+                                                                    : m_rows.originalCell(row, column);
     }
     void set(int row, int column, const QVariant& value) override
     {
@@ -236,11 +245,44 @@ private:
     QStringList m_columns;
 };
 
-// A record as the check read it: the values its rows copy, and how many records hold its code.
+// The records of one code as the check read them: the values their rows copy (a code that
+// several records share, two regions of one code, has several), and each one's own key.
 struct StoredRecord {
-    QVariantMap values;
-    int holders = 0;
+    QList<QVariantMap> records;
+    QVariantList ids;
 };
+
+// The codes a write names, by record table: what its check will hold.
+struct NamedCodes {
+    QString key;
+    QString name;  // the column of the record that the rows copy first (its name)
+    QSet<QString> codes;
+};
+using NamedMasters = QHash<QString, NamedCodes>;
+
+// The record's own key where its code is not one (regions and income and expense items may share
+// a code): empty where the code is the key.
+QString ownKey(const QString& master, const QString& codeColumn)
+{
+    const schema::Table* t = schema::findTable(master);
+    return t && !t->key.isEmpty() && t->key != codeColumn ? t->key : QString();
+}
+
+// Records of codes that several records may share, by table, code and name, as this connection
+// read them last, before a write locked them: the record's own key. A rename that another
+// workstation committed while the write waited for the record leaves the name the row copied on
+// no record; the record that bore it is found again by this key.
+QHash<QString, QVariant>& sharedCodesRead()
+{
+    static QHash<QString, QVariant> read;
+    return read;
+}
+
+QString sharedCodeEntry(Database* db, const QString& master, const QString& code, const QString& name)
+{
+    return QStringLiteral("%1\x1f%2\x1f%3\x1f%4")
+        .arg(QString::number(quintptr(db)), master, code, name);
+}
 
 class MasterCheck
 {
@@ -278,10 +320,81 @@ public:
                 apply(*ref, r, stored);
     }
 
+    // The codes that the check of these references (one master table's) will hold, added to
+    // `named`.
+    // Where the goods are held exclusively (`everyLine`), the goods of every line are, as the
+    // stock check holds them: all in one order of codes.
+    void collect(const QList<const Reference*>& refs, NamedMasters& named, bool everyLine) const
+    {
+        for (const Reference* ref : refs) {
+            if (m_rows.column(ref->column) < 0)
+                continue;
+            const bool all = everyLine && ref->master == QLatin1String("spda");
+            for (int r = 0; r < m_rows.count(); ++r) {
+                if (all ? !ofRows(*ref, r) : !checked(*ref, r))
+                    continue;
+                const QString code = codeAt(*ref, r);
+                if (code.isEmpty())
+                    continue;
+                NamedCodes& codes = named[ref->master];
+                codes.key = ref->key;
+                if (codes.name.isEmpty() && !ref->copies.isEmpty())
+                    codes.name = ref->copies.front().source;
+                codes.codes.insert(code);
+            }
+        }
+    }
+
 private:
     QString codeAt(const Reference& ref, int row) const
     {
         return Query::valueToString(m_rows.cell(row, m_rows.column(ref.column))).trimmed();
+    }
+
+    // Of the records that share the row's code, the one the row names: by the name beside the
+    // code as the row holds it, or as it was read; failing that, the record that bore that name
+    // when this connection read it before the write locked it (renamed meanwhile). None when no
+    // record can be told so.
+    const QVariantMap* identify(const Reference& ref, int row, const StoredRecord& stored) const
+    {
+        const CopyColumn* name = nullptr;
+        for (const CopyColumn& c : ref.copies)
+            if (!c.compared && m_rows.column(c.column) >= 0) {
+                name = &c;
+                break;
+            }
+        if (!name)
+            return nullptr;
+        const int column = m_rows.column(name->column);
+        QStringList asRead;
+        for (const QVariant& v : {m_rows.cell(row, column), m_rows.readCell(row, column)}) {
+            const QString text = trimmedEnd(Query::valueToString(v)).trimmed();
+            if (!text.isEmpty() && !asRead.contains(text))
+                asRead << text;
+        }
+        for (const QString& text : std::as_const(asRead)) {
+            const QVariantMap* match = nullptr;
+            int matches = 0;
+            for (const QVariantMap& record : stored.records)
+                if (sameValue(record.value(name->source), text)) {
+                    match = &record;
+                    ++matches;
+                }
+            if (matches == 1)
+                return match;
+            if (matches > 1)
+                return nullptr;
+        }
+        const QString code = codeAt(ref, row);
+        for (const QString& text : std::as_const(asRead)) {
+            const QVariant id = sharedCodesRead().value(sharedCodeEntry(m_rows.database(), ref.master, code, text));
+            if (!id.isValid())
+                continue;
+            for (int i = 0; i < stored.ids.size(); ++i)
+                if (stored.ids.at(i) == id || stored.ids.at(i).toString() == id.toString())
+                    return &stored.records.at(i);
+        }
+        return nullptr;
     }
 
     QString text(int row, const char* column) const
@@ -301,8 +414,15 @@ private:
     // stored, or that the write leaves as stored, were checked when they were written.
     bool checked(const Reference& ref, int row) const
     {
-        if (m_rows.stands(row))
+        if (m_rows.stands(row) || !ofRows(ref, row))
             return false;
+        return m_rows.added(row) || m_rows.changed(row, m_rows.column(ref.column))
+            || (comparesAny(ref) && m_rows.written(row));
+    }
+
+    // Whether the row is one of those that name the record through the reference.
+    bool ofRows(const Reference& ref, int row) const
+    {
         switch (ref.rows) {
         case ReferenceRows::All:
             break;
@@ -318,8 +438,7 @@ private:
                 return false;
             break;
         }
-        return m_rows.added(row) || m_rows.changed(row, m_rows.column(ref.column))
-            || (comparesAny(ref) && m_rows.written(row));
+        return true;
     }
 
     // The master's rows of the codes, held until the transaction ends: on PostgreSQL locked shared,
@@ -330,6 +449,8 @@ private:
         Database* db = m_rows.database();
         codes.sort();
         const QString lock = db->dialect() == Dialect::PostgreSQL ? QStringLiteral(" for share") : QString();
+        const QString own = ownKey(ref.master, ref.key);
+        const QString name = ref.copies.isEmpty() ? QString() : ref.copies.front().source;
         constexpr int perStatement = 500;
         QHash<QString, StoredRecord> stored;
         for (int from = 0; from < codes.size(); from += perStatement) {
@@ -340,16 +461,25 @@ private:
                 params.insert(QStringLiteral("m%1").arg(i - from), codes.at(i));
             }
             // Table and column names come from the declaration, never from a user's text.
-            QSqlQuery q = db->run(QStringLiteral("select %1 from %2 where %3 in (%4) order by %3%5")
+            QSqlQuery q = db->run(QStringLiteral("select %1%6 from %2 where %3 in (%4) order by %3%5")
                                       .arg(columns.join(QStringLiteral(", ")), ref.master, ref.key,
-                                           names.join(QStringLiteral(", ")), lock),
+                                           names.join(QStringLiteral(", ")), lock,
+                                           own.isEmpty() ? QString() : QStringLiteral(", ") + own),
                                   params);
             while (q.next()) {
-                StoredRecord& record = stored[q.value(0).toString().trimmed()];
-                if (++record.holders > 1)
-                    continue;
+                const QString code = q.value(0).toString().trimmed();
+                StoredRecord& record = stored[code];
+                QVariantMap values;
                 for (int c = 1; c < columns.size(); ++c)
-                    record.values.insert(columns.at(c), q.value(c));
+                    values.insert(columns.at(c), q.value(c));
+                record.records << values;
+                if (!own.isEmpty()) {
+                    record.ids << q.value(columns.size());
+                    if (!name.isEmpty())
+                        sharedCodesRead().insert(
+                            sharedCodeEntry(db, ref.master, code, trimmedEnd(Query::valueToString(values.value(name))).trimmed()),
+                            q.value(columns.size()));
+                }
             }
             q.finish();
         }
@@ -364,17 +494,19 @@ private:
         const QString what = documentTable(m_rows.table()) ? QStringLiteral("单据") : QStringLiteral("记录");
         if (it == stored.constEnd())
             throw RelatedRecordRefusal(record, true, what);
-        // A code that several records share (two regions of one code) names none of them alone:
-        // the copies beside it are the ones the clerk chose.
-        if (it->holders > 1)
+        // A code that several records share (two regions of one code): the record the row names
+        // by code and name; one that cannot be found so keeps the copies the clerk chose.
+        const QVariantMap* found = it->records.size() == 1 ? &it->records.front() : identify(ref, row, *it);
+        if (!found)
             return;
+        const QVariantMap& values = *found;
         // What the clerk typed is the clerk's: neither compared nor written over.
         const bool codeStored = m_rows.added(row) || m_rows.changed(row, m_rows.column(ref.column));
         for (const CopyColumn& c : ref.copies) {
             const int column = m_rows.column(c.column);
             if (column < 0 || m_rows.typed(row, column))
                 continue;
-            const QVariant value = it->values.value(c.source);
+            const QVariant value = values.value(c.source);
             if (c.compared) {
                 if (!sameValue(m_rows.cell(row, column), value))
                     throw RelatedRecordRefusal(record, false, what);
@@ -392,14 +524,13 @@ private:
     QString m_kind;
 };
 
-// Every held reference of the table, grouped by master table, checked over the rows.
-void requireStored(RowSet& rows, const QString& tableName, const QString& kind)
+// The held references of the table, grouped by master table, in the order the first of each comes.
+QList<QList<const Reference*>> heldGroups(const QString& tableName)
 {
+    QList<QList<const Reference*>> groups;
     const auto table = referencesByTable().constFind(tableName);
     if (table == referencesByTable().constEnd())
-        return;
-    // The references grouped by master table, in the order the first of each comes.
-    QList<QList<const Reference*>> groups;
+        return groups;
     for (const Reference* ref : *table) {
         if (!ref->held)
             continue;
@@ -411,9 +542,74 @@ void requireStored(RowSet& rows, const QString& tableName, const QString& kind)
         else
             group->push_back(ref);
     }
+    return groups;
+}
+
+// Every held reference of the table, grouped by master table, checked over the rows.
+void requireStored(RowSet& rows, const QString& tableName, const QString& kind)
+{
     MasterCheck check(rows, kind);
-    for (const auto& group : std::as_const(groups))
+    for (const auto& group : heldGroups(tableName))
         check.run(group);
+}
+
+// The codes that the check of the rows will hold, added to `named`.
+void collectNamed(RowSet& rows, const QString& kind, NamedMasters& named)
+{
+    const MasterCheck check(rows, kind);
+    for (const auto& group : heldGroups(rows.table()))
+        check.collect(group, named, StockKinds::fullOut().contains(kind));
+}
+
+// Holds the records named, table by table in the one order in which writes lock rows (a record's
+// table before the tables whose rows name it), each table's in the order of their codes: on
+// PostgreSQL locked shared, or exclusively where the write locks them so later (the goods of a
+// document that takes them out of stock, held so by its stock check: a row is never held shared
+// first and exclusively later). Records of a code that several records may share are read first
+// as they stand, so that one renamed while this waits for it is still the one the row names.
+// On SQLite the write transaction already holds the whole set.
+void holdNamed(Database& db, const NamedMasters& named, const QString& kind)
+{
+    if (named.isEmpty() || db.dialect() != Dialect::PostgreSQL || !db.inTransaction())
+        return;
+    QStringList masters = named.keys();
+    std::sort(masters.begin(), masters.end(), [](const QString& a, const QString& b) {
+        const int ra = lockRanks().value(a, std::numeric_limits<int>::max());
+        const int rb = lockRanks().value(b, std::numeric_limits<int>::max());
+        return ra != rb ? ra < rb : a < b;
+    });
+    const bool issues = StockKinds::fullOut().contains(kind);
+    constexpr int perStatement = 500;
+    for (const QString& master : std::as_const(masters)) {
+        const NamedCodes& n = named.value(master);
+        QStringList codes(n.codes.cbegin(), n.codes.cend());
+        codes.sort();
+        const QString own = ownKey(master, n.key);
+        const QString lock = issues && master == QLatin1String("spda") ? db.lockRows() : QStringLiteral(" for share");
+        for (int from = 0; from < codes.size(); from += perStatement) {
+            QStringList names;
+            QVariantMap params;
+            for (int i = from; i < std::min(int(codes.size()), from + perStatement); ++i) {
+                names << QStringLiteral(":m%1").arg(i - from);
+                params.insert(QStringLiteral("m%1").arg(i - from), codes.at(i));
+            }
+            // Table and column names come from the declaration, never from a user's text.
+            if (!own.isEmpty() && !n.name.isEmpty()) {
+                QSqlQuery q = db.run(QStringLiteral("select %1, %2, %3 from %4 where %1 in (%5)")
+                                         .arg(n.key, n.name, own, master, names.join(QStringLiteral(", "))),
+                                     params);
+                while (q.next())
+                    sharedCodesRead().insert(sharedCodeEntry(&db, master, q.value(0).toString().trimmed(),
+                                                             trimmedEnd(Query::valueToString(q.value(1))).trimmed()),
+                                             q.value(2));
+                q.finish();
+            }
+            db.run(QStringLiteral("select %1 from %2 where %1 in (%3) order by %1%4")
+                       .arg(n.key, master, names.join(QStringLiteral(", ")), lock),
+                   params)
+                .finish();
+        }
+    }
 }
 
 // A change of a record that its copies follow: the record's code, and the values of a copied
@@ -538,6 +734,32 @@ void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>
         return;
     NewRows set(db, table, rows);
     requireStored(set, table, kind);
+}
+
+void HoldNamedMasters(const QList<Query*>& sets, const QString& kind)
+{
+    Database* db = nullptr;
+    NamedMasters named;
+    for (Query* rows : sets) {
+        if (!rows || !rows->isActive() || rows->isEmpty() || !rows->database())
+            continue;
+        db = rows->database();
+        DatasetRows set(*rows, {});
+        collectNamed(set, kind, named);
+    }
+    if (db)
+        holdNamed(*db, named, kind);
+}
+
+void HoldNamedMasters(Database& db, const QString& table, const QList<QVariantMap>& rows, const QString& kind)
+{
+    if (rows.isEmpty())
+        return;
+    QList<QVariantMap> copy = rows;
+    NewRows set(db, table, copy);
+    NamedMasters named;
+    collectNamed(set, kind, named);
+    holdNamed(db, named, kind);
 }
 
 void CascadeRename(Database& db, const QString& master, const QString& code, const QString& source,

@@ -21,8 +21,10 @@ class Query;
 // line's unit and pack units) is compared on every row written, and a difference refuses the save;
 // any other copy (a name beside its code, an open work order's copies of its vehicle) is taken as
 // stored where this save puts the code or the copy on the row (a row added, its code or the copy
-// changed), and where the code names one record only (two regions may share a code: the copy the
-// clerk chose then stays); a copy that stands as stored beside a code that stands stays, as an
+// changed), from the record the row names: where several records share the code (two regions
+// of one code), the one of the row's name, as the row holds it or as it was read (one renamed
+// while the save waited for it is found by the name it bore when the save first read it); one
+// that cannot be told keeps the copy the clerk chose; a copy that stands as stored beside a code that stands stays, as an
 // earlier save left it. A blank code passes.
 // Refuses with RelatedRecordRefusal naming the record ("商品 A1"); the refusal says 单据 for a
 // document's rows and 记录 for any other. `kind` is the document's kind where the lines do not
@@ -38,6 +40,20 @@ void RequireStoredMasters(Query& rows, const QString& kind = {}, const std::func
 // the insert binds them), each checked as a row added. A copy taken as stored is set in the row
 // when the row names the column.
 void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>& rows, const QString& kind = {});
+
+// Inside a write transaction, before the write locks or writes any row of its own (a document's
+// header and lines, a record's own row): holds the records that RequireStoredMasters will hold for
+// `sets` (their rows as they will be written), all at once in the one order in which writes lock
+// rows: record table by record table (a record's table before the tables whose rows name it), each
+// table's records in the order of their codes. So a save and a record's save carried onto its rows
+// (which locks the record, then the rows that copy it) never wait for each other: the save waits
+// for the record first, or the record's save for the save's rows. Held shared on PostgreSQL; the
+// goods of a document that takes goods out of stock (`kind`) exclusively, as its stock check holds
+// them. On SQLite the write transaction already holds the whole set: nothing is run.
+// The check itself still runs where the save writes (RequireStoredMasters) and finds them held.
+void HoldNamedMasters(const QList<Query*>& sets, const QString& kind = {});
+// The same for rows a save will insert by its own statements into `table`.
+void HoldNamedMasters(Database& db, const QString& table, const QList<QVariantMap>& rows, const QString& kind = {});
 
 // Carries a change of a record's column (`source` of table `master`, the record of code `code`)
 // onto the rows that copy it, as the declaration of references says: only onto copies that still

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Query.h"
 #include "RepairOrders.h"
+#include "StoredMasters.h"
 
 #include <QSqlQuery>
 
@@ -116,6 +117,9 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::functio
     // A run that lost a deadlock or serialization failure to another workstation is run again.
     for (WriteRuns runs(db);;) try {
         Transaction transaction(db);
+        // The workers, inspectors and departments the lines name are held before the order, as
+        // every write holds what it names before its own rows.
+        HoldNamedMasters({&lines});
         // Holds the order in the workshop for the rest of the transaction (a lock that writes
         // nothing: the order's version moves only with the amount re-totalled below).
         QSqlQuery order = db.run(QStringLiteral("SELECT zt FROM wxhz WHERE dh = :dh%1").arg(db.lockRows()),

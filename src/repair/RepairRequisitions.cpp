@@ -176,6 +176,9 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
     // A run that lost a deadlock or serialization failure to another workstation is run again.
     for (WriteRuns runs(*db);;) try {
         Transaction transaction(*db);
+        // The goods and records it names first (the goods exclusively, as its stock check holds
+        // them), then the requisition: the one order of every write.
+        HoldNamedMasters({&header, &lines}, Requisition::kind());
         // The requisition as it was read (every save that writes raises its version), held locked.
         RequireStoredAsRead(header);
         QStringList orders = RequisitionOrders(*db, previousNo);

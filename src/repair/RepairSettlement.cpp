@@ -9,6 +9,7 @@
 #include "NumberFormat.h"
 #include "NumberInput.h"
 #include "RepairOrders.h"
+#include "StoredMasters.h"
 
 #include <QSqlQuery>
 #include <QtMath>
@@ -124,6 +125,18 @@ bool SettleRepairOrder(Database& db, const QString& number, const QString& accou
         }
 
         Transaction transaction(db);
+        // What the receipt will name (the order's customer and clerk, the account, the maker) is
+        // held before the order, as every write holds what it names before its own rows.
+        {
+            QSqlQuery named = db.run(QStringLiteral("SELECT wlid, jbrid FROM wxhz WHERE dh = :dh"), order);
+            QVariantMap receipt{{QStringLiteral("yhzhid"), accountCode.toString()}, {QStringLiteral("zdrid"), G.LoginUserId}};
+            if (named.next()) {
+                receipt.insert(QStringLiteral("wlid"), named.value(0).toString());
+                receipt.insert(QStringLiteral("jbrid"), named.value(1).toString());
+            }
+            named.finish();
+            HoldNamedMasters(db, QStringLiteral("ywhz"), {receipt}, QLatin1String(kReceiptKind));
+        }
         // The order is held as the window showed it: the receipt is written to its customer, and
         // one deleted or given another vehicle or customer since is not settled from here.
         RequireRepairOrderAsRead(db, shown);
