@@ -155,6 +155,9 @@ public:
     virtual bool typed(int, int) const { return false; }
     // The cell as the row was read (a row added: as it stands).
     virtual QVariant readCell(int row, int column) const { return cell(row, column); }
+    // The rows the write deletes, as they were read: how many, and a cell of one.
+    virtual int removedCount() const { return 0; }
+    virtual QVariant removedCell(int, int) const { return {}; }
 };
 
 // The rows of a dataset, by their state in its batch.
@@ -197,6 +200,8 @@ public:
         return m_rows.rowStatus(row) == Query::RowStatus::Inserted ? m_rows.cell(row, column)
                                                                     : m_rows.originalCell(row, column);
     }
+    int removedCount() const override { return m_rows.removedCount(); }
+    QVariant removedCell(int removed, int column) const override { return m_rows.removedCell(removed, column); }
     void set(int row, int column, const QVariant& value) override
     {
         const int current = m_rows.row();
@@ -320,28 +325,36 @@ public:
                 apply(*ref, r, stored);
     }
 
-    // The codes that the check of these references (one master table's) will hold, added to
-    // `named`.
-    // Where the goods are held exclusively (`everyLine`), the goods of every line are, as the
-    // stock check holds them: all in one order of codes.
-    void collect(const QList<const Reference*>& refs, NamedMasters& named, bool everyLine) const
+    // The codes of these references (one master table's) that the write's rows name, added to
+    // `named`: those of every row as it stands and as it was read, and of every row it deletes.
+    // A rename of any of them carries onto rows this write locks (its own, or its document's
+    // header); held before them, the rename waits for the write or the write for the rename,
+    // never each for the other.
+    void collect(const QList<const Reference*>& refs, NamedMasters& named) const
     {
         for (const Reference* ref : refs) {
-            if (m_rows.column(ref->column) < 0)
+            const int column = m_rows.column(ref->column);
+            if (column < 0)
                 continue;
-            const bool all = everyLine && ref->master == QLatin1String("spda");
+            NamedCodes& codes = named[ref->master];
+            codes.key = ref->key;
+            if (codes.name.isEmpty() && !ref->copies.isEmpty())
+                codes.name = ref->copies.front().source;
+            const auto add = [&codes](const QVariant& value) {
+                const QString code = Query::valueToString(value).trimmed();
+                if (!code.isEmpty())
+                    codes.codes.insert(code);
+            };
             for (int r = 0; r < m_rows.count(); ++r) {
-                if (all ? !ofRows(*ref, r) : !checked(*ref, r))
+                if (!ofRows(*ref, r))
                     continue;
-                const QString code = codeAt(*ref, r);
-                if (code.isEmpty())
-                    continue;
-                NamedCodes& codes = named[ref->master];
-                codes.key = ref->key;
-                if (codes.name.isEmpty() && !ref->copies.isEmpty())
-                    codes.name = ref->copies.front().source;
-                codes.codes.insert(code);
+                add(m_rows.cell(r, column));
+                add(m_rows.readCell(r, column));
             }
+            for (int r = 0; r < m_rows.removedCount(); ++r)
+                add(m_rows.removedCell(r, column));
+            if (codes.codes.isEmpty())
+                named.remove(ref->master);
         }
     }
 
@@ -558,7 +571,7 @@ void collectNamed(RowSet& rows, const QString& kind, NamedMasters& named)
 {
     const MasterCheck check(rows, kind);
     for (const auto& group : heldGroups(rows.table()))
-        check.collect(group, named, StockKinds::fullOut().contains(kind));
+        check.collect(group, named);
 }
 
 // Holds the records named, table by table in the one order in which writes lock rows (a record's
@@ -760,6 +773,24 @@ void HoldNamedMasters(Database& db, const QString& table, const QList<QVariantMa
     NamedMasters named;
     collectNamed(set, kind, named);
     holdNamed(db, named, kind);
+}
+
+void NoteRecordsShown(const Query& list, const QString& codeField, const QString& nameField)
+{
+    Database* db = list.database();
+    const QString master = list.tableName().toLower();
+    const QString own = ownKey(master, codeField);
+    if (!db || !list.isActive() || own.isEmpty())
+        return;
+    const int code = list.fieldIndex(codeField);
+    const int name = list.fieldIndex(nameField);
+    const int id = list.fieldIndex(own);
+    if (code < 0 || name < 0 || id < 0)
+        return;
+    for (int r = 0; r < list.recordCount(); ++r)
+        sharedCodesRead().insert(sharedCodeEntry(db, master, Query::valueToString(list.valueAt(r, code)).trimmed(),
+                                                 trimmedEnd(Query::valueToString(list.valueAt(r, name))).trimmed()),
+                                 list.valueAt(r, id));
 }
 
 void CascadeRename(Database& db, const QString& master, const QString& code, const QString& source,

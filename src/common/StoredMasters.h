@@ -55,6 +55,12 @@ void HoldNamedMasters(const QList<Query*>& sets, const QString& kind = {});
 // The same for rows a save will insert by its own statements into `table`.
 void HoldNamedMasters(Database& db, const QString& table, const QList<QVariantMap>& rows, const QString& kind = {});
 
+// A list of records that the clerk picks from (`list`, read from a record table whose code
+// several records may share: regions), as the list shows them: a row that names one of them by
+// code and name takes its copies from that record at its save, also where another workstation
+// renamed it since the list was read.
+void NoteRecordsShown(const Query& list, const QString& codeField, const QString& nameField);
+
 // Carries a change of a record's column (`source` of table `master`, the record of code `code`)
 // onto the rows that copy it, as the declaration of references says: only onto copies that still
 // read `before`, so that a copy the clerk typed stays. Every batch write of a record carries, in its

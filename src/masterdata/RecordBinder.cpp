@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 #include "NumberInput.h"
 #include "Query.h"
+#include "StoredMasters.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ void RecordBinder::fillLookup(QComboBox* box, Query* list, const QString& codeFi
         const QString name = Query::valueToString(list->valueAt(r, list->fieldIndex(nameField)));
         box->addItem(name, code);
     }
+    NoteRecordsShown(*list, codeField, nameField);
 }
 
 QString RecordBinder::lookupCode(const QComboBox* box)

@@ -426,6 +426,13 @@ QVariant Query::originalCell(int row, int column) const
     return statusOf(row) == RowStatus::Inserted ? QVariant() : m_values.value(row, column);
 }
 
+QVariant Query::removedCell(int removed, int column) const
+{
+    if (removed < 0 || removed >= m_deleted.size() || column < 0 || column >= m_deleted.at(removed).original.size())
+        return {};
+    return m_deleted.at(removed).original.at(column);
+}
+
 QVector<QVariant> Query::originalRow(int row) const
 {
     const int kept = m_edits.original.at(row);

@@ -118,6 +118,10 @@ public:
     void setTypedValue(const QString& name, const QVariant& value);
     bool typedCell(int row, int column) const;
     RowStatus rowStatus(int row) const;
+    // The rows taken out since the batch was last written, which the next batch deletes: how many,
+    // and a cell of one as it was read.
+    int removedCount() const { return int(m_deleted.size()); }
+    QVariant removedCell(int removed, int column) const;
 
     // Batch editing in memory.
     void append();
@@ -255,10 +259,10 @@ private:
     void removeStatus(int row);
     void writeBatch();  // updateBatch's one run, in a transaction of its own or the caller's
     void applyBatch(const QString& table, const QString& key, const QStringList& columns);
-    // The stored row of `keyValue`, locked, when it differs from `original` only in copy columns
-    // and its version (the version it holds is returned); nullopt otherwise (also when gone).
     // The values of a row as read (`original`), by column name.
     ReadValue readOf(const QVector<QVariant>& original) const;
+    // The stored row of `keyValue`, locked, when it differs from `original` only in copy columns
+    // and its version (the version it holds is returned); nullopt otherwise (also when gone).
     std::optional<QSqlRecord> storedWithOtherCopies(const QString& table, const QString& key, const QVariant& keyValue,
                                                     const QVector<QVariant>& original) const;
 

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DocumentStore.h"
 #include "OtherSeat.h"
+#include "StoredMasters.h"
 #include "Query.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -61,20 +62,19 @@ private slots:
         TestAccountSet set;
         Database& db = set.db();
         addRegions(db);
+        // The partner editor's list of regions, as the clerk picks 无锡 from it.
+        Query regions(&db);
+        regions.open("select * from dxfl where bm not in (select sjbm from dxfl)");
+        NoteRecordsShown(regions, "bm", "flmc");
         {
-            // Another workstation renames 无锡 and commits once this save has begun.
+            // Another workstation renames 无锡 and commits once this save has begun (on SQLite,
+            // whose write transaction waits for it, before this save reads anything).
             OtherSeat other(set, [](Database& o) {
                 o.exec("update dxfl set flmc = '无锡市' where bm = '0201' and flmc = '无锡'");
             });
             other.letGoWhenThisSeatBegins(200);
             addPartner(db, "K2", "无锡");
             QCOMPARE(other.finish(), QString());
-        }
-        if (!TestAccountSet::onPostgres()) {
-            // SQLite's write transaction waits for the rename's commit before it reads anything:
-            // the name the partner was given is then no region's, and the partner keeps it.
-            QCOMPARE(db.scalar("select dxfl from wldw where bh = 'K2'").toString(), QStringLiteral("无锡"));
-            return;
         }
         QCOMPARE(db.scalar("select dxfl from wldw where bh = 'K2'").toString(), QStringLiteral("无锡市"));
         addPartner(db, "K1", "苏州");

@@ -72,6 +72,8 @@ QVariantMap recordOf(Database& db, const QString& sql, const QString& code, cons
 {
     QVariantMap values;
     db.read(sql, {{"code", code}}, [&](QSqlQuery& q) {
+        if (!q.next())
+            return;
         for (int i = 0; i < columns.size(); ++i)
             values.insert(columns.at(i), q.value(i));
     });
@@ -188,10 +190,11 @@ private slots:
                 const QString name = QStringLiteral("名%1").arg(round);
                 const QString where = QStringLiteral("round %1").arg(round);
                 {
-                    // A third workstation holds the document's row meanwhile.
+                    // A third workstation holds the document's row meanwhile, as a write holds it
+                    // before it writes (on SQLite its write transaction holds the whole set).
                     OtherSeat third(set, [&c](Database& o) {
-                        o.exec(QStringLiteral("update %1 set bz = bz where %2 = :key").arg(c.docTable, c.docKey),
-                               {{"key", c.docNumber}});
+                        o.scalar(QStringLiteral("select %2 from %1 where %2 = :key%3").arg(c.docTable, c.docKey, o.lockRows()),
+                                 {{"key", c.docNumber}});
                     });
                     saver.send(QStringLiteral("save %1 %2").arg(c.name).arg(round));
                     renamer.send(QStringLiteral("rename %1 %2").arg(c.name, name));

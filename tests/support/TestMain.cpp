@@ -30,9 +30,10 @@ int main(int argc, char** argv)
     registerAllModules();
     ButtonEnterKey::install();
     KeyFlow::install();
-    // Keys typed at the X server come at machine speed, a burst at once behind the key that closes
-    // a box: on a busy machine a quick write could outlast the wait box's usual delay, and the keys
-    // still queued behind it would be dropped with the input made while the box is up.
+    // Keys typed at the X server come at machine speed, a burst behind the key that closes a box:
+    // on a busy machine a quick write could outlast the wait box's usual delay, and the keys of the
+    // burst typed after the box came up would be dropped with the input made while it is up. A
+    // test of the box itself sets its own delay.
     if (Desktop::running())
         WaitBox::setDelay(5000);
     // No test may wait for a person: a window or box that no driver or recorder expects is
