@@ -490,22 +490,15 @@ void PosSession::writeOnce(bool suspended)
     }
     m_lines->post();
     // The records the sale names first, then the sale's own rows: the one order of every write.
-    HoldNamedMasters({m_header, m_lines}, kind());
+    // The goods of a sale are locked exclusively, every line's, in the order of their codes, as
+    // every write that takes goods out of stock locks them first: the check of the codes below then
+    // finds them held, and the stock check after it too. Every code the sale stores names a record
+    // stored now, checked here, before the sale's rows, and held until the commit; the records
+    // that its rows named as resumed are held with them.
+    HoldNamedMasters({m_header, m_lines}, kind(), true);
     const bool stockChecked = m_mode == Mode::Sale && !G.AllowNegativeStock;
-    if (stockChecked) {
-        // The goods of every line are locked exclusively before anything else of the sale, in the
-        // order of their codes, as every write that takes goods out of stock locks them first: the
-        // check of the codes below then finds them held, and the stock check after it too. (Held
-        // shared by that check first and asked for exclusively by the stock check, two counters
-        // selling the same goods each waited for the other.)
-        QStringList codes;
-        const int bh = m_lines->fieldIndex(QStringLiteral("bh"));
-        for (int r = 0; bh >= 0 && r < m_lines->recordCount(); ++r)
-            codes << Query::valueToString(m_lines->valueAt(r, bh));
-        HoldGoodsStock(d, codes);
-    }
-    // Every code the sale stores names a record stored now, held until the commit.
     RequireStoredMasters(*m_header, kind());
+    RequireStoredMasters(*m_lines, kind());
     if (m_stored) {
         // Claimed with the state it was resumed in: still suspended, as stored when it was resumed
         // (its version), with the same stored lines.
@@ -554,7 +547,6 @@ void PosSession::writeOnce(bool suspended)
         }
         setLineNumbers(m_header->str(QStringLiteral("dh")));
     }
-    RequireStoredMasters(*m_lines, kind());
     if (stockChecked)
         requireInStock(d, *m_lines, m_header->str(QStringLiteral("ckid")),
                        m_stored ? m_header->str(QStringLiteral("dh")) : QString());

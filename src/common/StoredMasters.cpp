@@ -262,6 +262,7 @@ struct NamedCodes {
     QString key;
     QString name;  // the column of the record that the rows copy first (its name)
     QSet<QString> codes;
+    QSet<QString> checked;  // those that the check of the rows reads
 };
 using NamedMasters = QHash<QString, NamedCodes>;
 
@@ -350,6 +351,8 @@ public:
                     continue;
                 add(m_rows.cell(r, column));
                 add(m_rows.readCell(r, column));
+                if (checked(*ref, r))
+                    codes.checked.insert(codeAt(*ref, r));
             }
             for (int r = 0; r < m_rows.removedCount(); ++r)
                 add(m_rows.removedCell(r, column));
@@ -581,7 +584,7 @@ void collectNamed(RowSet& rows, const QString& kind, NamedMasters& named)
 // first and exclusively later). Records of a code that several records may share are read first
 // as they stand, so that one renamed while this waits for it is still the one the row names.
 // On SQLite the write transaction already holds the whole set.
-void holdNamed(Database& db, const NamedMasters& named, const QString& kind)
+void holdNamed(Database& db, const NamedMasters& named, const QString& kind, bool leaveChecked)
 {
     if (named.isEmpty() || db.dialect() != Dialect::PostgreSQL || !db.inTransaction())
         return;
@@ -596,9 +599,16 @@ void holdNamed(Database& db, const NamedMasters& named, const QString& kind)
     for (const QString& master : std::as_const(masters)) {
         const NamedCodes& n = named.value(master);
         QStringList codes(n.codes.cbegin(), n.codes.cend());
+        if (issues && master == QLatin1String("spda")) {
+            // Exclusively, as the stock check holds them: every one, in the order of their codes.
+            HoldGoodsStock(db, codes);
+            continue;
+        }
+        if (leaveChecked)
+            codes.removeIf([&n](const QString& code) { return n.checked.contains(code); });
         codes.sort();
         const QString own = ownKey(master, n.key);
-        const QString lock = issues && master == QLatin1String("spda") ? db.lockRows() : QStringLiteral(" for share");
+        const QString lock = QStringLiteral(" for share");
         for (int from = 0; from < codes.size(); from += perStatement) {
             QStringList names;
             QVariantMap params;
@@ -749,30 +759,32 @@ void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>
     requireStored(set, table, kind);
 }
 
-void HoldNamedMasters(const QList<Query*>& sets, const QString& kind)
+void HoldNamedMasters(const QList<Query*>& sets, const QString& kind, bool leaveChecked)
 {
     Database* db = nullptr;
     NamedMasters named;
     for (Query* rows : sets) {
-        if (!rows || !rows->isActive() || rows->isEmpty() || !rows->database())
+        // On SQLite the write transaction holds the whole set already.
+        if (!rows || !rows->isActive() || (rows->isEmpty() && rows->removedCount() == 0) || !rows->database()
+            || rows->database()->dialect() != Dialect::PostgreSQL)
             continue;
         db = rows->database();
         DatasetRows set(*rows, {});
         collectNamed(set, kind, named);
     }
     if (db)
-        holdNamed(*db, named, kind);
+        holdNamed(*db, named, kind, leaveChecked);
 }
 
 void HoldNamedMasters(Database& db, const QString& table, const QList<QVariantMap>& rows, const QString& kind)
 {
-    if (rows.isEmpty())
+    if (rows.isEmpty() || db.dialect() != Dialect::PostgreSQL)
         return;
     QList<QVariantMap> copy = rows;
     NewRows set(db, table, copy);
     NamedMasters named;
     collectNamed(set, kind, named);
-    holdNamed(db, named, kind);
+    holdNamed(db, named, kind, false);
 }
 
 void NoteRecordsShown(const Query& list, const QString& codeField, const QString& nameField)

@@ -51,7 +51,9 @@ void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>
 // goods of a document that takes goods out of stock (`kind`) exclusively, as its stock check holds
 // them. On SQLite the write transaction already holds the whole set: nothing is run.
 // The check itself still runs where the save writes (RequireStoredMasters) and finds them held.
-void HoldNamedMasters(const QList<Query*>& sets, const QString& kind = {});
+// With `leaveChecked`, the records that RequireStoredMasters reads for `sets` are left to it, which
+// the caller runs at once, before its own rows, so that each record table is read once.
+void HoldNamedMasters(const QList<Query*>& sets, const QString& kind = {}, bool leaveChecked = false);
 // The same for rows a save will insert by its own statements into `table`.
 void HoldNamedMasters(Database& db, const QString& table, const QList<QVariantMap>& rows, const QString& kind = {});
 
