@@ -457,7 +457,9 @@ void WaitBox::takeTypedAhead(QWidget* next)
 
 bool WaitBox::working()
 {
-    return !g_scopes.empty();
+    // The round trip that brings in the waiting input runs every event that is due, timers too:
+    // nothing that waits for the work to be done may act on it before the input is sorted.
+    return !g_scopes.empty() || g_dropping;
 }
 
 void WaitBox::clockLoop()

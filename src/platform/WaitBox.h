@@ -60,7 +60,8 @@ public:
     // How long work runs before the box is shown (milliseconds; tests set 0).
     static void setDelay(int ms);
     static int delay();
-    // Whether a scope is open on the windows' thread: work is under way.
+    // Whether a scope is open on the windows' thread: work is under way; also while the input
+    // that waited behind work that showed the box is being sorted as that work ends.
     static bool working();
     // The box while it is shown, else nullptr.
     static WaitBox* shown();
