@@ -290,6 +290,22 @@ QString sharedCodeEntry(Database* db, const QString& master, const QString& code
         .arg(QString::number(quintptr(db)), master, code, name);
 }
 
+// Runs `run` over the codes a few hundred at a time: the placeholders of a batch (":m0, :m1, …")
+// and their values.
+void inBatches(const QStringList& codes, const std::function<void(const QString& names, const QVariantMap& params)>& run)
+{
+    constexpr int perStatement = 500;
+    for (int from = 0; from < codes.size(); from += perStatement) {
+        QStringList names;
+        QVariantMap params;
+        for (int i = from; i < std::min(int(codes.size()), from + perStatement); ++i) {
+            names << QStringLiteral(":m%1").arg(i - from);
+            params.insert(QStringLiteral("m%1").arg(i - from), codes.at(i));
+        }
+        run(names.join(QStringLiteral(", ")), params);
+    }
+}
+
 class MasterCheck
 {
 public:
@@ -467,19 +483,11 @@ private:
         const QString lock = db->dialect() == Dialect::PostgreSQL ? QStringLiteral(" for share") : QString();
         const QString own = ownKey(ref.master, ref.key);
         const QString name = ref.copies.isEmpty() ? QString() : ref.copies.front().source;
-        constexpr int perStatement = 500;
         QHash<QString, StoredRecord> stored;
-        for (int from = 0; from < codes.size(); from += perStatement) {
-            QStringList names;
-            QVariantMap params;
-            for (int i = from; i < std::min(int(codes.size()), from + perStatement); ++i) {
-                names << QStringLiteral(":m%1").arg(i - from);
-                params.insert(QStringLiteral("m%1").arg(i - from), codes.at(i));
-            }
+        inBatches(codes, [&](const QString& names, const QVariantMap& params) {
             // Table and column names come from the declaration, never from a user's text.
             QSqlQuery q = db->run(QStringLiteral("select %1%6 from %2 where %3 in (%4) order by %3%5")
-                                      .arg(columns.join(QStringLiteral(", ")), ref.master, ref.key,
-                                           names.join(QStringLiteral(", ")), lock,
+                                      .arg(columns.join(QStringLiteral(", ")), ref.master, ref.key, names, lock,
                                            own.isEmpty() ? QString() : QStringLiteral(", ") + own),
                                   params);
             while (q.next()) {
@@ -498,7 +506,7 @@ private:
                 }
             }
             q.finish();
-        }
+        });
         return stored;
     }
 
@@ -569,7 +577,7 @@ void requireStored(RowSet& rows, const QString& tableName, const QString& kind)
         check.run(group);
 }
 
-// The codes that the check of the rows will hold, added to `named`.
+// The codes the rows name (MasterCheck::collect), added to `named`.
 void collectNamed(RowSet& rows, const QString& kind, NamedMasters& named)
 {
     const MasterCheck check(rows, kind);
@@ -583,7 +591,8 @@ void collectNamed(RowSet& rows, const QString& kind, NamedMasters& named)
 // document that takes them out of stock, held so by its stock check: a row is never held shared
 // first and exclusively later). Records of a code that several records may share are read first
 // as they stand, so that one renamed while this waits for it is still the one the row names.
-// On SQLite the write transaction already holds the whole set.
+// With `leaveChecked`, the records the check of the rows reads are left to it. On SQLite the write
+// transaction already holds the whole set.
 void holdNamed(Database& db, const NamedMasters& named, const QString& kind, bool leaveChecked)
 {
     if (named.isEmpty() || db.dialect() != Dialect::PostgreSQL || !db.inTransaction())
@@ -595,7 +604,6 @@ void holdNamed(Database& db, const NamedMasters& named, const QString& kind, boo
         return ra != rb ? ra < rb : a < b;
     });
     const bool issues = StockKinds::fullOut().contains(kind);
-    constexpr int perStatement = 500;
     for (const QString& master : std::as_const(masters)) {
         const NamedCodes& n = named.value(master);
         QStringList codes(n.codes.cbegin(), n.codes.cend());
@@ -608,18 +616,11 @@ void holdNamed(Database& db, const NamedMasters& named, const QString& kind, boo
             codes.removeIf([&n](const QString& code) { return n.checked.contains(code); });
         codes.sort();
         const QString own = ownKey(master, n.key);
-        const QString lock = QStringLiteral(" for share");
-        for (int from = 0; from < codes.size(); from += perStatement) {
-            QStringList names;
-            QVariantMap params;
-            for (int i = from; i < std::min(int(codes.size()), from + perStatement); ++i) {
-                names << QStringLiteral(":m%1").arg(i - from);
-                params.insert(QStringLiteral("m%1").arg(i - from), codes.at(i));
-            }
+        inBatches(codes, [&](const QString& names, const QVariantMap& params) {
             // Table and column names come from the declaration, never from a user's text.
             if (!own.isEmpty() && !n.name.isEmpty()) {
                 QSqlQuery q = db.run(QStringLiteral("select %1, %2, %3 from %4 where %1 in (%5)")
-                                         .arg(n.key, n.name, own, master, names.join(QStringLiteral(", "))),
+                                         .arg(n.key, n.name, own, master, names),
                                      params);
                 while (q.next())
                     sharedCodesRead().insert(sharedCodeEntry(&db, master, q.value(0).toString().trimmed(),
@@ -627,11 +628,10 @@ void holdNamed(Database& db, const NamedMasters& named, const QString& kind, boo
                                              q.value(2));
                 q.finish();
             }
-            db.run(QStringLiteral("select %1 from %2 where %1 in (%3) order by %1%4")
-                       .arg(n.key, master, names.join(QStringLiteral(", ")), lock),
+            db.run(QStringLiteral("select %1 from %2 where %1 in (%3) order by %1 for share").arg(n.key, master, names),
                    params)
                 .finish();
-        }
+        });
     }
 }
 

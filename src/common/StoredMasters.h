@@ -42,8 +42,9 @@ void RequireStoredMasters(Query& rows, const QString& kind = {}, const std::func
 void RequireStoredMasters(Database& db, const QString& table, QList<QVariantMap>& rows, const QString& kind = {});
 
 // Inside a write transaction, before the write locks or writes any row of its own (a document's
-// header and lines, a record's own row): holds the records that RequireStoredMasters will hold for
-// `sets` (their rows as they will be written), all at once in the one order in which writes lock
+// header and lines, a record's own row): holds every record that the rows of `sets` name, as they
+// will be written, as they were read, and in the rows they delete (a rename of any of them carries
+// onto rows the write locks), all at once in the one order in which writes lock
 // rows: record table by record table (a record's table before the tables whose rows name it), each
 // table's records in the order of their codes. So a save and a record's save carried onto its rows
 // (which locks the record, then the rows that copy it) never wait for each other: the save waits
