@@ -36,9 +36,7 @@ DbError RelatedRecordRefusal(const QString& record, bool deleted, const QString&
     return DbError(DbError::Cause::RelatedChanged, text.arg(record.trimmed(), what));
 }
 
-namespace {
-// RequireStoredAsRead once the records the write names are held.
-void lockStoredAsRead(Query& header)
+void LockStoredAsRead(Query& header)
 {
     const int row = header.row();
     if (!header.isActive() || row < 0 || header.rowStatus(row) == Query::RowStatus::Inserted)
@@ -61,13 +59,12 @@ void lockStoredAsRead(Query& header)
         && !header.takeStoredCopies(row, now))
         throw DbError(DbError::Cause::Changed, QString(), {}, table);
 }
-} // namespace
 
 void RequireStoredAsRead(Query& header)
 {
     // The records its rows name are held before the row itself, as every write holds them.
     HoldNamedMasters({&header});
-    lockStoredAsRead(header);
+    LockStoredAsRead(header);
 }
 
 void RemoveStoredRow(Query& records)
@@ -262,7 +259,7 @@ SaveOutcome StoreDocument(Query& header, Query* lines, const QString& kind, cons
             Messages::information(kNumberTaken);
             return SaveOutcome::Refused;
         }
-        lockStoredAsRead(header);
+        LockStoredAsRead(header);
         if (check && !check())
             return SaveOutcome::Refused;
         // Held locked since it was found as read: what changed its version since is this save's own
@@ -392,7 +389,7 @@ bool SaveDocumentSets(Query& header, const QString& headerTable, const QList<Doc
         HoldNamedMasters(named);
         // The document as it was read, held locked: another workstation's write or delete since
         // is refused before anything is asked of it.
-        lockStoredAsRead(header);
+        LockStoredAsRead(header);
         if (check && !check())
             return false;
         // Held since it was found as read: what moved its version since is this save's own.

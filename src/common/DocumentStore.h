@@ -36,6 +36,9 @@ DbError RelatedRecordRefusal(const QString& record, bool deleted, const QString&
 // takes as stored. The records that the dataset's rows to be written name are held first
 // (HoldNamedMasters), as every write holds them before its own rows.
 void RequireStoredAsRead(Query& header);
+// The same for a write that has held the records its rows name already (HoldNamedMasters over the
+// header and its lines at once).
+void LockStoredAsRead(Query& header);
 
 // Inside a write transaction: takes the current row of `records` out and writes the removal (only
 // as the row was read, as every batch write does). When the transaction is rolled back (a run that

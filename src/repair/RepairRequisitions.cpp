@@ -180,7 +180,7 @@ bool SaveRequisition(Query& header, Query& lines, const QString& previousNo, con
         // them), then the requisition: the one order of every write.
         HoldNamedMasters({&header, &lines}, Requisition::kind());
         // The requisition as it was read (every save that writes raises its version), held locked.
-        RequireStoredAsRead(header);
+        LockStoredAsRead(header);
         QStringList orders = RequisitionOrders(*db, previousNo);
         if (!orderNo.trimmed().isEmpty() && !orders.contains(orderNo.trimmed()))
             orders << orderNo.trimmed();
