@@ -212,7 +212,7 @@ void Query::open()
     m_bof = true;
     m_eof = m_values.isEmpty();
     emit reset();
-    emit currentRowChanged(m_current);
+    rowMoved(m_current);
 }
 
 void Query::open(const QString& sql, const QVariantMap& params)
@@ -285,6 +285,35 @@ QString Query::keyField() const
 
 // ---- navigation ----
 
+void Query::rowMoved(int row)
+{
+    if (m_rowMovesHeld > 0)
+        m_rowMovePending = true;
+    else
+        emit currentRowChanged(row);
+}
+
+Query::RowMovesHeld::RowMovesHeld(Query& query) : m_query(&query), m_uncaught(std::uncaught_exceptions())
+{
+    ++query.m_rowMovesHeld;
+}
+
+Query::RowMovesHeld::~RowMovesHeld() noexcept(false)
+{
+    if (!m_query || --m_query->m_rowMovesHeld > 0 || !std::exchange(m_query->m_rowMovePending, false))
+        return;
+    if (std::uncaught_exceptions() == m_uncaught) {
+        emit m_query->currentRowChanged(m_query->m_current);
+        return;
+    }
+    // Ended by an error on its way up: what shows the row is brought up to date all the same, and
+    // the error stays the one told.
+    try {
+        emit m_query->currentRowChanged(m_query->m_current);
+    } catch (...) {
+    }
+}
+
 void Query::setCurrent(int row)
 {
     if (row == m_current)
@@ -292,7 +321,7 @@ void Query::setCurrent(int row)
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     m_current = row;
-    emit currentRowChanged(row);
+    rowMoved(row);
 }
 
 bool Query::first()
@@ -591,7 +620,7 @@ void Query::append()
     m_current = position;
     m_eof = m_bof = false;
     m_state = State::Insert;
-    emit currentRowChanged(position);
+    rowMoved(position);
 }
 
 template <class Append>
@@ -610,7 +639,7 @@ void Query::appendWith(const Append& append)
     m_current = position;
     m_eof = m_bof = false;
     m_state = State::Browse;
-    emit currentRowChanged(position);
+    rowMoved(position);
 }
 
 void Query::appendRow(const QVector<QVariant>& values)
@@ -650,7 +679,7 @@ void Query::cancel()
         emit rowRemoved(row);
         m_current = std::min(row, m_values.rowCount() - 1);
         m_eof = m_values.isEmpty();
-        emit currentRowChanged(m_current);
+        rowMoved(m_current);
     } else if (m_state == State::Edit) {
         m_values.setRow(m_current, m_beforeEdit);
         if (statusOf(m_current) == RowStatus::Modified && m_beforeEdit == originalRow(m_current))
@@ -679,7 +708,7 @@ void Query::remove()
     emit rowRemoved(row);
     m_current = std::min(row, m_values.rowCount() - 1);
     m_eof = m_values.isEmpty();
-    emit currentRowChanged(m_current);
+    rowMoved(m_current);
 }
 
 bool Query::hasPendingChanges() const
@@ -1025,7 +1054,7 @@ void Query::dropRow(int row)
     if (m_current >= m_values.rowCount() || m_current > row)
         m_current = m_current > row ? m_current - 1 : m_values.rowCount() - 1;
     m_eof = m_values.isEmpty();
-    emit currentRowChanged(m_current);
+    rowMoved(m_current);
 }
 
 void Query::keepRows(const std::function<bool(int row)>& keep)
@@ -1065,7 +1094,7 @@ void Query::keepRows(const std::function<bool(int row)>& keep)
     m_bof = m_current <= 0;
     m_eof = m_values.isEmpty();
     emit reset();
-    emit currentRowChanged(m_current);
+    rowMoved(m_current);
 }
 
 void Query::refreshVersions(int only)
@@ -1182,7 +1211,7 @@ void Query::writeBatch()
         self->m_current = std::min(currentBefore, self->m_values.rowCount() - 1);
         self->m_state = State::Browse;
         emit self->reset();
-        emit self->currentRowChanged(self->m_current);
+        self->rowMoved(self->m_current);
     });
     // The data layer's rule: what the rows name is stored, and what a record's change carries on.
     std::function<void()> afterWrite;
@@ -1230,5 +1259,5 @@ void Query::cancelBatch()
     m_current = m_values.isEmpty() ? -1 : std::clamp(m_current, 0, m_values.rowCount() - 1);
     m_eof = m_values.isEmpty();
     emit reset();
-    emit currentRowChanged(m_current);
+    rowMoved(m_current);
 }

@@ -88,6 +88,20 @@ public:
     int recordCount() const { return m_values.rowCount(); }
     int row() const { return m_current; }  // 0-based, -1 when empty
     void setRow(int row);
+    // While one stands, the current row's moves are told once, as the last ends: currentRowChanged
+    // with the row current then. Work that passes over rows on its way (a row dropped, then the
+    // first one taken) has what shows the current row shown once, where it ends.
+    class RowMovesHeld {
+    public:
+        explicit RowMovesHeld(Query& query);
+        ~RowMovesHeld() noexcept(false);
+        RowMovesHeld(const RowMovesHeld&) = delete;
+        RowMovesHeld& operator=(const RowMovesHeld&) = delete;
+
+    private:
+        QPointer<Query> m_query;
+        int m_uncaught;
+    };
     // Moves to the first row whose field equals the value; true when found.
     bool locate(const QString& field, const QVariant& value);
 
@@ -248,6 +262,8 @@ private:
     int requireField(const QString& name) const;
     void requireRow() const;
     void setCurrent(int row);
+    // Tells the move of the current row to `row`, or notes it while a RowMovesHeld stands.
+    void rowMoved(int row);
     RowStatus statusOf(int row) const { return RowStatus(m_edits.status.at(row)); }
     QVector<QVariant> originalRow(int row) const;
     // Keeps the row's values as read before its first change, and marks it changed.
@@ -278,6 +294,8 @@ private:
     QVector<Deleted> m_deleted;
     QVector<QVariant> m_beforeEdit;
     int m_current = -1;
+    int m_rowMovesHeld = 0;
+    bool m_rowMovePending = false;
     bool m_eof = true;
     bool m_bof = true;
     State m_state = State::Inactive;

@@ -89,12 +89,15 @@ void Tfrm_jcd::ToolButton10Click()
     }
     noteWritten(number);
     // The moved order leaves the waiting orders and the window shows the first of them, without
-    // reading them all again.
-    if (WalksRepairOrders(h, headerStates()))
-        OpenFirstRepairOrder(h, headerStates());
-    else if (followOrder(number) == RepairOrderFollowed::NotHeld)
-        openHeaders();
-    else if (!h.isEmpty())
-        h.setRow(0);
+    // reading them all again, and without showing the orders passed over on the way.
+    {
+        const Query::RowMovesHeld shownOnce(h);
+        if (WalksRepairOrders(h, headerStates()))
+            OpenFirstRepairOrder(h, headerStates());
+        else if (followOrder(number) == RepairOrderFollowed::NotHeld)
+            openHeaders();
+        else if (!h.isEmpty())
+            h.setRow(0);
+    }
     ReloadDocument();
 }

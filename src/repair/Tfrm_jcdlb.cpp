@@ -104,6 +104,7 @@ void Tfrm_jcdlb::ToolButton5Click()
     // its query dialog shows every waiting order again.
     const QString number = h->str(QStringLiteral("dh"));
     MoveRepairOrder(*h->database(), number, RepairMove::ToWorkshop);
+    const Query::RowMovesHeld shownOnce(*h);
     if (FollowRepairOrder(*h, number, {RepairState::waiting()}) == RepairOrderFollowed::NotHeld)
         openWaiting(*h);
     else if (!h->isEmpty())

@@ -284,6 +284,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q.value("nosuchfield"));
     }
 
+    // Moves of the current row made while held are told once, with the row current as the last hold
+    // ends; nothing is told when the row did not move.
+    void rowMovesHeldAreToldOnce()
+    {
+        TestAccountSet set;
+        set.db().exec("insert into ckda (bh, mc) values ('01', 'A'), ('02', 'B'), ('03', 'C')");
+        Query q(&set.db());
+        q.open("select * from ckda order by bh");
+        QList<int> told;
+        connect(&q, &Query::currentRowChanged, this, [&told](int row) { told << row; });
+        {
+            const Query::RowMovesHeld outer(q);
+            q.setRow(2);
+            {
+                const Query::RowMovesHeld inner(q);
+                q.dropRow(2);
+                q.setRow(0);
+            }
+            QVERIFY(told.isEmpty());
+            q.setRow(1);
+        }
+        QCOMPARE(told, QList<int>({1}));
+        QCOMPARE(q.str("bh"), QStringLiteral("02"));
+        told.clear();
+        {
+            const Query::RowMovesHeld held(q);
+            (void)q.str("mc");
+        }
+        QVERIFY(told.isEmpty());
+    }
+
     // A result of millions of values read again, or closed, gives its rows up to be freed aside:
     // texts taken from it live on, and the new rows are whole.
     void largeResultsReadAgainAndClosed()
