@@ -11,18 +11,28 @@ QVariantMap dates(const QDate& from, const QDate& to)
 }
 
 // The goods columns of a per-code sum `s` beside the goods file `g`: the file's current name and
-// units, the lines' own where the goods is no longer on file.
-QString goodsColumns()
+// units, the lines' own where the goods is no longer on file (`lineText` gives those: of a column
+// of the lines, the expression of its value for the code).
+QString goodsColumns(const std::function<QString(const char*)>& lineText)
 {
-    return QStringLiteral("s.bh, coalesce(g.spmc, s.mc) as mc, coalesce(g.gg, s.gg) as gg,"
-                          " coalesce(g.lxbm, s.lxbm) as lxbm, coalesce(g.lxmc, s.lxmc) as lxmc,"
-                          " coalesce(g.dw, s.dw) as dw, %1 as js")
-        .arg(ReportSql::packText(QStringLiteral("s.bbz"), QStringLiteral("coalesce(g.bdw, s.bdw)"),
-                                 QStringLiteral("s.sbz"), QStringLiteral("coalesce(g.sdw, s.sdw)"),
-                                 QStringLiteral("s.sjs"), QStringLiteral("s.tsl"),
-                                 QStringLiteral("coalesce(g.dw, s.dw)")));
+    const auto text = [&](const char* file, const char* line) {
+        return QStringLiteral("coalesce(g.%1, %2)").arg(QLatin1String(file), lineText(line));
+    };
+    return QStringLiteral("s.bh, %1 as mc, %2 as gg, %3 as lxbm, %4 as lxmc, %5 as dw, %6 as js")
+        .arg(text("spmc", "mc"), text("gg", "gg"), text("lxbm", "lxbm"), text("lxmc", "lxmc"), text("dw", "dw"),
+             ReportSql::packText(QStringLiteral("s.bbz"), text("bdw", "bdw"), QStringLiteral("s.sbz"),
+                                 text("sdw", "sdw"), QStringLiteral("s.sjs"), QStringLiteral("s.tsl"),
+                                 text("dw", "dw")));
 }
 
+// The lines' text of a per-code sum that carries it (as `kGroupGoods` gives it).
+QString summedText(const char* column)
+{
+    return QStringLiteral("s.%1").arg(QLatin1String(column));
+}
+
+// The pack columns summed per code from the view `v`.
+const char* const kGroupPacks = "v.bh, sum(v.bbz) as bbz, sum(v.sbz) as sbz, sum(v.sjs) as sjs, sum(v.sl) as tsl";
 // The goods and pack columns summed per code from the view `v`.
 const char* const kGroupGoods = "v.bh, max(v.mc) as mc, max(v.gg) as gg, max(v.lxbm) as lxbm, max(v.lxmc) as lxmc,"
                                 " max(v.dw) as dw, max(v.bdw) as bdw, max(v.sdw) as sdw, sum(v.bbz) as bbz,"
@@ -65,7 +75,7 @@ FilterSql orderSummary(const Trade& t, const QDate& from, const QDate& to, bool 
                                  " sum(case when v.se < 0 then v.se else 0 end) as thse,"
                                  " sum(coalesce(v.dhsl, 0)) as dhsl"
                                  " from %4 v where v.rq >= :from and v.rq <= :to")
-                      .arg(goodsColumns(), outstanding ? QStringLiteral(", s.sl - s.dhsl as wdhsl") : QString(),
+                      .arg(goodsColumns(summedText), outstanding ? QStringLiteral(", s.sl - s.dhsl as wdhsl") : QString(),
                            QLatin1String(kGroupGoods), QLatin1String(t.orderView)),
                   dates(from, to));
     conditions(sql);
@@ -99,14 +109,21 @@ FilterSql summary(const Trade& t, const QDate& from, const QDate& to, const Cond
         return QStringLiteral(", sum(case when v.djlx = '%1' then v.%2 else 0 end) as %3")
             .arg(QLatin1String(kind), QLatin1String(column), QLatin1String(as));
     };
+    // The lines of the report, and the figures summed per code over them. A goods no longer on
+    // file takes its text from the same lines, read for its code alone: summing the texts with the
+    // figures would sort every line's texts for the few codes that need them.
+    FilterSql lines(QStringLiteral(" from %1 v where v.rq >= :from and v.rq <= :to").arg(QLatin1String(t.linesView)),
+                    dates(from, to));
+    conditions(lines);
+    const auto lineText = [&lines](const char* column) {
+        return QStringLiteral("(select max(v.%1)%2 and v.bh = s.bh)").arg(QLatin1String(column), lines.sql());
+    };
     FilterSql sql(QStringLiteral("select %1, s.sl, s.je, s.hsje, s.se, s.thsl, s.thje, s.hsthje, s.thse from (select %2")
-                          .arg(goodsColumns(), QLatin1String(kGroupGoods))
+                          .arg(goodsColumns(lineText), QLatin1String(kGroupPacks))
                       + sum(t.movement, "sl", "sl") + sum(t.movement, "je", "je") + sum(t.movement, "hsje", "hsje")
                       + sum(t.movement, "se", "se") + sum(t.ret, "sl", "thsl") + sum(t.ret, "je", "thje")
-                      + sum(t.ret, "hsje", "hsthje") + sum(t.ret, "se", "thse")
-                      + QStringLiteral(" from %1 v where v.rq >= :from and v.rq <= :to").arg(QLatin1String(t.linesView)),
-                  dates(from, to));
-    conditions(sql);
+                      + sum(t.ret, "hsje", "hsthje") + sum(t.ret, "se", "thse") + lines.sql(),
+                  lines.params());
     sql.add(QStringLiteral(" group by v.bh) s left join spda g on g.bh = s.bh order by s.bh"));
     return sql;
 }

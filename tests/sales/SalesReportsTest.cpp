@@ -139,6 +139,24 @@ private slots:
         QCOMPARE(rows(SalesReportSql::orderDetail(kFrom, kTo, TradeReportSql::goods("a.bh", "A3")), {"bh", "dhsl"}),
                  QStringList({"A3|3"}));
     }
+
+    // A goods no longer on file is shown by its lines' own text, read from the lines the report
+    // sums: those of the filter's customer alone.
+    void goodsNoLongerOnFile()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        addDocuments(db);
+        db.exec("insert into ywmx (djlx, dh, bh, mc, gg, dw, sl, je) values ('10', 'XS1', 'Z9', 'Z9-a', 'old-a', 'pc', 1, 7),"
+                " ('10', 'XS3', 'Z9', 'Z9-b', 'old-b', 'box', 2, 9)");
+        const auto customer = [](const QString& text) {
+            return [text](FilterSql& sql) { sql.contains(QStringLiteral("v.wldw"), text); };
+        };
+        QCOMPARE(rows(SalesReportSql::salesSummary(kFrom, kTo, customer("客户甲")), {"bh", "mc", "gg", "dw", "sl", "je"}),
+                 QStringList({"A1|机油|5L|桶|5|50", "A2|滤芯|W712|个|0|0", "A3|刹车片|前轮|套|3|30", "Z9|Z9-a|old-a|pc|1|7"}));
+        QCOMPARE(rows(SalesReportSql::salesSummary(kFrom, kTo, none), {"bh", "mc", "dw", "sl"}).last(),
+                 QStringLiteral("Z9|Z9-b|pc|3"));
+    }
 };
 
 LC_TEST(SalesReportsTest)
