@@ -957,6 +957,16 @@ void clerksPause()
     QCoreApplication::processEvents();
 }
 
+// Marks the window and every widget in it to be painted again. The window's own update() would
+// not do: a widget that covers its area is left as it was painted last, and only what changed in
+// it is painted anew.
+void updateWhole(QWidget* window)
+{
+    window->update();
+    for (QWidget* w : window->findChildren<QWidget*>())
+        w->update();
+}
+
 // Runs of a move or a close, each after a clerk's pause; the best of them is taken.
 constexpr int kClickRuns = 8;
 
@@ -1011,13 +1021,16 @@ void closeLines(Database& db)
 }
 
 // 转入车间 of a waiting work order, as the reception window (接车单) and its list make it on a
-// clerk's click: the click until the window holds what it shows next (the moved order gone from
-// the waiting orders, the first of them read with its lines), beside the plain statements of the
-// move itself run directly (the compare-and-set update of the order's state, in a transaction of
-// its own, committed); and the same click until the window is painted, beside those statements and
-// the window painted over what it holds. Each move is undone afterwards by a plain statement,
-// untimed, so that the set stays as it was generated. The account set is opened to be written
-// here, in the program's own journal mode, and given back in its own.
+// clerk's click: the click until the window holds what it shows next, beside the plain statements
+// of what it does; and the same click until the window is painted, beside those statements and
+// the window painted over what it holds (every widget of it). The list drops the moved order and
+// stands on the first waiting one it holds: its floor is the move itself (the compare-and-set
+// update of the order's state, in a transaction of its own, committed). The reception window
+// shows the first waiting order with its lines once the moved one is gone: its floor adds what it
+// cannot show that order without, that order read by its key and its four line sets read. Each
+// move is undone afterwards by a plain statement, untimed, so that the set stays as it was
+// generated. The account set is opened to be written here, in the program's own journal mode,
+// and given back in its own.
 void moveLines(const QString& path)
 {
     Database& db = *dm->ADOConnection1;
@@ -1043,7 +1056,13 @@ void moveLines(const QString& path)
     const Messages::Responder previous = Messages::setResponder([](const Messages::Box&) { return Messages::Answer::Yes; });
     const auto best = [](double& bestMs, int run, double ms) { bestMs = run == 0 ? ms : std::min(bestMs, ms); };
 
-    double floorMs = 0;
+    double floorMs = 0, shownFloorMs = 0;
+    const QString first = waiting.first();
+    const auto readAll = [&db](const QString& sql, const QVariantMap& params) {
+        QSqlQuery q = db.run(sql, params);
+        while (q.next()) {
+        }
+    };
     for (int i = 0; i < kClickRuns; ++i) {
         const QString dh = nextOrder();
         clerksPause();
@@ -1057,7 +1076,14 @@ void moveLines(const QString& path)
                     {{"to", RepairState::inWorkshop()}, {"from", RepairState::waiting()}, {"dh", dh}});
             t.commit();
         }
-        best(floorMs, i, clock.nsecsElapsed() / 1e6);
+        const double moved = clock.nsecsElapsed() / 1e6;
+        // What the reception window shows next: the first waiting order and its lines.
+        readAll(QStringLiteral("select * from wxhz where dh = :dh"), {{"dh", first}});
+        for (const char* table : {"wxgzmx", "wxxmmx", "wxfymx"})
+            readAll(QStringLiteral("select * from %1 where dh = :dh order by rid").arg(QLatin1String(table)), {{"dh", first}});
+        readAll(QStringLiteral("select * from ywmx where wxdjlx = '99' and wxdh = :dh order by id"), {{"dh", first}});
+        best(floorMs, i, moved);
+        best(shownFloorMs, i, clock.nsecsElapsed() / 1e6);
         undo(dh);
     }
 
@@ -1086,7 +1112,7 @@ void moveLines(const QString& path)
         // What the window costs of its own: painted over what it holds, nothing read.
         for (int i = 0; i < kClickRuns; ++i) {
             clerksPause();
-            window->update();
+            updateWhole(window);
             QElapsedTimer clock;
             clock.start();
             window->repaint();
@@ -1106,8 +1132,8 @@ void moveLines(const QString& path)
         [&] { reception->ToolButton10Click(); });
     reception->close();
     QCoreApplication::processEvents();
-    report("转入车间, reception window", fromWindow.held, floorMs);
-    report("转入车间, reception window, painted", fromWindow.painted, floorMs + fromWindow.paintFloor);
+    report("转入车间, reception window", fromWindow.held, shownFloorMs);
+    report("转入车间, reception window, painted", fromWindow.painted, shownFloorMs + fromWindow.paintFloor);
 
     auto* list = WindowRegistry::instance<Tfrm_jcdlb>();
     list->show();
@@ -1192,7 +1218,7 @@ void receptionLines(Database& db)
     reception->show();
     for (int i = 0; i < kClickRuns; ++i) {
         clerksPause();
-        reception->update();
+        updateWhole(reception);
         clock.start();
         reception->repaint();
         QCoreApplication::processEvents();
