@@ -850,17 +850,9 @@ QHash<QString, QVariantMap> GoodsCopiesNow(Database& db, const QStringList& code
         if (!code.trimmed().isEmpty() && !unique.contains(code.trimmed()))
             unique << code.trimmed();
     QHash<QString, QVariantMap> found;
-    constexpr int perStatement = 500;
-    for (int from = 0; from < unique.size(); from += perStatement) {
-        QStringList names;
-        QVariantMap params;
-        for (int i = from; i < std::min(int(unique.size()), from + perStatement); ++i) {
-            names << QStringLiteral(":g%1").arg(i - from);
-            params.insert(QStringLiteral("g%1").arg(i - from), unique.at(i));
-        }
+    inBatches(unique, [&](const QString& names, const QVariantMap& params) {
         QSqlQuery q = db.run(QStringLiteral("select %1 from %2 where %3 in (%4)")
-                                 .arg(columns.join(QStringLiteral(", ")), goods->master, goods->key,
-                                      names.join(QStringLiteral(", "))),
+                                 .arg(columns.join(QStringLiteral(", ")), goods->master, goods->key, names),
                              params);
         while (q.next()) {
             QVariantMap values;
@@ -872,6 +864,6 @@ QHash<QString, QVariantMap> GoodsCopiesNow(Database& db, const QStringList& code
             found.insert(q.value(0).toString().trimmed(), values);
         }
         q.finish();
-    }
+    });
     return found;
 }
