@@ -122,6 +122,14 @@ std::vector<QString> sampleGoods(int goodsCount)
     return codes;
 }
 
+// Runs a statement and reads every row of it.
+void readAll(Database& db, const QString& sql, const QVariantMap& params = {})
+{
+    QSqlQuery q = db.run(sql, params);
+    while (q.next()) {
+    }
+}
+
 // Sum of the plain statement over the sample, per call.
 double floorPerGoods(Database& db, const QString& sql, const std::vector<QString>& goods)
 {
@@ -453,11 +461,7 @@ bool run(const QString& path)
     // A margin report of a year: the cost of every sale and retail line, moving method.
     const QString yearLines = QStringLiteral("select a.id, a.rq, b.bh, b.sl, b.je from ywmx b join ywhz a"
                                              " on a.dh = b.dh and a.djlx = b.djlx where a.djlx in ('10','13') and a.rq >= '2026-01-01' and a.rq <= '2026-12-31'");
-    const double linesScan = elapsedMs([&] {
-        QSqlQuery q = db.run(yearLines);
-        while (q.next()) {
-        }
-    });
+    const double linesScan = elapsedMs([&] { readAll(db, yearLines); });
     report("moving cost of a year's sale lines", elapsedMs([&] {
                CostBook book;
                book.load();
@@ -1058,11 +1062,6 @@ void moveLines(const QString& path)
 
     double floorMs = 0, shownFloorMs = 0;
     const QString first = waiting.first();
-    const auto readAll = [&db](const QString& sql, const QVariantMap& params) {
-        QSqlQuery q = db.run(sql, params);
-        while (q.next()) {
-        }
-    };
     for (int i = 0; i < kClickRuns; ++i) {
         const QString dh = nextOrder();
         clerksPause();
@@ -1078,10 +1077,10 @@ void moveLines(const QString& path)
         }
         const double moved = clock.nsecsElapsed() / 1e6;
         // What the reception window shows next: the first waiting order and its lines.
-        readAll(QStringLiteral("select * from wxhz where dh = :dh"), {{"dh", first}});
+        readAll(db, QStringLiteral("select * from wxhz where dh = :dh"), {{"dh", first}});
         for (const char* table : {"wxgzmx", "wxxmmx", "wxfymx"})
-            readAll(QStringLiteral("select * from %1 where dh = :dh order by rid").arg(QLatin1String(table)), {{"dh", first}});
-        readAll(QStringLiteral("select * from ywmx where wxdjlx = '99' and wxdh = :dh order by id"), {{"dh", first}});
+            readAll(db, QStringLiteral("select * from %1 where dh = :dh order by rid").arg(QLatin1String(table)), {{"dh", first}});
+        readAll(db, QStringLiteral("select * from ywmx where wxdjlx = '99' and wxdh = :dh order by id"), {{"dh", first}});
         best(floorMs, i, moved);
         best(shownFloorMs, i, clock.nsecsElapsed() / 1e6);
         undo(dh);
@@ -1233,24 +1232,11 @@ void receptionLines(Database& db)
     for (int i = 0; i < kClickRuns; ++i) {
         clerksPause();
         clock.start();
-        {
-            QSqlQuery q = db.run(QStringLiteral("select dh from wxhz where djlx = :kind and dh >= :low and dh <= :high"),
-                                 {{"kind", QStringLiteral("99")}, {"low", stem + QStringLiteral("0001")},
-                                  {"high", stem + QStringLiteral("9999")}});
-            while (q.next()) {
-            }
-        }
-        {
-            QSqlQuery q = db.run(QStringLiteral("select * from wxhz where zt = :zt order by rq, id limit 1"),
-                                 {{"zt", RepairState::waiting()}});
-            while (q.next()) {
-            }
-        }
-        for (const char* table : {"wxgzmx", "wxxmmx", "ywmx", "wxfymx"}) {
-            QSqlQuery q = db.run(QStringLiteral("select * from %1 where 1 <> 1").arg(QLatin1String(table)));
-            while (q.next()) {
-            }
-        }
+        readAll(db, QStringLiteral("select dh from wxhz where djlx = :kind and dh >= :low and dh <= :high"),
+                {{"kind", QStringLiteral("99")}, {"low", stem + QStringLiteral("0001")}, {"high", stem + QStringLiteral("9999")}});
+        readAll(db, QStringLiteral("select * from wxhz where zt = :zt order by rq, id limit 1"), {{"zt", RepairState::waiting()}});
+        for (const char* table : {"wxgzmx", "wxxmmx", "ywmx", "wxfymx"})
+            readAll(db, QStringLiteral("select * from %1 where 1 <> 1").arg(QLatin1String(table)));
         db.exec(QStringLiteral("insert into sjlog (id, czy, title, rq) select coalesce(max(id), 0) + 1, :czy, :title,"
                                " :rq from sjlog"),
                 {{"czy", G.LoginUserName}, {"title", QStringLiteral("进入接车单")},
