@@ -18,11 +18,11 @@ QString goodsColumns(const std::function<QString(const char*)>& lineText)
     const auto text = [&](const char* file, const char* line) {
         return QStringLiteral("coalesce(g.%1, %2)").arg(QLatin1String(file), lineText(line));
     };
+    const QString unit = text("dw", "dw");
     return QStringLiteral("s.bh, %1 as mc, %2 as gg, %3 as lxbm, %4 as lxmc, %5 as dw, %6 as js")
-        .arg(text("spmc", "mc"), text("gg", "gg"), text("lxbm", "lxbm"), text("lxmc", "lxmc"), text("dw", "dw"),
+        .arg(text("spmc", "mc"), text("gg", "gg"), text("lxbm", "lxbm"), text("lxmc", "lxmc"), unit,
              ReportSql::packText(QStringLiteral("s.bbz"), text("bdw", "bdw"), QStringLiteral("s.sbz"),
-                                 text("sdw", "sdw"), QStringLiteral("s.sjs"), QStringLiteral("s.tsl"),
-                                 text("dw", "dw")));
+                                 text("sdw", "sdw"), QStringLiteral("s.sjs"), QStringLiteral("s.tsl"), unit));
 }
 
 // The lines' text of a per-code sum that carries it (as `kGroupGoods` gives it).
