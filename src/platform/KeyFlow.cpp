@@ -170,6 +170,8 @@ public:
         m_level = m_holding ? std::min(m_level, level) : level;
         if (!m_holding)
             m_opened = nullptr;
+        // A box that was up has been answered: what comes now waits for the work it started.
+        m_boxUp = false;
         m_holding = true;
         m_since.start();
         if (!m_timer.isActive())
@@ -200,6 +202,14 @@ public:
     }
 
     bool holding() const { return m_holding; }
+
+    void boxUp()
+    {
+        if (m_holding)
+            m_boxUp = true;
+    }
+
+    bool belongsToAnsweredQuestion(const QKeyEvent* key) { return enterOfTheQuestion(key); }
 
     // The window last shown before `closing` of those still shown.
     QWidget* shownBefore(const QWidget* closing) const
@@ -318,14 +328,15 @@ protected:
     {
         if (event->timerId() != m_timer.timerId())
             return QObject::timerEvent(event);
-        if (m_takingIn || WaitBox::working())
+        // A box up in work under way is the clerk's: what is held goes to it.
+        if (m_takingIn || (WaitBox::working() && !m_boxUp))
             return;
         const qint64 since = m_since.elapsed();
         if (m_holding) {
             // Back where the handler was called from, or in a window it opened that has the
             // keyboard now.
             const bool back = loopLevel() <= m_level;
-            const bool opened = m_opened && m_opened->isVisible() && front() == m_opened;
+            const bool opened = (m_opened && m_opened->isVisible() && front() == m_opened) || m_boxUp;
             if (!back && !opened && since < kLongestHold)
                 return;
         }
@@ -407,8 +418,10 @@ private:
     void handOn(bool early)
     {
         std::vector<Held> held = std::exchange(m_held, {});
-        if (!early)
+        if (!early) {
             m_holding = false;
+            m_boxUp = false;
+        }
         for (auto it = held.begin(); it != held.end(); ++it) {
             if (!early && m_holding) {
                 m_held.insert(m_held.begin(), std::make_move_iterator(it), std::make_move_iterator(held.end()));
@@ -427,6 +440,8 @@ private:
     // dropped, with its release, wherever the window system gives it.
     bool enterOfTheQuestion(const QKeyEvent* key)
     {
+        if (!key->spontaneous() && key->type() != QEvent::ShortcutOverride)
+            return false;
         const QEvent::Type type = key->type();
         if (type == QEvent::KeyRelease) {
             if (m_dropRelease && isEnter(key)) {
@@ -467,6 +482,7 @@ private:
     bool m_holding = false;
     bool m_takingIn = false;  // input is being taken in ahead of a window's closing
     QPointer<QWidget> m_opened;   // a window shown while keys are held
+    bool m_boxUp = false;         // a box drawn inside its window came up while keys are held
     QPointer<QWidget> m_beneath;  // the window given the keyboard as the last one closed
     QElapsedTimer m_since;
     QBasicTimer m_timer;
@@ -493,6 +509,12 @@ void holdAfterBox(int level)
 {
     if (Flow* f = Flow::instance())
         f->hold(level);
+}
+
+void boxUp()
+{
+    if (Flow* f = Flow::instance())
+        f->boxUp();
 }
 
 void takeTypedAhead(QWidget* next)
@@ -523,6 +545,18 @@ void windowClosing(QWidget* closing)
     }
     if (beneath)
         giveKeyboard(beneath);
+}
+
+bool belongsToAnsweredQuestion(const QKeyEvent* key)
+{
+    Flow* f = Flow::instance();
+    return f && key && f->belongsToAnsweredQuestion(key);
+}
+
+QWidget* lastShownWindow()
+{
+    Flow* f = Flow::instance();
+    return f ? f->shownBefore(nullptr) : nullptr;
 }
 
 QWidget* lastField(QWidget* window)

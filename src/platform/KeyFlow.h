@@ -1,6 +1,7 @@
 #pragma once
 #include <QtGlobal>
 
+class QKeyEvent;
 class QWidget;
 
 // Where the clerk's keys go. The window system hands each key to the window that it believes has
@@ -32,6 +33,11 @@ void holdAfterWrite(int level);
 // behind the answer wait for the work that asked it.
 void holdAfterBox(int level);
 
+// A box drawn inside its window is up and takes keys: what is held for the work that raised it
+// (keys typed behind a save that then says "done") is handed on to it now, in its order, instead
+// of waiting for the work to be back where it was called from.
+void boxUp();
+
 // A handler that closes the window the keys are typed into (a payment that is done) calls this
 // just before it closes it, naming the window worked in next: what the window system has of the
 // clerk's input by now is taken in and held with the rest, and `next` is given the keyboard.
@@ -41,8 +47,17 @@ void takeTypedAhead(QWidget* next);
 // an Enter typed right behind it belongs to the question.
 void answeredByLetter(quint64 timestamp);
 
+// Whether a key from the window system is the Enter typed with the letter that answered a question
+// (or its release): it is the question's, and is dropped wherever it comes, a box the answer
+// raised included. A box that takes keys before the program's other input handling asks this first.
+bool belongsToAnsweredQuestion(const QKeyEvent* key);
+
 // Gives the keyboard to the window beneath `closing` at the window system, before `closing` goes.
 void windowClosing(QWidget* closing);
+
+// The work window of the program shown last of those still shown (minimized ones included), for
+// a box raised while none is active.
+QWidget* lastShownWindow();
 
 // The field (any widget but a button) the clerk was last in in `window`: a box raised by a button
 // pressed by key gives the keyboard back there, not to the button, which the next Enter would

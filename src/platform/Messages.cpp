@@ -12,11 +12,15 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -133,6 +137,12 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != m_box)
             return false;
+        if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress
+             || event->type() == QEvent::KeyRelease)
+            && KeyFlow::belongsToAnsweredQuestion(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
         switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
@@ -220,17 +230,35 @@ protected:
     }
 };
 
-// The window a box is drawn in: the modal window on top, else the active window, else the window
-// shown last; none while a popup is open or no window of the program is shown.
+bool isWorkWindow(const QWidget* w)
+{
+    return w && w->isVisible() && w->windowHandle()
+        && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) && !w->inherits("WaitBox");
+}
+
+// The window a box is drawn in: the modal window on top (minimized or not: it is brought back),
+// else the active window, else the window shown last; none while a popup is open or no window of
+// the program is shown.
 QWidget* hostWindow()
 {
     if (QApplication::activePopupWidget())
         return nullptr;
-    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
-        if (w && w->isVisible() && !w->isMinimized() && w->windowHandle()
-            && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) && !w->inherits("WaitBox"))
+    if (QWidget* modal = QApplication::activeModalWidget(); isWorkWindow(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); isWorkWindow(active) && !active->isMinimized())
+        return active;
+    QWidget* last = KeyFlow::lastShownWindow();
+    return isWorkWindow(last) ? last : nullptr;
+}
+
+// The top-level widget of a window of the program.
+QWidget* widgetOfWindow(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
             return w;
-    }
     return nullptr;
 }
 
@@ -329,6 +357,33 @@ public:
         return true;
     }
 
+    // Makes the window hold the box while it is up: the window is kept at least the size the box
+    // needs (grown at once where it is smaller, within the screen) and the box is placed over its
+    // middle. False when even the screen cannot hold it; the window is then as it was.
+    bool holdWindow()
+    {
+        QWidget* host = parentWidget();
+        m_hostMinimum = host->minimumSize();
+        m_hostMaximum = host->maximumSize();
+        m_hostSize = host->size();
+        QSize need = needs();
+        if (const QScreen* screen = host->screen()) {
+            const QSize frame = host->frameGeometry().size() - host->geometry().size();
+            need = need.boundedTo(screen->availableGeometry().size() - frame);
+        }
+        need = need.expandedTo(m_hostMinimum);
+        m_holding = true;
+        if (need != m_hostMinimum) {
+            host->setMaximumSize(m_hostMaximum.expandedTo(need));
+            host->setMinimumSize(need);  // grows the window where it is smaller
+        }
+        m_grownTo = host->size() != m_hostSize ? host->size() : QSize();
+        if (place())
+            return true;
+        releaseWindow();
+        return false;
+    }
+
     // Shows the box and waits for its answer in an event loop of its own.
     QPushButton* exec()
     {
@@ -336,12 +391,16 @@ public:
         qApp->installEventFilter(this);
         show();
         raise();
+        if (!inSight())
+            bringBack();
+        KeyFlow::boxUp();
         QEventLoop loop;
         m_loop = &loop;
         loop.exec(QEventLoop::DialogExec);
         m_loop = nullptr;
         qApp->removeEventFilter(this);
         hide();
+        releaseWindow();
         return m_answer;
     }
 
@@ -351,7 +410,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::Resize:
+            // Made smaller, larger or maximized: the box is placed again over the window's middle,
+            // and the window grown back where it was made too small for it.
+            if (watched == parentWidget() && m_holding && !m_placing)
+                refit();
+            return false;
         case QEvent::ShortcutOverride:
+            if (KeyFlow::belongsToAnsweredQuestion(static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
             if (m_answer)
                 return false;
             // No shortcut of the window behind acts while the box is up: the key is the box's.
@@ -363,29 +432,127 @@ protected:
         case QEvent::KeyRelease:
             if (!qobject_cast<QWindow*>(watched) && !qobject_cast<QWidget*>(watched))
                 return false;
+            // The Enter typed with the letter that answered the question before this box is that
+            // question's, not this box's answer.
+            if (KeyFlow::belongsToAnsweredQuestion(static_cast<QKeyEvent*>(event)))
+                return true;
             return key(static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
+            // Held at the window, before the toolkit gives the widget under the pointer the focus:
+            // a click behind the box neither moves the cursor nor starts the field's check.
+            if (auto* window = qobject_cast<QWindow*>(watched)) {
+                const QPointF at = event->type() == QEvent::Wheel ? static_cast<QWheelEvent*>(event)->position()
+                                                                   : static_cast<QMouseEvent*>(event)->position();
+                if (!m_answer && onBox(window, at.toPoint())) {
+                    m_pressPassed = event->type() != QEvent::Wheel;
+                    return false;
+                }
+                if (!m_answer && !inSight())
+                    bringBack();
+                return true;
+            }
+            return widgetInput(watched);
+        case QEvent::MouseButtonRelease:
+            if (qobject_cast<QWindow*>(watched))
+                return !std::exchange(m_pressPassed, false);
+            return widgetInput(watched);
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::TabletPress:
-        case QEvent::TabletRelease: {
-            // A click acts on the box's buttons only, and only until it is answered.
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (!widget)
-                return false;  // the window's own copy of the event: its widget gets it next
-            return m_answer || !isAncestorOf(widget);
-        }
+        case QEvent::TabletRelease:
+            return widgetInput(watched);
         case QEvent::Close:
             // The window behind does not close under its box.
             return !m_answer && event->spontaneous();
         default:
             return false;
         }
+    }
+
+private:
+    // The size the window needs to hold the box at its width of choice.
+    QSize needs() const
+    {
+        const int width = std::max(sizeHint().width(), 300);
+        const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+        return {width + 24, height + 8};
+    }
+
+    // The box placed again over its window after the window changed its size; a window made
+    // smaller than the box is given the box's size back.
+    void refit()
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        if (place())
+            return;
+        QWidget* host = parentWidget();
+        host->resize(host->size().expandedTo(host->minimumSize()));
+        place();
+    }
+
+    // The window's sizes as they were before the box came up, once it is answered. A window the
+    // box grew goes back to its size, unless the clerk changed that meanwhile.
+    void releaseWindow()
+    {
+        if (!std::exchange(m_holding, false))
+            return;
+        QWidget* host = parentWidget();
+        const QScopedValueRollback placing(m_placing, true);
+        if (host->minimumSize() != m_hostMinimum || host->maximumSize() != m_hostMaximum) {
+            host->setMinimumSize(m_hostMinimum);
+            host->setMaximumSize(m_hostMaximum);
+        }
+        if (m_grownTo.isValid() && host->size() == m_grownTo)
+            host->resize(m_hostSize);
+    }
+
+    // Whether the box can be seen where the clerk types: its window shown, not minimized, and no
+    // other window of the program that the box's window does not block has the keyboard.
+    bool inSight() const
+    {
+        QWidget* host = parentWidget();
+        if (!host->isVisible() || (host->windowState() & Qt::WindowMinimized) || !host->windowHandle()
+            || !host->windowHandle()->isExposed())
+            return false;
+        QWidget* active = QApplication::activeWindow();
+        if (!active || active == host || host->isAncestorOf(active) || !isWorkWindow(active))
+            return true;
+        // A window blocked by the box's modal window sends its keys to the box's window.
+        return QApplication::activeModalWidget() == host;
+    }
+
+    // A box out of sight is brought back before it takes a key: its window restored, raised and
+    // given the keyboard. The key or click that found it out of sight answers nothing.
+    void bringBack()
+    {
+        QWidget* host = parentWidget();
+        if (host->windowState() & Qt::WindowMinimized)
+            host->setWindowState(host->windowState() & ~Qt::WindowMinimized);
+        host->raise();
+        host->activateWindow();
+    }
+
+    // Whether the point of the window lies on the box.
+    bool onBox(QWindow* window, const QPoint& at) const
+    {
+        QWidget* top = widgetOfWindow(window);
+        if (top != parentWidget())
+            return false;
+        QWidget* under = top->childAt(at);
+        return under && (under == this || isAncestorOf(under));
+    }
+
+    // A click that reaches a widget acts on the box's buttons only, and only until it is answered.
+    bool widgetInput(QObject* watched) const
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;  // the window's own copy of the event: its widget gets it next
+        return m_answer || !isAncestorOf(widget);
     }
 
 private:
@@ -408,6 +575,12 @@ private:
             return true;
         }
         m_pressed.insert(key->key());
+        if (!inSight()) {
+            // Typed where the box cannot be seen (its window minimized or behind another): it
+            // answers nothing, and the box is brought back to where the clerk looks.
+            bringBack();
+            return true;
+        }
         if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return true;
         const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -468,6 +641,14 @@ private:
     QPushButton* m_answer = nullptr;
     QSet<int> m_pressed;
     QEventLoop* m_loop = nullptr;
+    // The window's sizes before the box came up, and the size the box grew it to (none: not grown).
+    QSize m_hostMinimum;
+    QSize m_hostMaximum;
+    QSize m_hostSize;
+    QSize m_grownTo;
+    bool m_holding = false;       // the window is held at the box's size
+    bool m_placing = false;       // the box changes its window's size itself
+    bool m_pressPassed = false;   // a press on the box went on to its button
     int m_marked = 0;
     int m_escape = 0;
     int m_level = 0;
@@ -484,7 +665,7 @@ Answer showNow(const Box& box)
     PointerWhileAsking pointer;
     if (QWidget* host = hostWindow()) {
         InWindowBox drawn(host, box);
-        if (drawn.place()) {
+        if (drawn.holdWindow()) {
             QPushButton* answer = drawn.exec();
             if (box.buttons == Buttons::Ok)
                 return Answer::Ok;

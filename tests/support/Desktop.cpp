@@ -23,6 +23,7 @@
 
 // Xlib's headers define words (None, Bool, KeyPress) that Qt's use: they come last.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -289,6 +290,88 @@ bool waitForKeyboard(QWidget* window)
         return true;
     window->activateWindow();
     return QTest::qWaitFor(has, 5000);
+}
+
+namespace {
+// The window the window manager manages for `window`: the client window itself (the manager's
+// frame is its parent).
+Window clientOf(QWidget* window)
+{
+    return window && window->window()->windowHandle() ? Window(window->window()->winId()) : 0;
+}
+
+void sendStateMessage(QWidget* window, bool add, const char* state)
+{
+    Display* d = keyboard();
+    const Window w = clientOf(window);
+    if (!d || !w)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = add ? 1 : 0;
+    e.xclient.data.l[1] = long(XInternAtom(d, state, False));
+    e.xclient.data.l[3] = 1;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+}
+} // namespace
+
+void minimize(QWidget* window)
+{
+    Display* d = keyboard();
+    const Window w = clientOf(window);
+    if (!d || !w)
+        return;
+    XIconifyWindow(d, w, DefaultScreen(d));
+    XFlush(d);
+}
+
+void resize(QWidget* window, int width, int height)
+{
+    Display* d = keyboard();
+    const Window w = clientOf(window);
+    if (!d || !w)
+        return;
+    XResizeWindow(d, w, unsigned(width), unsigned(height));
+    XFlush(d);
+}
+
+void activate(QWidget* window)
+{
+    Display* d = keyboard();
+    const Window w = clientOf(window);
+    if (!d || !w)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // asked by a pager: the clerk's own choice
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+}
+
+void maximize(QWidget* window, bool on)
+{
+    sendStateMessage(window, on, "_NET_WM_STATE_MAXIMIZED_VERT");
+    sendStateMessage(window, on, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void click(QWidget* widget, const QPoint& at)
+{
+    Display* d = keyboard();
+    if (!d || !widget)
+        return;
+    const QPoint global = widget->mapToGlobal(at);
+    XTestFakeMotionEvent(d, DefaultScreen(d), global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
 }
 
 } // namespace Desktop

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -59,5 +60,19 @@ private:
 // Waits (a few seconds at most) until the window system has given `window` the keyboard, asking
 // the window manager for it once; true when it has.
 bool waitForKeyboard(QWidget* window);
+
+// What the clerk does with a window through the window manager, asked at the X server from the
+// test's own connection, as the window manager's buttons and frame ask it; each returns at once.
+// Minimizes (iconifies) the window.
+void minimize(QWidget* window);
+// Asks for the window's client area to be `width` x `height`, as a drag of its frame does.
+void resize(QWidget* window, int width, int height);
+// Gives the window the keyboard, as the desktop's task bar or Alt+Tab asks the window manager.
+void activate(QWidget* window);
+// Maximizes the window, or gives it back its size before.
+void maximize(QWidget* window, bool on);
+// A click of the left button at `at` in `widget`'s coordinates, at the X server: the pointer moved
+// there, pressed and let go.
+void click(QWidget* widget, const QPoint& at);
 
 } // namespace Desktop
