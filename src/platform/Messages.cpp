@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -365,6 +366,11 @@ public:
         QWidget* host = parentWidget();
         m_hostMinimum = host->minimumSize();
         m_hostMaximum = host->maximumSize();
+        // A minimum the window's layout gives it (not one set by the program) is the layout's again
+        // once the box is answered, so that it keeps following the window's fields.
+        const QLayout* layout = host->layout();
+        m_layoutMinimum = layout && layout->sizeConstraint() == QLayout::SetDefaultConstraint
+            && m_hostMinimum == layout->totalMinimumSize();
         m_hostSize = host->size();
         QSize need = needs();
         if (const QScreen* screen = host->screen()) {
@@ -503,8 +509,14 @@ private:
         QWidget* host = parentWidget();
         const QScopedValueRollback placing(m_placing, true);
         if (host->minimumSize() != m_hostMinimum || host->maximumSize() != m_hostMaximum) {
-            host->setMinimumSize(m_hostMinimum);
             host->setMaximumSize(m_hostMaximum);
+            if (m_layoutMinimum && host->layout()) {
+                host->setMinimumSize(0, 0);
+                host->layout()->invalidate();
+                host->layout()->activate();
+            } else {
+                host->setMinimumSize(m_hostMinimum);
+            }
         }
         if (m_grownTo.isValid() && host->size() == m_grownTo)
             host->resize(m_hostSize);
@@ -646,6 +658,7 @@ private:
     QSize m_hostMaximum;
     QSize m_hostSize;
     QSize m_grownTo;
+    bool m_layoutMinimum = false;  // the window's minimum was its layout's
     bool m_holding = false;       // the window is held at the box's size
     bool m_placing = false;       // the box changes its window's size itself
     bool m_pressPassed = false;   // a press on the box went on to its button
