@@ -526,9 +526,10 @@ private:
     // other window of the program that the box's window does not block has the keyboard.
     bool inSight() const
     {
+        // A window being shown may have the keyboard before the window system says it is on the
+        // screen: what counts is that it is shown and not minimized.
         QWidget* host = parentWidget();
-        if (!host->isVisible() || (host->windowState() & Qt::WindowMinimized) || !host->windowHandle()
-            || !host->windowHandle()->isExposed())
+        if (!host->isVisible() || (host->windowState() & Qt::WindowMinimized))
             return false;
         QWidget* active = QApplication::activeWindow();
         if (!active || active == host || host->isAncestorOf(active) || !isWorkWindow(active))
