@@ -501,20 +501,26 @@ void PosSession::writeOnce(bool suspended)
     RequireStoredMasters(*m_lines, kind());
     if (m_stored) {
         // Claimed with the state it was resumed in: still suspended, as stored when it was resumed
-        // (its version), with the same stored lines.
+        // (its version), with the same stored lines. Of the customer, warehouse, account and
+        // remark only what this counter changed is written: a name that stands as resumed stays as
+        // stored, where a rename of its record may have carried a new one since.
         const auto claim = [&] {
             QVariantMap values{{"id", m_storedId}, {"gb", suspended ? 1 : 0}, {"je", amount}, {"k", kind()}};
-            for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"})
-                values.insert(QLatin1String(f), m_header->str(QLatin1String(f)).trimmed());
+            QString sets = QStringLiteral("gb = :gb, je = :je");
+            for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"}) {
+                const QString field = QLatin1String(f);
+                const QString now = m_header->str(field).trimmed();
+                if (now == Query::valueToString(m_header->originalValue(field)).trimmed())
+                    continue;
+                sets += QStringLiteral(", %1 = :%1").arg(field);
+                values.insert(field, now);
+            }
             QString asResumed;
             if (m_storedVersion.isValid()) {
                 asResumed = QStringLiteral(" and %1 = :read").arg(Query::versionField());
                 values.insert(QStringLiteral("read"), m_storedVersion);
             }
-            return d.exec(QStringLiteral("update ywhz set gb = :gb, je = :je, wlid = :wlid, wldw = :wldw, "
-                                         "ckid = :ckid, ck = :ck, yhzhid = :yhzhid, yhzh = :yhzh, bz = :bz "
-                                         "where id = :id and djlx = :k and gb = 1")
-                              + asResumed,
+            return d.exec(QStringLiteral("update ywhz set %1 where id = :id and djlx = :k and gb = 1").arg(sets) + asResumed,
                           values)
                 == 1;
         };

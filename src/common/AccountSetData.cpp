@@ -3,7 +3,9 @@
 #include "Database.h"
 #include "Schema.h"
 
+#include <QHash>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <map>
@@ -30,11 +32,38 @@ QStringList tablesLackingVersions(Database& db)
             lacking << table.name;
     return lacking;
 }
+
+// The versioned tables whose version trigger is not the one of this version (one made before
+// versions could be kept by a mark): on PostgreSQL every one, when the function they share is
+// older; read in one statement, written nowhere.
+QStringList tablesWithOlderVersionTriggers(Database& db)
+{
+    QStringList versioned;
+    for (const schema::Table& table : schema::accountSetTables())
+        if (schema::isVersioned(table.name) && db.columnsOf(table.name).contains(schema::versionColumn()))
+            versioned << table.name;
+    if (versioned.isEmpty())
+        return {};
+    if (db.dialect() == Dialect::PostgreSQL) {
+        const QString source = db.scalar(QStringLiteral("select prosrc from pg_proc where proname = 'lc_raise_rowver'")).toString();
+        return source.simplified() == schema::versionFunctionSource().simplified() ? QStringList() : versioned;
+    }
+    QHash<QString, QString> stored;
+    QSqlQuery q = db.run(QStringLiteral("select name, sql from sqlite_master where type = 'trigger'"));
+    while (q.next())
+        stored.insert(q.value(0).toString(), q.value(1).toString().simplified());
+    q.finish();
+    QStringList older;
+    for (const QString& table : std::as_const(versioned))
+        if (stored.value(schema::versionTriggerName(table)) != schema::versionTrigger(table, db.dialect()).simplified())
+            older << table;
+    return older;
+}
 } // namespace
 
 void upgradeSchema(Database& db)
 {
-    if (tablesLackingVersions(db).isEmpty())
+    if (tablesLackingVersions(db).isEmpty() && tablesWithOlderVersionTriggers(db).isEmpty())
         return;
     Transaction transaction(db);
     // Workstations that open an older set at the same moment upgrade it one after the other: the
@@ -46,6 +75,10 @@ void upgradeSchema(Database& db)
     const QStringList lacking = tablesLackingVersions(db);
     if (!lacking.isEmpty())
         db.execAll(schema::addRowVersions(db.dialect(), lacking));
+    db.forgetColumns();
+    const QStringList older = tablesWithOlderVersionTriggers(db);
+    if (!older.isEmpty())
+        db.execAll(schema::renewVersionTriggers(db.dialect(), older));
     transaction.commit();
     db.forgetColumns();
 }

@@ -14,7 +14,9 @@ namespace AccountSetData {
 // Creates every table, index and view of an account set in an empty database.
 void createSchema(Database& db);
 // Brings an account set made by an earlier version up to the schema: adds what it lacks (the row
-// versions of its tables). Nothing when it has everything.
+// versions of its tables) and renews version triggers older than this version's (which keep a
+// version that an UPDATE marked). Found out by reading only: nothing is written when it has
+// everything.
 void upgradeSchema(Database& db);
 // Writes the starting rows of a new template: settings, retail settings, the rights catalogue and
 // the first operator ("001", "系统管理员") with every right and the given password hash.

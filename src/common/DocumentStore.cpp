@@ -463,9 +463,11 @@ void TakeStoredDocument(Query& header, const QList<Query*>& lines, bool written)
     if (written && db->columnsOf(header.tableName()).contains(Query::versionField()))
         db->exec(QStringLiteral("update %1 set %2 = %2 + 1 where %3 = :key").arg(header.tableName(), Query::versionField(), key),
                  {{QStringLiteral("key"), header.value(key)}});
+    // What the window shows and prints after the save is the document as stored: the copies the
+    // save took and those another workstation's rename carried onto rows it did not write.
     header.refreshRow(header.row());
     for (Query* set : lines)
-        set->refreshVersions();
+        set->refreshStored();
 }
 
 void ReportDocumentSaveFailure(const DbError& error, const std::function<void(const DbError&)>& refusedAsStale)

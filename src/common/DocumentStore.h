@@ -49,8 +49,9 @@ void RemoveStoredRow(Query& records);
 // when it is gone), its pending input given up; the lines of `kind` under it read again.
 void ShowStoredDocument(Query& header, Query* lines, const QString& kind);
 // Inside a document's write transaction, after its writes: raises the header's version (lines
-// written alone change the document too) and lets the datasets take what the writes left stored:
-// the header's current row read again, the lines' versions. A save that wrote no value
+// written alone change the document too) and lets the datasets take what is stored: the header's
+// current row and every line read again (one read of each), so that the window shows, and prints,
+// the document as stored, the copies taken at the save included. A save that wrote no value
 // (`written` false: neither the header nor a line changed) leaves the version as it stands.
 void TakeStoredDocument(Query& header, const QList<Query*>& lines, bool written = true);
 // Says why a document's save failed: a write refused because another workstation deleted or wrote

@@ -700,7 +700,9 @@ QString rowsCondition(ReferenceRows rows)
 
 // Carries the changes of records of table `master` onto the rows that copy them, table by table
 // in the order of lockRanks: only onto copies that still read the value a change replaces, so
-// that a copy the clerk typed stays.
+// that a copy the clerk typed stays. The rows keep their versions: a window that holds one of them
+// has read it as it stands, and its save takes those copies as stored (it writes only the values
+// it changed), so that a rename, or a rename and a rename back, never refuses it.
 void carryChanges(Database& db, const QString& master, const QList<CopiedChange>& changes)
 {
     const auto found = referencesByMaster().constFind(master);
@@ -730,10 +732,13 @@ void carryChanges(Database& db, const QString& master, const QList<CopiedChange>
                     values.insert(QStringLiteral("closed1"), closedOrderStates().at(0));
                     values.insert(QStringLiteral("closed2"), closedOrderStates().at(1));
                 }
+                const QString version = db.columnsOf(ref->table).contains(schema::versionColumn())
+                    ? QStringLiteral(", ") + schema::keptVersion()
+                    : QString();
                 // Table and column names come from the declaration, never from a user's text.
-                db.exec(QStringLiteral("update %1 set %2 = :new where %3 = :code and coalesce(%2, %4) = :old%5")
+                db.exec(QStringLiteral("update %1 set %2 = :new%6 where %3 = :code and coalesce(%2, %4) = :old%5")
                             .arg(ref->table, c.column, ref->column,
-                                 number ? QStringLiteral("0") : QStringLiteral("''"), rowsCondition(ref->rows)),
+                                 number ? QStringLiteral("0") : QStringLiteral("''"), rowsCondition(ref->rows), version),
                         values);
             }
         }

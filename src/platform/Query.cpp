@@ -1099,10 +1099,20 @@ void Query::keepRows(const std::function<bool(int row)>& keep)
 
 void Query::refreshVersions(int only)
 {
+    takeStored(only, false);
+}
+
+void Query::refreshStored()
+{
+    takeStored(-1, true);
+}
+
+void Query::takeStored(int only, bool values)
+{
     const int versionColumn = fieldIndex(versionField());
     const QString key = keyField();
     const int keyColumn = key.isEmpty() ? -1 : fieldIndex(key);
-    if (!m_db || versionColumn < 0 || keyColumn < 0 || m_values.isEmpty())
+    if (!m_db || (versionColumn < 0 && !values) || keyColumn < 0 || m_values.isEmpty())
         return;
     const QString table = tableName();
     QHash<QString, int> rowOfKey;
@@ -1110,12 +1120,14 @@ void Query::refreshVersions(int only)
         if ((only < 0 || r == only) && !m_values.view(r, keyColumn).null)
             rowOfKey.insert(valueToString(m_values.value(r, keyColumn)), r);
     const QStringList keys = rowOfKey.keys();
-    // Inside a transaction the versions taken are put back if it is rolled back, as a batch's rows
-    // are: a save run again compares the versions its window read, not those of the run undone.
+    // Inside a transaction what is taken is put back if it is rolled back, as a batch's rows are:
+    // a save run again compares the versions its window read, not those of the run undone, and a
+    // window whose save did not happen shows what it held.
     struct Taken {
         int row;
-        QVariant value;
-        int original;         // the row's original before, -1 when this made it
+        bool whole;                // every value taken, or the version alone
+        QVector<QVariant> values;  // the row's values before, or its version
+        int original;              // the row's original before, -1 when this made it
         QVariant originalValue;
     };
     auto taken = m_db->inTransaction() ? std::make_shared<QList<Taken>>() : nullptr;
@@ -1126,7 +1138,12 @@ void Query::refreshVersions(int only)
             for (auto it = taken->crbegin(); it != taken->crend(); ++it) {
                 if (it->row >= self->m_values.rowCount() || it->row >= self->m_edits.original.size())
                     continue;
-                self->m_values.setValue(it->row, versionColumn, it->value);
+                if (it->whole) {
+                    self->m_values.setRow(it->row, it->values);
+                    emit self->rowChanged(it->row);
+                    continue;
+                }
+                self->m_values.setValue(it->row, versionColumn, it->values.front());
                 const int original = self->m_edits.original.at(it->row);
                 if (it->original < 0)
                     self->m_edits.original[it->row] = -1;
@@ -1134,6 +1151,7 @@ void Query::refreshVersions(int only)
                     self->m_edits.originals[original][versionColumn] = it->originalValue;
             }
         });
+    const QString columns = values ? QStringLiteral("*") : quoted(key) + QStringLiteral(", ") + quoted(versionField());
     constexpr int chunk = 500;
     for (int at = 0; at < keys.size(); at += chunk) {
         QStringList holders;
@@ -1142,28 +1160,53 @@ void Query::refreshVersions(int only)
             holders << QStringLiteral(":k%1").arg(i - at);
             params.insert(QStringLiteral("k%1").arg(i - at), m_values.value(rowOfKey.value(keys.at(i)), keyColumn));
         }
-        QSqlQuery q = m_db->run(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                                    .arg(quoted(key), quoted(versionField()), table, holders.join(QStringLiteral(", "))),
+        QSqlQuery q = m_db->run(QStringLiteral("SELECT %1 FROM %3 WHERE %2 IN (%4)")
+                                    .arg(columns, quoted(key), table, holders.join(QStringLiteral(", "))),
                                 params);
+        const QSqlRecord record = q.record();
+        const int storedKey = values ? record.indexOf(key) : 0;
+        const int storedVersion = values ? record.indexOf(versionField()) : 1;
+        // The dataset's column of each stored one (a column read twice, a join, is no value of
+        // the row's own).
+        QVector<int> columnOf(record.count(), -1);
+        for (int i = 0; i < record.count(); ++i) {
+            const int c = fieldIndex(record.fieldName(i));
+            if (c >= 0 && m_fieldIndex.value(m_fields.at(c)) == c)
+                columnOf[i] = c;
+        }
         while (q.next()) {
-            const auto found = rowOfKey.constFind(valueToString(q.value(0)));
+            const auto found = rowOfKey.constFind(valueToString(q.value(storedKey)));
             if (found == rowOfKey.cend())
                 continue;
             const int r = found.value();
-            if (taken) {
+            const bool all = values && statusOf(r) == RowStatus::Unchanged;
+            const QVector<QVariant> before = all ? m_values.row(r) : QVector<QVariant>();
+            if (taken && (all || versionColumn >= 0)) {
                 const int original = m_edits.original.at(r);
-                taken->append({r, m_values.value(r, versionColumn), original,
-                               original >= 0 ? m_edits.originals.at(original).at(versionColumn) : QVariant()});
+                taken->append({r, all, all ? before : QVector<QVariant>{m_values.value(r, versionColumn)}, original,
+                               original >= 0 && versionColumn >= 0 ? m_edits.originals.at(original).at(versionColumn)
+                                                                   : QVariant()});
             }
+            if (all) {
+                // A row that stands as read takes every value as stored.
+                for (int i = 0; i < record.count(); ++i)
+                    if (columnOf.at(i) >= 0)
+                        m_values.setValue(r, columnOf.at(i), q.value(i));
+                if (m_values.row(r) != before)
+                    emit rowChanged(r);
+                continue;
+            }
+            if (versionColumn < 0 || storedVersion < 0)
+                continue;
             // The version as read moves with the stored one: a row appended or changed keeps its
             // other values as read apart from the values it holds.
             if (statusOf(r) != RowStatus::Unchanged && m_edits.original.at(r) < 0) {
                 m_edits.original[r] = int(m_edits.originals.size());
                 m_edits.originals.append(originalRow(r));
             }
-            m_values.setValue(r, versionColumn, q.value(1));
+            m_values.setValue(r, versionColumn, q.value(storedVersion));
             if (m_edits.original.at(r) >= 0)
-                m_edits.originals[m_edits.original.at(r)][versionColumn] = q.value(1);
+                m_edits.originals[m_edits.original.at(r)][versionColumn] = q.value(storedVersion);
         }
         q.finish();
     }

@@ -183,12 +183,19 @@ public:
     // Reads the stored versions of every row (or of row `row` alone) again, leaving everything else
     // as it stands: after other statements of the same transaction wrote the rows.
     void refreshVersions(int row = -1);
+    // Reads every row again as stored, by its key, a few hundred rows to a statement: a row with
+    // no pending change takes every value the table stores (what other statements of the same
+    // transaction wrote, copies taken at a save included), a changed or appended one its version
+    // alone, as refreshVersions. Rows no longer stored stay as they are, and so does the current
+    // row.
+    void refreshStored();
 
     // The columns of `table` that copy another record beside its code (a name, a vehicle's phone):
-    // the writes of that record keep them in step on stored rows, and those writes move the
-    // rows' versions. A row whose version moved only by such copies is not another workstation's
-    // change of what this dataset holds: updateBatch takes the stored copies into it (see
-    // takeStoredCopies) and writes it. Set once at start-up by the program's data layer.
+    // the writes of that record keep them in step on stored rows, leaving the rows' versions as
+    // they stand (an account set made by an earlier version moved them). A row whose version moved
+    // only by such copies is not another workstation's change of what this dataset holds:
+    // updateBatch takes the stored copies into it (see takeStoredCopies) and writes it. Set once
+    // at start-up by the program's data layer.
     static void setCopyColumns(const QString& table, const QStringList& columns);
     static QStringList copyColumns(const QString& table);
     // The value of a column of a row as it was read; nullopt for a column that was not read.
@@ -275,6 +282,8 @@ private:
     void removeStatus(int row);
     void writeBatch();  // updateBatch's one run, in a transaction of its own or the caller's
     void applyBatch(const QString& table, const QString& key, const QStringList& columns);
+    // refreshVersions (`values` false) and refreshStored (true), over every row or row `only`.
+    void takeStored(int only, bool values);
     // The values of a row as read (`original`), by column name.
     ReadValue readOf(const QVector<QVariant>& original) const;
     // The stored row of `keyValue`, locked, when it differs from `original` only in copy columns

@@ -141,6 +141,9 @@ bool SaveRepairDispatch(Query& lines, const QString& orderNo, const std::functio
         // The write holds the workers, inspectors and departments put on the lines.
         lines.updateBatch();
         RecomputeRepairOrderAmount(db, number);
+        // The sheet shows its lines as stored, names another workstation's rename carried on
+        // included.
+        lines.refreshStored();
         transaction.commit();
         return true;
     } catch (const DbError& e) {

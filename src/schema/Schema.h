@@ -69,6 +69,22 @@ QString versionColumn(); // "rowver"
 // Adds the row versions to an account set made before they existed: the column and the trigger of
 // each versioned table in `tables` (those that lack the column).
 QStringList addRowVersions(Dialect d, const QStringList& tables);
+// The SET term of an UPDATE that changes a row without moving its version: it marks the version
+// (a negative number), and the version trigger puts the version back as it stood. What a master
+// record's save carries onto the rows that copy it is written so: those copies are taken as
+// stored by every write of the rows, so that the carry is no change of what a window read.
+QString keptVersion(); // "rowver = -1 - rowver"
+// The trigger that keeps the versions of a versioned table: raised by an UPDATE that leaves them
+// as they stand, put back where an UPDATE marked them (keptVersion). On SQLite the text is the one
+// the set keeps of it; on PostgreSQL it runs versionFunctionSource(), the body of lc_raise_rowver
+// as the server keeps it (pg_proc.prosrc).
+QString versionTriggerName(const QString& table);
+QString versionTrigger(const QString& table, Dialect d);
+QString versionFunctionSource();
+// Replaces the version triggers of an account set made by an earlier version, which knew no
+// marked versions, with those of versionTrigger: on PostgreSQL the function they share, on SQLite
+// the trigger of each versioned table in `tables` (those that carry versions).
+QStringList renewVersionTriggers(Dialect d, const QStringList& tables);
 QStringList createRegister(Dialect d);   // the register table and its index
 
 // Starting rows of the template: xtpz (1), pospz (1) and the whole rights catalogue qxmx.

@@ -75,33 +75,65 @@ QString createIndex(const Index& ix, bool ifNotExists = false)
     return sql;
 }
 
-// The function that raises a row's version on PostgreSQL (SQLite has none: its trigger says it).
+// The function of the version triggers on PostgreSQL (SQLite has none: its trigger says it).
 QString versionFunction()
 {
-    return QStringLiteral("CREATE OR REPLACE FUNCTION lc_raise_rowver() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+    return QStringLiteral("CREATE OR REPLACE FUNCTION lc_raise_rowver() RETURNS trigger LANGUAGE plpgsql AS $$%1$$")
+        .arg(versionFunctionSource());
+}
+
+} // namespace
+
+QString versionFunctionSource()
+{
+    return QStringLiteral("\n"
                           "BEGIN\n"
-                          "  IF NEW.rowver = OLD.rowver THEN\n"
+                          "  IF NEW.rowver < 0 THEN\n"
+                          "    NEW.rowver := -1 - NEW.rowver;\n"
+                          "  ELSIF NEW.rowver = OLD.rowver THEN\n"
                           "    NEW.rowver := OLD.rowver + 1;\n"
                           "  END IF;\n"
                           "  RETURN NEW;\n"
-                          "END\n"
-                          "$$");
+                          "END\n");
 }
 
-// The trigger that raises the version of every row an UPDATE changes without setting the version
-// itself (a statement that sets it, as the datasets' writes do, is left as it is).
+QString versionTriggerName(const QString& table)
+{
+    return table + QStringLiteral("_rowver");
+}
+
 QString versionTrigger(const QString& table, Dialect d)
 {
     const QString name = quoteIdentifier(table);
     if (d == Dialect::PostgreSQL)
-        return QStringLiteral("CREATE TRIGGER %1_rowver BEFORE UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION lc_raise_rowver()")
-            .arg(table, name);
-    return QStringLiteral("CREATE TRIGGER %1_rowver AFTER UPDATE ON %2 FOR EACH ROW WHEN NEW.rowver = OLD.rowver\n"
-                          "BEGIN UPDATE %2 SET rowver = OLD.rowver + 1 WHERE rowid = NEW.rowid; END")
-        .arg(table, name);
+        return QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION lc_raise_rowver()")
+            .arg(versionTriggerName(table), name);
+    // The trigger's own UPDATE leaves a version that meets neither condition, so that it never
+    // runs again on its row, whether recursive triggers are on or off.
+    return QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW WHEN NEW.rowver = OLD.rowver OR NEW.rowver < 0\n"
+                          "BEGIN UPDATE %2 SET rowver = CASE WHEN NEW.rowver < 0 THEN -1 - NEW.rowver ELSE OLD.rowver + 1 END "
+                          "WHERE rowid = NEW.rowid; END")
+        .arg(versionTriggerName(table), name);
 }
 
-} // namespace
+QString keptVersion()
+{
+    return QStringLiteral("rowver = -1 - rowver");
+}
+
+QStringList renewVersionTriggers(Dialect d, const QStringList& tables)
+{
+    if (d == Dialect::PostgreSQL)
+        return {versionFunction()};
+    QStringList statements;
+    for (const QString& table : tables) {
+        if (!isVersioned(table))
+            continue;
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(versionTriggerName(table));
+        statements << versionTrigger(table, d);
+    }
+    return statements;
+}
 
 bool isVersioned(const QString& table)
 {

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "GlobalState.h"
 #include "Query.h"
+#include "Schema.h"
 #include "SeatProcess.h"
 #include "Tdm.h"
 #include "TestOperators.h"
@@ -229,6 +230,50 @@ private slots:
             db.exec("alter table ywhz drop column rowver");
             db.forgetColumns();
         }
+    }
+
+    // A set whose version triggers are those of an earlier version (every UPDATE that left the
+    // version as it stood raised it) gets the triggers that keep a marked version when it is
+    // opened, once; a set that has them is opened without a write to its schema.
+    void olderVersionTriggersRenewed()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        db.exec("insert into ckda (bh, mc) values ('01', '一号库')");
+        const bool pg = TestAccountSet::onPostgres();
+        // The server's own mark of a change of the schema.
+        const auto schemaMark = [&] {
+            return pg ? db.scalar("select xmin::text from pg_proc where proname = 'lc_raise_rowver'").toString()
+                      : db.scalar("pragma schema_version").toString();
+        };
+        const QString current = schemaMark();
+        AccountSetData::upgradeSchema(db);
+        QCOMPARE(schemaMark(), current);
+
+        if (pg) {
+            db.exec("CREATE OR REPLACE FUNCTION lc_raise_rowver() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                    "BEGIN\n  IF NEW.rowver = OLD.rowver THEN\n    NEW.rowver := OLD.rowver + 1;\n  END IF;\n"
+                    "  RETURN NEW;\nEND\n$$");
+        } else {
+            db.exec("drop trigger ckda_rowver");
+            db.exec("CREATE TRIGGER ckda_rowver AFTER UPDATE ON ckda FOR EACH ROW WHEN NEW.rowver = OLD.rowver\n"
+                    "BEGIN UPDATE ckda SET rowver = OLD.rowver + 1 WHERE rowid = NEW.rowid; END");
+        }
+        const QString older = schemaMark();
+        AccountSetData::upgradeSchema(db);
+        const QString renewed = schemaMark();
+        QVERIFY(renewed != older);
+        AccountSetData::upgradeSchema(db);
+        QCOMPARE(schemaMark(), renewed);
+
+        const auto version = [&] { return db.scalar("select rowver from ckda where bh = '01'").toInt(); };
+        db.exec("update ckda set mc = '甲库'");
+        QCOMPARE(version(), 1);
+        db.exec("update ckda set mc = '乙库', " + schema::keptVersion());
+        QCOMPARE(version(), 1);
+        QCOMPARE(db.scalar("select mc from ckda").toString(), QString("乙库"));
+        db.exec("update ckda set mc = '丙库'");
+        QCOMPARE(version(), 2);
     }
 
     void createOpenAndDelete()

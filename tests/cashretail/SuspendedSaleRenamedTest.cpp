@@ -16,9 +16,10 @@ LC_BOTH_BACKENDS
 
 // A suspended sale, resumed at the counter and paid, or deleted from the suspended-sales list,
 // while the other workstation renames a record the sale names (the account, the customer, the
-// warehouse, a goods item): the record's save carries the new name onto the sale, and the sale is
-// paid, or deleted, as the counter read it, with no message; the new names are what is stored. A
-// real change of the sale by another counter still refuses it.
+// warehouse, a goods item), or renames it and back: the record's save carries the new name onto
+// the sale, and the sale is paid, or deleted, as the counter read it, with no message; the
+// record's names are what is stored. A real change of the sale by another counter still refuses
+// it.
 namespace {
 
 const QString ls1 = QStringLiteral("LS2026120001");
@@ -91,6 +92,14 @@ private slots:
             account(o);
             changed(o);
         };
+        const Meanwhile customerBack = [=](Database& o) {
+            customer(o);
+            saveRecord(o, "wldw", "K1", "mc", "零售客户");
+        };
+        const Meanwhile goodsBack = [=](Database& o) {
+            goods(o);
+            saveRecord(o, "spda", "A1", "spmc", "机油");
+        };
         for (const bool fromList : {false, true}) {
             const char* how = fromList ? "deleted from the list" : "resumed and paid";
             const auto row = [&](const char* what) -> QTestData& {
@@ -101,6 +110,8 @@ private slots:
             row("customer renamed") << fromList << customer << true << done("零售客户(新)/门市库/现金 机油");
             row("warehouse renamed") << fromList << warehouse << true << done("零售客户/门市库(新)/现金 机油");
             row("goods renamed") << fromList << goods << true << done("零售客户/门市库/现金 机油(新)");
+            row("customer renamed and back") << fromList << customerBack << true << done("零售客户/门市库/现金 机油");
+            row("goods renamed and back") << fromList << goodsBack << true << done("零售客户/门市库/现金 机油");
             row("changed by another counter") << fromList << changed << false << "零售客户/门市库/现金 机油 滤芯";
             row("renamed and changed by another counter")
                 << fromList << renamedAndChanged << false << "零售客户/门市库/现金(新) 机油 滤芯";

@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "GridCells.h"
 #include "KeyScript.h"
+#include "PrintService.h"
 #include "Messages.h"
 #include "Query.h"
 #include "RepairOrders.h"
@@ -36,19 +37,46 @@ DocumentWindow* documentWindow(const QString& name)
     return qobject_cast<DocumentWindow*>(WindowRegistry::window(name));
 }
 
-// A new document of the window with one line of 2 A1 at 10, entered as the quick lookup fills it.
+// A line of 2 of the goods at 10, entered as the quick lookup fills it.
+void addLine(DocumentWindow* w, const QString& goods)
+{
+    w->N1Click();
+    w->config().lines->setValue("bh", goods);
+    w->lineCodeTyped(QString());
+    w->lineEnterPressed();
+    w->lineCellEdited("sl", "2");
+    w->lineCellEdited("dj", "10");
+}
+
+// A new document of the window with one line of 2 A1 at 10.
 void enterLine(DocumentWindow* w, const QString& partner)
 {
     w->ToolButton1Click();
     if (!partner.isEmpty())
         w->commitField("wldw", partner);
     w->commitField("ck", "一号库");
-    w->N1Click();
-    w->config().lines->setValue("bh", "A1");
-    w->lineCodeTyped(QString());
-    w->lineEnterPressed();
-    w->lineCellEdited("sl", "2");
-    w->lineCellEdited("dj", "10");
+    addLine(w, "A1");
+}
+
+// A sales delivery of customer K1 with a line of A1 (and a line of A2 when `second`), saved, and
+// opened for 修改 with the first line's quantity typed as 5.
+DocumentWindow* deliveryInChange(Database& db, bool second)
+{
+    db.exec("insert into spda (bh, spmc, gg, dw) values ('A2', '滤芯', 'F1', '个')");
+    LoadSystemSettings();
+    G.AllowNegativeStock = true;
+    DocumentWindow* w = documentWindow("Tfrm_xsd");
+    MessageRecorder messages;
+    enterLine(w, "客户甲");
+    if (second)
+        addLine(w, "A2");
+    w->ToolButton4Click();
+    w->ToolButton3Click();
+    w->config().lines->first();
+    w->lineCellEdited("sl", "5");
+    if (messages.texts() != QStringList{w->config().savedMessage} || w->editState() != DocumentWindow::EditState::Edit)
+        return nullptr;
+    return w;
 }
 
 QString refusedAsChanged(const QString& record)
@@ -158,6 +186,116 @@ private slots:
         w->ToolButton4Click();
         QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
         QCOMPARE(db.scalar("select mc || '/' || sl from ywmx where dh = :dh", {{"dh", number}}).toString(), stored);
+    }
+
+    // A stored sales delivery in 修改 while the other seat renames a record it names and renames
+    // it back (each save carries its name onto the delivery): every value stands as the clerk
+    // read it, and the clerk's change is saved with no other message. A write of the line itself
+    // meanwhile still refuses it.
+    void documentInChangeAfterRenameAndBack_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("lineWritten");  // the other seat also writes the line's quantity
+        QTest::newRow("customer") << "wldw" << "K1" << "mc" << "客户甲" << false;
+        QTest::newRow("warehouse") << "ckda" << "C1" << "mc" << "一号库" << false;
+        QTest::newRow("goods") << "spda" << "A1" << "spmc" << "机油" << false;
+        QTest::newRow("goods, and the line written") << "spda" << "A1" << "spmc" << "机油" << true;
+    }
+    void documentInChangeAfterRenameAndBack()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, code);
+        QFETCH(QString, column);
+        QFETCH(QString, name);
+        QFETCH(bool, lineWritten);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        auto other = set.openSecondConnection();
+        DocumentWindow* w = deliveryInChange(db, false);
+        QVERIFY(w);
+        const QString number = w->config().header->str("dh");
+        SaveRecordChange(*other, table, "bh", code, {{column, name + "(新)"}});
+        SaveRecordChange(*other, table, "bh", code, {{column, name}});
+        if (lineWritten)
+            other->exec("update ywmx set sl = 7 where dh = :dh", {{"dh", number}});
+
+        MessageRecorder messages;
+        w->ToolButton4Click();
+        const QString stored = "select h.wldw || '/' || h.ck || '/' || l.mc || '/' || l.sl from ywhz h join ywmx l "
+                               "on l.dh = h.dh and l.djlx = h.djlx where h.dh = :dh";
+        if (lineWritten) {
+            QCOMPARE(messages.texts(), QStringList{DocumentStateChangedMessage()});
+            QCOMPARE(db.scalar(stored, {{"dh", number}}).toString(), QString("客户甲/一号库/机油/7"));
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        QCOMPARE(db.scalar(stored, {{"dh", number}}).toString(), QString("客户甲/一号库/机油/5"));
+    }
+
+    // A stored sales delivery in 修改 while the other seat renames a record it names that the
+    // clerk does not change (the goods of the second line, the warehouse): the save stores the
+    // clerk's change beside the new name, and the window then shows the document as stored, on
+    // the line the clerk stands on, and prints that.
+    void savedWindowShowsAndPrintsAsStored_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("goods of the untouched line") << "spda" << "A2" << "spmc" << "滤芯(新)";
+        QTest::newRow("warehouse") << "ckda" << "C1" << "mc" << "一号库(新)";
+    }
+    void savedWindowShowsAndPrintsAsStored()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, code);
+        QFETCH(QString, column);
+        QFETCH(QString, renamed);
+        TestAccountSet set;
+        Database& db = set.db();
+        addMasters(db);
+        auto other = set.openSecondConnection();
+        DocumentWindow* w = deliveryInChange(db, true);
+        QVERIFY(w);
+        const QString number = w->config().header->str("dh");
+        SaveRecordChange(*other, table, "bh", code, {{column, renamed}});
+        // The clerk stands on the second line when saving.
+        w->config().lines->last();
+
+        MessageRecorder messages;
+        w->ToolButton4Click();
+        QCOMPARE(messages.texts(), QStringList{w->config().savedMessage});
+        // The warehouse and the lines' names, as stored and as the window holds them.
+        QStringList stored{db.scalar("select ck from ywhz where dh = :dh", {{"dh", number}}).toString()};
+        Query lines(&db);
+        lines.open("select mc from ywmx where dh = :dh order by id", {{"dh", number}});
+        for (bool more = lines.first(); more; more = lines.next())
+            stored << lines.str("mc");
+        QVERIFY(stored.contains(renamed));
+        const auto held = [](Query& header, Query& l) {
+            QStringList names{header.str("ck")};
+            for (int r = 0; r < l.recordCount(); ++r)
+                names << Query::valueToString(l.valueAt(r, l.fieldIndex("mc")));
+            return names;
+        };
+        Query* l = w->config().lines;
+        QCOMPARE(held(*w->config().header, *l), stored);
+        QCOMPARE(l->row(), 1);
+
+        ModalDriver printing([](QDialog*) { return 0; });
+        w->ToolButton12Click();
+        QCOMPARE(printing.shown(), QStringList{"Tfrm_printform"});
+        QCOMPARE(PrintDataSet(1), l);
+        QCOMPARE(held(*w->config().header, *PrintDataSet(1)), stored);
+        QString warehouse;
+        for (int i = 0; i < G.PrintVarCount; ++i)
+            if (G.PrintVarNames.at(i) == "仓库")
+                warehouse = G.PrintVarValues.at(i);
+        QCOMPARE(warehouse, stored.front());
     }
 
     // A line's copy of its goods or income item is taken from the record at the commit, except in

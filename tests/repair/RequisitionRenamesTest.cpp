@@ -17,9 +17,9 @@ using RepairFixture::state;
 
 // A requisition or a return of workshop materials open in the window, while the other workstation
 // renames a record its lines copy (the goods file's or the category tree's save carries the new
-// value onto every line that still reads the old one): the clerk's change is saved with no other
-// message, and the lines hold the new value. A real change of a line by the other workstation
-// still refuses the save, with or without a rename beside it.
+// value onto every line that still reads the old one), or renames it and back: the clerk's change
+// is saved with no other message, and the lines hold the record's value. A real change of a line by
+// the other workstation still refuses the save, with or without a rename beside it.
 namespace {
 
 const QString kOrder = QStringLiteral("QX2026120001");
@@ -91,6 +91,14 @@ private slots:
             name(o);
             quantity(o);
         };
+        const Meanwhile nameBack = [=](Database& o) {
+            name(o);
+            saveRecord(o, "spda", "bh", "A1", "spmc", "机油");
+        };
+        const Meanwhile backAndQuantity = [=](Database& o) {
+            nameBack(o);
+            quantity(o);
+        };
         const struct {
             const char* name;
             Held held;
@@ -107,8 +115,10 @@ private slots:
             row("spec changed") << h.held << spec << true << "机油/4L//油品/" + typed;
             row("barcode given") << h.held << barcode << true << "机油/5L/6901/油品/" + typed;
             row("category renamed") << h.held << category << true << "机油/5L//润滑油/" + typed;
+            row("goods renamed and renamed back") << h.held << nameBack << true << "机油/5L//油品/" + typed;
             row("quantity changed") << h.held << quantity << false << QString();
             row("renamed and quantity changed") << h.held << both << false << QString();
+            row("renamed back and quantity changed") << h.held << backAndQuantity << false << QString();
         }
     }
     void savedOverRenamesOnly()

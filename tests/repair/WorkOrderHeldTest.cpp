@@ -203,7 +203,8 @@ private slots:
 
     // A write that changes nothing of an order leaves its version: the vehicle saved with only its
     // remark changed, and the order's amount re-totalled to what it is. A change of the vehicle's
-    // plate moves the version of each unsettled order of the vehicle once.
+    // plate reaches each unsettled order of the vehicle and leaves its version too: a copy carried
+    // onto the order is no change of what a window holding it read.
     void nothingChangedNoVersionMoves()
     {
         TestAccountSet set;
@@ -246,12 +247,7 @@ private slots:
         QVERIFY(list->dataSet->locate("bh", "C1"));
         list->ToolButton3Click();  // 修改: the plate
         QCOMPARE(messages.texts(), QStringList{});
-        QStringList moved;
-        for (const QString& row : before) {
-            const QStringList cells = row.split('|');
-            moved << cells[0] + "|" + QString::number(cells[1].toInt() + (cells[0] == "QX3" ? 0 : 1));
-        }
-        QCOMPARE(versions(), moved);
+        QCOMPARE(versions(), before);
         QCOMPARE(rows(db, "select cph from wxhz order by dh"), (QStringList{"沪A2", "沪A2", "沪A1"}));
 
         // The amount of an order whose lines changed is written, and only then.
@@ -259,7 +255,7 @@ private slots:
         RecomputeRepairOrderAmount(db, "QX1");
         RecomputeRepairOrderAmount(db, "QX1");
         QCOMPARE(db.scalar("select je from wxhz where dh = 'QX1'").toDouble(), 50.0);
-        QCOMPARE(db.scalar("select rowver from wxhz where dh = 'QX1'").toInt(), moved.first().split('|')[1].toInt() + 1);
+        QCOMPARE(db.scalar("select rowver from wxhz where dh = 'QX1'").toInt(), before.first().split('|')[1].toInt() + 1);
     }
 };
 
