@@ -275,6 +275,11 @@ private slots:
         bool closed = false;
         Steps steps;
         steps.add([&] { return boxIn(w) != nullptr; }, [&] { Desktop::minimize(w); });
+        // Asked again where the window manager, busy, let the first request go.
+        steps.add([&] { return w->isMinimized(); }, [&] {
+            if (!w->isMinimized())
+                Desktop::minimize(w);
+        }, 3000);
         steps.add([&] { return w->isMinimized(); }, [&] {
             minimized = w->isMinimized();
             // The clerk goes on in the main window.
