@@ -341,18 +341,14 @@ void resize(QWidget* window, int width, int height)
 
 void activate(QWidget* window)
 {
+    // The keyboard itself, as a window manager gives it when the window beneath another goes: a
+    // request to the window manager to activate it may bring a modal window of the program
+    // forward instead.
     Display* d = keyboard();
     const Window w = clientOf(window);
     if (!d || !w)
         return;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2;  // asked by a pager: the clerk's own choice
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
     XFlush(d);
 }
 

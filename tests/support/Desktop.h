@@ -67,7 +67,8 @@ bool waitForKeyboard(QWidget* window);
 void minimize(QWidget* window);
 // Asks for the window's client area to be `width` x `height`, as a drag of its frame does.
 void resize(QWidget* window, int width, int height);
-// Gives the window the keyboard, as the desktop's task bar or Alt+Tab asks the window manager.
+// Gives the window the keyboard at the X server, as the window manager does for the window beneath
+// one that went.
 void activate(QWidget* window);
 // Maximizes the window, or gives it back its size before.
 void maximize(QWidget* window, bool on);
