@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "DocumentListWindow.h"
 #include "DocumentWindow.h"
+#include "DesktopDocuments.h"
 #include "GlobalState.h"
 #include "Grid.h"
 #include "GridCells.h"
@@ -33,30 +34,6 @@ LC_ON_DESKTOP
 // no cursor and runs no check; the Return typed behind 保存 closes "存盘完成！" also when the save
 // waited long enough for the wait box.
 namespace {
-
-// The goods, warehouse and customer of the documents, and 17 of A1 in stock.
-void addGoods(Database& db)
-{
-    db.exec("insert into ckda (bh, mc) values ('C1', '一号库')");
-    db.exec("insert into wldw (bh, mc, sx) values ('K1', '客户甲', '客户')");
-    db.exec("insert into spda (bh, spmc, dw) values ('A1', '机油', '桶')");
-    db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI2026110001', '14', '2026-11-01', 'C1', '一号库')");
-    db.exec("insert into ywmx (dh, djlx, bh, mc, sl, dj, je) values ('QI2026110001', '14', 'A1', '机油', 17, 5, 85)");
-}
-
-// Shows the window modally in its own event loop, as the program does, runs `body` in it once the
-// window has the keyboard and closes it.
-void inWindow(QDialog* w, const std::function<void()>& body)
-{
-    QTimer::singleShot(0, w, [&] {
-        if (Desktop::waitForKeyboard(w))
-            body();
-        else
-            qWarning("the window did not get the keyboard");
-        w->done(0);
-    });
-    w->exec();
-}
 
 // The box drawn in `host` while it is up.
 QWidget* boxIn(QWidget* host)
@@ -227,12 +204,6 @@ DocumentWindow* storedDeliveryInEdit()
     w->ToolButton3Click();
     return w;
 }
-
-QVariant lineValue(DocumentWindow* w, int row, const QString& field)
-{
-    Query* l = w->config().lines;
-    return l->valueAt(row, l->fieldIndex(field));
-}
 } // namespace
 
 class BoxModalOnDesktopTest : public QObject {
@@ -255,7 +226,7 @@ private slots:
         QFETCH(bool, list);
         TestAccountSet set;
         Database& db = set.db();
-        addGoods(db);
+        addStockedGoods(db);
         addDocuments(db, "09");
         LoadSystemSettings();
         MainWindow main;
@@ -296,7 +267,7 @@ private slots:
             if (boxIn(w))
                 Desktop::typeFromKeyboard("n");
         }, 3000);
-        inWindow(w, [&] {
+        Desktop::inWindow(w, [&] {
             steps.start();
             if (list) {
                 static_cast<DocumentListWindow*>(w)->DBGridEh1->setFocus();
@@ -326,14 +297,14 @@ private slots:
     {
         TestAccountSet set;
         Database& db = set.db();
-        addGoods(db);
+        addStockedGoods(db);
         addDocuments(db, "09");
         LoadSystemSettings();
         auto* l = qobject_cast<DocumentListWindow*>(WindowRegistry::window("Tfrm_xsddlb"));
         QVERIFY(l);
         RealBoxes boxes;
         QStringList faults;
-        inWindow(l, [&] {
+        Desktop::inWindow(l, [&] {
             whenBoxUp(l, [&] {
                 const auto check = [&](const QString& step, const std::function<bool()>& settled) {
                     QTest::qWaitFor(settled, 3000);
@@ -406,7 +377,7 @@ private slots:
         QString typed;
         QStringList openedWhileUp;
         bool stillNew = false;
-        inWindow(w, [&] {
+        Desktop::inWindow(w, [&] {
             w->ToolButton1Click();
             department->setFocus();
             Desktop::typeFromKeyboard("9");
@@ -459,7 +430,7 @@ private slots:
         ModalDriver opened([](QDialog*) { return 0; });
         RealBoxes boxes;
         QString fault;
-        inWindow(w, [&] {
+        Desktop::inWindow(w, [&] {
             GridCells::click(w->DBGridEh1, 0, "je");
             whenBoxUp(w, [&] {
                 // A cell of the line beside 金额 that the box does not cover.
@@ -502,7 +473,7 @@ private slots:
     {
         TestAccountSet set;
         Database& db = set.db();
-        addGoods(db);
+        addStockedGoods(db);
         LoadSystemSettings();
         DocumentWindow* w = storedDeliveryInEdit();
         QVERIFY(w);
@@ -523,7 +494,7 @@ private slots:
             if (leftUp)
                 Desktop::typeFromKeyboard("⏎");
         }, 1000);
-        inWindow(w, [&] {
+        Desktop::inWindow(w, [&] {
             w->lineCellEdited("sl", "3");
             OtherSeat seat(set, [](Database& d) { d.exec("update spda set spmc = spmc where bh = 'A1'"); });
             seat.letGoWhenThisSeatBegins(1500);

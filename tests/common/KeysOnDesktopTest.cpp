@@ -2,6 +2,7 @@
 #include "Desktop.h"
 #include "DocumentListWindow.h"
 #include "DocumentWindow.h"
+#include "DesktopDocuments.h"
 #include "Grid.h"
 #include "GlobalState.h"
 #include "GridCells.h"
@@ -25,39 +26,6 @@ LC_ON_DESKTOP
 // cell took it leaves the cursor on the cell, and the next figure goes into it; after a refused
 // seventh decimal the keys go into the amount again, whether the cell was left by Tab or Enter;
 // "y" and Enter typed together on a list's delete question delete the document and open nothing.
-namespace {
-
-// The goods, warehouse and customer of the documents, and 17 of A1 in stock.
-void addGoods(Database& db)
-{
-    db.exec("insert into ckda (bh, mc) values ('C1', '一号库')");
-    db.exec("insert into wldw (bh, mc, sx) values ('K1', '客户甲', '客户')");
-    db.exec("insert into spda (bh, spmc, dw) values ('A1', '机油', '桶')");
-    db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI2026110001', '14', '2026-11-01', 'C1', '一号库')");
-    db.exec("insert into ywmx (dh, djlx, bh, mc, sl, dj, je) values ('QI2026110001', '14', 'A1', '机油', 17, 5, 85)");
-}
-
-// Shows the window modally in its own event loop, as the program does, runs `body` in it and
-// closes it.
-void inWindow(QDialog* w, const std::function<void()>& body)
-{
-    QTimer::singleShot(0, w, [&] {
-        if (Desktop::waitForKeyboard(w))
-            body();
-        else
-            qWarning("the window did not get the keyboard");
-        w->done(0);
-    });
-    w->exec();
-}
-
-QVariant lineValue(DocumentWindow* w, int row, const QString& field)
-{
-    Query* l = w->config().lines;
-    return l->valueAt(row, l->fieldIndex(field));
-}
-} // namespace
-
 class KeysOnDesktopTest : public QObject {
     Q_OBJECT
 private slots:
@@ -82,7 +50,7 @@ private slots:
         QFETCH(bool, stored);
         TestAccountSet set;
         Database& db = set.db();
-        addGoods(db);
+        addStockedGoods(db);
         LoadSystemSettings();
         auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window(window));
         QVERIFY(w);
@@ -108,7 +76,7 @@ private slots:
         BoxKeys boxes;
         QStringList wrong;
         const int rounds = Desktop::bursts(3);
-        inWindow(w, [&] {
+        Desktop::inWindow(w, [&] {
             for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
                 const int figure = 10 + i % 7;
                 boxes.queue("⏎" + QString::number(figure) + "⏎");
@@ -155,7 +123,7 @@ private slots:
         QFETCH(bool, stored);
         TestAccountSet set;
         Database& db = set.db();
-        addGoods(db);
+        addStockedGoods(db);
         db.exec("insert into szfl (bm, bjbm, sjbm, flmc) values ('01', '01', '0', '营业外收入'), ('0101', '01', '01', '租金收入'),"
                 " ('02', '02', '0', '管理费用'), ('0201', '01', '02', '房租')");
         LoadSystemSettings();
@@ -191,7 +159,7 @@ private slots:
         BoxKeys boxes;
         QStringList wrong;
         const int rounds = Desktop::bursts(3);
-        inWindow(w, [&] {
+        Desktop::inWindow(w, [&] {
             for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
                 const QString figure = QString::number(10 + i % 90) + ".5";
                 boxes.queue("⏎" + figure + "⏎");
@@ -229,7 +197,7 @@ private slots:
         QStringList wrong;
         const int rounds = Desktop::bursts(3);
         const auto hours = [labour] { return labour->dataSet()->valueAt(0, labour->dataSet()->fieldIndex("gs")); };
-        inWindow(w, [&] {
+        Desktop::inWindow(w, [&] {
             for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
                 const QString figure = QString::number(2 + i % 8) + ".5";
                 boxes.queue("⏎" + figure + "⏎");
@@ -264,7 +232,7 @@ private slots:
         QFETCH(QString, kind);
         TestAccountSet set;
         Database& db = set.db();
-        addGoods(db);
+        addStockedGoods(db);
         for (const char* dh : {"DJ2026120001", "DJ2026120002"})
             db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, ckid, ck, zdr) values (:dh, :kind, '2026-12-10', 'K1',"
                     " '客户甲', 'C1', '一号库', :maker)",
@@ -276,7 +244,7 @@ private slots:
         BoxKeys boxes;
         boxes.queue("y⏎");
         int left = -1;
-        inWindow(l, [&] {
+        Desktop::inWindow(l, [&] {
             l->DBGridEh1->setFocus();
             QTest::mouseClick(l->ToolButton2, Qt::LeftButton);  // 删除
             QTest::qWait(500);
@@ -299,7 +267,7 @@ private slots:
         BoxKeys boxes;
         boxes.queue("y⏎");
         boxes.queue("⏎");
-        inWindow(dialog, [&] {
+        Desktop::inWindow(dialog, [&] {
             QMetaObject::invokeMethod(w, "BitBtn1Click");
             QTest::qWait(300);
         });

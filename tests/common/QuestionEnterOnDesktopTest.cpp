@@ -129,24 +129,6 @@ private:
     Messages::Responder m_previous;
 };
 
-// Shows the window modally in its own event loop, as the program does, runs `body` in it once the
-// window has the keyboard and closes it (unless `body` closed it). False when it never got the
-// keyboard.
-bool inWindow(QDialog* w, const std::function<void()>& body)
-{
-    bool ran = false;
-    QTimer::singleShot(0, w, [&] {
-        if (Desktop::waitForKeyboard(w)) {
-            ran = true;
-            body();
-        }
-        if (w->isVisible())
-            w->done(0);
-    });
-    w->exec();
-    return ran;
-}
-
 QString rows(Database& db, const QString& sql)
 {
     QStringList values;
@@ -280,7 +262,7 @@ private slots:
                 eachRound();
             RoundBoxes boxes(QStringLiteral("y⏎"), slow ? 80 : 0, slow ? 150 : 30);
             bool shownAfter = false;
-            const bool ran = inWindow(w, [&] {
+            const bool ran = Desktop::inWindow(w, [&] {
                 if (prepare)
                     prepare();
                 ask();

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -290,6 +292,23 @@ bool waitForKeyboard(QWidget* window)
         return true;
     window->activateWindow();
     return QTest::qWaitFor(has, 5000);
+}
+
+bool inWindow(QDialog* window, const std::function<void()>& body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, window, [&] {
+        if (waitForKeyboard(window)) {
+            ran = true;
+            body();
+        } else {
+            qWarning("the window did not get the keyboard");
+        }
+        if (window->isVisible())
+            window->done(0);
+    });
+    window->exec();
+    return ran;
 }
 
 namespace {

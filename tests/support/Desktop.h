@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // A desktop of the test program's own: a virtual X display with a window manager running, started
@@ -60,6 +61,10 @@ private:
 // Waits (a few seconds at most) until the window system has given `window` the keyboard, asking
 // the window manager for it once; true when it has.
 bool waitForKeyboard(QWidget* window);
+// Shows the window modally in its own event loop, as the program does, runs `body` in it once the
+// window has the keyboard and closes it (unless `body` closed it). False when it never got the
+// keyboard and `body` did not run.
+bool inWindow(QDialog* window, const std::function<void()>& body);
 
 // What the clerk does with a window through the window manager, asked at the X server from the
 // test's own connection, as the window manager's buttons and frame ask it; each returns at once.
