@@ -245,13 +245,26 @@ private slots:
         int left = -1;
         bool closed = false;
         Steps steps;
+        // Minimized for a moment at least: the window manager may let a request go when busy, or
+        // give the window back at once as it hands the keyboard to the window beneath, whose modal
+        // window it is. It is asked again until the window stays minimized.
+        QElapsedTimer minimizedFor;
+        const auto staysMinimized = [&] {
+            if (!w->isMinimized()) {
+                minimizedFor.invalidate();
+                return false;
+            }
+            if (!minimizedFor.isValid())
+                minimizedFor.start();
+            return minimizedFor.elapsed() >= 300;
+        };
         steps.add([&] { return boxIn(w) != nullptr; }, [&] { Desktop::minimize(w); });
-        // Asked again where the window manager, busy, let the first request go.
-        steps.add([&] { return w->isMinimized(); }, [&] {
-            if (!w->isMinimized())
-                Desktop::minimize(w);
-        }, 3000);
-        steps.add([&] { return w->isMinimized(); }, [&] {
+        for (int again = 0; again < 3; ++again)
+            steps.add(staysMinimized, [&] {
+                if (!w->isMinimized())
+                    Desktop::minimize(w);
+            }, 3000);
+        steps.add(staysMinimized, [&] {
             minimized = w->isMinimized();
             // The clerk goes on in the main window.
             Desktop::activate(&main.window);
