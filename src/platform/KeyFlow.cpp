@@ -1,5 +1,6 @@
 #include "KeyFlow.h"
 
+#include "ScreenSight.h"
 #include "WaitBox.h"
 
 #include <QAbstractButton>
@@ -248,19 +249,35 @@ public:
         constexpr int eventWindowAt = 12;  // xcb_key_press_event_t::event
         if (kind != keyPress && kind != keyRelease)
             return false;
+        constexpr int timeAt = 4;          // xcb_key_press_event_t::time
         quint32 target = 0;
         std::memcpy(&target, bytes + eventWindowAt, sizeof target);
+        quint32 time = 0;
+        std::memcpy(&time, bytes + timeAt, sizeof time);
+        QWidget* to = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->internalWinId() == WId(target))
+            if (w->internalWinId() == WId(target)) {
                 if (takesKeys(w))
-                    return false;
+                    to = w;
+                break;
+            }
         }
-        QWidget* to = front();
-        if (!to || !to->internalWinId())
-            return false;
-        const quint32 id = quint32(to->internalWinId());
-        std::memcpy(bytes + eventWindowAt, &id, sizeof id);
-        return false;
+        if (!to) {
+            to = front();
+            if (!to || !to->internalWinId())
+                return false;
+            // Typed in another window, for one the clerk cannot see (minimized, moved off the
+            // screen, covered): it acts on nothing there, and that window is brought back.
+            if (!ScreenSight::inSight(to)) {
+                if (kind == keyPress)
+                    ScreenSight::bringBack(to);
+                return true;
+            }
+            const quint32 id = quint32(to->internalWinId());
+            std::memcpy(bytes + eventWindowAt, &id, sizeof id);
+        }
+        // A window brought back takes keys once it has been on the screen long enough to be seen.
+        return ScreenSight::beforeBack(to, time);
     }
 
 protected:
@@ -314,7 +331,8 @@ protected:
             return true;
         }
         if (QWidget* to = front()) {
-            forward(to->windowHandle(), event);
+            if (handOnTo(to, event))
+                forward(to->windowHandle(), event);
             return true;
         }
         keep(window, event);
@@ -431,9 +449,24 @@ private:
             if (!shown && isButtonInput(it->event->type()))
                 continue;  // a click on a window closed meanwhile has nothing to act on
             QWidget* to = shown ? widgetOf(it->window) : front();
-            if (to)
+            if (to && (shown || handOnTo(to, it->event.get())))
                 QCoreApplication::sendEvent(to->windowHandle(), it->event.get());
         }
+    }
+
+    // Whether a key for a window that is gone, or that a modal window blocks, is handed on to `to`,
+    // the window the clerk works in now: not while that is out of sight (it is brought back) or
+    // on its way back.
+    static bool handOnTo(QWidget* to, const QEvent* event)
+    {
+        if (!isKeyInput(event->type()))
+            return true;
+        if (!ScreenSight::inSight(to)) {
+            if (event->type() == QEvent::KeyPress)
+                ScreenSight::bringBack(to);
+            return false;
+        }
+        return !ScreenSight::beforeBack(to, static_cast<const QKeyEvent*>(event)->timestamp());
     }
 
     // The Enter typed behind the letter that answered a question belongs to the question: it is
@@ -496,6 +529,7 @@ namespace KeyFlow {
 
 void install()
 {
+    ScreenSight::install();
     Flow::install();
 }
 

@@ -11,7 +11,10 @@ class QWidget;
 // done what that key asked (put the cursor back on the cell a box refused, resumed a sale). So
 // every key of the program's windows passes through here:
 // - A key the window system gives to a window that is gone, or to one that a modal window blocks,
-//   is the window's the clerk works in now.
+//   is the window's the clerk works in now, while that is in sight; one out of sight (minimized,
+//   moved off the screen, covered) takes nothing typed elsewhere, and is brought back instead
+//   (ScreenSight). A window brought back takes no key stamped before it was back long enough to
+//   be seen.
 // - From the moment a window closes (a box answered, a dialog closed by a key or a click, a
 //   window hidden by its handler) and from the end of a write, the keys that follow are held until
 //   the handler that closed it is done: the program is back in the event loop it ran in, or a
@@ -20,7 +23,8 @@ class QWidget;
 // - An Enter typed with the letter that answered a question is the question's: it is dropped.
 // - As a window closes, the window beneath it is given the keyboard at the window system at
 //   once, so that no key typed meanwhile goes to no window.
-// Input made while the wait box is up is dropped before it comes here (WaitBox).
+// Clicks made while the wait box is up are dropped before they come here; keys go on, held with the
+// rest until the work's handler is done (WaitBox).
 namespace KeyFlow {
 
 // Starts watching the program's input; once, as soon as the application exists.

@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "KeyFlow.h"
+#include "ScreenSight.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -271,7 +272,7 @@ QWidget* widgetOfWindow(const QWindow* window)
 // cursor where it was: the field behind it keeps the focus and does not see the box come and go.
 class InWindowBox : public QFrame {
 public:
-    InWindowBox(QWidget* host, const Messages::Box& box) : QFrame(host)
+    InWindowBox(QWidget* host, const Messages::Box& box) : QFrame(host), m_sight(this)
     {
         setObjectName(QStringLiteral("lc_messageBox"));
         setFrameStyle(QFrame::Box | QFrame::Raised);
@@ -340,7 +341,9 @@ public:
         mark(box.buttons == Buttons::YesNo && box.defaultAnswer == Answer::Yes ? 0 : m_escape);
     }
 
-    // Places the box over the middle of its window; false when the window is too small for it.
+    // Places the box over the middle of its window, or of the part of it on the screen when the
+    // window lies partly off it and that part holds the box; false when the window is too small
+    // for it.
     bool place()
     {
         QWidget* host = parentWidget();
@@ -353,7 +356,11 @@ public:
         const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
         if (height > host->height() - 8)
             return false;
-        setGeometry(QRect(QPoint((host->width() - width) / 2, std::max(4, (host->height() - height) / 3)),
+        QRect area = ScreenSight::onScreen(host);
+        if (area.width() - 24 < width || area.height() - 8 < height)
+            area = host->rect();
+        setGeometry(QRect(QPoint(area.x() + (area.width() - width) / 2,
+                                 area.y() + std::max(4, (area.height() - height) / 3)),
                           QSize(width, height)));
         return true;
     }
@@ -397,6 +404,10 @@ public:
         qApp->installEventFilter(this);
         show();
         raise();
+        // A window that the box grew past the screen's edge is moved back onto it: the box is
+        // whole and in sight from the start, and takes the keys typed behind the one that raised
+        // it. A window out of sight as the box comes up is brought back.
+        ScreenSight::putOnScreen(parentWidget());
         if (!inSight())
             bringBack();
         KeyFlow::boxUp();
@@ -417,8 +428,10 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Resize:
-            // Made smaller, larger or maximized: the box is placed again over the window's middle,
-            // and the window grown back where it was made too small for it.
+        case QEvent::Move:
+            // Made smaller, larger or maximized, or moved: the box is placed again over the
+            // window's middle (of its part on the screen), and the window grown back where it was
+            // made too small for it.
             if (watched == parentWidget() && m_holding && !m_placing)
                 refit();
             return false;
@@ -522,32 +535,24 @@ private:
             host->resize(m_hostSize);
     }
 
-    // Whether the box can be seen where the clerk types: its window shown, not minimized, and no
-    // other window of the program that the box's window does not block has the keyboard.
+    // Whether the box can be seen where the clerk types: on the screen (its window mapped and not
+    // minimized, the box wholly on a screen and no other window over it), and no other window of
+    // the program that the box's window does not block has the keyboard.
     bool inSight() const
     {
-        // A window being shown may have the keyboard before the window system says it is on the
-        // screen: what counts is that it is shown and not minimized.
         QWidget* host = parentWidget();
-        if (!host->isVisible() || (host->windowState() & Qt::WindowMinimized))
-            return false;
         QWidget* active = QApplication::activeWindow();
-        if (!active || active == host || host->isAncestorOf(active) || !isWorkWindow(active))
-            return true;
         // A window blocked by the box's modal window sends its keys to the box's window.
-        return QApplication::activeModalWidget() == host;
+        if (active && active != host && !host->isAncestorOf(active) && isWorkWindow(active)
+            && QApplication::activeModalWidget() != host)
+            return false;
+        return ScreenSight::inSight(host);
     }
 
-    // A box out of sight is brought back before it takes a key: its window restored, raised and
-    // given the keyboard. The key or click that found it out of sight answers nothing.
-    void bringBack()
-    {
-        QWidget* host = parentWidget();
-        if (host->windowState() & Qt::WindowMinimized)
-            host->setWindowState(host->windowState() & ~Qt::WindowMinimized);
-        host->raise();
-        host->activateWindow();
-    }
+    // A box out of sight is brought back before it takes a key: its window restored, moved onto
+    // the screen, raised and given the keyboard. The key or click that found it out of sight
+    // answers nothing, nor does any key until the box has been back long enough to be seen.
+    void bringBack() { ScreenSight::bringBack(parentWidget()); }
 
     // Whether the point of the window lies on the box.
     bool onBox(QWindow* window, const QPoint& at) const
@@ -588,6 +593,9 @@ private:
             return true;
         }
         m_pressed.insert(key->key());
+        // Typed before the box, brought back, could be seen again: a burst typed elsewhere too.
+        if (ScreenSight::beforeBack(parentWidget(), key->timestamp()))
+            return true;
         if (!inSight()) {
             // Typed where the box cannot be seen (its window minimized or behind another): it
             // answers nothing, and the box is brought back to where the clerk looks.
@@ -647,6 +655,7 @@ private:
             m_loop->exit(0);
     }
 
+    ScreenSight::Part m_sight;  // the box is what must be in sight of its window
     QLabel* m_text = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_yes = nullptr;

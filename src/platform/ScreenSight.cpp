@@ -1,0 +1,487 @@
+#include "ScreenSight.h"
+
+#include <QApplication>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+#include <QRegion>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+namespace {
+// How long a window brought back must have been on the screen before it takes keys: long enough
+// for the clerk to see it come back.
+constexpr quint64 kSeen = 250;
+// How often a window on its way back is looked at.
+constexpr int kLook = 10;
+// How long the window system is given to bring a window back before it is asked again (a window
+// manager busy elsewhere may let a request go).
+constexpr qint64 kAskAgain = 1000;
+// How long a window stays on the list of those brought back once it has been back long enough.
+constexpr qint64 kForget = 3000;
+
+template <class T>
+struct FreeReply {
+    void operator()(T* reply) const { std::free(reply); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeReply<T>>;
+
+// The window system's clock, in milliseconds: on an X server of this machine the time its input
+// events carry (the system's monotonic clock).
+quint64 windowSystemNow()
+{
+    using namespace std::chrono;
+    return quint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) & 0xffffffffu;
+}
+
+// Whether a time the window system stamped reads on this machine's clock (a display elsewhere
+// stamps on its own).
+bool onOurClock(quint64 stamped)
+{
+    const quint32 ago = quint32(windowSystemNow()) - quint32(stamped);
+    return ago < 60000u || quint32(-ago) < 60000u;
+}
+
+xcb_connection_t* connection()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The windows shown that have been on the screen since: a window shown and not yet exposed is
+// being shown for the first time, not one that went out of sight.
+class Watch : public QObject {
+public:
+    static Watch* instance() { return s_instance; }
+    static void install()
+    {
+        if (s_instance || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        s_instance = new Watch(qApp);
+        qApp->installEventFilter(s_instance);
+    }
+
+    bool beenOnScreen(const QWindow* window) const
+    {
+        return window && std::any_of(m_seen.begin(), m_seen.end(), [window](const QPointer<QWindow>& w) { return w == window; });
+    }
+
+    QWidget* part(const QWidget* window) const
+    {
+        for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it)
+            if (*it && (*it)->window() == window)
+                return *it;
+        return nullptr;
+    }
+    void addPart(QWidget* part) { m_parts.push_back(part); }
+    void removePart(QWidget* part)
+    {
+        std::erase_if(m_parts, [part](const QPointer<QWidget>& p) { return !p || p == part; });
+    }
+
+    struct Returning {
+        QPointer<QWidget> window;
+        QElapsedTimer asked;
+        quint64 backAt = 0;   // the window system's time it was seen back; 0 while it is not
+        QElapsedTimer back;   // since then, on this program's clock
+    };
+
+    Returning* returning(const QWidget* window)
+    {
+        for (Returning& r : m_returning)
+            if (r.window == window)
+                return &r;
+        return nullptr;
+    }
+    bool anyReturning() const { return !m_returning.empty(); }
+
+    void startReturning(QWidget* window)
+    {
+        Returning* r = returning(window);
+        if (!r) {
+            m_returning.push_back({window, {}, 0, {}});
+            r = &m_returning.back();
+        }
+        r->asked.start();
+        r->backAt = 0;
+        r->back.invalidate();
+        if (!m_timer.isActive())
+            m_timer.start(kLook, this);
+    }
+
+    // Whether the window on its way back is back now; marks the moment it is first seen back.
+    bool lookAt(Returning& r);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Expose:
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed() && !beenOnScreen(window)) {
+                std::erase_if(m_seen, [](const QPointer<QWindow>& w) { return !w; });
+                m_seen.push_back(window);
+            }
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            // Shown (again) by the program, or hidden: it is on the screen once it is exposed.
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
+                const QWindow* window = widget->windowHandle();
+                std::erase_if(m_seen, [window](const QPointer<QWindow>& w) { return !w || w == window; });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != m_timer.timerId())
+            return QObject::timerEvent(event);
+        for (Returning& r : m_returning)
+            if (r.window)
+                lookAt(r);
+        std::erase_if(m_returning, [](const Returning& r) {
+            return !r.window || !r.window->isVisible() || (r.back.isValid() && r.back.elapsed() > kForget);
+        });
+        if (m_returning.empty())
+            m_timer.stop();
+    }
+
+private:
+    explicit Watch(QObject* parent) : QObject(parent) {}
+
+    static inline Watch* s_instance = nullptr;
+    std::vector<QPointer<QWindow>> m_seen;
+    std::vector<QPointer<QWidget>> m_parts;
+    std::vector<Returning> m_returning;
+    QBasicTimer m_timer;
+};
+
+// The top-level windows of this program that take no keys and go by themselves (the wait box): they
+// hide nothing the clerk types into.
+std::vector<xcb_window_t> passingWindows()
+{
+    std::vector<xcb_window_t> ids;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->internalWinId()
+            && (w->testAttribute(Qt::WA_ShowWithoutActivating) || (w->windowFlags() & Qt::WindowDoesNotAcceptFocus)
+                || (w->windowFlags() & Qt::WindowTransparentForInput)))
+            ids.push_back(xcb_window_t(w->internalWinId()));
+    return ids;
+}
+
+xcb_atom_t wmStateAtom(xcb_connection_t* c)
+{
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE) {
+        static const char name[] = "WM_STATE";
+        Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
+        if (reply)
+            atom = reply->atom;
+    }
+    return atom;
+}
+
+// Whether the window has the property a window manager puts on the windows it manages: it is a
+// program's window, not one of the window manager's frames.
+bool isClient(xcb_connection_t* c, xcb_window_t w)
+{
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmStateAtom(c), XCB_GET_PROPERTY_TYPE_ANY, 0, 0), &error));
+    std::free(error);
+    return reply && reply->type != XCB_ATOM_NONE;
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t w)
+{
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), &error));
+    std::free(error);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The program's window that `w` is or holds a few levels down (a window manager's frame holds
+// it): none for a window manager's own.
+xcb_window_t clientIn(xcb_connection_t* c, xcb_window_t w, int depth)
+{
+    if (isClient(c, w))
+        return w;
+    if (depth == 0)
+        return XCB_WINDOW_NONE;
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), &error));
+    std::free(error);
+    if (!tree)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = count - 1; i >= 0; --i)
+        if (const xcb_window_t client = clientIn(c, children[i], depth - 1))
+            return client;
+    return XCB_WINDOW_NONE;
+}
+
+// Whether a window stacked over ours hides what lies under it: a window of a program (or a
+// window manager's frame holding one) that is on the screen, or a window of the window manager's
+// own. A frame whose program's window has gone is on its way out, and the wait box takes no keys
+// and goes by itself.
+bool hides(xcb_connection_t* c, xcb_window_t top, const std::vector<xcb_window_t>& passing)
+{
+    const xcb_window_t client = clientIn(c, top, 3);
+    if (client == XCB_WINDOW_NONE)
+        return true;
+    if (std::find(passing.begin(), passing.end(), client) != passing.end())
+        return false;
+    return client == top || viewable(c, client);
+}
+
+// What the X server says of the part `area` of `window`: false when the window is not on the
+// screen (but for one not yet put there), when the part is not wholly on a screen, or when another
+// window lies over it.
+bool seenOnX(xcb_connection_t* c, QWidget* window, const QRect& area)
+{
+    const auto w = xcb_window_t(window->internalWinId());
+    xcb_generic_error_t* error = nullptr;
+    const auto attributesAsked = xcb_get_window_attributes(c, w);
+    const auto treeAsked = xcb_query_tree(c, w);
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(c, attributesAsked, &error));
+    std::free(std::exchange(error, nullptr));
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeAsked, &error));
+    std::free(std::exchange(error, nullptr));
+    if (!attributes || !tree)
+        return true;  // gone meanwhile: no key reaches it
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+        // Not on the screen: minimized or on its way back, unless it is being shown for the first
+        // time and the window system has not put it there yet.
+        Watch* watch = Watch::instance();
+        return watch && !watch->beenOnScreen(window->windowHandle());
+    }
+    const xcb_window_t root = tree->root;
+    // Where the window stands as the window system last told it (a move it made is told before the
+    // keys that follow it), or as the program just asked it to stand.
+    const QRect onRoot(window->mapToGlobal(area.topLeft()), area.size());
+    QRegion screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens += screen->geometry();
+    if (screens.intersected(onRoot) != QRegion(onRoot))
+        return false;
+
+    // The window's top-level ancestor (the window manager's frame around it, or itself).
+    xcb_window_t top = w;
+    xcb_window_t parent = tree->parent;
+    for (int depth = 0; parent != root && parent != XCB_WINDOW_NONE && depth < 8; ++depth) {
+        top = parent;
+        Reply<xcb_query_tree_reply_t> up(xcb_query_tree_reply(c, xcb_query_tree(c, parent), &error));
+        std::free(std::exchange(error, nullptr));
+        if (!up)
+            return true;
+        parent = up->parent;
+    }
+    Reply<xcb_query_tree_reply_t> stack(xcb_query_tree_reply(c, xcb_query_tree(c, root), &error));
+    std::free(std::exchange(error, nullptr));
+    if (!stack)
+        return true;
+    // The root's children from the bottom of the stack to its top: those after ours lie over it.
+    const xcb_window_t* children = xcb_query_tree_children(stack.get());
+    const int count = xcb_query_tree_children_length(stack.get());
+    const int ours = int(std::find(children, children + count, top) - children);
+    if (ours >= count)
+        return true;
+    std::vector<xcb_get_window_attributes_cookie_t> attributesAskedAbove;
+    std::vector<xcb_get_geometry_cookie_t> geometryAsked;
+    for (int i = ours + 1; i < count; ++i) {
+        attributesAskedAbove.push_back(xcb_get_window_attributes(c, children[i]));
+        geometryAsked.push_back(xcb_get_geometry(c, children[i]));
+    }
+    std::vector<xcb_window_t> over;
+    for (int i = ours + 1; i < count; ++i) {
+        const size_t k = size_t(i - ours - 1);
+        Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attributesAskedAbove[k], &error));
+        std::free(std::exchange(error, nullptr));
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryAsked[k], &error));
+        std::free(std::exchange(error, nullptr));
+        // A window the window manager does not manage (a tooltip, a menu) takes no keys and goes
+        // by itself.
+        if (!a || !g || a->map_state != XCB_MAP_STATE_VIEWABLE || a->override_redirect)
+            continue;
+        const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        if (r.intersects(onRoot))
+            over.push_back(children[i]);
+    }
+    if (over.empty())
+        return true;
+    const std::vector<xcb_window_t> passing = passingWindows();
+    return std::none_of(over.begin(), over.end(), [&](xcb_window_t o) { return hides(c, o, passing); });
+}
+
+bool Watch::lookAt(Returning& r)
+{
+    if (r.backAt)
+        return true;
+    if (!ScreenSight::inSight(r.window)) {
+        if (r.asked.elapsed() >= kAskAgain)
+            ScreenSight::bringBack(r.window);
+        return false;
+    }
+    r.backAt = windowSystemNow();
+    r.back.start();
+    return true;
+}
+} // namespace
+
+namespace ScreenSight {
+
+void install()
+{
+    Watch::install();
+}
+
+Part::Part(QWidget* part) : m_part(part)
+{
+    if (Watch* w = Watch::instance())
+        w->addPart(part);
+}
+
+Part::~Part()
+{
+    if (Watch* w = Watch::instance())
+        w->removePart(m_part);
+}
+
+QRect partOf(QWidget* window)
+{
+    if (!window)
+        return {};
+    window = window->window();
+    QWidget* part = Watch::instance() ? Watch::instance()->part(window) : nullptr;
+    if (!part || !part->isVisible())
+        part = window->focusWidget();
+    if (!part || part == window || !part->isVisible())
+        return window->rect();
+    return QRect(part->mapTo(window, QPoint(0, 0)), part->size()).intersected(window->rect());
+}
+
+QRect onScreen(QWidget* window)
+{
+    window = window->window();
+    if (!connection())
+        return window->rect();
+    const QScreen* screen = QGuiApplication::screenAt(window->mapToGlobal(window->rect().center()));
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return window->rect();
+    return QRect(window->mapFromGlobal(screen->geometry().topLeft()), screen->geometry().size()).intersected(window->rect());
+}
+
+bool inSight(QWidget* window)
+{
+    if (!window)
+        return false;
+    window = window->window();
+    if (!window->isVisible() || (window->windowState() & Qt::WindowMinimized))
+        return false;
+    xcb_connection_t* c = connection();
+    if (!c || !window->internalWinId())
+        return true;
+    return seenOnX(c, window, partOf(window));
+}
+
+void bringBack(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window = window->window();
+    // Asked already and on its way: asked again only when the window system let the request go.
+    Watch* watch = Watch::instance();
+    if (const Watch::Returning* r = watch ? watch->returning(window) : nullptr;
+        r && !r->backAt && r->asked.isValid() && r->asked.elapsed() < kAskAgain)
+        return;
+    xcb_connection_t* c = connection();
+    if (window->windowState() & Qt::WindowMinimized) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    } else if (c && window->internalWinId() && !viewable(c, xcb_window_t(window->internalWinId()))
+               && Watch::instance() && Watch::instance()->beenOnScreen(window->windowHandle())) {
+        // Minimized at the window system before the toolkit has heard of it: a window mapped
+        // again asks for its normal state.
+        xcb_map_window(c, xcb_window_t(window->internalWinId()));
+        xcb_flush(c);
+    }
+    putOnScreen(window);
+    window->raise();
+    window->activateWindow();
+    if (watch)
+        watch->startReturning(window);
+}
+
+void putOnScreen(QWidget* window)
+{
+    if (!window || !connection())
+        return;
+    window = window->window();
+    // On the screen that holds most of the window.
+    const QScreen* screen = QGuiApplication::screenAt(window->mapToGlobal(window->rect().center()));
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect part = partOf(window);
+    const QRect at(window->mapToGlobal(part.topLeft()), part.size());
+    QPoint by;
+    if (at.right() > room.right())
+        by.rx() = room.right() - at.right();
+    if (at.left() + by.x() < room.left())
+        by.rx() = room.left() - at.left();
+    if (at.bottom() > room.bottom())
+        by.ry() = room.bottom() - at.bottom();
+    if (at.top() + by.y() < room.top())
+        by.ry() = room.top() - at.top();
+    if (!by.isNull())
+        window->move(window->pos() + by);
+}
+
+bool beforeBack(QWidget* window, quint64 timestamp)
+{
+    Watch* watch = Watch::instance();
+    if (!watch || !window || !watch->anyReturning())
+        return false;
+    Watch::Returning* r = watch->returning(window->window());
+    if (!r)
+        return false;
+    if (!watch->lookAt(*r))
+        return true;
+    if (onOurClock(timestamp) && onOurClock(r->backAt))
+        return qint32(quint32(timestamp) - quint32(r->backAt + kSeen)) < 0;
+    return r->back.elapsed() < qint64(kSeen);
+}
+
+bool anyReturning()
+{
+    return Watch::instance() && Watch::instance()->anyReturning();
+}
+
+} // namespace ScreenSight

@@ -1,0 +1,62 @@
+#pragma once
+#include <QRect>
+#include <QtGlobal>
+
+class QWidget;
+
+// Whether what the clerk types into can be seen on the screen, as the X server has it rather than
+// as the toolkit believes: a window minimized, moved off the screen or covered by another window
+// (of this program or another) is out of sight, though the toolkit may still give it keys. A key
+// that reaches a window out of sight acts on nothing: the window is brought back into sight, and
+// it takes keys again only once it has been back on the screen long enough to be seen.
+//
+// What must be in sight in a window is its part: a box drawn inside it while that is up, else the
+// field that has its focus, else the whole window. Where the program does not run on X (tests
+// offscreen), in sight means shown and not minimized.
+namespace ScreenSight {
+
+// Starts watching which windows have been on the screen; once, as soon as the application exists.
+void install();
+
+// A box drawn inside its window: while it lives, it is the part of its window that must be in
+// sight.
+class Part {
+public:
+    explicit Part(QWidget* part);
+    ~Part();
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+private:
+    QWidget* m_part;
+};
+
+// Whether the part of `window` (a top-level widget) can be seen now: the window mapped and not
+// minimized, its part wholly on a screen and no other window over it. A window being shown for
+// the first time, not yet on the screen, counts as in sight: it takes the keys typed behind the
+// key that opened it.
+bool inSight(QWidget* window);
+
+// Brings `window` back into sight: restored, moved so that its part lies on the screen, raised and
+// given the keyboard. Until it has been back long enough to be seen, keys for it are to be dropped
+// (beforeBack).
+void bringBack(QWidget* window);
+
+// Moves `window` so that its part lies wholly on the screen it is mostly on, where it does not.
+void putOnScreen(QWidget* window);
+
+// Whether a key for `window`, stamped `timestamp` by the window system, comes before the window
+// was back in sight long enough to be seen: it answers nothing and is dropped.
+bool beforeBack(QWidget* window, quint64 timestamp);
+
+// Whether any window is on its way back (cheap: the key handlers ask it first).
+bool anyReturning();
+
+// The part of `window` that must be in sight, in the window's coordinates.
+QRect partOf(QWidget* window);
+
+// The part of `window` (its coordinates) that lies on the screen it is on; the whole window where
+// the program does not run on X.
+QRect onScreen(QWidget* window);
+
+} // namespace ScreenSight
