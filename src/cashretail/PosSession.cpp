@@ -503,17 +503,22 @@ void PosSession::writeOnce(bool suspended)
         // Claimed with the state it was resumed in: still suspended, as stored when it was resumed
         // (its version), with the same stored lines. Of the customer, warehouse, account and
         // remark only what this counter changed is written: a name that stands as resumed stays as
-        // stored, where a rename of its record may have carried a new one since.
+        // stored, where a rename of its record may have carried a new one since. A code changed
+        // goes with its record's name, as the check above took it from the record stored now,
+        // also where it reads as the one resumed.
         const auto claim = [&] {
             QVariantMap values{{"id", m_storedId}, {"gb", suspended ? 1 : 0}, {"je", amount}, {"k", kind()}};
             QString sets = QStringLiteral("gb = :gb, je = :je");
-            for (const char* f : {"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"}) {
-                const QString field = QLatin1String(f);
-                const QString now = m_header->str(field).trimmed();
-                if (now == Query::valueToString(m_header->originalValue(field)).trimmed())
+            const QStringList fields{"wlid", "wldw", "ckid", "ck", "yhzhid", "yhzh", "bz"};
+            QStringList written;
+            for (const QString& field : fields)
+                if (m_header->str(field).trimmed() != Query::valueToString(m_header->originalValue(field)).trimmed())
+                    written << field << Query::copiesOfCode(QStringLiteral("ywhz"), field);
+            for (const QString& field : fields) {
+                if (!written.contains(field))
                     continue;
                 sets += QStringLiteral(", %1 = :%1").arg(field);
-                values.insert(field, now);
+                values.insert(field, m_header->str(field).trimmed());
             }
             QString asResumed;
             if (m_storedVersion.isValid()) {

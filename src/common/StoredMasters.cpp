@@ -825,6 +825,14 @@ void RegisterCopyColumns()
                 tables[ref.table] << c.column;
     for (auto it = tables.cbegin(); it != tables.cend(); ++it)
         Query::setCopyColumns(it.key(), it.value());
+    // A code goes with the copies of its record: a write that changes the code writes them too.
+    for (const Reference& ref : schema::references()) {
+        QStringList copies = Query::copiesOfCode(ref.table, ref.column);
+        for (const CopyColumn& c : ref.copies)
+            if (c.carried && !copies.contains(c.column))
+                copies << c.column;
+        Query::setCopiesOfCode(ref.table, ref.column, copies);
+    }
 
     // Every batch write: the codes its rows store name stored records (unless the save checked them
     // itself, with the document's kind), and a record's changed values reach the copies of it.

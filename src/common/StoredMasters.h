@@ -76,8 +76,9 @@ void CascadeRename(Database& db, const QString& master, const QString& code, con
 
 // Tells the datasets (Query::setCopyColumns) which columns of each table copy another record that
 // the record's own save keeps in step on stored rows: a row moved only by them is written over the
-// stored version, its copies taken as stored. And sets the rule of every batch write
-// (Query::setWriteRule): the check above, and the copies carried.
+// stored version, its copies taken as stored; and beside which code each stands
+// (Query::setCopiesOfCode), so that a code is written with the copies of its record. And sets the
+// rule of every batch write (Query::setWriteRule): the check above, and the copies carried.
 void RegisterCopyColumns();
 
 // The copies that goods give a document line now (line column to value: name, barcode, 规格, unit,

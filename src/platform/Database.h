@@ -85,9 +85,10 @@ public:
     // An outermost transaction on the windows' thread is a write under way: it runs under the wait
     // box as reads do (its statements wait for their answer off the windows' thread, so that a wait
     // for another workstation's lock, up to the busy timeout on SQLite or the lock timeout on
-    // PostgreSQL, shows the box and keeps the windows painted, and what is clicked or typed
-    // meanwhile is dropped), and no message box is shown while it is open: what the work asks to
-    // show is shown once it has ended, after its rollback or commit (see Messages).
+    // PostgreSQL, shows the box and keeps the windows painted; what is clicked meanwhile is
+    // dropped, and what is typed lands after the write), and no message box is shown while it is
+    // open: what the work asks to show is shown once it has ended, after its rollback or commit
+    // (see Messages).
     //
     // Told true when an outermost transaction starts and false when it ends, so that the program
     // shows that a save is at work. One hook for every connection; returns the hook it replaces.

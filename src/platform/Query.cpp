@@ -794,14 +794,15 @@ void Query::applyBatch(const QString& table, const QString& key, const QStringLi
 
     // Writes the changed values of row `r` over the version it was read with; false when no row
     // was changed (written or deleted by another connection meanwhile). A row holding its values
-    // as read writes nothing.
+    // as read writes nothing. A code changed is written with the copies of its record.
     const auto updateRow = [&](int r) {
         const QVector<QVariant> values = m_values.row(r);
         const QVector<QVariant> original = originalRow(r);
+        const QList<int> withCode = copiesOfChangedCodes(table, values, original);
         QStringList sets;
         QVariantMap params;
         for (int c = 0; c < int(m_fields.size()); ++c) {
-            if (!columns.contains(m_fields.at(c)) || sameValue(values.at(c), original.at(c))
+            if (!columns.contains(m_fields.at(c)) || (sameValue(values.at(c), original.at(c)) && !withCode.contains(c))
                 || m_fieldIndex.value(m_fields.at(c)) != c || c == versionColumn)
                 continue;
             const QString p = QStringLiteral("v%1").arg(c);
@@ -885,6 +886,13 @@ QHash<QString, QStringList>& copyColumnsOfTables()
     return tables;
 }
 
+// By table, and in it by code column: the copy columns of the record the code names.
+QHash<QString, QHash<QString, QStringList>>& copiesOfCodes()
+{
+    static QHash<QString, QHash<QString, QStringList>> tables;
+    return tables;
+}
+
 Query::WriteRule& writeRule()
 {
     static Query::WriteRule rule;
@@ -905,6 +913,34 @@ void Query::setCopyColumns(const QString& table, const QStringList& columns)
 QStringList Query::copyColumns(const QString& table)
 {
     return copyColumnsOfTables().value(table.toLower());
+}
+
+void Query::setCopiesOfCode(const QString& table, const QString& code, const QStringList& copies)
+{
+    copiesOfCodes()[table.toLower()].insert(code.toLower(), copies);
+}
+
+QStringList Query::copiesOfCode(const QString& table, const QString& code)
+{
+    return copiesOfCodes().value(table.toLower()).value(code.toLower());
+}
+
+QList<int> Query::copiesOfChangedCodes(const QString& table, const QVector<QVariant>& values,
+                                       const QVector<QVariant>& original) const
+{
+    QList<int> copies;
+    const auto codes = copiesOfCodes().constFind(table.toLower());
+    if (codes == copiesOfCodes().constEnd())
+        return copies;
+    for (auto it = codes->cbegin(); it != codes->cend(); ++it) {
+        const int code = fieldIndex(it.key());
+        if (code < 0 || code >= values.size() || code >= original.size() || sameValue(values.at(code), original.at(code)))
+            continue;
+        for (const QString& copy : it.value())
+            if (const int c = fieldIndex(copy); c >= 0 && !copies.contains(c))
+                copies << c;
+    }
+    return copies;
 }
 
 Query::ReadValue Query::readOf(const QVector<QVariant>& original) const
@@ -985,9 +1021,12 @@ bool Query::takeStoredCopies(int row, const QSqlRecord& stored)
         if (asRead && !sameValue(*asRead, stored.value(i)))
             moved.append({fieldIndex(name), stored.value(i)});
     }
+    const QList<int> withCode = copiesOfChangedCodes(tableName(), m_values.row(row), original);
     for (const auto& [c, value] : std::as_const(moved)) {
-        // A copy the user changed stays the user's; the others stand as stored.
-        if (sameValue(m_values.value(row, c), original.at(c)))
+        // A copy the user changed stays the user's, and so does one beside a code the row changes:
+        // it copies the record the code names now, not the one whose rename moved the stored copy.
+        // The others stand as stored.
+        if (sameValue(m_values.value(row, c), original.at(c)) && !withCode.contains(c))
             m_values.setValue(row, c, value);
         original[c] = value;
     }

@@ -198,6 +198,14 @@ public:
     // at start-up by the program's data layer.
     static void setCopyColumns(const QString& table, const QStringList& columns);
     static QStringList copyColumns(const QString& table);
+    // Of those, the ones that copy the record whose code `code` (a column of `table`) stores (a
+    // partner's name beside the partner's code). They go with their code: a write that changes a
+    // row's code writes them with it, as the row holds them (the copies of the record the code
+    // names now, taken at the write), also where they still read as the row was read, so that no
+    // stored row holds a code beside copies that a rename of the record it named before carried
+    // onto it meanwhile. Set once at start-up by the program's data layer.
+    static void setCopiesOfCode(const QString& table, const QString& code, const QStringList& copies);
+    static QStringList copiesOfCode(const QString& table, const QString& code);
     // The value of a column of a row as it was read; nullopt for a column that was not read.
     using ReadValue = std::function<std::optional<QVariant>(const QString& column)>;
     // The one rule by which a write that finds a row's version moved tells a rename from a change:
@@ -217,9 +225,10 @@ public:
     ReadValue readValues(int row) const;
     // When row `row`, as stored now (`stored`, read by its key), differs from the row as read in
     // copy columns and its version and nothing else: takes the stored copies as read, and as the
-    // row's values where the row holds them unchanged (a copy the user changed stays the user's),
-    // and the stored version, and returns true. Otherwise (also when only the version moved: a
-    // write of the row itself) changes nothing and returns false.
+    // row's values where the row holds them unchanged (a copy the user changed stays the user's,
+    // and so does a copy beside a code the row changes: copiesOfCode), and the stored version,
+    // and returns true. Otherwise (also when only the version moved: a write of the row itself)
+    // changes nothing and returns false.
     bool takeStoredCopies(int row, const QSqlRecord& stored);
     // The data layer's part of every batch write, set once at start-up: called inside
     // updateBatch's transaction before any row is written, with whether the rows as they stand were
@@ -286,6 +295,10 @@ private:
     void takeStored(int only, bool values);
     // The values of a row as read (`original`), by column name.
     ReadValue readOf(const QVector<QVariant>& original) const;
+    // The columns of a row (as it stands, `values`, and as read, `original`) that copy the record
+    // of a code the row changes (copiesOfCode).
+    QList<int> copiesOfChangedCodes(const QString& table, const QVector<QVariant>& values,
+                                    const QVector<QVariant>& original) const;
     // The stored row of `keyValue`, locked, when it differs from `original` only in copy columns
     // and its version (the version it holds is returned); nullopt otherwise (also when gone).
     std::optional<QSqlRecord> storedWithOtherCopies(const QString& table, const QString& key, const QVariant& keyValue,

@@ -8,12 +8,14 @@
 #include <QEvent>
 #include <QPointer>
 #include <QLabel>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QThread>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +42,9 @@ constexpr std::chrono::milliseconds kClockEvery{20};
 // Work that follows work that showed the box this soon after is taken as the same work: its box
 // comes up at once (a window made and then filled as it is shown).
 constexpr int kFollowsWithin = 100;
+// The box's edges: a dark line round it, and the width of the raised edge inside that line.
+constexpr int kEdge = 1;
+constexpr int kRaised = 2;
 QElapsedTimer g_painted;
 QElapsedTimer g_lastBoxEnded;  // when the last scope that showed a box ended
 int g_lastBoxLevel = -1;        // in which event loop
@@ -54,7 +59,6 @@ struct ScopeEntry {
     QElapsedTimer started;
     qint64 head = 0;     // milliseconds of work taken over from the work just before
     bool boxed = false;  // a box was shown for this scope
-    quint32 boxShownAt = 0;  // the window system's time when it was first shown
     QPointer<QWidget> owner;
     QPointer<WaitBox> box;
 };
@@ -91,36 +95,18 @@ void paintPending()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
-// The window system's clock, in milliseconds: on this machine's display the time its input events
-// carry (the system's monotonic clock).
-quint32 windowSystemNow()
-{
-    using namespace std::chrono;
-    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// Takes every click that waits to be handled, and every key typed since `since` (the window
-// system's time when the box came up), and does nothing with them. What was typed before the box
-// came up is the clerk's typing ahead: it goes on, to be held with the keys typed behind
-// the work (KeyFlow). Where the input's times do not read on this machine's clock (a display
-// elsewhere) everything that waits is dropped.
+// Takes every click that waits to be handled, and does nothing with it: a click made while the box
+// was up was meant for windows that did not answer, and would act on them only now, on whatever is
+// under the pointer by then. Keys go on, typed before the box came up or while it was up alike:
+// the box is nothing to answer, and the keys are the clerk's typing ahead (a code typed or scanned
+// as one, cut nowhere by the box). They are held with the keys typed behind the work and land
+// where they were typed, in their order, once the work's handler is done (KeyFlow, which also
+// keeps their shortcuts from acting meanwhile).
 class InputDrop : public QObject {
-public:
-    explicit InputDrop(quint32 since) : m_since(since), m_now(windowSystemNow()) {}
-
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            if (typedAhead(event))
-                return false;
-            // Accepted, so that no shortcut acts on the key either.
-            event->accept();
-            return true;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return !typedAhead(event);
         case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -144,36 +130,23 @@ protected:
             return false;
         }
     }
-
-private:
-    bool typedAhead(const QEvent* event) const
-    {
-        if (!event->spontaneous() && event->type() != QEvent::ShortcutOverride)
-            return false;
-        const auto at = quint32(static_cast<const QInputEvent*>(event)->timestamp());
-        // Both readings within a minute of now on this clock (the window system's clock wraps).
-        const bool onOurClock = quint32(m_now - at) < 60000u && quint32(m_now - m_since) < 60000u;
-        return onOurClock && qint32(at - m_since) < 0;
-    }
-
-    quint32 m_since;
-    quint32 m_now;
 };
 
-bool g_dropping = false;  // the input that waited while the box was up is being dropped
+bool g_dropping = false;  // the input that waited while the box was up is being sorted
 
-// What the user clicked and typed while the box was up is dropped: it was meant for windows that
-// did not answer, and would otherwise act on them once the work is done.
-void dropWaitingInput(quint32 since)
+// Sorts the input that waited while the box was up: the clicks are dropped, the keys go on to be
+// held for the work's handler.
+void dropWaitingClicks()
 {
     if (!qApp)
         return;
     const QScopedValueRollback dropping(g_dropping, true);
-    InputDrop drop(since);
+    InputDrop drop;
     qApp->installEventFilter(&drop);
     try {
-        // A key pressed as the box goes may still be on its way from the window system: a round
-        // trip to it first brings in everything it had by now, so that this is dropped too.
+        // A click made as the box goes may still be on its way from the window system: a round
+        // trip to it first brings in everything it had by now, so that this is dropped too (and
+        // a key typed then is held in its order with the others).
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QGuiApplication::sync();
         for (int i = 0; i < 2; ++i)
@@ -377,7 +350,17 @@ WaitBox::WaitBox(QWidget* owner)
     auto* label = new QLabel(text(), this);
     frame->addWidget(label);
     frame->setSizeConstraint(QLayout::SetFixedSize);
-    setAutoFillBackground(true);
+}
+
+void WaitBox::paintEvent(QPaintEvent*)
+{
+    // Drawn as a box, so that it reads as one over any window, a dialog of the window's own colour
+    // too: filled, edged with a dark line, and raised inside it.
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.window());
+    qDrawPlainRect(&painter, rect(), colours.color(QPalette::Shadow), kEdge);
+    qDrawShadePanel(&painter, rect().adjusted(kEdge, kEdge, -kEdge, -kEdge), colours, false, kRaised);
 }
 
 bool WaitBox::event(QEvent* event)
@@ -429,7 +412,6 @@ WaitBox::Scope::~Scope()
         return;
     QPointer<WaitBox> box = it->box;
     const bool boxed = it->boxed;
-    const quint32 boxShownAt = it->boxShownAt;
     const int level = it->loopLevel;
     g_scopes.erase(it);
     --s_scopes;
@@ -437,12 +419,14 @@ WaitBox::Scope::~Scope()
         box->hide();
         delete box.data();
     }
-    // What is typed while a write runs before the box comes up, or after the box went, is the
-    // clerk's: it goes where it was typed once the write's handler is done.
+    // What is typed while a write or work that showed the box runs, before the box came up, while
+    // it was up or after it went, is the clerk's: it goes where it was typed, in its order, once
+    // the handler is done. The hold starts before the waiting input is sorted, so that those keys
+    // are held too.
     if (m_kind == Kind::Write || boxed)
         KeyFlow::holdAfterWrite(level);
     if (boxed) {
-        dropWaitingInput(boxShownAt);
+        dropWaitingClicks();
         if (m_kind == Kind::Work) {
             g_lastBoxEnded.start();
             g_lastBoxLevel = level;
@@ -526,7 +510,6 @@ void WaitBox::tick()
         auto* box = new WaitBox(owner);
         e->box = box;
         e->boxed = true;
-        e->boxShownAt = windowSystemNow();
         box->adjustSize();
         const QRect area = owner ? owner->frameGeometry()
                                  : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()

@@ -4,20 +4,21 @@
 #include <atomic>
 #include <functional>
 
-// The box that says a long piece of work is under way: "数据处理中，请稍候...". Work that may run
-// long (a report over a large account set, a list's query, a drill-down) runs inside a
-// WaitBox::Scope. Once the work has run longer than a moment, the box is shown over the window
-// that started it, and from then on the windows are painted again every fraction of a second while
-// the work goes on. Two things keep the box going: the loops that read and fill rows call
-// WaitBox::keepAlive(), which reads one flag that a clock sets a few dozen times a second while a
-// scope is open, and a call that waits for the database (whileWaiting) runs off the windows' thread,
-// so that a statement the server takes seconds to answer neither hides the box nor freezes the
-// windows. While the work runs only the window system's painting is done: no timer fires and no
-// click or key is taken. What the user clicked while the box was up, or typed from the moment it
-// came up, is dropped when the work ends, so that nothing of it acts on the windows afterwards;
-// keys typed before it came up are the clerk's typing ahead, and land where they were typed once
-// the work's handler is done (KeyFlow). Work too short for the box leaves input to be taken as
-// usual.
+// The box that says a long piece of work is under way: "数据处理中，请稍候...", drawn as a raised
+// box. Work that may run long (a report over a large account set, a list's query, a drill-down, a
+// write) runs inside a WaitBox::Scope. Once the work has run longer than a moment, the box is shown
+// over the window that started it, and from then on the windows are painted again every fraction
+// of a second while the work goes on. Two things keep the box going: the loops that read and fill
+// rows call WaitBox::keepAlive(), which reads one flag that a clock sets a few dozen times a second
+// while a scope is open, and a call that waits for the database (whileWaiting) runs off the
+// windows' thread, so that a statement the server takes seconds to answer neither hides the box
+// nor freezes the windows. While the work runs only the window system's painting is done: no timer
+// fires and no click or key is taken. What the user clicked while the box was up is dropped when
+// the work ends, so that no click acts on the windows afterwards. Keys are not dropped: the box is
+// nothing to answer, and what is typed before it comes up or while it is up is the clerk's typing
+// ahead (a code typed or scanned as one is never cut where the box came). Those keys land where
+// they were typed, in their order, once the work's handler is done, as they would have with no
+// wait (KeyFlow). Work too short for the box leaves input to be taken as usual.
 //
 // A scope covers the work of its own event loop: a window shown modally inside it (the document a
 // drill-down opens) is the user's, not the scope's, and the box steps aside while it is up.
@@ -78,6 +79,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     explicit WaitBox(QWidget* owner);

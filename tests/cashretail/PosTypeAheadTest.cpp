@@ -27,10 +27,10 @@ LC_BOTH_BACKENDS
 using namespace KeyScript;
 
 // The clerk pays with Enter and types the next goods code at once, before 零售收款 has gone. Keys
-// typed while the quick save runs, or queued behind the Enter, end in the counter's code box for
-// the next line; keys typed while the wait box is up (a save held up) are dropped. The counter and
-// the payment run in their own event loops, as the program shows them, and every key comes as
-// the window system hands it over.
+// typed while the quick save runs, queued behind the Enter, or typed while the wait box is up (a
+// save held up) end in the counter's code box for the next line. The counter and the payment run
+// in their own event loops, as the program shows them, and every key comes as the window system
+// hands it over.
 namespace {
 
 // Keys the clerk types into the window that has the keyboard, waiting where the window system
@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<QString>("landed");  // in the code box of the next sale
         QTest::newRow("typed while the save runs") << "save" << "6902";
         QTest::newRow("typed behind the Enter") << "enter" << "6902";
-        QTest::newRow("typed while the box is up") << "box" << "";
+        QTest::newRow("typed while the box is up") << "box" << "6902";
     }
     void nextCodeAfterThePayingEnter()
     {

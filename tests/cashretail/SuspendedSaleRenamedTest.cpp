@@ -166,6 +166,73 @@ private slots:
         }
         QTEST(storedNames(db), "names");
     }
+
+    // The clerk puts another customer (or warehouse) on the resumed sale, one of the same name as
+    // the one resumed, while the other workstation renames the one resumed, whose save carries the
+    // new name onto the sale (keeping the sale's version, or moving it, as an earlier version's
+    // save did): the sale is paid, or suspended again, naming the one the clerk put on it, beside
+    // that one's name, not the other's new name.
+    void codeOfTheSameName_data()
+    {
+        QTest::addColumn<QString>("table");  // of the record put on the sale
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("moved");     // the rename moved the sale's version
+        QTest::addColumn<bool>("paid");      // paid, or suspended again
+        QTest::addColumn<QString>("stored"); // wlid/wldw/ckid/ck afterwards
+        for (const bool paid : {true, false}) {
+            const QString then = paid ? "paid" : "suspended again";
+            QTest::newRow(qPrintable("customer, " + then))
+                << "wldw" << "K2" << "零售客户" << false << paid << "K2/零售客户/C1/门市库";
+            QTest::newRow(qPrintable("warehouse, " + then))
+                << "ckda" << "C2" << "门市库" << false << paid << "K1/零售客户/C2/门市库";
+        }
+        QTest::newRow("customer, version moved, paid") << "wldw" << "K2" << "零售客户" << true << true << "K2/零售客户/C1/门市库";
+    }
+    void codeOfTheSameName()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, moved);
+        QFETCH(bool, paid);
+        TestAccountSet set;
+        Database& db = set.db();
+        PosFixture::addMasters(db);
+        db.exec("insert into wldw (bh, mc) values ('K2', '零售客户')");
+        db.exec("insert into ckda (bh, mc) values ('C2', '门市库')");
+        db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI202611010004', '14', '2026-11-01', 'C2', '门市库')");
+        db.exec("insert into ywmx (dh, djlx, bh, mc, sl, dj, je) values ('QI202611010004', '14', 'A1', '机油', 10, 10, 100)");
+        const std::unique_ptr<Database> second = set.openSecondConnection();
+        Query header(dm->ADOConnection1), lines(dm->ADOConnection1);
+        PosSession counter(&header, &lines);
+        QVERIFY(counter.startSale());
+        QVERIFY(counter.addGoods("A1").ok);
+        counter.suspend();
+        QVERIFY(counter.resume(ls1).ok);
+        // As the counter's picker puts the record on the sale: its code, and its name.
+        const bool customer = table == "wldw";
+        header.setValue(customer ? "wlid" : "ckid", code);
+        header.setValue(customer ? "wldw" : "ck", name);
+        if (moved) {
+            second->exec(QString("update %1 set mc = :new where bh = :code").arg(table), {{"new", name + "(新)"}, {"code", "K1"}});
+            second->exec("update ywhz set wldw = :new where wlid = 'K1'", {{"new", name + "(新)"}});
+        } else {
+            saveRecord(*second, table, customer ? "K1" : "C1", "mc", name + "(新)");
+        }
+
+        MessageRecorder messages;
+        if (paid)
+            QVERIFY(counter.pay("100"));
+        else
+            counter.suspend();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(PosFixture::storedHeaders(db), QStringList{QString("LS2026120001 13 %1 50").arg(paid ? 0 : 1)});
+        QTEST(db.scalar("select wlid || '/' || wldw || '/' || ckid || '/' || ck from ywhz where dh = :dh and djlx = '13'",
+                        {{"dh", ls1}})
+                  .toString(),
+              "stored");
+    }
 };
 
 LC_TEST(SuspendedSaleRenamedTest)

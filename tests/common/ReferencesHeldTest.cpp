@@ -6,6 +6,8 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
+#include <algorithm>
+
 LC_BOTH_BACKENDS
 
 // Every reference that the schema's declaration names, as any save writes it: a row of the
@@ -80,6 +82,58 @@ void storeRecord(Database& db, const schema::Reference& ref, const QString& code
             values);
 }
 
+// The row as a window holds it once the record of `code` was picked, appended to `rows`: its code,
+// a copy that says what a figure means as the record holds it, any other copy as it stood before
+// the pick.
+void appendPicked(Database& db, Query& rows, const schema::Reference& ref, const QString& code)
+{
+    rows.open(QStringLiteral("select * from %1 where 1 = 0").arg(ref.table));
+    rows.append();
+    int n = 0;
+    for (const schema::Column& c : schema::findTable(ref.table)->columns)
+        if (c.notNull && c.defaultValue.isEmpty() && c.type != schema::ColType::Id)
+            rows.setValue(c.name, requiredValue(c, ++n));
+    // A required column that names another record names one that is stored.
+    for (const schema::Reference& other : schema::references()) {
+        if (other.table != ref.table || other.column == ref.column || !other.held
+            || !columnOf(other.table, other.column).notNull)
+            continue;
+        storeRecord(db, other, QStringLiteral("Y1"));
+        rows.setValue(other.column, QStringLiteral("Y1"));
+    }
+    if (ref.rows == schema::ReferenceRows::GoodsLines)
+        rows.setValue("djlx", "01");
+    else if (ref.rows == schema::ReferenceRows::ItemLines)
+        rows.setValue("djlx", "20");
+    else if (ref.rows == schema::ReferenceRows::OpenOrders)
+        rows.setValue("zt", "待修");
+    rows.setValue(ref.column, code);
+    for (const schema::CopyColumn& copy : ref.copies) {
+        if (copy.compared)
+            rows.setValue(copy.column, sourceValue(ref, copy));
+        else if (copy.taken)
+            rows.setValue(copy.column, numeric(columnOf(ref.table, copy.column)) ? QVariant(1) : QVariant("旧"));
+    }
+}
+
+// The copies of `ref` that a rename of its record carries onto the rows: those the record's own
+// save may change alone (not a code of another record, on the row or on the record).
+QList<schema::CopyColumn> renamedCopies(const schema::Reference& ref)
+{
+    QList<schema::CopyColumn> copies;
+    for (const schema::CopyColumn& copy : ref.copies) {
+        if (!copy.carried || copy.source == ref.key || sourceValue(ref, copy).toString().isEmpty())
+            continue;
+        const bool code = std::any_of(schema::references().cbegin(), schema::references().cend(),
+                                      [&](const schema::Reference& r) {
+                                          return r.table == ref.master && r.column == copy.source && r.held;
+                                      });
+        if (!code)
+            copies << copy;
+    }
+    return copies;
+}
+
 } // namespace
 
 class ReferencesHeldTest : public QObject {
@@ -109,36 +163,8 @@ private slots:
         Database& db = set.db();
         storeRecord(db, ref, kCode);
 
-        // The row as a window holds it once the record was picked: its code, a copy that says what
-        // a figure means as the record holds it, any other copy as it stood before the pick.
         Query rows(&db);
-        rows.open(QStringLiteral("select * from %1 where 1 = 0").arg(ref.table));
-        rows.append();
-        int n = 0;
-        for (const schema::Column& c : schema::findTable(ref.table)->columns)
-            if (c.notNull && c.defaultValue.isEmpty() && c.type != schema::ColType::Id)
-                rows.setValue(c.name, requiredValue(c, ++n));
-        // A required column that names another record names one that is stored.
-        for (const schema::Reference& other : schema::references()) {
-            if (other.table != ref.table || other.column == ref.column || !other.held
-                || !columnOf(other.table, other.column).notNull)
-                continue;
-            storeRecord(db, other, QStringLiteral("Y1"));
-            rows.setValue(other.column, QStringLiteral("Y1"));
-        }
-        if (ref.rows == schema::ReferenceRows::GoodsLines)
-            rows.setValue("djlx", "01");
-        else if (ref.rows == schema::ReferenceRows::ItemLines)
-            rows.setValue("djlx", "20");
-        else if (ref.rows == schema::ReferenceRows::OpenOrders)
-            rows.setValue("zt", "待修");
-        rows.setValue(ref.column, kCode);
-        for (const schema::CopyColumn& copy : ref.copies) {
-            if (copy.compared)
-                rows.setValue(copy.column, sourceValue(ref, copy));
-            else if (copy.taken)
-                rows.setValue(copy.column, numeric(columnOf(ref.table, copy.column)) ? QVariant(1) : QVariant("旧"));
-        }
+        appendPicked(db, rows, ref, kCode);
 
         const auto other = set.openSecondConnection();
         if (deleted)
@@ -167,6 +193,63 @@ private slots:
         for (const schema::CopyColumn& copy : ref.copies) {
             if (!copy.compared && !copy.taken)
                 continue;
+            const QVariant stored = db.scalar(QStringLiteral("select %1 from %2 where %3 = :code")
+                                                  .arg(schema::quoteIdentifier(copy.column), ref.table, ref.column),
+                                              {{"code", kCode}});
+            const QVariant expected = sourceValue(ref, copy);
+            if (expected.typeId() == QMetaType::Int)
+                QCOMPARE(stored.toDouble(), expected.toDouble());
+            else
+                QCOMPARE(stored.toString(), expected.toString());
+        }
+    }
+    // A stored row of the record of Z8 is given Z9, a record whose copies read the same, while the
+    // other workstation renames Z8 and its save carries the new values onto the row: the row is
+    // written with Z9's copies beside Z9, never Z8's new ones.
+    void codeChangedWhileItsRecordRenamed_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<schema::Reference>& all = schema::references();
+        for (int i = 0; i < all.size(); ++i)
+            if (all.at(i).held && !renamedCopies(all.at(i)).isEmpty())
+                QTest::newRow(qPrintable(QStringLiteral("%1.%2 -> %3").arg(all.at(i).table, all.at(i).column, all.at(i).master)))
+                    << i;
+    }
+    void codeChangedWhileItsRecordRenamed()
+    {
+        QFETCH(int, index);
+        const schema::Reference& ref = schema::references().at(index);
+        TestAccountSet set;
+        Database& db = set.db();
+        storeRecord(db, ref, QStringLiteral("Z8"));
+        storeRecord(db, ref, kCode);
+        Query rows(&db);
+        appendPicked(db, rows, ref, QStringLiteral("Z8"));
+        // A copy that the save does not take stands as the window put it: the record's.
+        for (const schema::CopyColumn& copy : renamedCopies(ref))
+            if (!copy.taken)
+                rows.setValue(copy.column, sourceValue(ref, copy));
+        rows.updateBatch();
+        rows.open(QStringLiteral("select * from %1 where %2 = :code").arg(ref.table, ref.column), {{"code", "Z8"}});
+        QCOMPARE(rows.recordCount(), 1);
+        rows.setValue(ref.column, kCode);
+
+        const auto other = set.openSecondConnection();
+        Query record(other.get());
+        record.open(QStringLiteral("select * from %1 where %2 = :code").arg(ref.master, ref.key), {{"code", "Z8"}});
+        for (const schema::CopyColumn& copy : renamedCopies(ref))
+            record.setValue(copy.source, numeric(columnOf(ref.master, copy.source)) ? QVariant(8)
+                                                                                    : QVariant("新" + copy.source));
+        record.updateBatch();
+
+        try {
+            Transaction transaction(db);
+            rows.updateBatch();
+            transaction.commit();
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        for (const schema::CopyColumn& copy : renamedCopies(ref)) {
             const QVariant stored = db.scalar(QStringLiteral("select %1 from %2 where %3 = :code")
                                                   .arg(schema::quoteIdentifier(copy.column), ref.table, ref.column),
                                               {{"code", kCode}});

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -37,8 +39,8 @@ LC_BOTH_BACKENDS
 // another workstation holds), or each row a few milliseconds late while the second runs (many rows
 // read on the windows' thread). Every master list, the work-order manager and its reloads, every
 // document list, and every report's query and drill-down, found through the window registry: the
-// wait box is up within half a second, the windows are painted meanwhile, and a click and a key made
-// meanwhile do nothing afterwards.
+// wait box is up within half a second, the windows are painted meanwhile, and a click made meanwhile
+// does nothing afterwards.
 namespace {
 
 constexpr int kWork = 1000;       // how long the slowed work takes at least, in milliseconds
@@ -113,7 +115,7 @@ public:
 };
 
 // The desk, asked to paint itself well after the box came up, is painted while the box is up; the
-// moment the box comes up the clerk clicks and types on it.
+// moment the box comes up the clerk clicks and types on it (the key is kept: see inputMeanwhile).
 struct DeskWatch {
     explicit DeskWatch(XDesk& desk) : desk(desk), watch(&desk, kAskPaint)
     {
@@ -138,8 +140,9 @@ QString fault(DeskWatch& w)
     const QString f = w.watch.fault(w.watch.stop(), kWork, kBoxWithin);
     if (!f.isEmpty())
         faults << f;
-    if (w.desk.acted())
-        faults << "input played back";
+    w.desk.acted();
+    if (w.desk.clicks > 0)
+        faults << "click played back";
     return faults.join(", ");
 }
 
@@ -227,19 +230,20 @@ private slots:
     void cleanupTestCase() { forgetHold(); }
 
     // What the clerk clicks and types reaches the windows when nothing runs, and during work
-    // shorter than a moment (typing ahead); during work that showed the box it is dropped.
+    // shorter than a moment (typing ahead); during work that showed the box the click is dropped
+    // and the key lands all the same.
     void inputMeanwhile_data()
     {
         QTest::addColumn<int>("work");
-        QTest::addColumn<bool>("acts");
-        QTest::newRow("no work") << -1 << true;
-        QTest::newRow("quick work") << 50 << true;
-        QTest::newRow("long work") << kWork << false;
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("no work") << -1 << 1;
+        QTest::newRow("quick work") << 50 << 1;
+        QTest::newRow("long work") << kWork << 0;
     }
     void inputMeanwhile()
     {
         QFETCH(int, work);
-        QFETCH(bool, acts);
+        QFETCH(int, clicks);
         TestAccountSet set;
         Database& db = set.db();
         defineHold(db);
@@ -255,11 +259,37 @@ private slots:
             desk.clickAndType();
             db.scalar("select lc_hold()");
         }
-        QCOMPARE(desk.acted(), acts);
-        if (acts) {
-            QCOMPARE(desk.clicks, 1);
-            QCOMPARE(desk.edit->text(), QString("x"));
+        QVERIFY(desk.acted());
+        QCOMPARE(desk.clicks, clicks);
+        QCOMPARE(desk.edit->text(), QString("x"));
+    }
+
+    // The box is drawn as a box, also over a window of its own colour: on every side its edge stands
+    // out from its fill, which is the window colour.
+    void drawnAsABox()
+    {
+        Desk desk;
+        WaitBox::showPainted(&desk);
+        WaitBox::setDelay(0);
+        QImage drawn;
+        {
+            const WaitBox::Scope wait(&desk);
+            QElapsedTimer waited;
+            waited.start();
+            while (!WaitBox::shown() && waited.elapsed() < 2000) {
+                WaitBox::keepAlive();
+                QThread::msleep(1);
+            }
+            if (WaitBox* box = WaitBox::shown())
+                drawn = box->grab().toImage();
         }
+        QVERIFY2(!drawn.isNull(), "the box did not come up");
+        const int w = drawn.width();
+        const int h = drawn.height();
+        const QColor fill = desk.palette().color(QPalette::Window);
+        QCOMPARE(drawn.pixelColor(8, h / 2), fill);
+        for (const QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+            QVERIFY2(drawn.pixelColor(edge) != fill, qPrintable(QString("no edge at %1,%2").arg(edge.x()).arg(edge.y())));
     }
 
     // Where the work's time goes in its rows (read and filled on the windows' thread, each a little

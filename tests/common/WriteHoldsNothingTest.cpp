@@ -24,7 +24,7 @@ LC_BOTH_BACKENDS
 // transaction is over: while the clerk reads the refusal, the other workstation saves at once, on
 // SQLite (where a write transaction locks the whole set) as on PostgreSQL (where the refused save
 // had locked the goods it issues). A save that waits for another workstation's lock shows the wait
-// box and then completes, and what was clicked or typed meanwhile does nothing.
+// box and then completes; what was clicked meanwhile does nothing, and what was typed lands after it.
 namespace {
 const QString kShort = QStringLiteral("库存不足，不能出库 ！");
 const QString kSettled = QStringLiteral("单据已被结算，不能修改！");
@@ -179,7 +179,8 @@ private slots:
     }
 
     // A save that waits more than a second for another workstation's lock shows the box over the
-    // windows and completes; the click and the key made while the box was up do nothing afterwards.
+    // windows and completes; the click made while the box was up does nothing afterwards, and the
+    // key typed then lands where it was typed.
     void waitingSaveShowsTheBox()
     {
         TestAccountSet set;
@@ -213,7 +214,9 @@ private slots:
         QCOMPARE(a->editState(), DocumentWindow::EditState::Browse);
         QCOMPARE(db.scalar("select sum(sl) from ywmx where djlx = '14' and dh = 'QA2'").toInt(), 3);
         QVERIFY2(!said.texts().join('|').contains("失败"), qPrintable(said.texts().join('|')));
-        QVERIFY(!desk.acted());
+        QVERIFY(desk.acted());
+        QCOMPARE(desk.clicks, 0);
+        QCOMPARE(desk.edit->text(), QString("x"));
     }
 
     // Nothing is held for a box: each is shown once its write has ended, in its order.
