@@ -1,11 +1,9 @@
 #include "BoxKeys.h"
+#include "CounterDesk.h"
 #include "Desktop.h"
 #include "Form.h"
 #include "KeyFlow.h"
 #include "OtherSeat.h"
-#include "PosFixture.h"
-#include "Query.h"
-#include "Tdm.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WaitBox.h"
@@ -27,37 +25,28 @@ LC_ON_DESKTOP
 // test's keyboard, a process of its own, 0 to 30 ms apart: a goods code typed behind the Enter that
 // resumes a suspended sale, behind the Enter that answers "没有检索到指定商品！" or "是否挂单？" and
 // behind the Enter that pays (also when the payment waits for another workstation long enough for
-// the wait box to come up) lands whole in the counter's code box, and its Enter puts the goods on
-// the sale, round after round.
+// the wait box to come up, and keys are still being typed while the box is up) lands whole in the
+// counter's code box, and its Enter puts the goods on the sale, round after round.
 namespace {
 const int kRounds = Desktop::bursts(10);
+// The rounds of a payment that waits seconds: fewer, as each takes that long.
+const int kWaitingRounds = Desktop::bursts(3);
+// A goods item with a barcode of 13 digits, as a scanner reads it.
+const QString kBarcode = QStringLiteral("6901234567892");
 
-// The counter on a set with its records and plenty of stock of A1 (code 6901) and A2 (code 6902)
-// for every round, a sale started.
-Tfrm_lsd* openCounter(Database& db)
+// A5 矿泉水 with the barcode kBarcode, plenty of it in stock.
+void addBarcodedGoods(Database& db)
 {
-    PosFixture::addMasters(db);
-    db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI202611010009', '14', '2026-11-01', 'C1', '门市库')");
-    db.exec("insert into ywmx (dh, djlx, bh, mc, txm, sl, dj, je) values ('QI202611010009', '14', 'A1', 'A1', '6901', 1000, 10, 10000),"
-            " ('QI202611010009', '14', 'A2', 'A2', '6902', 1000, 10, 10000)");
-    dm->query("ado_yhzh2")->open("select * from yhzh");
-    auto* counter = WindowRegistry::instance<Tfrm_lsd>();
-    return counter->session().startSale() ? counter : nullptr;
+    db.exec("insert into spda (bh, spmc, dw, txm, xsdj, lxbm, lxmc) values ('A5', '矿泉水', '瓶', :txm, 2, '02', '配件')",
+            {{"txm", kBarcode}});
+    db.exec("insert into ywhz (dh, djlx, rq, ckid, ck) values ('QI202611010010', '14', '2026-11-01', 'C1', '门市库')");
+    db.exec("insert into ywmx (dh, djlx, bh, mc, txm, sl, dj, je) values ('QI202611010010', '14', 'A5', 'A5', :txm, 1000, 1, 1000)",
+            {{"txm", kBarcode}});
 }
 
-// The codes on the counter's sale, in their order.
-QString saleCodes(Tfrm_lsd* counter)
-{
-    Query* lines = counter->session().lines();
-    QStringList codes;
-    for (int i = 0; i < lines->recordCount(); ++i)
-        codes << Query::valueToString(lines->valueAt(i, lines->fieldIndex("bh"))).trimmed();
-    return codes.join(',');
-}
-
-// Runs `round` `kRounds` times in the counter shown modally, as the program shows it, and returns
+// Runs `round` `rounds` times in the counter shown modally, as the program shows it, and returns
 // the rounds that went wrong, with what the sale held after each.
-QStringList counterRounds(Tfrm_lsd* counter, const std::function<QString(int)>& round)
+QStringList counterRounds(Tfrm_lsd* counter, const std::function<QString(int)>& round, int rounds = kRounds)
 {
     QStringList wrong;
     const Modal::Hook previous = Modal::setHook({});
@@ -65,7 +54,7 @@ QStringList counterRounds(Tfrm_lsd* counter, const std::function<QString(int)>& 
         if (!Desktop::waitForKeyboard(counter)) {
             wrong << "the counter did not get the keyboard";
         } else {
-            for (int i = 0; i < kRounds && wrong.size() < 5; ++i) {
+            for (int i = 0; i < rounds && wrong.size() < 5; ++i) {
                 const QString fault = round(i);
                 if (!fault.isEmpty())
                     wrong << QStringLiteral("round %1: %2").arg(i).arg(fault);
@@ -108,11 +97,13 @@ int storedSales(Database& db)
 }
 
 // Pays the sale on the counter: keypad + opens 零售收款, where the tender and Enter are typed, with
-// `behind` typed at once after them. Empty, or what went wrong.
-QString paySale(Tfrm_lsd* counter, Database& db, const QString& behind, const QString& nextSale)
+// `behind` typed at once after them, `least` to `most` milliseconds between keys. Empty, or what
+// went wrong.
+QString paySale(Tfrm_lsd* counter, Database& db, const QString& behind, const QString& nextSale, int least = 0,
+                int most = 30)
 {
     const int before = storedSales(db);
-    Desktop::WhenActive payment("Tfrm_lssk", [behind](QWidget*) { Desktop::typeFromKeyboard("100⏎" + behind); });
+    Desktop::WhenActive payment("Tfrm_lssk", [=](QWidget*) { Desktop::typeFromKeyboard("100⏎" + behind, least, most); });
     Desktop::typeFromKeyboard("＋");
     QTest::qWaitFor([&] { return storedSales(db) == before + 1; }, 10000);
     if (storedSales(db) != before + 1)
@@ -254,6 +245,55 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
         QCOMPARE(storedSales(db), kRounds);
         QCOMPARE(boxed, kRounds);
+    }
+
+    // The payment waits some three seconds for another workstation, and the wait box comes up a
+    // moment after the paying Enter, while the barcode typed behind it is still coming, as fast as
+    // a scanner types it or a key every 100 ms: the keys typed while the box is up are kept with
+    // those typed before it, and the next sale holds the goods of the whole barcode.
+    void barcodeTypedWhileAPaymentWaitsLandsWhole_data()
+    {
+        QTest::addColumn<int>("least");
+        QTest::addColumn<int>("most");
+        QTest::newRow("burst") << 0 << 30;
+        QTest::newRow("a key every 100 ms") << 100 << 100;
+    }
+    void barcodeTypedWhileAPaymentWaitsLandsWhole()
+    {
+        QFETCH(int, least);
+        QFETCH(int, most);
+        TestAccountSet set;
+        Database& db = set.db();
+        Tfrm_lsd* counter = openCounter(db);
+        QVERIFY(counter);
+        addBarcodedGoods(db);
+        const int delay = WaitBox::delay();
+        WaitBox::setDelay(50);
+        int boxed = 0;
+        const QStringList wrong = counterRounds(
+            counter,
+            [&](int i) -> QString {
+                if (i == 0) {
+                    Desktop::typeFromKeyboard(kBarcode + "⏎");
+                    if (const QString f = expectSale(counter, "A5"); !f.isEmpty())
+                        return "first sale: " + f;
+                }
+                OtherSeat other(set, [](Database& d) { d.exec("update spda set spmc = spmc where bh = 'A5'"); });
+                other.letGoWhenThisSeatBegins(3000);
+                BoxWatch watch(counter);
+                watch.start();
+                const QString f = paySale(counter, db, kBarcode + "⏎", "A5", least, most);
+                if (const QString e = other.finish(); !e.isEmpty())
+                    return "the other workstation: " + e;
+                if (watch.shownAt >= 0)
+                    ++boxed;
+                return f;
+            },
+            kWaitingRounds);
+        WaitBox::setDelay(delay);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(storedSales(db), kWaitingRounds);
+        QCOMPARE(boxed, kWaitingRounds);
     }
 };
 

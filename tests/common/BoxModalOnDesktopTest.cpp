@@ -1,8 +1,8 @@
 #include "Desktop.h"
+#include "DesktopBoxes.h"
 #include "DocumentListWindow.h"
 #include "DocumentWindow.h"
 #include "DesktopDocuments.h"
-#include "GlobalState.h"
 #include "Grid.h"
 #include "GridCells.h"
 #include "Messages.h"
@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -34,22 +33,6 @@ LC_ON_DESKTOP
 // no cursor and runs no check; the Return typed behind 保存 closes "存盘完成！" also when the save
 // waited long enough for the wait box.
 namespace {
-
-// The box drawn in `host` while it is up.
-QWidget* boxIn(QWidget* host)
-{
-    for (auto* w : host->findChildren<QWidget*>(QStringLiteral("lc_messageBox")))
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
-QString boxText(QWidget* host)
-{
-    QWidget* box = boxIn(host);
-    auto* label = box ? box->findChild<QLabel*>(QStringLiteral("lc_text")) : nullptr;
-    return label ? label->text() : QString();
-}
 
 // What is wrong with where the box stands in its window: empty when it is whole inside it and
 // centred across it.
@@ -89,45 +72,6 @@ void whenBoxUp(QWidget* host, const std::function<void()>& whileUp, int ms = 500
     timer->start(10);
 }
 
-// What the clerk does while a box is up, step after step, each once its condition holds (or its
-// time is up), checked every few milliseconds from whatever event loop runs: nothing waits inside
-// the box's own loop, which ends the moment the box is answered.
-class Steps : public QObject {
-public:
-    void add(std::function<bool()> ready, std::function<void()> act, int ms = 5000)
-    {
-        m_steps.push_back({std::move(ready), std::move(act), ms});
-    }
-    void start()
-    {
-        m_since.start();
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_next >= m_steps.size())
-                return m_timer.stop();
-            Step& step = m_steps[m_next];
-            if (!step.ready() && m_since.elapsed() < step.ms)
-                return;
-            ++m_next;
-            m_since.start();
-            step.act();
-        });
-        m_timer.start(10);
-    }
-    bool done() const { return m_next >= m_steps.size(); }
-    bool finish(int ms = 20000) { return QTest::qWaitFor([this] { return done(); }, ms); }
-
-private:
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-        int ms;
-    };
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    QTimer m_timer;
-    QElapsedTimer m_since;
-};
-
 // Runs `act` once, when `watched` first gets an event of `type`.
 class OnEvent : public QObject {
 public:
@@ -148,62 +92,6 @@ private:
     QEvent::Type m_type;
     std::function<void()> m_act;
 };
-
-// The program's boxes shown as the clerk sees them, for as long as it stands.
-struct RealBoxes {
-    RealBoxes() : previous(Messages::setResponder({})) {}
-    ~RealBoxes() { Messages::setResponder(std::move(previous)); }
-    Messages::Responder previous;
-};
-
-// A plain main window behind the program's windows, as the program's own main window stands.
-struct MainWindow {
-    MainWindow()
-    {
-        window.setWindowTitle(QStringLiteral("main"));
-        window.resize(900, 700);
-        window.move(0, 0);
-        window.show();
-        Desktop::waitForKeyboard(&window);
-    }
-    QWidget window;
-};
-
-void addDocuments(Database& db, const QString& kind)
-{
-    for (const char* dh : {"DJ2026120001", "DJ2026120002"})
-        db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, ckid, ck, zdr) values (:dh, :kind, '2026-12-10', 'K1',"
-                " '客户甲', 'C1', '一号库', :maker)",
-                {{"dh", dh}, {"kind", kind}, {"maker", G.LoginUserName}});
-}
-
-int documents(Database& db, const QString& kind)
-{
-    return db.scalar("select count(*) from ywhz where djlx = :kind", {{"kind", kind}}).toInt();
-}
-
-// A 销售出库单 stored with one line of A1 (2 at 5) and open in 修改.
-DocumentWindow* storedDeliveryInEdit()
-{
-    auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window("Tfrm_xsd"));
-    if (!w)
-        return nullptr;
-    MessageRecorder saving;
-    w->ToolButton1Click();
-    w->commitField("wldw", "客户甲");
-    w->commitField("ck", "一号库");
-    w->N1Click();
-    w->config().lines->setValue("bh", "A1");
-    w->lineCodeTyped(QString());
-    w->lineEnterPressed();
-    w->lineCellEdited("sl", "2");
-    w->lineCellEdited("dj", "5");
-    w->ToolButton4Click();
-    if (saving.texts() != QStringList{"存盘完成！"})
-        return nullptr;
-    w->ToolButton3Click();
-    return w;
-}
 } // namespace
 
 class BoxModalOnDesktopTest : public QObject {
@@ -245,31 +133,12 @@ private slots:
         int left = -1;
         bool closed = false;
         Steps steps;
-        // Minimized for a moment at least: the window manager may let a request go when busy, or
-        // give the window back at once as it hands the keyboard to the window beneath, whose modal
-        // window it is. It is asked again until the window stays minimized.
-        QElapsedTimer minimizedFor;
-        const auto staysMinimized = [&] {
-            if (!w->isMinimized()) {
-                minimizedFor.invalidate();
-                return false;
-            }
-            if (!minimizedFor.isValid())
-                minimizedFor.start();
-            return minimizedFor.elapsed() >= 300;
-        };
-        steps.add([&] { return boxIn(w) != nullptr; }, [&] { Desktop::minimize(w); });
-        for (int again = 0; again < 3; ++again)
-            steps.add(staysMinimized, [&] {
-                if (!w->isMinimized())
-                    Desktop::minimize(w);
-            }, 3000);
-        steps.add(staysMinimized, [&] {
+        // The clerk goes on in the main window.
+        steps.addMinimizing(w, &main.window, [&] { return boxIn(w) != nullptr; });
+        steps.add([] { return true; }, [&] {
             minimized = w->isMinimized();
-            // The clerk goes on in the main window.
-            Desktop::activate(&main.window);
+            Desktop::typeFromKeyboard("y⏎");
         });
-        steps.add([&] { return QApplication::activeWindow() != w; }, [&] { Desktop::typeFromKeyboard("y⏎"); }, 2000);
         steps.add([&] { return false; }, [&] {
             // The keys are in, and whatever they did is done.
             left = documents(db, "09");
@@ -277,9 +146,14 @@ private slots:
         }, 800);
         steps.add([&] { return !w->isMinimized() && w->isActiveWindow(); }, [&] {
             broughtBack = !w->isMinimized() && w->isActiveWindow();
+        }, 3000);
+        // Back long enough to be seen, the question is answered; a question that the key did not
+        // answer is closed all the same, so that the window's loop ends.
+        steps.add([] { return false; }, [&] {
             if (boxIn(w))
                 Desktop::typeFromKeyboard("n");
-        }, 3000);
+        }, 400);
+        steps.add([&] { return !boxIn(w); }, [&] { closeBox(w); }, 3000);
         Desktop::inWindow(w, [&] {
             steps.start();
             if (list) {

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -248,8 +249,13 @@ void typeFromKeyboard(const QString& keys, int least, int most)
 
 bool keyboardDone(int ms)
 {
-    Keyboard& k = keyboardProcess();
-    return QTest::qWaitFor([&k] { return k.typed >= k.sent; }, ms);
+    return QTest::qWaitFor(keyboardIdle, ms);
+}
+
+bool keyboardIdle()
+{
+    const Keyboard& k = keyboardProcess();
+    return k.typed >= k.sent;
 }
 
 int bursts(int fallback)
@@ -358,6 +364,16 @@ void resize(QWidget* window, int width, int height)
     XFlush(d);
 }
 
+void move(QWidget* window, const QPoint& at)
+{
+    Display* d = keyboard();
+    const Window w = clientOf(window);
+    if (!d || !w)
+        return;
+    XMoveWindow(d, w, at.x(), at.y());
+    XFlush(d);
+}
+
 void activate(QWidget* window)
 {
     // The keyboard itself, as a window manager gives it when the window beneath another goes: a
@@ -387,6 +403,163 @@ void click(QWidget* widget, const QPoint& at)
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XFlush(d);
+}
+
+namespace {
+// The window of the root's children (a window manager's frame, or a window it does not frame)
+// that holds `w`.
+Window topOf(Display* d, Window w)
+{
+    while (w) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (!parent || parent == root)
+            return w;
+        w = parent;
+    }
+    return 0;
+}
+
+QRect rectOf(Display* d, Window w)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a))
+        return {};
+    return QRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+}
+} // namespace
+
+Cover::Cover(QWidget* widget) : m_window(widget->window())
+{
+    Display* d = keyboard();
+    if (!d)
+        return;
+    const QRect r = m_window->frameGeometry();
+    const int screen = DefaultScreen(d);
+    m_id = XCreateSimpleWindow(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0,
+                               BlackPixel(d, screen), WhitePixel(d, screen));
+    // Placed where asked, as a program that remembers its place asks the window manager.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = r.x();
+    hints.y = r.y();
+    hints.width = r.width();
+    hints.height = r.height();
+    XSetWMNormalHints(d, m_id, &hints);
+    XStoreName(d, m_id, "another program");
+    XMapRaised(d, m_id);
+    XFlush(d);
+    (void)QTest::qWaitFor([d, this] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, m_id, &a) && a.map_state == IsViewable;
+    }, 5000);
+}
+
+Cover::~Cover()
+{
+    Display* d = keyboard();
+    if (!d || !m_id)
+        return;
+    XDestroyWindow(d, m_id);
+    XSync(d, False);
+}
+
+bool Cover::over() const
+{
+    Display* d = keyboard();
+    const Window covered = clientOf(m_window);
+    if (!d || !m_id || !covered)
+        return false;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, m_id, &a) || a.map_state != IsViewable)
+        return false;
+    const Window mine = topOf(d, m_id);
+    const Window theirs = topOf(d, covered);
+    // The window on the screen that the covered one's client area shows on.
+    const QRect shown = QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size())
+                            .intersected(rectOf(d, DefaultRootWindow(d)));
+    if (!mine || !theirs || !rectOf(d, mine).contains(shown))
+        return false;
+    // The root's children come bottom first.
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return false;
+    int mineAt = -1;
+    int theirsAt = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == mine)
+            mineAt = int(i);
+        if (children[i] == theirs)
+            theirsAt = int(i);
+    }
+    if (children)
+        XFree(children);
+    return mineAt > theirsAt && theirsAt >= 0;
+}
+
+KeysSeen::KeysSeen()
+{
+    // The filter installed last sees the events first: before the program hands on a key the
+    // server gave to a window that takes none.
+    qApp->installNativeEventFilter(this);
+}
+
+KeysSeen::~KeysSeen()
+{
+    qApp->removeNativeEventFilter(this);
+}
+
+bool KeysSeen::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || !message)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(message);
+    constexpr unsigned keyPress = 2;
+    constexpr int eventWindowAt = 12;  // xcb_key_press_event_t::event
+    if ((bytes[0] & 0x7fu) != keyPress)
+        return false;
+    quint32 target = 0;
+    std::memcpy(&target, bytes + eventWindowAt, sizeof target);
+    QString key = QStringLiteral("#%1").arg(bytes[1]);
+    if (Display* d = keyboard()) {
+        int perCode = 0;
+        KeySym* levels = XGetKeyboardMapping(d, KeyCode(bytes[1]), 1, &perCode);
+        if (levels && perCode > 0 && levels[0] != NoSymbol)
+            if (const char* name = XKeysymToString(levels[0]))
+                key = QString::fromLatin1(name);
+        if (levels)
+            XFree(levels);
+    }
+    QString window = QStringLiteral("0x%1").arg(target, 0, 16);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() == WId(target))
+            window = qstrcmp(w->metaObject()->className(), "QWidget") == 0 ? w->windowTitle()
+                                                                           : QString::fromLatin1(w->metaObject()->className());
+    m_seen.append({key, window});
+    return false;
+}
+
+QString KeysSeen::text() const
+{
+    QStringList runs;
+    QStringList keys;
+    for (qsizetype i = 0; i < m_seen.size(); ++i) {
+        keys << m_seen.at(i).first;
+        if (i + 1 == m_seen.size() || m_seen.at(i + 1).second != m_seen.at(i).second) {
+            runs << keys.join(QLatin1Char(' ')) + QStringLiteral(" > ") + m_seen.at(i).second;
+            keys.clear();
+        }
+    }
+    return runs.isEmpty() ? QStringLiteral("none") : runs.join(QStringLiteral(", "));
 }
 
 } // namespace Desktop

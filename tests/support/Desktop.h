@@ -1,8 +1,12 @@
 #pragma once
+#include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -38,6 +42,8 @@ void typeFromKeyboard(const QString& keys, int least = 0, int most = 30);
 // Waits (the event loop running) until the keyboard has typed everything handed to it and the X
 // server has it; false when it has not within `ms`.
 bool keyboardDone(int ms = 10000);
+// Whether the keyboard has typed everything handed to it, as keyboardDone() waits for, at once.
+bool keyboardIdle();
 // How many bursts a test of keys typed at speed tries per case: LANCHUAN_KEY_BURSTS, else `fallback`.
 int bursts(int fallback);
 
@@ -72,6 +78,9 @@ bool inWindow(QDialog* window, const std::function<void()>& body);
 void minimize(QWidget* window);
 // Asks for the window's client area to be `width` x `height`, as a drag of its frame does.
 void resize(QWidget* window, int width, int height);
+// Asks for the window to stand at `at` on the screen (its frame's corner), as a drag of its title
+// bar does.
+void move(QWidget* window, const QPoint& at);
 // Gives the window the keyboard at the X server, as the window manager does for the window beneath
 // one that went.
 void activate(QWidget* window);
@@ -80,5 +89,38 @@ void maximize(QWidget* window, bool on);
 // A click of the left button at `at` in `widget`'s coordinates, at the X server: the pointer moved
 // there, pressed and let go.
 void click(QWidget* widget, const QPoint& at);
+
+// A window of another program over the window of `widget`, as long as it lives: a plain window,
+// managed by the window manager, shown over the window's frame and above it. It takes the
+// keyboard as the window manager gives a new window the keyboard.
+class Cover {
+public:
+    explicit Cover(QWidget* widget);
+    ~Cover();
+    Cover(const Cover&) = delete;
+    Cover& operator=(const Cover&) = delete;
+    // Whether the server shows it, above the covered window, now.
+    bool over() const;
+
+private:
+    QWidget* m_window;
+    unsigned long m_id = 0;
+};
+
+// The keys the X server hands to the program while it lives, and to which of its windows: where
+// the clerk's keys went before the program did anything with them.
+class KeysSeen : public QAbstractNativeEventFilter {
+public:
+    KeysSeen();
+    ~KeysSeen() override;
+    // "<keys> > <window>" for each run of keys given to one window, the window named by its class
+    // (a plain widget by its title), or by its X id where it is none of the program's.
+    QString text() const;
+    void clear() { m_seen.clear(); }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    QList<std::pair<QString, QString>> m_seen;  // key, window
+};
 
 } // namespace Desktop

@@ -2,7 +2,10 @@
 
 #include "Database.h"
 #include "DocumentWindow.h"
+#include "GlobalState.h"
 #include "Query.h"
+#include "TestSupport.h"
+#include "WindowRegistry.h"
 
 void addStockedGoods(Database& db)
 {
@@ -17,4 +20,39 @@ QVariant lineValue(DocumentWindow* w, int row, const QString& field)
 {
     Query* l = w->config().lines;
     return l->valueAt(row, l->fieldIndex(field));
+}
+
+void addDocuments(Database& db, const QString& kind)
+{
+    for (const char* dh : {"DJ2026120001", "DJ2026120002"})
+        db.exec("insert into ywhz (dh, djlx, rq, wlid, wldw, ckid, ck, zdr) values (:dh, :kind, '2026-12-10', 'K1',"
+                " '客户甲', 'C1', '一号库', :maker)",
+                {{"dh", dh}, {"kind", kind}, {"maker", G.LoginUserName}});
+}
+
+int documents(Database& db, const QString& kind)
+{
+    return db.scalar("select count(*) from ywhz where djlx = :kind", {{"kind", kind}}).toInt();
+}
+
+DocumentWindow* storedDeliveryInEdit()
+{
+    auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window("Tfrm_xsd"));
+    if (!w)
+        return nullptr;
+    MessageRecorder saving;
+    w->ToolButton1Click();
+    w->commitField("wldw", "客户甲");
+    w->commitField("ck", "一号库");
+    w->N1Click();
+    w->config().lines->setValue("bh", "A1");
+    w->lineCodeTyped(QString());
+    w->lineEnterPressed();
+    w->lineCellEdited("sl", "2");
+    w->lineCellEdited("dj", "5");
+    w->ToolButton4Click();
+    if (saving.texts() != QStringList{"存盘完成！"})
+        return nullptr;
+    w->ToolButton3Click();
+    return w;
 }

@@ -11,3 +11,10 @@ class DocumentWindow;
 void addStockedGoods(Database& db);
 // The value of `field` on line `row` of the document window, as its lines hold it.
 QVariant lineValue(DocumentWindow* w, int row, const QString& field);
+// Two documents of `kind` (DJ2026120001 and DJ2026120002) made by the operator logged in, and how
+// many of the kind are stored.
+void addDocuments(Database& db, const QString& kind);
+int documents(Database& db, const QString& kind);
+// A 销售出库单 stored with one line of A1 (2 at 5) and open in 修改 (the goods of
+// addStockedGoods); nullptr when it could not be stored.
+DocumentWindow* storedDeliveryInEdit();
