@@ -9,7 +9,6 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QThread>
@@ -99,40 +98,6 @@ QWidget* widgetOf(const QWindow* window)
         if (w->windowHandle() == window)
             return w;
     return nullptr;
-}
-
-// Gives a shown window the keyboard at the window system at once. On X11 the input focus is set
-// directly: a window manager asked to activate the window does so only when it comes round to it,
-// and gives the keyboard to a modal window still shown over it instead; keys typed meanwhile
-// would go to no window. Elsewhere the window is activated.
-void giveKeyboard(QWidget* window)
-{
-    if (!window || !window->isVisible() || !qApp)
-        return;
-    window = window->window();
-    if (!window->internalWinId())
-        return;
-#if QT_CONFIG(xcb)
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
-        // libxcb is the X11 platform's own library, loaded with it.
-        struct Cookie {
-            unsigned int sequence;
-        };
-        using SetInputFocus = Cookie (*)(xcb_connection_t*, quint8 revertTo, quint32 window, quint32 time);
-        using Flush = int (*)(xcb_connection_t*);
-        static const auto setInputFocus =
-            reinterpret_cast<SetInputFocus>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_set_input_focus"));
-        static const auto flush = reinterpret_cast<Flush>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_flush"));
-        if (setInputFocus && flush) {
-            constexpr quint8 revertToParent = 2;  // XCB_INPUT_FOCUS_PARENT
-            constexpr quint32 currentTime = 0;    // XCB_CURRENT_TIME
-            setInputFocus(x11->connection(), revertToParent, quint32(window->winId()), currentTime);
-            flush(x11->connection());
-            return;
-        }
-    }
-#endif
-    window->activateWindow();
 }
 
 class Flow : public QObject, public QAbstractNativeEventFilter {
@@ -405,7 +370,7 @@ private:
         QWidget* next = front();
         if (next && next != w) {
             m_beneath = next;
-            giveKeyboard(next);
+            ScreenSight::giveKeyboard(next);
         }
     }
 
@@ -557,7 +522,7 @@ void takeTypedAhead(QWidget* next)
         return;
     if (Flow* f = Flow::instance())
         f->takeIn();
-    giveKeyboard(next);
+    ScreenSight::giveKeyboard(next);
 }
 
 void answeredByLetter(quint64 timestamp)
@@ -578,7 +543,7 @@ void windowClosing(QWidget* closing)
         beneath = f ? f->shownBefore(closing) : nullptr;
     }
     if (beneath)
-        giveKeyboard(beneath);
+        ScreenSight::giveKeyboard(beneath);
 }
 
 bool belongsToAnsweredQuestion(const QKeyEvent* key)

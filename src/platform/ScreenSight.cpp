@@ -437,6 +437,22 @@ void bringBack(QWidget* window)
         watch->startReturning(window);
 }
 
+void giveKeyboard(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window = window->window();
+    if (!window->internalWinId())
+        return;
+    xcb_connection_t* c = connection();
+    if (!c) {
+        window->activateWindow();
+        return;
+    }
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void putOnScreen(QWidget* window)
 {
     if (!window || !connection())

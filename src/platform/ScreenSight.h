@@ -42,6 +42,12 @@ bool inSight(QWidget* window);
 // (beforeBack).
 void bringBack(QWidget* window);
 
+// Gives a shown window the keyboard at the window system at once. On X the input focus is set
+// directly: a window manager asked to activate the window does so only when it comes round to it,
+// and gives the keyboard to a modal window still shown over it instead; keys typed meanwhile
+// would go to no window. Elsewhere the window is activated.
+void giveKeyboard(QWidget* window);
+
 // Moves `window` so that its part lies wholly on the screen it is mostly on, where it does not.
 void putOnScreen(QWidget* window);
 

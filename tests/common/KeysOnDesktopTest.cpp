@@ -54,23 +54,7 @@ private slots:
         LoadSystemSettings();
         auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window(window));
         QVERIFY(w);
-        {
-            MessageRecorder saving;
-            w->ToolButton1Click();
-            w->commitField("wldw", "客户甲");
-            w->commitField("ck", "一号库");
-            w->N1Click();
-            w->config().lines->setValue("bh", "A1");
-            w->lineCodeTyped(QString());
-            w->lineEnterPressed();
-            w->lineCellEdited("sl", "2");
-            w->lineCellEdited("dj", "5");
-            if (stored) {
-                w->ToolButton4Click();
-                QCOMPARE(saving.texts(), QStringList{"存盘完成！"});
-                w->ToolButton3Click();
-            }
-        }
+        QVERIFY(enterGoodsLine(w, stored));
         // Round after round, the refused figure and the next one (of two digits, 10 to 16 of the 17
         // in stock) typed by the keyboard, the second right behind the Enter that answers the box.
         BoxKeys boxes;

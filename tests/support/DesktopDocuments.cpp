@@ -35,11 +35,8 @@ int documents(Database& db, const QString& kind)
     return db.scalar("select count(*) from ywhz where djlx = :kind", {{"kind", kind}}).toInt();
 }
 
-DocumentWindow* storedDeliveryInEdit()
+bool enterGoodsLine(DocumentWindow* w, bool stored)
 {
-    auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window("Tfrm_xsd"));
-    if (!w)
-        return nullptr;
     MessageRecorder saving;
     w->ToolButton1Click();
     w->commitField("wldw", "客户甲");
@@ -50,9 +47,17 @@ DocumentWindow* storedDeliveryInEdit()
     w->lineEnterPressed();
     w->lineCellEdited("sl", "2");
     w->lineCellEdited("dj", "5");
+    if (!stored)
+        return saving.texts().isEmpty();
     w->ToolButton4Click();
     if (saving.texts() != QStringList{"存盘完成！"})
-        return nullptr;
+        return false;
     w->ToolButton3Click();
-    return w;
+    return true;
+}
+
+DocumentWindow* storedDeliveryInEdit()
+{
+    auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window("Tfrm_xsd"));
+    return w && enterGoodsLine(w, true) ? w : nullptr;
 }
