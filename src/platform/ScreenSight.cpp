@@ -32,6 +32,10 @@ constexpr int kLook = 10;
 constexpr qint64 kAskAgain = 1000;
 // How long a window stays on the list of those brought back once it has been back long enough.
 constexpr qint64 kForget = 3000;
+// How long after the program shows a window the window manager is given to raise it over the
+// window it opens in front of: until then, a window not yet seen in sight is being shown for the
+// first time.
+constexpr qint64 kRaising = 1000;
 
 template <class T>
 struct FreeReply {
@@ -81,6 +85,25 @@ public:
     bool beenOnScreen(const QWindow* window) const
     {
         return window && std::any_of(m_seen.begin(), m_seen.end(), [window](const QPointer<QWindow>& w) { return w == window; });
+    }
+
+    // Whether the window, shown by the program, is still on its way onto the screen: not put
+    // there yet, or put there and not yet raised over the window it opens in front of. A window
+    // once seen in sight, or shown a while ago, is not.
+    bool showingFirst(const QWindow* window) const
+    {
+        if (!window)
+            return false;
+        if (!beenOnScreen(window))
+            return true;
+        const auto s = std::find_if(m_shown.begin(), m_shown.end(), [window](const Shown& s) { return s.window == window; });
+        return s != m_shown.end() && !s->seenInSight && s->since.elapsed() < kRaising;
+    }
+    void seenInSight(const QWindow* window)
+    {
+        for (Shown& s : m_shown)
+            if (s.window == window)
+                s.seenInSight = true;
     }
 
     QWidget* part(const QWidget* window) const
@@ -143,8 +166,13 @@ protected:
         case QEvent::Hide:
             // Shown (again) by the program, or hidden: it is on the screen once it is exposed.
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
-                const QWindow* window = widget->windowHandle();
+                QWindow* window = widget->windowHandle();
                 std::erase_if(m_seen, [window](const QPointer<QWindow>& w) { return !w || w == window; });
+                std::erase_if(m_shown, [window](const Shown& s) { return !s.window || s.window == window; });
+                if (event->type() == QEvent::Show && window) {
+                    m_shown.push_back({window, {}, false});
+                    m_shown.back().since.start();
+                }
             }
             break;
         default:
@@ -170,8 +198,15 @@ protected:
 private:
     explicit Watch(QObject* parent) : QObject(parent) {}
 
+    struct Shown {
+        QPointer<QWindow> window;
+        QElapsedTimer since;
+        bool seenInSight;
+    };
+
     static inline Watch* s_instance = nullptr;
     std::vector<QPointer<QWindow>> m_seen;
+    std::vector<Shown> m_shown;  // the windows shown by the program, until they are hidden
     std::vector<QPointer<QWidget>> m_parts;
     std::vector<Returning> m_returning;
     QBasicTimer m_timer;
@@ -258,10 +293,9 @@ bool hides(xcb_connection_t* c, xcb_window_t top, const std::vector<xcb_window_t
     return client == top || viewable(c, client);
 }
 
-// What the X server says of the part `area` of `window`: false when the window is not on the
-// screen (but for one not yet put there), when the part is not wholly on a screen, or when another
-// window lies over it.
-bool seenOnX(xcb_connection_t* c, QWidget* window, const QRect& area)
+// What the X server says of the part `area` of `window` now: false when the window is not on the
+// screen, when the part is not wholly on a screen, or when another window lies over it.
+bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area)
 {
     const auto w = xcb_window_t(window->internalWinId());
     xcb_generic_error_t* error = nullptr;
@@ -273,12 +307,8 @@ bool seenOnX(xcb_connection_t* c, QWidget* window, const QRect& area)
     std::free(std::exchange(error, nullptr));
     if (!attributes || !tree)
         return true;  // gone meanwhile: no key reaches it
-    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
-        // Not on the screen: minimized or on its way back, unless it is being shown for the first
-        // time and the window system has not put it there yet.
-        Watch* watch = Watch::instance();
-        return watch && !watch->beenOnScreen(window->windowHandle());
-    }
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
     const xcb_window_t root = tree->root;
     // Where the window stands as the window system last told it (a move it made is told before the
     // keys that follow it), or as the program just asked it to stand.
@@ -335,6 +365,22 @@ bool seenOnX(xcb_connection_t* c, QWidget* window, const QRect& area)
         return true;
     const std::vector<xcb_window_t> passing = passingWindows();
     return std::none_of(over.begin(), over.end(), [&](xcb_window_t o) { return hides(c, o, passing); });
+}
+
+// Whether the part `area` of `window` is in sight: as the X server has it, unless the window is
+// being shown for the first time, on its way onto the screen and over the window it opens in front
+// of; it takes the keys typed behind the key that opened it.
+bool seenOnX(xcb_connection_t* c, QWidget* window, const QRect& area)
+{
+    const bool seen = seenOnXNow(c, window, area);
+    Watch* watch = Watch::instance();
+    if (!watch)
+        return seen;
+    if (seen) {
+        watch->seenInSight(window->windowHandle());
+        return true;
+    }
+    return watch->showingFirst(window->windowHandle());
 }
 
 bool Watch::lookAt(Returning& r)

@@ -33,8 +33,8 @@ private:
 
 // Whether the part of `window` (a top-level widget) can be seen now: the window mapped and not
 // minimized, its part wholly on a screen and no other window over it. A window being shown for
-// the first time, not yet on the screen, counts as in sight: it takes the keys typed behind the
-// key that opened it.
+// the first time counts as in sight while it is on its way onto the screen and over the window it
+// opens in front of: it takes the keys typed behind the key that opened it.
 bool inSight(QWidget* window);
 
 // Brings `window` back into sight: restored, moved so that its part lies on the screen, raised and

@@ -8,12 +8,16 @@
 #include "GridCells.h"
 #include "OutOfSight.h"
 #include "Query.h"
+#include "ScreenSight.h"
 #include "Settings.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WindowRegistry.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <optional>
 
@@ -224,6 +228,57 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
         QCOMPARE(lineValue(d, 0, "sl").toDouble(), 2.0);
         QCOMPARE(d->editState(), DocumentWindow::EditState::Edit);
+    }
+
+    // A window just shown, that the window manager has put on the screen but not yet raised over
+    // the window that opened it (here another program's window lies over it), takes the keys typed
+    // right behind the key that opened it, while the window beneath still has the keyboard.
+    void windowNotYetRaisedTakesTheKeysBehind()
+    {
+        QWidget opener;
+        opener.setWindowTitle("opener");
+        opener.resize(500, 400);
+        opener.show();
+        // A window mapped as the window manager starts up may go unmanaged: shown again then.
+        if (!QTest::qWaitForWindowExposed(&opener, 3000)) {
+            opener.hide();
+            opener.show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&opener, 5000));
+        Desktop::activate(&opener);
+        QVERIFY(Desktop::waitForKeyboard(&opener));
+        QStringList wrong;
+        const int rounds = Desktop::bursts(3);
+        // The window manager places a new window that it does not give the keyboard under the
+        // window that has it: a round whose cover went under the dialog is tried again.
+        int covered = 0;
+        for (int i = 0; covered < rounds && i < 3 * rounds && wrong.size() < 5; ++i) {
+            QDialog d(&opener);
+            auto* edit = new QLineEdit(&d);
+            d.resize(240, 80);
+            const QString typed = QString::number(10 + i);
+            QTimer::singleShot(0, &d, [&] {
+                // On the screen, and then under the other program's window at once.
+                if (!QTest::qWaitForWindowExposed(&d, 5000)) {
+                    wrong << QStringLiteral("round %1: not shown").arg(i);
+                } else {
+                    Desktop::Cover cover(&d, &opener);
+                    if (QTest::qWaitFor([&] { return cover.over(); }, 300)) {
+                        ++covered;
+                        ScreenSight::giveKeyboard(&opener);  // where the key that opened it was typed
+                        Desktop::typeFromKeyboard(typed);
+                        Desktop::keyboardDone();
+                        QTest::qWaitFor([&] { return edit->text() == typed; }, 1000);
+                        if (edit->text() != typed)
+                            wrong << QStringLiteral("round %1: %2 typed, the field holds \"%3\"").arg(i).arg(typed, edit->text());
+                    }
+                }
+                d.done(0);
+            });
+            d.exec();
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+        QCOMPARE(covered, rounds);
     }
 };
 

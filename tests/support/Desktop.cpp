@@ -435,12 +435,12 @@ QRect rectOf(Display* d, Window w)
 }
 } // namespace
 
-Cover::Cover(QWidget* widget) : m_window(widget->window())
+Cover::Cover(QWidget* widget, QWidget* placedOver) : m_window(widget->window())
 {
     Display* d = keyboard();
     if (!d)
         return;
-    const QRect r = m_window->frameGeometry();
+    const QRect r = (placedOver ? placedOver->window() : m_window)->frameGeometry();
     const int screen = DefaultScreen(d);
     m_id = XCreateSimpleWindow(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0,
                                BlackPixel(d, screen), WhitePixel(d, screen));

@@ -92,10 +92,12 @@ void click(QWidget* widget, const QPoint& at);
 
 // A window of another program over the window of `widget`, as long as it lives: a plain window,
 // managed by the window manager, shown over the window's frame and above it. It takes the
-// keyboard as the window manager gives a new window the keyboard.
+// keyboard as the window manager gives a new window the keyboard. Where `placedOver` is given, it
+// lies over that window's frame instead (a larger one, that holds the covered window wherever the
+// window manager puts it).
 class Cover {
 public:
-    explicit Cover(QWidget* widget);
+    explicit Cover(QWidget* widget, QWidget* placedOver = nullptr);
     ~Cover();
     Cover(const Cover&) = delete;
     Cover& operator=(const Cover&) = delete;
