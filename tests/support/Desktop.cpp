@@ -184,7 +184,8 @@ void type(const QString& keys)
     if (!d)
         return;
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-    KeyCode last = 0;
+    // The key typed last, by this call or the one before it.
+    static KeyCode last = 0;
     for (const QChar c : keys) {
         const KeySym sym = keysymOf(c) ? KeySym(keysymOf(c)) : NoSymbol;
         const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);

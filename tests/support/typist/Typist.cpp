@@ -147,6 +147,9 @@ int main()
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
     std::string line;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The key typed last, of this burst or the one before: a burst handed over while the last one
+    // is still being typed follows it with no gap.
+    KeyCode last = 0;
     while (std::getline(std::cin, line)) {
         int least = 0;
         int most = 0;
@@ -156,7 +159,6 @@ int main()
         const QString keys = QString::fromUtf8(line.c_str() + used);
         std::uniform_int_distribution<int> gap(least, std::max(least, most));
         bool first = true;
-        KeyCode last = 0;
         for (const QChar c : keys) {
             bool shifted = false;
             const KeyCode code = codeOf(d, c, shifted);
