@@ -69,8 +69,8 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// The windows shown that have been on the screen since: a window shown and not yet exposed is
-// being shown for the first time, not one that went out of sight.
+// The windows the program has shown, and whether each has been on the screen since: a window shown
+// and not yet exposed is being shown for the first time, not one that went out of sight.
 class Watch : public QObject {
 public:
     static Watch* instance() { return s_instance; }
@@ -84,7 +84,8 @@ public:
 
     bool beenOnScreen(const QWindow* window) const
     {
-        return window && std::any_of(m_seen.begin(), m_seen.end(), [window](const QPointer<QWindow>& w) { return w == window; });
+        const Shown* s = shown(window);
+        return s && s->exposed;
     }
 
     // Whether the window, shown by the program, is still on its way onto the screen: not put
@@ -94,16 +95,15 @@ public:
     {
         if (!window)
             return false;
-        if (!beenOnScreen(window))
+        const Shown* s = shown(window);
+        if (!s || !s->exposed)
             return true;
-        const auto s = std::find_if(m_shown.begin(), m_shown.end(), [window](const Shown& s) { return s.window == window; });
-        return s != m_shown.end() && !s->seenInSight && s->since.elapsed() < kRaising;
+        return !s->seenInSight && s->since.isValid() && s->since.elapsed() < kRaising;
     }
     void seenInSight(const QWindow* window)
     {
-        for (Shown& s : m_shown)
-            if (s.window == window)
-                s.seenInSight = true;
+        if (Shown* s = shown(window))
+            s->seenInSight = true;
     }
 
     QWidget* part(const QWidget* window) const
@@ -157,9 +157,14 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Expose:
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed() && !beenOnScreen(window)) {
-                std::erase_if(m_seen, [](const QPointer<QWindow>& w) { return !w; });
-                m_seen.push_back(window);
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
+                Shown* s = shown(window);
+                if (!s) {
+                    // Shown before the watch began: not on its way onto the screen.
+                    std::erase_if(m_shown, [](const Shown& s) { return !s.window; });
+                    s = &m_shown.emplace_back(Shown{window, {}, false, false});
+                }
+                s->exposed = true;
             }
             break;
         case QEvent::Show:
@@ -167,10 +172,9 @@ protected:
             // Shown (again) by the program, or hidden: it is on the screen once it is exposed.
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
                 QWindow* window = widget->windowHandle();
-                std::erase_if(m_seen, [window](const QPointer<QWindow>& w) { return !w || w == window; });
                 std::erase_if(m_shown, [window](const Shown& s) { return !s.window || s.window == window; });
                 if (event->type() == QEvent::Show && window) {
-                    m_shown.push_back({window, {}, false});
+                    m_shown.push_back({window, {}, false, false});
                     m_shown.back().since.start();
                 }
             }
@@ -200,12 +204,21 @@ private:
 
     struct Shown {
         QPointer<QWindow> window;
-        QElapsedTimer since;
+        QElapsedTimer since;  // since the program showed it (invalid: shown before the watch began)
+        bool exposed;         // on the screen since
         bool seenInSight;
     };
 
+    Shown* shown(const QWindow* window)
+    {
+        if (!window)
+            return nullptr;
+        const auto s = std::find_if(m_shown.begin(), m_shown.end(), [window](const Shown& s) { return s.window == window; });
+        return s != m_shown.end() ? &*s : nullptr;
+    }
+    const Shown* shown(const QWindow* window) const { return const_cast<Watch*>(this)->shown(window); }
+
     static inline Watch* s_instance = nullptr;
-    std::vector<QPointer<QWindow>> m_seen;
     std::vector<Shown> m_shown;  // the windows shown by the program, until they are hidden
     std::vector<QPointer<QWidget>> m_parts;
     std::vector<Returning> m_returning;

@@ -116,6 +116,24 @@ void appendPicked(Database& db, Query& rows, const schema::Reference& ref, const
     }
 }
 
+// The copies among `copies` that the row of `ref` stored under kCode does not hold as its record
+// has them (sourceValue): "column: stored, expected" each.
+QStringList copiesNotAsRecord(Database& db, const schema::Reference& ref, const QList<schema::CopyColumn>& copies)
+{
+    QStringList wrong;
+    for (const schema::CopyColumn& copy : copies) {
+        const QVariant stored = db.scalar(QStringLiteral("select %1 from %2 where %3 = :code")
+                                              .arg(schema::quoteIdentifier(copy.column), ref.table, ref.column),
+                                          {{"code", kCode}});
+        const QVariant expected = sourceValue(ref, copy);
+        const bool same = expected.typeId() == QMetaType::Int ? stored.toDouble() == expected.toDouble()
+                                                               : stored.toString() == expected.toString();
+        if (!same)
+            wrong << QStringLiteral("%1: %2, %3").arg(copy.column, stored.toString(), expected.toString());
+    }
+    return wrong;
+}
+
 // The copies of `ref` that a rename of its record carries onto the rows: those the record's own
 // save may change alone (not a code of another record, on the row or on the record).
 QList<schema::CopyColumn> renamedCopies(const schema::Reference& ref)
@@ -190,18 +208,11 @@ private slots:
         }
         QCOMPARE(refusal, QString());
         QCOMPARE(db.scalar(count).toInt(), before + 1);
-        for (const schema::CopyColumn& copy : ref.copies) {
-            if (!copy.compared && !copy.taken)
-                continue;
-            const QVariant stored = db.scalar(QStringLiteral("select %1 from %2 where %3 = :code")
-                                                  .arg(schema::quoteIdentifier(copy.column), ref.table, ref.column),
-                                              {{"code", kCode}});
-            const QVariant expected = sourceValue(ref, copy);
-            if (expected.typeId() == QMetaType::Int)
-                QCOMPARE(stored.toDouble(), expected.toDouble());
-            else
-                QCOMPARE(stored.toString(), expected.toString());
-        }
+        QList<schema::CopyColumn> held;
+        for (const schema::CopyColumn& copy : ref.copies)
+            if (copy.compared || copy.taken)
+                held << copy;
+        QCOMPARE(copiesNotAsRecord(db, ref, held), QStringList());
     }
     // A stored row of the record of Z8 is given Z9, a record whose copies read the same, while the
     // other workstation renames Z8 and its save carries the new values onto the row: the row is
@@ -249,16 +260,7 @@ private slots:
         } catch (const DbError& e) {
             QFAIL(qPrintable(e.message()));
         }
-        for (const schema::CopyColumn& copy : renamedCopies(ref)) {
-            const QVariant stored = db.scalar(QStringLiteral("select %1 from %2 where %3 = :code")
-                                                  .arg(schema::quoteIdentifier(copy.column), ref.table, ref.column),
-                                              {{"code", kCode}});
-            const QVariant expected = sourceValue(ref, copy);
-            if (expected.typeId() == QMetaType::Int)
-                QCOMPARE(stored.toDouble(), expected.toDouble());
-            else
-                QCOMPARE(stored.toString(), expected.toString());
-        }
+        QCOMPARE(copiesNotAsRecord(db, ref, renamedCopies(ref)), QStringList());
     }
 };
 
