@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QThread>
 #include <QTimerEvent>
 #include <QWindow>
@@ -203,46 +204,50 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        // A key the X server gives to a window that is gone (Qt drops it: it knows no such window)
-        // or to one that a modal window blocks (Qt drops it too) is the front window's.
+        // Every key the X server hands the program is looked at here first: a key for a window out
+        // of sight acts on nothing there and brings the window back (ScreenSight). A key given to
+        // a window that is gone (Qt drops it: it knows no such window) or to one that a modal
+        // window blocks (Qt drops it too) is the front window's.
         if (eventType != "xcb_generic_event_t" || !message)
             return false;
         auto* bytes = static_cast<unsigned char*>(message);
         const unsigned kind = bytes[0] & 0x7fu;
         constexpr unsigned keyPress = 2;
         constexpr unsigned keyRelease = 3;
-        constexpr int eventWindowAt = 12;  // xcb_key_press_event_t::event
-        if (kind != keyPress && kind != keyRelease)
+        constexpr unsigned buttonPress = 4;
+        constexpr unsigned buttonRelease = 5;
+        constexpr int detailAt = 1;        // the key code, or the button
+        constexpr int timeAt = 4;          // the time the server stamped
+        constexpr int eventWindowAt = 12;  // the window the server hands it to
+        if (kind != keyPress && kind != keyRelease && kind != buttonPress && kind != buttonRelease)
             return false;
-        constexpr int timeAt = 4;          // xcb_key_press_event_t::time
         quint32 target = 0;
         std::memcpy(&target, bytes + eventWindowAt, sizeof target);
         quint32 time = 0;
         std::memcpy(&time, bytes + timeAt, sizeof time);
-        QWidget* to = nullptr;
+        QWidget* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->internalWinId() == WId(target)) {
-                if (takesKeys(w))
-                    to = w;
+                window = w;
                 break;
             }
         }
-        if (!to) {
+        if (kind == buttonPress || kind == buttonRelease)
+            return clickOnBlocked(window, kind == buttonPress, bytes[detailAt]);
+        QWidget* to = window && takesKeys(window) ? window : nullptr;
+        const bool retarget = !to;
+        if (retarget) {
             to = front();
             if (!to || !to->internalWinId())
                 return false;
-            // Typed in another window, for one the clerk cannot see (minimized, moved off the
-            // screen, covered): it acts on nothing there, and that window is brought back.
-            if (!ScreenSight::inSight(to)) {
-                if (kind == keyPress)
-                    ScreenSight::bringBack(to);
-                return true;
-            }
+        }
+        if (isWorkWindow(to) && !ScreenSight::takesKey(to, time, bytes[detailAt], kind == keyPress))
+            return true;
+        if (retarget) {
             const quint32 id = quint32(to->internalWinId());
             std::memcpy(bytes + eventWindowAt, &id, sizeof id);
         }
-        // A window brought back takes keys once it has been on the screen long enough to be seen.
-        return ScreenSight::beforeBack(to, time);
+        return false;
     }
 
 protected:
@@ -414,24 +419,45 @@ private:
             if (!shown && isButtonInput(it->event->type()))
                 continue;  // a click on a window closed meanwhile has nothing to act on
             QWidget* to = shown ? widgetOf(it->window) : front();
-            if (to && (shown || handOnTo(to, it->event.get())))
+            if (to && handOnTo(to, it->event.get()))
                 QCoreApplication::sendEvent(to->windowHandle(), it->event.get());
         }
     }
 
-    // Whether a key for a window that is gone, or that a modal window blocks, is handed on to `to`,
-    // the window the clerk works in now: not while that is out of sight (it is brought back) or
-    // on its way back.
+    // Whether a key held, or one for a window that is gone or that a modal window blocks, is
+    // handed on to `to` now: not while that is out of sight (it is brought back) or on its way back.
     static bool handOnTo(QWidget* to, const QEvent* event)
     {
-        if (!isKeyInput(event->type()))
+        if (!isKeyInput(event->type()) || !isWorkWindow(to))
             return true;
-        if (!ScreenSight::inSight(to)) {
-            if (event->type() == QEvent::KeyPress)
-                ScreenSight::bringBack(to);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool press = event->type() == QEvent::KeyPress;
+        if (!ScreenSight::takesKey(to, key->timestamp(), key->nativeScanCode(), press))
             return false;
+        // Held a while: out of sight since it was typed, it acts on nothing.
+        if (press && !ScreenSight::takesClick(to))
+            return false;
+        return true;
+    }
+
+    // A click the X server hands a window that a modal window blocks (Qt drops it) brings that
+    // modal window back where it is out of sight, so that the clerk sees why nothing else acts.
+    // The click acts on nothing, nor does its release.
+    bool clickOnBlocked(QWidget* window, bool press, unsigned button)
+    {
+        if (!press) {
+            const bool dropped = m_clickDropped.contains(button);
+            m_clickDropped.remove(button);
+            return dropped;
         }
-        return !ScreenSight::beforeBack(to, static_cast<const QKeyEvent*>(event)->timestamp());
+        m_clickDropped.remove(button);
+        if (!window || takesKeys(window) || !isWorkWindow(window))
+            return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !isWorkWindow(modal) || ScreenSight::takesClick(modal))
+            return false;
+        m_clickDropped.insert(button);
+        return true;
     }
 
     // The Enter typed behind the letter that answered a question belongs to the question: it is
@@ -487,6 +513,7 @@ private:
     quint64 m_letterAt = 0;
     bool m_letterPending = false;
     bool m_dropRelease = false;
+    QSet<unsigned> m_clickDropped;  // buttons whose press on a blocked window was dropped
 };
 } // namespace
 

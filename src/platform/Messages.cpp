@@ -238,6 +238,14 @@ bool isWorkWindow(const QWidget* w)
         && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) && !w->inherits("WaitBox");
 }
 
+// A window that can hold a box: one the window system has been asked to show. A window whose show
+// is still under way (its show handler at work, the window not yet asked to map) would hold a box
+// that never comes on the screen.
+bool canHoldBox(const QWidget* w)
+{
+    return isWorkWindow(w) && w->windowHandle()->isVisible();
+}
+
 // The window a box is drawn in: the modal window on top (minimized or not: it is brought back),
 // else the active window, else the window shown last; none while a popup is open or no window of
 // the program is shown.
@@ -245,12 +253,12 @@ QWidget* hostWindow()
 {
     if (QApplication::activePopupWidget())
         return nullptr;
-    if (QWidget* modal = QApplication::activeModalWidget(); isWorkWindow(modal))
+    if (QWidget* modal = QApplication::activeModalWidget(); canHoldBox(modal))
         return modal;
-    if (QWidget* active = QApplication::activeWindow(); isWorkWindow(active) && !active->isMinimized())
+    if (QWidget* active = QApplication::activeWindow(); canHoldBox(active) && !active->isMinimized())
         return active;
     QWidget* last = KeyFlow::lastShownWindow();
-    return isWorkWindow(last) ? last : nullptr;
+    return canHoldBox(last) ? last : nullptr;
 }
 
 // The top-level widget of a window of the program.
@@ -468,7 +476,7 @@ protected:
                     m_pressPassed = event->type() != QEvent::Wheel;
                     return false;
                 }
-                if (!m_answer && !inSight())
+                if (!m_answer && (anotherWindowHasTheKeyboard() || !ScreenSight::takesClick(parentWidget())))
                     bringBack();
                 return true;
             }
@@ -535,19 +543,21 @@ private:
             host->resize(m_hostSize);
     }
 
-    // Whether the box can be seen where the clerk types: on the screen (its window mapped and not
-    // minimized, the box wholly on a screen and no other window over it), and no other window of
-    // the program that the box's window does not block has the keyboard.
-    bool inSight() const
+    // Whether another window of the program, one that the box's window does not block, has the
+    // keyboard: the box is not where the clerk types.
+    bool anotherWindowHasTheKeyboard() const
     {
         QWidget* host = parentWidget();
         QWidget* active = QApplication::activeWindow();
         // A window blocked by the box's modal window sends its keys to the box's window.
-        if (active && active != host && !host->isAncestorOf(active) && isWorkWindow(active)
-            && QApplication::activeModalWidget() != host)
-            return false;
-        return ScreenSight::inSight(host);
+        return active && active != host && !host->isAncestorOf(active) && isWorkWindow(active)
+            && QApplication::activeModalWidget() != host;
     }
+
+    // Whether the box can be seen where the clerk types: on the screen (its window mapped and not
+    // minimized, the box wholly on a screen and no other window over it), and no other window of
+    // the program that the box's window does not block has the keyboard.
+    bool inSight() const { return !anotherWindowHasTheKeyboard() && ScreenSight::inSight(parentWidget()); }
 
     // A box out of sight is brought back before it takes a key: its window restored, moved onto
     // the screen, raised and given the keyboard. The key or click that found it out of sight
@@ -593,12 +603,12 @@ private:
             return true;
         }
         m_pressed.insert(key->key());
-        // Typed before the box, brought back, could be seen again: a burst typed elsewhere too.
-        if (ScreenSight::beforeBack(parentWidget(), key->timestamp()))
+        // Typed where the box cannot be seen (its window minimized or behind another), or before
+        // the box brought back could be seen again, or in the run of keys that brought it back:
+        // it answers nothing.
+        if (!ScreenSight::takesKey(parentWidget(), key->timestamp(), key->nativeScanCode(), true))
             return true;
-        if (!inSight()) {
-            // Typed where the box cannot be seen (its window minimized or behind another): it
-            // answers nothing, and the box is brought back to where the clerk looks.
+        if (anotherWindowHasTheKeyboard()) {
             bringBack();
             return true;
         }

@@ -25,13 +25,19 @@ namespace {
 // How long a window brought back must have been on the screen before it takes keys: long enough
 // for the clerk to see it come back.
 constexpr quint64 kSeen = 250;
+// A press less than this after the press before it belongs to the same run of keys: a run that
+// brought a window back is dropped whole, however slowly it is typed.
+constexpr quint64 kRun = 500;
 // How often a window on its way back is looked at.
 constexpr int kLook = 10;
 // How long the window system is given to bring a window back before it is asked again (a window
 // manager busy elsewhere may let a request go).
 constexpr qint64 kAskAgain = 1000;
-// How long a window stays on the list of those brought back once it has been back long enough.
-constexpr qint64 kForget = 3000;
+// How long after the last press a window back on the screen stays on the list of those brought
+// back: long past the end of any run, and of the keys of a run still on their way to the program.
+constexpr quint64 kForget = 3000;
+// How many presses are remembered with the answer they got.
+constexpr size_t kJudged = 32;
 // How long after the program shows a window the window manager is given to raise it over the
 // window it opens in front of: until then, a window not yet seen in sight is being shown for the
 // first time.
@@ -122,8 +128,10 @@ public:
     struct Returning {
         QPointer<QWidget> window;
         QElapsedTimer asked;
-        quint64 backAt = 0;   // the window system's time it was seen back; 0 while it is not
-        QElapsedTimer back;   // since then, on this program's clock
+        bool needsExpose = false;  // not on the screen when asked back: back once exposed again
+        bool exposed = false;      // exposed since it was asked back
+        quint64 backAt = 0;        // the window system's time it was seen back; 0 while it is not
+        QElapsedTimer back;        // since then, on this program's clock
     };
 
     Returning* returning(const QWidget* window)
@@ -133,20 +141,67 @@ public:
                 return &r;
         return nullptr;
     }
-    bool anyReturning() const { return !m_returning.empty(); }
+    void doneReturning(const QWidget* window)
+    {
+        std::erase_if(m_returning, [window](const Returning& r) { return !r.window || r.window == window; });
+    }
 
-    void startReturning(QWidget* window)
+    void startReturning(QWidget* window, bool needsExpose)
     {
         Returning* r = returning(window);
         if (!r) {
-            m_returning.push_back({window, {}, 0, {}});
+            m_returning.push_back({window, {}, false, false, 0, {}});
             r = &m_returning.back();
         }
         r->asked.start();
+        r->needsExpose = needsExpose;
+        r->exposed = false;
         r->backAt = 0;
         r->back.invalidate();
         if (!m_timer.isActive())
             m_timer.start(kLook, this);
+    }
+
+    // Records a press; whether it comes less than kRun after the press before it, dropped or not.
+    bool pressInRun(quint64 timestamp)
+    {
+        bool inRun = false;
+        if (m_lastPress.arrived.isValid()) {
+            if (m_lastPress.onClock && onOurClock(timestamp))
+                inRun = qint32(quint32(timestamp) - quint32(m_lastPress.stamped)) < qint32(kRun);
+            else
+                inRun = m_lastPress.arrived.elapsed() < qint64(kRun);
+        }
+        m_lastPress.stamped = timestamp;
+        m_lastPress.onClock = onOurClock(timestamp);
+        m_lastPress.arrived.start();
+        return inRun;
+    }
+    // Whether the last press came a while ago, as the window system's clock reads it now.
+    bool pressedLongAgo() const
+    {
+        if (!m_lastPress.arrived.isValid())
+            return true;
+        if (m_lastPress.onClock)
+            return quint32(windowSystemNow()) - quint32(m_lastPress.stamped) > quint32(kForget);
+        return m_lastPress.arrived.elapsed() > qint64(kForget);
+    }
+
+    // The answer a press got, when it was asked of before.
+    const bool* judged(quint64 timestamp, quint32 code) const
+    {
+        if (!onOurClock(timestamp) || code == 0)
+            return nullptr;  // not told apart from other presses
+        for (const Judged& j : m_judged)
+            if (j.timestamp == timestamp && j.code == code)
+                return &j.takes;
+        return nullptr;
+    }
+    void remember(quint64 timestamp, quint32 code, bool takes)
+    {
+        if (m_judged.size() >= kJudged)
+            m_judged.erase(m_judged.begin());
+        m_judged.push_back({timestamp, code, takes});
     }
 
     // Whether the window on its way back is back now; marks the moment it is first seen back.
@@ -165,6 +220,9 @@ protected:
                     s = &m_shown.emplace_back(Shown{window, {}, false, false});
                 }
                 s->exposed = true;
+                for (Returning& r : m_returning)
+                    if (r.window && r.window->windowHandle() == window)
+                        r.exposed = true;
             }
             break;
         case QEvent::Show:
@@ -192,8 +250,11 @@ protected:
         for (Returning& r : m_returning)
             if (r.window)
                 lookAt(r);
-        std::erase_if(m_returning, [](const Returning& r) {
-            return !r.window || !r.window->isVisible() || (r.back.isValid() && r.back.elapsed() > kForget);
+        // A window back long enough is forgotten once no run can still be under way: its next key
+        // comes after a pause whatever it is.
+        const bool quiet = pressedLongAgo();
+        std::erase_if(m_returning, [quiet](const Returning& r) {
+            return !r.window || !r.window->isVisible() || (r.back.isValid() && r.back.elapsed() > qint64(kForget) && quiet);
         });
         if (m_returning.empty())
             m_timer.stop();
@@ -218,7 +279,20 @@ private:
     }
     const Shown* shown(const QWindow* window) const { return const_cast<Watch*>(this)->shown(window); }
 
+    struct Press {
+        quint64 stamped = 0;
+        bool onClock = false;
+        QElapsedTimer arrived;
+    };
+    struct Judged {
+        quint64 timestamp;
+        quint32 code;
+        bool takes;
+    };
+
     static inline Watch* s_instance = nullptr;
+    Press m_lastPress;
+    std::vector<Judged> m_judged;  // the last presses asked of, with their answers
     std::vector<Shown> m_shown;  // the windows shown by the program, until they are hidden
     std::vector<QPointer<QWidget>> m_parts;
     std::vector<Returning> m_returning;
@@ -292,18 +366,56 @@ xcb_window_t clientIn(xcb_connection_t* c, xcb_window_t w, int depth)
     return XCB_WINDOW_NONE;
 }
 
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name, size_t length)
+{
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(length), name), nullptr));
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+// Whether a window manager says it runs on the screen of `root`.
+bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root)
+{
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    static const xcb_atom_t check = atomNamed(c, name, sizeof name - 1);
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), &error));
+    std::free(error);
+    return reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply.get()) == 4;
+}
+
 // Whether a window stacked over ours hides what lies under it: a window of a program (or a
-// window manager's frame holding one) that is on the screen, or a window of the window manager's
-// own. A frame whose program's window has gone is on its way out, and the wait box takes no keys
-// and goes by itself.
-bool hides(xcb_connection_t* c, xcb_window_t top, const std::vector<xcb_window_t>& passing)
+// window manager's frame holding one) that is on the screen. A frame whose program's window has
+// gone (unmapped, or already handed back by the window manager, which takes the frame down next)
+// is on its way out, and the wait box takes no keys and goes by itself. Where no window manager
+// runs, a window that is no program's managed window is a program's window all the same.
+bool hides(xcb_connection_t* c, xcb_window_t top, xcb_window_t root, const std::vector<xcb_window_t>& passing)
 {
     const xcb_window_t client = clientIn(c, top, 3);
     if (client == XCB_WINDOW_NONE)
-        return true;
+        return !windowManagerRuns(c, root);
     if (std::find(passing.begin(), passing.end(), client) != passing.end())
         return false;
     return client == top || viewable(c, client);
+}
+
+// The windows of this program at the X server: its own tooltips, menus and pop-ups, which the
+// window manager does not manage, hide nothing of it.
+std::vector<xcb_window_t> ownWindows()
+{
+    std::vector<xcb_window_t> ids;
+    for (const QWindow* w : QGuiApplication::allWindows())
+        if (w->handle())
+            ids.push_back(xcb_window_t(w->winId()));
+    return ids;
+}
+
+// Whether a window id was made by the X server itself rather than by a program (a compositing
+// manager's overlay): what such a window shows is what lies under it. The server's own ids carry
+// no client's bits.
+bool serverOwned(xcb_window_t w)
+{
+    return w < 0x100000u;
 }
 
 // What the X server says of the part `area` of `window` now: false when the window is not on the
@@ -323,9 +435,17 @@ bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area)
     if (attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return false;
     const xcb_window_t root = tree->root;
-    // Where the window stands as the window system last told it (a move it made is told before the
-    // keys that follow it), or as the program just asked it to stand.
-    const QRect onRoot(window->mapToGlobal(area.topLeft()), area.size());
+    // Where the window stands as the X server has it: a move the program asked for counts once the
+    // window manager has made it.
+    const auto placeAsked = xcb_translate_coordinates(c, w, root, 0, 0);
+    const auto stackAsked = xcb_query_tree(c, root);
+    Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(c, placeAsked, &error));
+    std::free(std::exchange(error, nullptr));
+    Reply<xcb_query_tree_reply_t> stack(xcb_query_tree_reply(c, stackAsked, &error));
+    std::free(std::exchange(error, nullptr));
+    if (!place || !stack)
+        return true;
+    const QRect onRoot(QPoint(place->dst_x, place->dst_y) + area.topLeft(), area.size());
     QRegion screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens += screen->geometry();
@@ -343,10 +463,6 @@ bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area)
             return true;
         parent = up->parent;
     }
-    Reply<xcb_query_tree_reply_t> stack(xcb_query_tree_reply(c, xcb_query_tree(c, root), &error));
-    std::free(std::exchange(error, nullptr));
-    if (!stack)
-        return true;
     // The root's children from the bottom of the stack to its top: those after ours lie over it.
     const xcb_window_t* children = xcb_query_tree_children(stack.get());
     const int count = xcb_query_tree_children_length(stack.get());
@@ -360,29 +476,42 @@ bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area)
         geometryAsked.push_back(xcb_get_geometry(c, children[i]));
     }
     std::vector<xcb_window_t> over;
+    std::vector<xcb_window_t> own;
+    bool ownRead = false;
     for (int i = ours + 1; i < count; ++i) {
         const size_t k = size_t(i - ours - 1);
         Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attributesAskedAbove[k], &error));
         std::free(std::exchange(error, nullptr));
         Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryAsked[k], &error));
         std::free(std::exchange(error, nullptr));
-        // A window the window manager does not manage (a tooltip, a menu) takes no keys and goes
-        // by itself.
-        if (!a || !g || a->map_state != XCB_MAP_STATE_VIEWABLE || a->override_redirect)
+        // A window that draws nothing hides nothing.
+        if (!a || !g || a->map_state != XCB_MAP_STATE_VIEWABLE || a->_class == XCB_WINDOW_CLASS_INPUT_ONLY
+            || serverOwned(children[i]))
             continue;
         const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-        if (r.intersects(onRoot))
-            over.push_back(children[i]);
+        if (!r.intersects(onRoot))
+            continue;
+        if (a->override_redirect) {
+            // Not managed by the window manager: the program's own tooltips, menus and pop-ups go
+            // by themselves; another program's (a notification, an on-screen display) hides.
+            if (!std::exchange(ownRead, true))
+                own = ownWindows();
+            if (std::find(own.begin(), own.end(), children[i]) != own.end())
+                continue;
+            return false;
+        }
+        over.push_back(children[i]);
     }
     if (over.empty())
         return true;
     const std::vector<xcb_window_t> passing = passingWindows();
-    return std::none_of(over.begin(), over.end(), [&](xcb_window_t o) { return hides(c, o, passing); });
+    return std::none_of(over.begin(), over.end(), [&](xcb_window_t o) { return hides(c, o, root, passing); });
 }
 
 // Whether the part `area` of `window` is in sight: as the X server has it, unless the window is
 // being shown for the first time, on its way onto the screen and over the window it opens in front
-// of; it takes the keys typed behind the key that opened it.
+// of; it takes the keys typed behind the key that opened it. A window on its way back is not being
+// shown for the first time, whatever the program did to bring it back.
 bool seenOnX(xcb_connection_t* c, QWidget* window, const QRect& area)
 {
     const bool seen = seenOnXNow(c, window, area);
@@ -393,14 +522,36 @@ bool seenOnX(xcb_connection_t* c, QWidget* window, const QRect& area)
         watch->seenInSight(window->windowHandle());
         return true;
     }
-    return watch->showingFirst(window->windowHandle());
+    return !watch->returning(window) && watch->showingFirst(window->windowHandle());
+}
+
+// Whether the window system shows `window` mapped, whatever lies over it.
+bool mapped(QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window->internalWinId())
+        return window->isVisible() && !window->isMinimized();
+    return viewable(c, xcb_window_t(window->internalWinId()));
+}
+
+// Whether the window is back in sight as the X server shows it (the window system's state, not the
+// program's request nor its own restoring of the window): mapped, exposed again where it was not
+// on the screen, and its part in sight.
+bool backOnScreen(QWidget* window, bool exposed)
+{
+    if (!window->isVisible() || window->isMinimized())
+        return false;
+    xcb_connection_t* c = connection();
+    if (!c || !window->internalWinId())
+        return true;
+    return exposed && seenOnXNow(c, window, ScreenSight::partOf(window));
 }
 
 bool Watch::lookAt(Returning& r)
 {
     if (r.backAt)
         return true;
-    if (!ScreenSight::inSight(r.window)) {
+    if (!backOnScreen(r.window, r.exposed || !r.needsExpose)) {
         if (r.asked.elapsed() >= kAskAgain)
             ScreenSight::bringBack(r.window);
         return false;
@@ -408,6 +559,38 @@ bool Watch::lookAt(Returning& r)
     r.backAt = windowSystemNow();
     r.back.start();
     return true;
+}
+
+// Whether a key stamped `timestamp` comes before the window was back long enough to be seen.
+bool beforeSeen(const Watch::Returning& r, quint64 timestamp)
+{
+    if (onOurClock(timestamp) && onOurClock(r.backAt))
+        return qint32(quint32(timestamp) - quint32(r.backAt + kSeen)) < 0;
+    return r.back.elapsed() < qint64(kSeen);
+}
+
+// The answer to a key for a work window, the press counted in the run of keys.
+bool judge(Watch* watch, QWidget* window, quint64 timestamp, bool press)
+{
+    const bool inRun = press && watch->pressInRun(timestamp);
+    if (Watch::Returning* r = watch->returning(window)) {
+        // On its way back: nothing until it is back, seen, and the run that brought it has ended.
+        if (!watch->lookAt(*r) || beforeSeen(*r, timestamp) || !press || inRun)
+            return false;
+        if (!ScreenSight::inSight(window)) {
+            ScreenSight::bringBack(window);
+            return false;
+        }
+        watch->doneReturning(window);
+        return true;
+    }
+    // A key let go is let go where it was pressed: only a press is looked at on the screen.
+    if (!press)
+        return true;
+    if (ScreenSight::inSight(window))
+        return true;
+    ScreenSight::bringBack(window);
+    return false;
 }
 } // namespace
 
@@ -479,6 +662,8 @@ void bringBack(QWidget* window)
     if (const Watch::Returning* r = watch ? watch->returning(window) : nullptr;
         r && !r->backAt && r->asked.isValid() && r->asked.elapsed() < kAskAgain)
         return;
+    // Back once the X server shows it: exposed again where it was not on the screen at all.
+    const bool needsExpose = (window->windowState() & Qt::WindowMinimized) || !mapped(window);
     xcb_connection_t* c = connection();
     if (window->windowState() & Qt::WindowMinimized) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -493,7 +678,7 @@ void bringBack(QWidget* window)
     window->raise();
     window->activateWindow();
     if (watch)
-        watch->startReturning(window);
+        watch->startReturning(window, needsExpose);
 }
 
 void giveKeyboard(QWidget* window)
@@ -539,24 +724,33 @@ void putOnScreen(QWidget* window)
         window->move(window->pos() + by);
 }
 
-bool beforeBack(QWidget* window, quint64 timestamp)
+bool takesKey(QWidget* window, quint64 timestamp, quint32 code, bool press)
 {
-    Watch* watch = Watch::instance();
-    if (!watch || !window || !watch->anyReturning())
-        return false;
-    Watch::Returning* r = watch->returning(window->window());
-    if (!r)
-        return false;
-    if (!watch->lookAt(*r))
+    if (!window)
         return true;
-    if (onOurClock(timestamp) && onOurClock(r->backAt))
-        return qint32(quint32(timestamp) - quint32(r->backAt + kSeen)) < 0;
-    return r->back.elapsed() < qint64(kSeen);
+    window = window->window();
+    Watch* watch = Watch::instance();
+    if (!watch)
+        return !press || inSight(window);
+    if (press) {
+        if (const bool* takes = watch->judged(timestamp, code))
+            return *takes;
+    }
+    const bool takes = judge(watch, window, timestamp, press);
+    if (press)
+        watch->remember(timestamp, code, takes);
+    return takes;
 }
 
-bool anyReturning()
+bool takesClick(QWidget* window)
 {
-    return Watch::instance() && Watch::instance()->anyReturning();
+    if (!window)
+        return true;
+    window = window->window();
+    if (inSight(window))
+        return true;
+    bringBack(window);
+    return false;
 }
 
 } // namespace ScreenSight

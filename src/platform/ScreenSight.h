@@ -8,7 +8,9 @@ class QWidget;
 // as the toolkit believes: a window minimized, moved off the screen or covered by another window
 // (of this program or another) is out of sight, though the toolkit may still give it keys. A key
 // that reaches a window out of sight acts on nothing: the window is brought back into sight, and
-// it takes keys again only once it has been back on the screen long enough to be seen.
+// it takes keys again only once it has been back on the screen long enough to be seen and the
+// clerk has paused. A window of another program over it hides it whether or not a window manager
+// manages that window; the program's own tooltips, menus, pop-ups and wait box hide nothing.
 //
 // What must be in sight in a window is its part: a box drawn inside it while that is up, else the
 // field that has its focus, else the whole window. Where the program does not run on X (tests
@@ -38,8 +40,8 @@ private:
 bool inSight(QWidget* window);
 
 // Brings `window` back into sight: restored, moved so that its part lies on the screen, raised and
-// given the keyboard. Until it has been back long enough to be seen, keys for it are to be dropped
-// (beforeBack).
+// given the keyboard. Until it has been back long enough to be seen, and the run of keys that
+// brought it back has ended, keys for it are dropped (takesKey).
 void bringBack(QWidget* window);
 
 // Gives a shown window the keyboard at the window system at once. On X the input focus is set
@@ -51,12 +53,18 @@ void giveKeyboard(QWidget* window);
 // Moves `window` so that its part lies wholly on the screen it is mostly on, where it does not.
 void putOnScreen(QWidget* window);
 
-// Whether a key for `window`, stamped `timestamp` by the window system, comes before the window
-// was back in sight long enough to be seen: it answers nothing and is dropped.
-bool beforeBack(QWidget* window, quint64 timestamp);
+// Whether a key the window system stamped `timestamp` (its key code `code`, pressed or let go) may
+// act on `window`, the work window it reaches (a box's window included). A key for a window out of
+// sight acts on nothing and brings the window back; a window brought back takes keys again only
+// once it has been on the screen long enough to be seen and the run of keys that brought it back
+// has ended: a press less than half a second after the press before it (dropped ones included)
+// belongs to that run. Every key handler of the program asks this: the same press asked of again
+// (a box's filter behind the window system's) gets the same answer.
+bool takesKey(QWidget* window, quint64 timestamp, quint32 code, bool press);
 
-// Whether any window is on its way back (cheap: the key handlers ask it first).
-bool anyReturning();
+// Whether a click on a window that `window` blocks (a modal window, or the window of a box) may go
+// on: not while `window` is out of sight; it is brought back instead, and the click acts on nothing.
+bool takesClick(QWidget* window);
 
 // The part of `window` that must be in sight, in the window's coordinates.
 QRect partOf(QWidget* window);
