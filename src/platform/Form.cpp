@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "DbError.h"
 #include "Grid.h"
 #include "KeyFlow.h"
 #include "Messages.h"
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
+#include <exception>
 
 namespace Modal {
 namespace {
@@ -71,6 +73,10 @@ void Form::setVisible(bool visible)
         }
     }
     QDialog::setVisible(visible);
+    // The opening runs as the dialog is shown (event()); should a way of showing not tell it, it
+    // runs here, once the window is shown.
+    if (visible && m_openPending)
+        runOpening();
 }
 
 void Form::growToContents()
@@ -125,19 +131,55 @@ void Form::focusStartGrid(bool firstRow)
 
 void Form::showEvent(QShowEvent* event)
 {
+    // Shown by the program: the opening runs once the window system has been asked to put the
+    // window on the screen (event()), not here, before it has: a message raised now would be drawn
+    // in a window that stays off the screen while the message waits for its answer.
     if (!event->spontaneous()) {
-        {
-            // What a window reads as it is shown may take a while on a large account set.
-            const WaitBox::Scope wait(this);
-            FormShow();
-        }
-        if ((m_geometry.isEmpty() && m_designSize.isValid()) || m_growPending)
-            fitToScreen();
-        m_growPending = false;
-        focusStartGrid(true);
+        m_openPending = true;
+        m_centred = !testAttribute(Qt::WA_Moved);
     }
-    // Centres a window shown for the first time, at its final size.
+    // Centres a window shown for the first time.
     QDialog::showEvent(event);
+}
+
+bool Form::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // Sent once the window has been shown and asked onto the screen, and before the dialog gives
+    // the focus to its field: the field the opening chose gets it as a field reached by Tab does.
+    if (event->type() == QEvent::ShowToParent && m_openPending)
+        runOpening();
+    return handled;
+}
+
+void Form::runOpening()
+{
+    m_openPending = false;
+    const QSize placedAt = size();
+    try {
+        // What a window reads as it is shown may take a while on a large account set.
+        const WaitBox::Scope wait(this);
+        FormShow();
+    } catch (const DbError& e) {
+        // What the first read could not do is said as any error that reaches the program is; the
+        // window stays open.
+        Messages::error(e.message());
+    } catch (const std::exception& e) {
+        Messages::error(QString::fromLocal8Bit(e.what()));
+    }
+    if ((m_geometry.isEmpty() && m_designSize.isValid()) || m_growPending)
+        fitToScreen();
+    m_growPending = false;
+    // A window shown for the first time was centred at the size it had before its opening: it is
+    // centred again at the size the opening gave it, unless the program has placed it since.
+    if (m_centred && isVisible() && size() != placedAt && !testAttribute(Qt::WA_Moved)) {
+        const Qt::WindowStates state = windowState();
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);  // as the dialog leaves it after placing it
+        if (state != windowState())
+            setWindowState(state);
+    }
+    focusStartGrid(true);
 }
 
 void Form::fitToScreen()

@@ -9,6 +9,12 @@ class Grid;
 // Base of every window of the program. A window is one long-lived instance; opening it means
 // showing it modally through Modal::exec, which tests replace with a hook that drives the window.
 // A window reopens where the user left it, at the size the user gave it.
+//
+// What a window does as it opens (FormShow: its first reads, its checks) runs each time it is
+// shown, once the window system has been asked to put it on the screen and before its fields are
+// given the focus: a message raised there is drawn in a window that comes onto the screen, never
+// in one that waits, unmapped, for the message to be answered. By the time show() (or the show of
+// exec()) returns, the opening has run.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -38,20 +44,25 @@ public:
     void focusStartGrid(bool firstRow);
 
 protected:
-    // Runs each time the window is shown.
+    // Runs each time the window is shown (see above). An error thrown out of it is shown to the
+    // clerk and leaves the window open.
     virtual void FormShow() {}
     // Asked before the window closes; false keeps it open.
     virtual bool FormCloseQuery() { return true; }
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
+    void runOpening();
     void fitToScreen();
 
     bool m_closeApproved = false;  // the close query has already been answered for this close
     bool m_growPending = false;    // grow to the contents when next shown
+    bool m_openPending = false;    // shown by the program: the opening is still to run
+    bool m_centred = false;        // placed in the middle as it was shown (its first showing)
     Grid* m_startGrid = nullptr;   // a child of the window
     QSize m_designSize;
     QByteArray m_geometry;  // where the window stood when it was last hidden
