@@ -157,16 +157,21 @@ private slots:
                 }
                 ++covered;
                 // The window manager gives the new window the keyboard.
-                (void)QTest::qWaitFor([&] { return !d.isActiveWindow(); }, 1000);
+                const bool coverHadKeyboard = QTest::qWaitFor([&] { return !d.isActiveWindow(); }, 1000);
                 const QString line = QStringLiteral("abc%1").arg(100 + i);
                 const int after = 100 + int(QRandomGenerator::global()->bounded(201));
                 Desktop::click(&d, QPoint(d.width() / 2, d.height() - 30));
                 QTest::qWait(after);
+                const bool raised = !cover.overArea(field);
                 const auto [least, most] = kTypedOrSlow.at(i % kTypedOrSlow.size());
                 Desktop::typeFromKeyboard(line, least, most);
                 Desktop::keyboardDone();
                 (void)QTest::qWaitFor([&] { return edit->text() == line; }, 2000);
-                if (edit->text() != line)
+                if (!raised || !coverHadKeyboard)
+                    wrong << QStringLiteral("round %1: %2").arg(i).arg(
+                        raised ? QStringLiteral("the other program's window never had the keyboard")
+                               : QStringLiteral("the click did not raise the window over the other program's"));
+                else if (edit->text() != line)
                     wrong << QStringLiteral("round %1: \"%2\" typed %3 ms after the click, %4-%5 ms a key: the field holds \"%6\"")
                                  .arg(i)
                                  .arg(line)

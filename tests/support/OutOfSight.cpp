@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <memory>
 #include <optional>
 
 namespace {
