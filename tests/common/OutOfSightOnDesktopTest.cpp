@@ -31,48 +31,6 @@ LC_ON_DESKTOP
 // document minimized over it.
 namespace {
 
-// The list of 销售订单 over two orders, its delete question asked of the first; the data is how
-// many orders are stored.
-DocumentListWindow* askToDelete(QuestionOutOfSight& q, Database& db)
-{
-    auto* l = qobject_cast<DocumentListWindow*>(WindowRegistry::window("Tfrm_xsddlb"));
-    if (!l)
-        return nullptr;
-    addDocuments(db, "09");
-    q.window = l;
-    q.ask = [l, &db] {
-        // The orders that a round before deleted are stored again.
-        if (documents(db, "09") < 2) {
-            db.exec("delete from ywhz where djlx = '09'");
-            addDocuments(db, "09");
-            l->reload();
-        }
-        l->DBGridEh1->setFocus();
-        QTest::mouseClick(l->ToolButton2, Qt::LeftButton);  // 删除
-    };
-    q.outcome = [&db] { return QStringLiteral("%1 orders").arg(documents(db, "09")); };
-    return l;
-}
-
-// A stored 销售出库单 in 修改 with a change not saved, its close question asked by Escape; the data
-// is whether it is still open in 修改, with its change.
-void askToClose(QuestionOutOfSight& q, DocumentWindow* d)
-{
-    q.window = d;
-    q.ask = [d] {
-        if (d->editState() != DocumentWindow::EditState::Edit)
-            d->ToolButton3Click();  // 修改
-        d->commitField("bz", "未存的备注");
-        Desktop::typeFromKeyboard("⎋");
-    };
-    q.outcome = [d] {
-        return QStringLiteral("%1 in %2, 备注 \"%3\"")
-            .arg(d->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"),
-                 d->editState() == DocumentWindow::EditState::Edit ? QStringLiteral("修改") : QStringLiteral("another state"),
-                 d->config().header->value("bz").toString());
-    };
-}
-
 // Whether the part of the window on its screen is too small to hold its box, which lies off the
 // screen.
 bool boxCannotBeShown(QWidget* w)
@@ -116,11 +74,11 @@ private slots:
         QuestionOutOfSight q;
         DocumentWindow* document = nullptr;
         if (list) {
-            QVERIFY(askToDelete(q, db));
+            QVERIFY(askListToDelete(q, db));
         } else {
             document = storedDeliveryInEdit();
             QVERIFY(document);
-            askToClose(q, document);
+            askDocumentToClose(q, document);
         }
         q.hideByMinimizing(&main.window);
         const QStringList wrong = q.rounds(keys);
@@ -152,7 +110,7 @@ private slots:
         LoadSystemSettings();
         RealBoxes boxes;
         QuestionOutOfSight q;
-        DocumentListWindow* l = askToDelete(q, db);
+        DocumentListWindow* l = askListToDelete(q, db);
         QVERIFY(l);
         std::optional<Desktop::Cover> cover;
         if (moved) {

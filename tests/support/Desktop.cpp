@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -14,10 +15,12 @@
 #include <QWindow>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -34,6 +37,10 @@ namespace {
 pid_t g_server = 0;
 pid_t g_manager = 0;
 bool g_running = false;
+// Whether the window manager is stopped, and how many pauses are still to end.
+int g_managerPauses = 0;
+// Since the last key typed, by the keyboard or by type().
+QElapsedTimer g_lastKey;
 
 // Starts a program that ends with the test program, whatever way that ends; its output goes
 // nowhere but for the descriptor `keep`, which it inherits.
@@ -61,6 +68,8 @@ void stop()
 {
     for (pid_t* pid : {&g_manager, &g_server}) {
         if (*pid > 0) {
+            // A stopped window manager would take its end only once it goes on.
+            kill(*pid, SIGCONT);
             kill(*pid, SIGTERM);
             waitpid(*pid, nullptr, 0);
             *pid = 0;
@@ -210,6 +219,7 @@ void type(const QString& keys)
             XTestFakeKeyEvent(d, shift, False, CurrentTime);
     }
     XFlush(d);
+    g_lastKey.start();
 }
 
 namespace {
@@ -232,8 +242,10 @@ Keyboard& keyboardProcess()
         QObject::connect(k.process, &QProcess::readyReadStandardOutput, k.process, [] {
             Keyboard& kb = keyboardProcess();
             while (kb.process->canReadLine())
-                if (kb.process->readLine().trimmed() == "typed")
+                if (kb.process->readLine().trimmed() == "typed") {
                     ++kb.typed;
+                    g_lastKey.start();
+                }
         });
     }
     return k;
@@ -264,6 +276,34 @@ int bursts(int fallback)
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("LANCHUAN_KEY_BURSTS", &ok);
     return ok && n > 0 ? n : fallback;
+}
+
+qint64 sinceLastKey()
+{
+    return g_lastKey.isValid() ? g_lastKey.elapsed() : qint64(24) * 3600 * 1000;
+}
+
+quint32 serverNow()
+{
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool pauseWindowManager(int ms)
+{
+    if (g_manager <= 0 || kill(g_manager, SIGSTOP) != 0)
+        return false;
+    ++g_managerPauses;
+    QTimer::singleShot(ms, qApp, [] {
+        if (--g_managerPauses == 0 && g_manager > 0)
+            kill(g_manager, SIGCONT);
+    });
+    return true;
+}
+
+bool windowManagerPaused()
+{
+    return g_managerPauses > 0;
 }
 
 WhenActive::WhenActive(const char* className, std::function<void(QWidget*)> act)
@@ -436,15 +476,29 @@ QRect rectOf(Display* d, Window w)
 }
 } // namespace
 
-Cover::Cover(QWidget* widget, QWidget* placedOver) : m_window(widget->window())
+Cover::Cover(QWidget* widget, QWidget* placedOver, Kind kind) : m_window(widget->window())
+{
+    create((placedOver ? placedOver->window() : m_window)->frameGeometry(), kind);
+}
+
+Cover::Cover(QWidget* widget, const QRect& area, Kind kind) : m_window(widget->window())
+{
+    create(area, kind);
+}
+
+void Cover::create(const QRect& r, Kind kind)
 {
     Display* d = keyboard();
     if (!d)
         return;
-    const QRect r = (placedOver ? placedOver->window() : m_window)->frameGeometry();
     const int screen = DefaultScreen(d);
-    m_id = XCreateSimpleWindow(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0,
-                               BlackPixel(d, screen), WhitePixel(d, screen));
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(d, screen);
+    attributes.border_pixel = BlackPixel(d, screen);
+    attributes.override_redirect = kind == Unmanaged ? True : False;
+    m_id = XCreateWindow(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0,
+                         CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBorderPixel | CWOverrideRedirect,
+                         &attributes);
     // Placed where asked, as a program that remembers its place asks the window manager.
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
@@ -474,6 +528,15 @@ Cover::~Cover()
 bool Cover::over() const
 {
     Display* d = keyboard();
+    if (!d)
+        return false;
+    // The part of the covered window's client area on the screen.
+    return overArea(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()).intersected(rectOf(d, DefaultRootWindow(d))));
+}
+
+bool Cover::overArea(const QRect& area) const
+{
+    Display* d = keyboard();
     const Window covered = clientOf(m_window);
     if (!d || !m_id || !covered)
         return false;
@@ -482,10 +545,7 @@ bool Cover::over() const
         return false;
     const Window mine = topOf(d, m_id);
     const Window theirs = topOf(d, covered);
-    // The window on the screen that the covered one's client area shows on.
-    const QRect shown = QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size())
-                            .intersected(rectOf(d, DefaultRootWindow(d)));
-    if (!mine || !theirs || !rectOf(d, mine).contains(shown))
+    if (!mine || !theirs || !rectOf(d, mine).contains(area))
         return false;
     // The root's children come bottom first.
     Window root = 0;
@@ -505,6 +565,58 @@ bool Cover::over() const
     if (children)
         XFree(children);
     return mineAt > theirsAt && theirsAt >= 0;
+}
+
+ScreenReturn::ScreenReturn(QWidget* window)
+{
+    // A connection of its own: its events are read by nothing else.
+    Display* d = XOpenDisplay(nullptr);
+    m_display = d;
+    m_window = clientOf(window);
+    if (!d || !m_window)
+        return;
+    XSelectInput(d, Window(m_window), StructureNotifyMask | ExposureMask);
+    XSync(d, False);
+    auto* notifier = new QSocketNotifier(ConnectionNumber(d), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { drain(); });
+    m_notifier = notifier;
+    drain();
+}
+
+ScreenReturn::~ScreenReturn()
+{
+    delete m_notifier;
+    if (m_display)
+        XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+void ScreenReturn::watch(std::function<void()> onMapped)
+{
+    drain();
+    m_onMapped = std::move(onMapped);
+    m_watching = true;
+    m_mapped = 0;
+    m_exposed = 0;
+}
+
+void ScreenReturn::drain()
+{
+    auto* d = static_cast<Display*>(m_display);
+    if (!d)
+        return;
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (!m_watching)
+            continue;
+        if (e.type == MapNotify && !m_mapped) {
+            m_mapped = serverNow();
+            if (m_onMapped)
+                std::exchange(m_onMapped, {})();
+        } else if (e.type == Expose && m_mapped && !m_exposed) {
+            m_exposed = serverNow();
+        }
+    }
 }
 
 KeysSeen::KeysSeen()
@@ -543,10 +655,23 @@ bool KeysSeen::nativeEventFilter(const QByteArray& eventType, void* message, qin
     QString window = QStringLiteral("0x%1").arg(target, 0, 16);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->internalWinId() == WId(target))
-            window = qstrcmp(w->metaObject()->className(), "QWidget") == 0 ? w->windowTitle()
-                                                                           : QString::fromLatin1(w->metaObject()->className());
+            // A window of the toolkit's own classes (a plain widget or dialog of a test) by its title.
+            window = w->metaObject()->className()[0] == 'Q' ? w->windowTitle()
+                                                            : QString::fromLatin1(w->metaObject()->className());
     m_seen.append({key, window});
+    quint32 time = 0;
+    constexpr int timeAt = 4;  // xcb_key_press_event_t::time
+    std::memcpy(&time, bytes + timeAt, sizeof time);
+    m_times.append(time);
     return false;
+}
+
+QList<std::pair<QString, quint32>> KeysSeen::presses() const
+{
+    QList<std::pair<QString, quint32>> list;
+    for (qsizetype i = 0; i < m_seen.size(); ++i)
+        list.append({m_seen.at(i).first, m_times.value(i)});
+    return list;
 }
 
 QString KeysSeen::text() const

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,6 +47,20 @@ bool keyboardDone(int ms = 10000);
 bool keyboardIdle();
 // How many bursts a test of keys typed at speed tries per case: LANCHUAN_KEY_BURSTS, else `fallback`.
 int bursts(int fallback);
+// Milliseconds since the last key typed, by the keyboard (as it told it had typed a burst) or by
+// type(); a day's worth before the first.
+qint64 sinceLastKey();
+// The window system's clock now, in milliseconds: on the test's X server, the time it stamps keys
+// and clicks with (the machine's monotonic clock).
+quint32 serverNow();
+
+// Stops the window manager for `ms` milliseconds, as a window manager busy elsewhere leaves the
+// requests of the program's windows waiting (a window asked back stays off the screen meanwhile);
+// returns at once, and the window manager goes on by itself. False where the test did not start it
+// (a seat of the test).
+bool pauseWindowManager(int ms);
+// Whether the window manager is stopped now.
+bool windowManagerPaused();
 
 // Runs `act` once, the moment a window of the class named has the keyboard (as the clerk starts
 // typing into a window once it is there).
@@ -95,18 +110,57 @@ void click(QWidget* widget, const QPoint& at);
 // keyboard as the window manager gives a new window the keyboard. Where `placedOver` is given, it
 // lies over that window's frame instead (a larger one, that holds the covered window wherever the
 // window manager puts it).
+//
+// An unmanaged cover is a window the window manager does not manage (override-redirect, as another
+// program's menus, tooltips and notices are): it lies where it is put, above the windows, framed by
+// nothing and given no keyboard.
 class Cover {
 public:
-    explicit Cover(QWidget* widget, QWidget* placedOver = nullptr);
+    enum Kind { Managed, Unmanaged };
+    explicit Cover(QWidget* widget, QWidget* placedOver = nullptr, Kind kind = Managed);
+    // Over `area` of the screen only (its client area there, for a managed one), which may leave
+    // part of the window in sight.
+    Cover(QWidget* widget, const QRect& area, Kind kind = Managed);
     ~Cover();
     Cover(const Cover&) = delete;
     Cover& operator=(const Cover&) = delete;
-    // Whether the server shows it, above the covered window, now.
+    // Whether the server shows it, above the covered window and over all of it that is on the
+    // screen, now.
     bool over() const;
+    // Whether the server shows it above the covered window and over `area` (screen coordinates).
+    bool overArea(const QRect& area) const;
 
 private:
+    void create(const QRect& r, Kind kind);
+
     QWidget* m_window;
     unsigned long m_id = 0;
+};
+
+// When the X server puts a window of the program on the screen again, as seen from the test's own
+// connection: the window's MapNotify and the first Expose after it, on the window system's clock
+// (serverNow), as they come in while the event loop runs.
+class ScreenReturn : public QObject {
+public:
+    explicit ScreenReturn(QWidget* window);
+    ~ScreenReturn() override;
+    // From now on: the next time the window is mapped is recorded, and `onMapped` runs the moment
+    // it comes in.
+    void watch(std::function<void()> onMapped = {});
+    // 0 while the window has not been mapped (exposed) since watch().
+    quint32 mappedAt() const { return m_mapped; }
+    quint32 exposedAt() const { return m_exposed; }
+
+private:
+    void drain();
+
+    void* m_display = nullptr;
+    unsigned long m_window = 0;
+    QObject* m_notifier = nullptr;
+    std::function<void()> m_onMapped;
+    bool m_watching = false;
+    quint32 m_mapped = 0;
+    quint32 m_exposed = 0;
 };
 
 // The keys the X server hands to the program while it lives, and to which of its windows: where
@@ -116,13 +170,21 @@ public:
     KeysSeen();
     ~KeysSeen() override;
     // "<keys> > <window>" for each run of keys given to one window, the window named by its class
-    // (a plain widget by its title), or by its X id where it is none of the program's.
+    // (one of the toolkit's own classes by its title), or by its X id where it is none of the
+    // program's.
     QString text() const;
-    void clear() { m_seen.clear(); }
+    // The server's time of each key pressed, with the key's name, in their order.
+    QList<std::pair<QString, quint32>> presses() const;
+    void clear()
+    {
+        m_seen.clear();
+        m_times.clear();
+    }
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     QList<std::pair<QString, QString>> m_seen;  // key, window
+    QList<quint32> m_times;                     // the server's time of each
 };
 
 } // namespace Desktop
