@@ -35,6 +35,13 @@ constexpr int kWaitForKeyboard = 1000;
 // Enter of "y⏎" typed in one go, not one typed deliberately a moment later. An Enter that comes
 // while the answer's handler is still at work is the question's too.
 constexpr quint64 kEnterWithLetter = 300;
+// How long a key sent to a window through the window system may take to come back before it is
+// taken for lost (its window went meanwhile).
+constexpr qint64 kSentLost = 1000;
+// How many keys let through to the toolkit are remembered until it hands them on, and for how long
+// at most: long enough for the work of a key that opens a window.
+constexpr size_t kWaitingKept = 64;
+constexpr qint64 kWaitingLost = 10000;
 
 int loopLevel()
 {
@@ -219,21 +226,45 @@ public:
         constexpr int detailAt = 1;        // the key code, or the button
         constexpr int timeAt = 4;          // the time the server stamped
         constexpr int eventWindowAt = 12;  // the window the server hands it to
+        constexpr unsigned generic = 35;   // an extension's event: the pointer's, through XInput 2
+        if (kind == generic) {
+            // xcb_input_button_press_event_t: its type, the button and the window it is for.
+            constexpr int typeAt = 8;
+            constexpr int buttonAt = 16;
+            constexpr int windowAt = 24;
+            constexpr quint16 xiButtonPress = 4;
+            constexpr quint16 xiButtonRelease = 5;
+            quint16 type = 0;
+            std::memcpy(&type, bytes + typeAt, sizeof type);
+            if (bytes[1] != ScreenSight::inputExtensionOpcode() || (type != xiButtonPress && type != xiButtonRelease))
+                return false;
+            quint32 button = 0;
+            std::memcpy(&button, bytes + buttonAt, sizeof button);
+            quint32 at = 0;
+            std::memcpy(&at, bytes + windowAt, sizeof at);
+            return clickOnBlocked(topLevelOf(at), type == xiButtonPress, button);
+        }
         if (kind != keyPress && kind != keyRelease && kind != buttonPress && kind != buttonRelease)
             return false;
         quint32 target = 0;
         std::memcpy(&target, bytes + eventWindowAt, sizeof target);
         quint32 time = 0;
         std::memcpy(&time, bytes + timeAt, sizeof time);
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->internalWinId() == WId(target)) {
-                window = w;
-                break;
-            }
-        }
+        QWidget* window = topLevelOf(target);
         if (kind == buttonPress || kind == buttonRelease)
             return clickOnBlocked(window, kind == buttonPress, bytes[detailAt]);
+        const Sent key{quint8(kind), bytes[detailAt], time, target};
+        if (bytes[0] & 0x80u) {
+            // A key this program sent itself comes back: it was looked at as it first came.
+            const auto sent = std::find(m_sent.begin(), m_sent.end(), key);
+            if (sent != m_sent.end()) {
+                m_sent.erase(m_sent.begin(), sent + 1);
+                passed(bytes);
+                return false;
+            }
+        }
+        if (!m_sent.empty() && m_sentSince.elapsed() > kSentLost)
+            m_sent.clear();  // gone with a window that went meanwhile
         QWidget* to = window && takesKeys(window) ? window : nullptr;
         const bool retarget = !to;
         if (retarget) {
@@ -243,11 +274,72 @@ public:
         }
         if (isWorkWindow(to) && !ScreenSight::takesKey(to, time, bytes[detailAt], kind == keyPress))
             return true;
+        // A key for another window than the X server's is sent to that window through the server,
+        // as are the keys behind it until the last one sent has come back: they keep their order.
+        if ((retarget || !m_sent.empty()) && sendTo(to, bytes))
+            return true;
         if (retarget) {
             const quint32 id = quint32(to->internalWinId());
             std::memcpy(bytes + eventWindowAt, &id, sizeof id);
         }
+        passed(bytes);
         return false;
+    }
+
+    // Sends a key to `to` through the X server, to come back behind the keys sent before it.
+    bool sendTo(QWidget* to, const unsigned char* bytes)
+    {
+        if (!ScreenSight::sendKey(to, bytes))
+            return false;
+        quint32 time = 0;
+        std::memcpy(&time, bytes + 4, sizeof time);
+        m_sent.push_back({quint8(bytes[0] & 0x7fu), bytes[1], time, quint32(to->internalWinId())});
+        m_sentSince.start();
+        return true;
+    }
+
+    // The toolkit takes the keys the X server has by now, a batch at a time, and hands them to
+    // their windows after the batch: a key in the batch behind one that opens a modal window
+    // (F2 and the figures typed at once behind it) is handed to the window that opened it, which
+    // the modal window blocks by then, and the toolkit drops it there. So each key let through is
+    // remembered until the toolkit hands it on (or a shortcut takes it); those still waiting as a
+    // modal window comes up, for a window that it blocks, go to the modal window instead.
+    void passed(const unsigned char* bytes)
+    {
+        Waiting w;
+        std::memcpy(w.bytes, bytes, sizeof w.bytes);
+        w.bytes[0] &= 0x7fu;
+        w.since.start();
+        if (m_waiting.size() >= kWaitingKept)
+            m_waiting.erase(m_waiting.begin());
+        m_waiting.push_back(w);
+    }
+    // A key the toolkit handed on, or that a shortcut took: it and what came before it wait no
+    // more (what came before was taken elsewhere).
+    void handedOn(const QKeyEvent* key)
+    {
+        const quint8 kind = key->type() == QEvent::KeyRelease ? 3 : 2;
+        const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Waiting& w) {
+            quint32 time = 0;
+            std::memcpy(&time, w.bytes + 4, sizeof time);
+            return w.bytes[0] == kind && w.bytes[1] == key->nativeScanCode() && time == quint32(key->timestamp());
+        });
+        if (it != m_waiting.end())
+            m_waiting.erase(m_waiting.begin(), it + 1);
+    }
+    // `modal` comes up: the keys still waiting for a window it blocks are its own.
+    void modalShown(QWidget* modal)
+    {
+        std::vector<Waiting> waiting = std::exchange(m_waiting, {});
+        for (const Waiting& w : waiting) {
+            quint32 id = 0;
+            std::memcpy(&id, w.bytes + 12, sizeof id);
+            QWidget* window = topLevelOf(id);
+            const bool blocked = window && window != modal && !modal->isAncestorOf(window)
+                && (modal->windowModality() == Qt::ApplicationModal || window->isAncestorOf(modal));
+            if (blocked && w.since.elapsed() < kWaitingLost && isWorkWindow(modal))
+                sendTo(modal, w.bytes);
+        }
     }
 
 protected:
@@ -259,6 +351,16 @@ protected:
                 windowShownOrHidden(watched, type == QEvent::Show);
             return false;
         }
+        if (type == QEvent::Shortcut) {
+            // The key whose shortcut check came last was taken by its shortcut.
+            if (m_overridden)
+                handedOn(m_overridden.get());
+            return false;
+        }
+        if (event->spontaneous() && (type == QEvent::KeyPress || type == QEvent::KeyRelease) && qobject_cast<QWindow*>(watched))
+            handedOn(static_cast<QKeyEvent*>(event));
+        if (type == QEvent::ShortcutOverride)
+            m_overridden.reset(static_cast<QKeyEvent*>(event->clone()));
         // Only input on its way from the window system: what this hands on itself, and what a
         // window sends its widgets, is not.
         if (!event->spontaneous() || (!isKeyInput(type) && !isButtonInput(type)))
@@ -361,6 +463,8 @@ private:
             return;
         std::erase_if(m_shownAt, [w](const Shown& s) { return !s.window || s.window == w; });
         if (shown) {
+            if (w->isModal())
+                modalShown(w);
             // A window shown modally runs its own event loop, one deeper than the level it was
             // shown at: its handlers' keys wait for that level.
             m_shownAt.push_back({w, loopLevel()});
@@ -440,6 +544,15 @@ private:
         return true;
     }
 
+    // The top-level widget whose window the X server names `id`.
+    static QWidget* topLevelOf(quint32 id)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == WId(id))
+                return w;
+        return nullptr;
+    }
+
     // A click the X server hands a window that a modal window blocks (Qt drops it) brings that
     // modal window back where it is out of sight, so that the clerk sees why nothing else acts.
     // The click acts on nothing, nor does its release.
@@ -514,6 +627,21 @@ private:
     bool m_letterPending = false;
     bool m_dropRelease = false;
     QSet<unsigned> m_clickDropped;  // buttons whose press on a blocked window was dropped
+    struct Sent {
+        quint8 kind;
+        quint8 code;
+        quint32 time;
+        quint32 window;
+        bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> m_sent;  // keys sent to a window through the X server, not back yet
+    QElapsedTimer m_sentSince;
+    struct Waiting {
+        unsigned char bytes[32];  // the key as the X server sent it
+        QElapsedTimer since;
+    };
+    std::vector<Waiting> m_waiting;          // keys let through, not yet handed on by the toolkit
+    std::unique_ptr<QKeyEvent> m_overridden;  // the key whose shortcut check came last
 };
 } // namespace
 

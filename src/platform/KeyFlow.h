@@ -10,11 +10,16 @@ class QWidget;
 // program at all; and the keys typed behind the key that closed it come in before the program has
 // done what that key asked (put the cursor back on the cell a box refused, resumed a sale). So
 // every key of the program's windows passes through here:
+// - Every key the window system hands the program asks ScreenSight first: a work window out of
+//   sight (minimized, moved off the screen, covered) takes no key, whether the key comes to it or
+//   to a window it blocks, and is brought back instead; a window brought back takes no key of the
+//   run that brought it back. A click on a window that a modal window out of sight blocks brings
+//   that window back.
 // - A key the window system gives to a window that is gone, or to one that a modal window blocks,
-//   is the window's the clerk works in now, while that is in sight; one out of sight (minimized,
-//   moved off the screen, covered) takes nothing typed elsewhere, and is brought back instead
-//   (ScreenSight). A window brought back takes no key stamped before it was back long enough to
-//   be seen.
+//   is the window's the clerk works in now: it is sent there through the window system (the
+//   toolkit hands keys to the window it believes has the keyboard), and so are the keys behind it
+//   until it has come back, so that they keep their order. Keys the toolkit has taken but not yet
+//   handed on when a modal window comes up, for a window it blocks, go to the modal window too.
 // - From the moment a window closes (a box answered, a dialog closed by a key or a click, a
 //   window hidden by its handler) and from the end of a write, the keys that follow are held until
 //   the handler that closed it is done: the program is back in the event loop it ran in, or a

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -223,6 +224,9 @@ protected:
                 for (Returning& r : m_returning)
                     if (r.window && r.window->windowHandle() == window)
                         r.exposed = true;
+                // Looked at until it is seen in sight: from then on it is no longer on its way.
+                if (onItsWay(*s) && !m_timer.isActive())
+                    m_timer.start(kLook, this);
             }
             break;
         case QEvent::Show:
@@ -250,13 +254,23 @@ protected:
         for (Returning& r : m_returning)
             if (r.window)
                 lookAt(r);
+        bool showing = false;
+        for (Shown& s : m_shown) {
+            if (!onItsWay(s))
+                continue;
+            QWidget* widget = widgetOf(s.window);
+            if (widget && seenNow(widget))
+                s.seenInSight = true;
+            else
+                showing = true;
+        }
         // A window back long enough is forgotten once no run can still be under way: its next key
         // comes after a pause whatever it is.
         const bool quiet = pressedLongAgo();
         std::erase_if(m_returning, [quiet](const Returning& r) {
             return !r.window || !r.window->isVisible() || (r.back.isValid() && r.back.elapsed() > qint64(kForget) && quiet);
         });
-        if (m_returning.empty())
+        if (m_returning.empty() && !showing)
             m_timer.stop();
     }
 
@@ -269,6 +283,22 @@ private:
         bool exposed;         // on the screen since
         bool seenInSight;
     };
+
+    // Whether a window the program showed is on the screen and not yet seen in sight there, for
+    // the while the window manager is given to raise it.
+    static bool onItsWay(const Shown& s)
+    {
+        return s.window && s.exposed && !s.seenInSight && s.since.isValid() && s.since.elapsed() < kRaising;
+    }
+    static QWidget* widgetOf(const QWindow* window)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window)
+                return w;
+        return nullptr;
+    }
+    // Whether the X server shows the part of `window` now (ScreenSight's reading, declared below).
+    static bool seenNow(QWidget* window);
 
     Shown* shown(const QWindow* window)
     {
@@ -420,7 +450,7 @@ bool serverOwned(xcb_window_t w)
 
 // What the X server says of the part `area` of `window` now: false when the window is not on the
 // screen, when the part is not wholly on a screen, or when another window lies over it.
-bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area)
+bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area, bool asAsked = true)
 {
     const auto w = xcb_window_t(window->internalWinId());
     xcb_generic_error_t* error = nullptr;
@@ -449,7 +479,12 @@ bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area)
     QRegion screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens += screen->geometry();
-    if (screens.intersected(onRoot) != QRegion(onRoot))
+    // A move or a resize the program asked for itself (a window fitted to its contents as it
+    // opens) puts nothing out of sight while the window manager makes it, unless `asAsked` is
+    // false: then only what the X server shows counts.
+    const QRect asked(window->mapToGlobal(area.topLeft()), area.size());
+    const auto whole = [&screens](const QRect& r) { return screens.intersected(r) == QRegion(r); };
+    if (!whole(onRoot) && !(asAsked && whole(asked)))
         return false;
 
     // The window's top-level ancestor (the window manager's frame around it, or itself).
@@ -508,6 +543,13 @@ bool seenOnXNow(xcb_connection_t* c, QWidget* window, const QRect& area)
     return std::none_of(over.begin(), over.end(), [&](xcb_window_t o) { return hides(c, o, root, passing); });
 }
 
+bool Watch::seenNow(QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    return window->isVisible() && window->internalWinId() && c
+        && seenOnXNow(c, window, ScreenSight::partOf(window));
+}
+
 // Whether the part `area` of `window` is in sight: as the X server has it, unless the window is
 // being shown for the first time, on its way onto the screen and over the window it opens in front
 // of; it takes the keys typed behind the key that opened it. A window on its way back is not being
@@ -544,7 +586,7 @@ bool backOnScreen(QWidget* window, bool exposed)
     xcb_connection_t* c = connection();
     if (!c || !window->internalWinId())
         return true;
-    return exposed && seenOnXNow(c, window, ScreenSight::partOf(window));
+    return exposed && seenOnXNow(c, window, ScreenSight::partOf(window), false);
 }
 
 bool Watch::lookAt(Returning& r)
@@ -695,6 +737,48 @@ void giveKeyboard(QWidget* window)
     }
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
     xcb_flush(c);
+}
+
+quint8 inputExtensionOpcode()
+{
+    static int opcode = -1;
+    if (opcode < 0) {
+        xcb_connection_t* c = connection();
+        if (!c)
+            return 0;
+        static const char name[] = "XInputExtension";
+        Reply<xcb_query_extension_reply_t> reply(
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr));
+        opcode = reply && reply->present ? reply->major_opcode : 0;
+    }
+    return quint8(opcode);
+}
+
+bool sendKey(QWidget* window, const void* event)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->window()->internalWinId())
+        return false;
+    const auto id = xcb_window_t(window->window()->internalWinId());
+    // Sent to the program that made the window (this one), whatever events it selected.
+    xcb_focus_in_event_t focus{};
+    focus.response_type = XCB_FOCUS_IN;
+    focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    focus.event = id;
+    focus.mode = XCB_NOTIFY_MODE_NORMAL;
+    char focusBytes[32] = {};
+    std::memcpy(focusBytes, &focus, sizeof focus);
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, focusBytes);
+    xcb_key_press_event_t key{};
+    std::memcpy(&key, event, sizeof key);
+    key.response_type &= 0x7f;
+    key.event = id;
+    key.child = XCB_WINDOW_NONE;
+    char keyBytes[32] = {};
+    std::memcpy(keyBytes, &key, sizeof key);
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, keyBytes);
+    xcb_flush(c);
+    return true;
 }
 
 void putOnScreen(QWidget* window)

@@ -50,6 +50,18 @@ void bringBack(QWidget* window);
 // would go to no window. Elsewhere the window is activated.
 void giveKeyboard(QWidget* window);
 
+// Hands a key event of the window system (`event`, as the X server sent it) to `window` through
+// the window system, the toolkit told first that `window` has the keyboard: the toolkit gives keys
+// to the window it believes has the keyboard, which may be one that a modal window blocks (the
+// window a key just opened has not been given the keyboard yet), and drops them there. The key
+// comes back as an event the window system sends, behind what it had already. False where the
+// program does not run on X.
+bool sendKey(QWidget* window, const void* event);
+
+// The major opcode of the X input extension, through which the toolkit takes the pointer's
+// buttons; 0 where there is none (or the program does not run on X).
+quint8 inputExtensionOpcode();
+
 // Moves `window` so that its part lies wholly on the screen it is mostly on, where it does not.
 void putOnScreen(QWidget* window);
 
