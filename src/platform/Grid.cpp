@@ -1205,6 +1205,12 @@ void Grid::commitData(QWidget* editor)
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // An editor already closed (its window took the keyboard from it while its cell was written)
+    // neither closes again nor moves the cursor.
+    if (!editor || editor->parentWidget() != viewport() || editor->isHidden()) {
+        m_editRefused = false;
+        return;
+    }
     // The editor has the keyboard of its window, though the window may not have the keyboard now:
     // a box that said why its text was refused has it until the box is answered. The view gives
     // the grid the keyboard only when the editor has it this moment; otherwise the window would be

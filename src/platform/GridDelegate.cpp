@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 // The editor of an ellipsis column: the text and its "…" button.
@@ -113,6 +114,26 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
         return false;
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event == m_passingOn)
+        return false;
+    auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    const bool enter = key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    const bool taken = QStyledItemDelegate::eventFilter(object, event);
+    if (taken || !enter)
+        return taken;
+    // The base class lets the editor have the Enter and writes the cell later, from the event
+    // loop; keys already waiting in the window system would reach the editor first. The editor has
+    // the Enter now, and the cell is written and the cursor moved at once.
+    QEvent* const outer = std::exchange(m_passingOn, event);
+    QCoreApplication::sendEvent(object, event);
+    m_passingOn = outer;
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    event->accept();
+    return true;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const

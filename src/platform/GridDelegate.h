@@ -23,9 +23,13 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    // Enter in an editor writes the cell and moves the cursor before the next key is looked at, so
+    // that a key typed right behind it goes into the cell the cursor moved to.
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     Grid* m_grid;
+    QEvent* m_passingOn = nullptr;  // the Enter handed to its editor now
 };
