@@ -137,6 +137,11 @@ void Form::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         m_openPending = true;
         m_centred = !testAttribute(Qt::WA_Moved);
+        // Put on the screen at the size it is fitted to, not fitted once it is there: the window
+        // would grow and move under the clerk's pointer as it comes up. What the opening adds is
+        // fitted after it.
+        if (m_geometry.isEmpty() && m_designSize.isValid())
+            fitToScreen();
     }
     // Centres a window shown for the first time.
     QDialog::showEvent(event);

@@ -258,8 +258,14 @@ protected:
         for (Shown& s : m_shown) {
             if (!onItsWay(s))
                 continue;
+            // Seen once it has been in sight long enough to be seen: a window that another
+            // window covers the moment it comes up is still on its way.
             QWidget* widget = widgetOf(s.window);
-            if (widget && seenNow(widget))
+            if (!widget || !seenNow(widget))
+                s.inSight.invalidate();
+            else if (!s.inSight.isValid())
+                s.inSight.start();
+            if (s.inSight.isValid() && s.inSight.elapsed() >= qint64(kSeen))
                 s.seenInSight = true;
             else
                 showing = true;
@@ -282,6 +288,7 @@ private:
         QElapsedTimer since;  // since the program showed it (invalid: shown before the watch began)
         bool exposed;         // on the screen since
         bool seenInSight;
+        QElapsedTimer inSight = {};  // since it has been in sight without a break, while on its way
     };
 
     // Whether a window the program showed is on the screen and not yet seen in sight there, for

@@ -112,6 +112,24 @@ private slots:
                  qPrintable(QString("off the middle by %1,%2").arg(off.x()).arg(off.y())));
     }
 
+    // A window whose contents want more room than its designed size is put on the screen at the
+    // size it is fitted to, not fitted once it is there (it would grow under the clerk's pointer).
+    void fittedBeforeItIsOnItsWay()
+    {
+        // Content that would like 600 pixels and makes do with 50.
+        struct Wide : QWidget {
+            QSize sizeHint() const override { return {600, 40}; }
+            QSize minimumSizeHint() const override { return {50, 20}; }
+        };
+        OpeningForm form;
+        form.layout()->addWidget(new Wide);
+        QSize asked;
+        form.opening = [&](OpeningForm* f) { asked = f->windowHandle()->geometry().size(); };
+        form.show();
+        QVERIFY(form.width() >= 600);
+        QCOMPARE(asked, form.size());
+    }
+
     // The field the opening puts the cursor in comes up as a field reached by Tab does: its text
     // selected, so that what the clerk types replaces it.
     void openingFieldComesUpSelected()
