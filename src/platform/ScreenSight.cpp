@@ -258,17 +258,14 @@ protected:
         for (Shown& s : m_shown) {
             if (!onItsWay(s))
                 continue;
-            // Seen once it has been in sight with the keyboard, or long enough to be seen: the
-            // window manager has put it over the window it opens in front of. A window that
-            // another window covers the moment it comes up, before it has the keyboard, is still
-            // on its way.
+            // Seen once it has been in sight long enough to be seen: a window that another
+            // window covers the moment it comes up is still on its way.
             QWidget* widget = widgetOf(s.window);
-            const bool seen = widget && seenNow(widget);
-            if (!seen)
+            if (!widget || !seenNow(widget))
                 s.inSight.invalidate();
             else if (!s.inSight.isValid())
                 s.inSight.start();
-            if (seen && (s.inSight.elapsed() >= qint64(kSeen) || hasKeyboardNow(widget)))
+            if (s.inSight.isValid() && s.inSight.elapsed() >= qint64(kSeen))
                 s.seenInSight = true;
             else
                 showing = true;
@@ -309,8 +306,6 @@ private:
     }
     // Whether the X server shows the part of `window` now (ScreenSight's reading, declared below).
     static bool seenNow(QWidget* window);
-    // Whether the X server gives the window's keys to it now (declared below).
-    static bool hasKeyboardNow(QWidget* window);
 
     Shown* shown(const QWindow* window)
     {
@@ -560,15 +555,6 @@ bool Watch::seenNow(QWidget* window)
     xcb_connection_t* c = connection();
     return window->isVisible() && window->internalWinId() && c
         && seenOnXNow(c, window, ScreenSight::partOf(window));
-}
-
-bool Watch::hasKeyboardNow(QWidget* window)
-{
-    xcb_connection_t* c = connection();
-    if (!c || !window->internalWinId())
-        return false;
-    const Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    return focus && focus->focus == xcb_window_t(window->internalWinId());
 }
 
 // Whether the part `area` of `window` is in sight: as the X server has it, unless the window is

@@ -427,6 +427,10 @@ QString KeysOutOfSight::round(const QString& keys, int least, int most)
     const bool ran = Desktop::inWindow(window, [&] {
         if (prepare)
             prepare();
+        // The clerk has had the window in sight a moment before it goes out of sight: one covered
+        // the moment it comes up is still on its way onto the screen, and takes the keys typed
+        // behind the key that opened it.
+        QTest::qWait(400);
         before = outcome();
         steps.start();
         steps.finish(20000);
