@@ -45,23 +45,7 @@ private slots:
         LoadSystemSettings();
         auto* w = qobject_cast<DocumentWindow*>(WindowRegistry::window(window));
         QVERIFY(w);
-        {
-            MessageRecorder entering;
-            w->ToolButton1Click();
-            w->commitField("wldw", partner);
-            w->commitField("ck", "一号库");
-            w->N1Click();
-            w->config().lines->setValue("bh", "A1");
-            w->lineCodeTyped(QString());
-            w->lineEnterPressed();
-            w->lineCellEdited("sl", "2");
-            w->lineCellEdited("dj", "5");
-            if (stored) {
-                w->ToolButton4Click();
-                w->ToolButton3Click();
-            }
-            QCOMPARE(entering.texts(), stored ? QStringList{"存盘完成！"} : QStringList());
-        }
+        QVERIFY(enterGoodsLine(w, stored, partner));
         // Round after round a quantity and a price of their own; a quantity of 17 in stock takes
         // every one of them, so that a price typed into 数量 shows as a figure of two digits there.
         BoxKeys boxes;

@@ -35,11 +35,11 @@ int documents(Database& db, const QString& kind)
     return db.scalar("select count(*) from ywhz where djlx = :kind", {{"kind", kind}}).toInt();
 }
 
-bool enterGoodsLine(DocumentWindow* w, bool stored)
+bool enterGoodsLine(DocumentWindow* w, bool stored, const QString& partner)
 {
     MessageRecorder saving;
     w->ToolButton1Click();
-    w->commitField("wldw", "客户甲");
+    w->commitField("wldw", partner);
     w->commitField("ck", "一号库");
     w->N1Click();
     w->config().lines->setValue("bh", "A1");

@@ -16,9 +16,9 @@ QVariant lineValue(DocumentWindow* w, int row, const QString& field);
 void addDocuments(Database& db, const QString& kind);
 int documents(Database& db, const QString& kind);
 // A new goods document in `w` (a 销售出库单 or 其他出库单) with one line of A1 (2 at 5), to the
-// customer and warehouse of addStockedGoods; when `stored`, saved and open in 修改. False when a
-// message came up or the save failed.
-bool enterGoodsLine(DocumentWindow* w, bool stored);
+// customer and warehouse of addStockedGoods (or to `partner`); when `stored`, saved and open in
+// 修改. False when a message came up or the save failed.
+bool enterGoodsLine(DocumentWindow* w, bool stored, const QString& partner = QStringLiteral("客户甲"));
 // A 销售出库单 stored with one line of A1 (2 at 5) and open in 修改 (the goods of
 // addStockedGoods); nullptr when it could not be stored.
 DocumentWindow* storedDeliveryInEdit();
