@@ -1173,6 +1173,10 @@ void Grid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void Grid::keyboardSearch(const QString&)
+{
+}
+
 void Grid::inputMethodEvent(QInputMethodEvent* event)
 {
     // A text composed by the input method (Chinese) opens the cell's editor with it, as a typed

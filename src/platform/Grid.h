@@ -218,6 +218,10 @@ public:
     // a button of the window that does not take the focus calls these before it acts.
     void commitEdit();
     void cancelEdit();
+    // A character typed where no cell opens for it is taken and does nothing: the current row
+    // never jumps to a row that starts with it, so 删除, 修改 and 删行 act on the row the clerk
+    // chose.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     void rowDoubleClicked(int row);

@@ -240,6 +240,43 @@ private slots:
         QCOMPARE(opened.shown(), QStringList());
     }
 
+    // Keys typed at once behind the "n" that answers a list's delete question go to the list: the
+    // row the clerk chose stays the current one, and the next 删除 takes that document.
+    void keysBehindTheAnswerLeaveTheChosenRow()
+    {
+        TestAccountSet set;
+        Database& db = set.db();
+        for (int i = 1; i <= 45; ++i)
+            db.exec("insert into ywhz (dh, djlx, rq, je, zdr) values (:dh, '22', '2026-12-10', :je, :maker)",
+                    {{"dh", QString("YH20261200%1").arg(i, 2, 10, QChar('0'))}, {"je", i * 10}, {"maker", G.LoginUserName}});
+        LoadSystemSettings();
+        auto* l = qobject_cast<DocumentListWindow*>(WindowRegistry::window("Tfrm_yhcqkdlb"));
+        QVERIFY(l);
+        BoxKeys boxes;
+        boxes.queue("n2Y5");
+        boxes.queue("y");
+        QString chosen;
+        Desktop::inWindow(l, [&] {
+            Grid* grid = l->DBGridEh1;
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(1, grid->columnIndex("rq")));
+            chosen = grid->dataSet()->valueAt(1, grid->dataSet()->fieldIndex("dh")).toString();
+            QTest::mouseClick(l->ToolButton2, Qt::LeftButton);  // 删除, answered "n"
+            QTest::qWait(500);
+            QTest::mouseClick(l->ToolButton2, Qt::LeftButton);  // 删除, answered "y"
+            QTest::qWait(500);
+        });
+        QCOMPARE(boxes.texts().size(), 2);
+        QCOMPARE(chosen, QString("YH2026120002"));
+        QStringList deleted;
+        for (int i = 1; i <= 45; ++i) {
+            const QString dh = QString("YH20261200%1").arg(i, 2, 10, QChar('0'));
+            if (db.scalar("select count(*) from ywhz where dh = :dh", {{"dh", dh}}).toInt() == 0)
+                deleted << dh;
+        }
+        QCOMPARE(deleted, QStringList{chosen});
+    }
+
     // "y" and Enter on 帐套清空's question: the set is cleared, and "清除成功 ！" stays up until the
     // clerk answers it, not dismissed by the Enter typed with the "y".
     void letterAndEnterLeaveTheNextBoxUp()

@@ -371,6 +371,34 @@ private slots:
         QCOMPARE(l.grid.currentIndex(), l.index(0, "ck"));
     }
 
+    // A character typed where no cell opens for it leaves the current row where it is: a list's
+    // 删除 and 修改 act on the row the clerk chose, not on one a stray key jumped to.
+    void typedCharacterKeepsTheCurrentRow_data()
+    {
+        QTest::addColumn<bool>("readOnlyGrid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");  // what the cell of a later row starts with
+        QTest::newRow("grid only looked at, a letter") << true << "bh" << "C";
+        QTest::newRow("grid only looked at, a figure") << true << "je" << "1";
+        QTest::newRow("column only looked at") << false << "mc" << "刹";
+    }
+    void typedCharacterKeepsTheCurrentRow()
+    {
+        QFETCH(bool, readOnlyGrid);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        Lines l;
+        l.grid.setGridReadOnly(readOnlyGrid);
+        l.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l.grid));
+        l.grid.setCurrentIndex(l.index(0, field));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&l.grid, &press);
+        QCOMPARE(l.grid.currentIndex(), l.index(0, field));
+        QCOMPARE(l.q.row(), 0);
+        QVERIFY(!openEditor<QLineEdit>(l.grid));
+    }
+
     void ellipsisButtonWritesTheTextAndReports()
     {
         Lines l;
