@@ -246,9 +246,10 @@ private slots:
     {
         TestAccountSet set;
         Database& db = set.db();
+        const auto number = [](int i) { return QString("YH20261200%1").arg(i, 2, 10, QChar('0')); };
         for (int i = 1; i <= 45; ++i)
             db.exec("insert into ywhz (dh, djlx, rq, je, zdr) values (:dh, '22', '2026-12-10', :je, :maker)",
-                    {{"dh", QString("YH20261200%1").arg(i, 2, 10, QChar('0'))}, {"je", i * 10}, {"maker", G.LoginUserName}});
+                    {{"dh", number(i)}, {"je", i * 10}, {"maker", G.LoginUserName}});
         LoadSystemSettings();
         auto* l = qobject_cast<DocumentListWindow*>(WindowRegistry::window("Tfrm_yhcqkdlb"));
         QVERIFY(l);
@@ -269,11 +270,9 @@ private slots:
         QCOMPARE(boxes.texts().size(), 2);
         QCOMPARE(chosen, QString("YH2026120002"));
         QStringList deleted;
-        for (int i = 1; i <= 45; ++i) {
-            const QString dh = QString("YH20261200%1").arg(i, 2, 10, QChar('0'));
-            if (db.scalar("select count(*) from ywhz where dh = :dh", {{"dh", dh}}).toInt() == 0)
-                deleted << dh;
-        }
+        for (int i = 1; i <= 45; ++i)
+            if (db.scalar("select count(*) from ywhz where dh = :dh", {{"dh", number(i)}}).toInt() == 0)
+                deleted << number(i);
         QCOMPARE(deleted, QStringList{chosen});
     }
 
